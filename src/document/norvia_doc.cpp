@@ -1,0 +1,243 @@
+#include "document/norvia_doc.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "document/codepage/codepage.h"
+#include "document/read_formats.h"
+
+namespace norvia {
+
+namespace {
+
+const uint8_t* data(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+} // namespace
+
+CNorviaDoc::CNorviaDoc()
+{
+    setCodePage(codePage_);
+}
+
+// ---- positions ----
+
+int CNorviaDoc::charCount() const
+{
+    if (isUtf32())
+        return (byteLength() + 3) / 4;
+    return index_.count();
+}
+
+int CNorviaDoc::charFromByte(int byteOffset) const
+{
+    if (byteOffset < 0)
+        return -1;
+    if (byteOffset >= byteLength())
+        return charCount();
+    if (isUtf32())
+        return byteOffset / 4;
+    return index_.charOfByte(byteOffset);
+}
+
+void CNorviaDoc::charSpan(int index, int& length, int& offset) const
+{
+    if (index < 0) {
+        offset = -1;
+        length = 0;
+        return;
+    }
+    const int count = charCount();
+    if (index >= count) {
+        offset = byteLength();
+        length = 0;
+        return;
+    }
+    if (isUtf32()) {
+        offset = 4 * index;
+        length = std::min(byteLength(), offset + 4) - offset;
+        return;
+    }
+    offset = index_.start(index);
+    length = (index + 1 < count ? index_.start(index + 1) : byteLength()) - offset;
+}
+
+uint8_t CNorviaDoc::quoteStateAt(int index) const
+{
+    if (index < 0 || index >= index_.count())
+        return 0;
+    return index_.quoteState(index);
+}
+
+// ---- decoding and encoding ----
+
+uint32_t CNorviaDoc::codePointAt(int index) const
+{
+    int length = 0;
+    int offset = 0;
+    charSpan(index, length, offset);
+    if (length <= 0)
+        return 0xFFFD;
+    return decodeChar(effectiveReadFormat_, data(bytes_) + offset, static_cast<std::size_t>(length),
+                      quoteStateAt(index), codePageTables_);
+}
+
+std::string CNorviaDoc::encodeChar(uint32_t codePoint, int index) const
+{
+    std::string out;
+    appendEncodedChar(effectiveReadFormat_, codePoint, quoteStateAt(index), codePageTables_, out);
+    return out;
+}
+
+// ---- byte changes ----
+
+void CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view newBytes)
+{
+    const std::size_t size = bytes_.size();
+    offset = std::min(offset, size);
+    oldLength = std::min(oldLength, size - offset);
+    if (size - oldLength + newBytes.size() > static_cast<std::size_t>(kMaxFileSize))
+        throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+    bytes_.replace(offset, oldLength, newBytes);
+}
+
+bool CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
+{
+    const std::string encoded = encodeChar(codePoint, index);
+    int length = 0;
+    int offset = 0;
+    charSpan(index, length, offset);
+    offset = std::max(offset, 0);
+    const std::size_t oldLength = insert ? 0 : static_cast<std::size_t>(length);
+    replaceBytes(static_cast<std::size_t>(offset), oldLength, encoded);
+    SetModifiedFlag(true);
+    return insert || encoded.size() != oldLength;
+}
+
+void CNorviaDoc::deleteChar(int index)
+{
+    int length = 0;
+    int offset = 0;
+    charSpan(index, length, offset);
+    if (length > 0)
+        bytes_.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    SetModifiedFlag(true);
+}
+
+void CNorviaDoc::insertBytes(int count, int byteOffset)
+{
+    if (count > 0) {
+        const std::size_t offset = static_cast<std::size_t>(std::clamp(byteOffset, 0, byteLength()));
+        replaceBytes(offset, 0, std::string(static_cast<std::size_t>(count), '\xFF'));
+    }
+    SetModifiedFlag(true);
+}
+
+void CNorviaDoc::deleteBytes(int byteOffset, int count)
+{
+    const int offset = std::clamp(byteOffset, 0, byteLength());
+    const int n = std::clamp(count, 0, byteLength() - offset);
+    bytes_.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(n));
+}
+
+void CNorviaDoc::writeBytes(int byteOffset, const std::string& newBytes)
+{
+    if (byteOffset < 0 || static_cast<std::size_t>(byteOffset) + newBytes.size() > bytes_.size())
+        throw std::out_of_range("write outside the byte stream");
+    std::copy(newBytes.begin(), newBytes.end(), bytes_.begin() + byteOffset);
+}
+
+void CNorviaDoc::swapBytes(std::string& other)
+{
+    if (other.size() > static_cast<std::size_t>(kMaxFileSize))
+        throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+    bytes_.swap(other);
+}
+
+// ---- read format ----
+
+void CNorviaDoc::setCodePage(uint32_t codePage)
+{
+    codePage_ = codePage;
+    codePageTables_ = codepage::CodePage::get(codePage);
+}
+
+void CNorviaDoc::setReadFormat(int format, uint32_t codePage)
+{
+    if (!isReadFormat(format))
+        format = ID_FORMAT_READ_AUTOMATIC;
+    readFormat_ = format;
+    if (format == ID_FORMAT_READ_AUTOMATIC) {
+        effectiveReadFormat_ = detectSignature(data(bytes_), bytes_.size());
+        if (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE)
+            codePage = 1252;
+    } else {
+        effectiveReadFormat_ = format;
+    }
+    if (effectiveReadFormat_ != ID_FORMAT_READ_CODEPAGE)
+        return;
+    if (codePage == 0)
+        codePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
+    setCodePage(codePage);
+}
+
+void CNorviaDoc::rebuildIndex()
+{
+    index_.rebuild(data(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_);
+}
+
+bool CNorviaDoc::applyReadBytesAs(int format)
+{
+    const int oldEffective = effectiveReadFormat_;
+    const uint32_t oldCodePage = codePage_;
+    setReadFormat(format, 0);
+    if (effectiveReadFormat_ == oldEffective && codePage_ == oldCodePage)
+        return false;
+    rebuildIndex();
+    UpdateAllViews(nullptr, kHintReadFormatChanged);
+    return true;
+}
+
+// ---- new, load and save ----
+
+bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
+{
+    bytes_.clear();
+    index_.clear();
+    readFormat_ = isReadFormat(defaults.readFormat) ? defaults.readFormat : ID_FORMAT_READ_AUTOMATIC;
+    effectiveReadFormat_ = readFormat_ == ID_FORMAT_READ_AUTOMATIC ? ID_FORMAT_READ_CODEPAGE : readFormat_;
+    setCodePage(defaults.codePage);
+    rebuildIndex();
+    caretChar = anchorChar = 0;
+    hoverChar = -1;
+    SetPathName(std::string());
+    SetModifiedFlag(false);
+    return true;
+}
+
+FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults& defaults)
+{
+    std::string loaded;
+    const FileError error = readWholeFile(path, loaded);
+    if (error != FileError::None)
+        return error;
+    bytes_.swap(loaded);
+    setReadFormat(defaults.readFormat, defaults.codePage);
+    rebuildIndex();
+    caretChar = anchorChar = 0;
+    hoverChar = -1;
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return FileError::None;
+}
+
+FileError CNorviaDoc::saveFile(const std::string& path)
+{
+    const FileError error = writeFileAtomically(path, bytes_);
+    if (error != FileError::None)
+        return error;
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return FileError::None;
+}
+
+} // namespace norvia

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "document/char_index.h"
+#include "document/file_io.h"
+#include "framework/command_ids.h"
+#include "framework/document.h"
+
+namespace norvia {
+
+namespace codepage { class CodePage; }
+
+/// Hint object of update hints 5 and 6: the index of the character replaced in place.
+class CUpdateCharChanged : public CObject {
+public:
+    explicit CUpdateCharChanged(int index) : charIndex(index) {}
+    int charIndex;
+};
+
+/// Asks the user for a code page (the code page dialog). Returns the chosen code page, or
+/// `preselected` when the user cancels; a preselected 0 is shown and returned as the number
+/// of the ANSI code page.
+class CodePageChooser {
+public:
+    virtual ~CodePageChooser() = default;
+    virtual uint32_t chooseCodePage(uint32_t preselected) = 0;
+};
+
+/// The defaults a new or loaded document takes its read format from.
+struct ReadFormatDefaults {
+    int readFormat = ID_FORMAT_READ_AUTOMATIC;
+    uint32_t codePage = 0;
+};
+
+/// Update hints sent by the document side.
+enum UpdateHint : int {
+    kHintRelayout = 0,
+    kHintRepaint = 1,
+    kHintScrollToCaret = 2,
+    kHintScrollToCaretKeepOrigin = 3,
+    kHintReadFormatChanged = 4,
+    kHintCharChanged = 5,
+    kHintCharChangedUndo = 6,
+    kHintBlockReplaceUndo = 7,
+};
+
+/// One file as a plain sequence of bytes, with the character index of its read format and
+/// the caret, anchor and hovered character shared by all its views.
+///
+/// No position operation rebuilds the index: after a change of byte length the caller calls
+/// rebuildIndex() before it uses character positions again.
+class CNorviaDoc : public CDocument {
+public:
+    CNorviaDoc();
+
+    // ---- positions ----
+    int charCount() const;
+    int charFromByte(int byteOffset) const;
+    void charSpan(int index, int& length, int& offset) const;
+    /// 0 outside a string literal (and for every format but Source Code), else its quote.
+    uint8_t quoteStateAt(int index) const;
+    int byteLength() const { return static_cast<int>(bytes_.size()); }
+    const std::string& bytes() const { return bytes_; }
+
+    // ---- decoding and encoding ----
+    uint32_t codePointAt(int index) const;
+    std::string encodeChar(uint32_t codePoint, int index) const;
+
+    // ---- byte changes ----
+    bool putCodePoint(uint32_t codePoint, int index, bool insert);
+    void deleteChar(int index);
+    /// Inserts `count` bytes of value FF before `byteOffset` (clamped). Throws
+    /// std::invalid_argument, leaving the document unchanged, when the stream would grow past
+    /// the largest 32-bit signed length.
+    void insertBytes(int count, int byteOffset);
+    void deleteBytes(int byteOffset, int count);
+    /// Overwrites bytes in place from `byteOffset`; the range must lie inside the stream.
+    void writeBytes(int byteOffset, const std::string& data);
+    /// Exchanges the whole stream with `other` (conversion and its undo). The index is stale
+    /// afterwards until rebuildIndex().
+    void swapBytes(std::string& other);
+
+    // ---- read format ----
+    void setReadFormat(int format, uint32_t codePage);
+    void rebuildIndex();
+    int readFormat() const { return readFormat_; }
+    int effectiveReadFormat() const { return effectiveReadFormat_; }
+    uint32_t codePage() const { return codePage_; }
+    /// The tables of the current code page (nullptr when it is not supported).
+    const codepage::CodePage* codePageTables() const { return codePageTables_; }
+
+    /// The Read Bytes As step: applies `format` (asking for the code page when it is Codepage)
+    /// and, when the effective format or the code page changed, rebuilds the index and tells
+    /// the views (hint 4). Returns whether anything changed; the caller records the undo step
+    /// only then. Never sets the modified flag.
+    bool applyReadBytesAs(int format);
+
+    void setCodePageChooser(CodePageChooser* chooser) { chooser_ = chooser; }
+
+    // ---- new, load and save ----
+    /// A new empty document with the defaults: Automatic starts as Codepage without any test.
+    bool OnNewDocument(const ReadFormatDefaults& defaults);
+    /// Loads the whole file, applies the default read format and builds the index. On failure
+    /// the document is left as it was and the error is returned.
+    FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults);
+    /// Writes the bytes exactly, safely (see writeFileAtomically). On success the modified flag
+    /// is cleared and the path taken; on failure nothing changes.
+    FileError saveFile(const std::string& path);
+
+    // ---- shared view state ----
+    int hoverChar = -1;
+    int caretChar = 0;
+    int anchorChar = 0;
+
+private:
+    bool isUtf32() const
+    {
+        return effectiveReadFormat_ == ID_FORMAT_READ_UTF32 || effectiveReadFormat_ == ID_FORMAT_READ_UTF32BE;
+    }
+    void setCodePage(uint32_t codePage);
+    /// Replaces `oldLength` bytes at `offset` by `data`, refusing a result longer than the
+    /// largest 32-bit signed length (std::invalid_argument, nothing changed).
+    void replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
+
+    std::string bytes_;
+    CharIndex index_;
+    int readFormat_ = ID_FORMAT_READ_AUTOMATIC;
+    int effectiveReadFormat_ = ID_FORMAT_READ_CODEPAGE;
+    uint32_t codePage_ = 1252;
+    const codepage::CodePage* codePageTables_ = nullptr;
+    CodePageChooser* chooser_ = nullptr;
+};
+
+} // namespace norvia

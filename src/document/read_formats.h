@@ -1,0 +1,88 @@
+#pragma once
+
+// The rules of the read formats as pure functions on bytes: signature detection, the length
+// of one character, decoding one character and encoding one code point. The document and
+// the conversion call these; nothing here keeps state.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace norvia {
+
+namespace codepage { class CodePage; }
+
+/// The effective read format that Automatic picks for a stream starting with `p`
+/// (`size` bytes): a format id 1063..1067, or ID_FORMAT_READ_CODEPAGE when nothing matches.
+int detectSignature(const uint8_t* p, std::size_t size);
+
+/// Largest number of continuation bytes a UTF-8 lead byte announces (0 for 00-7F, 80-BF, FE, FF).
+inline int utf8ContinuationCount(uint8_t lead)
+{
+    if (lead < 0xC0) return 0;
+    if (lead < 0xE0) return 1;
+    if (lead < 0xF0) return 2;
+    if (lead < 0xF8) return 3;
+    if (lead < 0xFC) return 4;
+    if (lead < 0xFE) return 5;
+    return 0;
+}
+
+/// Length of the UTF-8 character starting at p[0]: the lead byte and the continuation bytes
+/// (80-BF) that follow, up to the number the lead announces. `remaining` >= 1.
+inline int utf8CharLength(const uint8_t* p, std::size_t remaining)
+{
+    const int want = utf8ContinuationCount(p[0]);
+    int len = 1;
+    while (len <= want && static_cast<std::size_t>(len) < remaining && (p[len] & 0xC0) == 0x80)
+        ++len;
+    return len;
+}
+
+/// Length of the UTF-16 character at p (2, 4 for a surrogate pair, 1 for a last odd byte).
+inline int utf16CharLength(const uint8_t* p, std::size_t remaining, bool bigEndian)
+{
+    if (remaining < 2) return 1;
+    if (remaining >= 4) {
+        const uint8_t high1 = bigEndian ? p[0] : p[1];
+        const uint8_t high2 = bigEndian ? p[2] : p[3];
+        if (high1 >= 0xD8 && high1 <= 0xDB && high2 >= 0xDC && high2 <= 0xDF)
+            return 4;
+    }
+    return 2;
+}
+
+/// Length of a Source Code escape sequence starting with the backslash at p[0].
+int escapeLength(const uint8_t* p, std::size_t remaining);
+
+/// Value of the escape sequence p[0..length) (p[0] is the backslash).
+uint32_t escapeValue(const uint8_t* p, std::size_t length);
+
+/// Decodes one UTF-8 character (lead bits kept at the full shift when cut short).
+uint32_t decodeUtf8(const uint8_t* p, std::size_t length);
+
+/// Decodes one character of `length` bytes in an effective read format. `quoteState` matters
+/// only for Source Code; `codePage` only for Codepage (nullptr: not supported, gives U+FFFD).
+uint32_t decodeChar(int effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
+                    const codepage::CodePage* codePage);
+
+/// Appends one code point in UTF-8 (1 to 6 bytes; values with the top bit set as EF BF BD).
+void appendUtf8(uint32_t codePoint, std::string& out);
+
+/// Appends one code point in UTF-16 (a surrogate pair above U+FFFF, U+FFFD above U+10FFFF).
+void appendUtf16(uint32_t codePoint, bool bigEndian, std::string& out);
+
+/// Appends the four bytes of a 32-bit value.
+void appendUtf32(uint32_t codePoint, bool bigEndian, std::string& out);
+
+/// Appends a code point as it is written inside a string literal opened by `quote`:
+/// the quote and the backslash escaped, controls and 127-255 as \xHH, printable ASCII as itself,
+/// up to U+FFFF as \uHHHH, above as \UHHHHHHHH.
+void appendEscaped(uint32_t codePoint, uint8_t quote, std::string& out);
+
+/// The bytes of one code point in an effective read format. For Source Code, `quoteState`
+/// is the quote state of the character at the write position (0: outside a literal).
+void appendEncodedChar(int effectiveFormat, uint32_t codePoint, uint8_t quoteState,
+                       const codepage::CodePage* codePage, std::string& out);
+
+} // namespace norvia

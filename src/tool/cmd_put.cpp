@@ -1,0 +1,40 @@
+// norvia-tool put: writes one code point at a character position, as typing does.
+
+#include <cstdio>
+
+#include "tool/tool_args.h"
+#include "tool/tool_command.h"
+
+namespace norvia::tool {
+namespace {
+
+constexpr const char* kUsage = "put [--read FMT] [--codepage N] (--insert|--overwrite) INDEX CODEPOINT FILE OUT";
+
+int run(const std::vector<std::string>& args)
+{
+    ArgParser parser(args);
+    const ReadOptions options = parseReadOptions(parser);
+    const bool insert = parser.flag("--insert");
+    const bool overwrite = parser.flag("--overwrite");
+    if (insert == overwrite)
+        throw UsageError(std::string("give exactly one of --insert and --overwrite\nusage: norvia-tool ") + kUsage);
+    const std::vector<std::string> words = parser.positionals(4, kUsage);
+    const long long index = parseDecimal(words[0], 0, 0x7FFFFFFF, "index");
+    const uint32_t codePoint = parseCodePointHex(words[1]);
+
+    CNorviaDoc doc;
+    loadDocument(doc, words[2], options);
+    if (index > doc.charCount())
+        throw UsageError("index " + words[0] + " is past the end (the file has " + std::to_string(doc.charCount()) +
+                         " characters)");
+
+    const bool changed = doc.putCodePoint(codePoint, static_cast<int>(index), insert);
+    saveBytes(words[3], doc.bytes());
+    std::printf("changed %d\n", changed ? 1 : 0);
+    return kExitOk;
+}
+
+const Registrar registrar({"put", kUsage, &run});
+
+} // namespace
+} // namespace norvia::tool

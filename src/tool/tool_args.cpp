@@ -1,0 +1,146 @@
+#include "tool/tool_args.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "document/codepage/codepage.h"
+
+namespace norvia::tool {
+
+std::optional<std::string> ArgParser::option(const std::string& name)
+{
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+        if (args_[i] == name) {
+            if (i + 1 >= args_.size())
+                throw UsageError(name + " needs a value");
+            std::string value = args_[i + 1];
+            args_.erase(args_.begin() + static_cast<std::ptrdiff_t>(i), args_.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            return value;
+        }
+        if (args_[i].rfind(name + "=", 0) == 0) {
+            std::string value = args_[i].substr(name.size() + 1);
+            args_.erase(args_.begin() + static_cast<std::ptrdiff_t>(i));
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ArgParser::flag(const std::string& name)
+{
+    const auto it = std::find(args_.begin(), args_.end(), name);
+    if (it == args_.end())
+        return false;
+    args_.erase(it);
+    return true;
+}
+
+std::vector<std::string> ArgParser::positionals(std::size_t count, const char* usage)
+{
+    for (const std::string& arg : args_)
+        if (arg.size() > 2 && arg.rfind("--", 0) == 0)
+            throw UsageError("unknown option " + arg + "\nusage: norvia-tool " + usage);
+    if (args_.size() != count)
+        throw UsageError(std::string("wrong number of arguments\nusage: norvia-tool ") + usage);
+    return args_;
+}
+
+int parseReadFormatName(const std::string& name)
+{
+    static const std::pair<const char*, int> kNames[] = {
+        {"auto", ID_FORMAT_READ_AUTOMATIC}, {"codepage", ID_FORMAT_READ_CODEPAGE},
+        {"utf8", ID_FORMAT_READ_UTF8},      {"utf16", ID_FORMAT_READ_UTF16},
+        {"utf16be", ID_FORMAT_READ_UTF16BE}, {"utf32", ID_FORMAT_READ_UTF32},
+        {"utf32be", ID_FORMAT_READ_UTF32BE}, {"source", ID_FORMAT_READ_SOURCECODE},
+    };
+    for (const auto& [text, id] : kNames)
+        if (name == text)
+            return id;
+    throw UsageError("unknown read format '" + name +
+                     "' (expected auto, codepage, utf8, utf16, utf16be, utf32, utf32be or source)");
+}
+
+long long parseDecimal(const std::string& text, long long min, long long max, const char* what)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 18 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        throw UsageError(std::string(what) + " '" + text + "' is not a decimal number");
+    const long long value = negative ? -std::stoll(digits) : std::stoll(digits);
+    if (value < min || value > max)
+        throw UsageError(std::string(what) + " " + text + " is out of range (" + std::to_string(min) + " to " +
+                         std::to_string(max) + ")");
+    return value;
+}
+
+uint32_t parseCodePointHex(const std::string& text)
+{
+    std::string digits = text;
+    if (digits.size() > 2 && (digits[0] == 'U' || digits[0] == 'u') && digits[1] == '+')
+        digits = digits.substr(2);
+    if (digits.empty() || digits.size() > 8 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        throw UsageError("code point '" + text + "' is not a hex number of 1 to 8 digits");
+    return static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
+}
+
+uint32_t parseCodePageNumber(const std::string& text)
+{
+    const auto number = static_cast<uint32_t>(parseDecimal(text, 0, 65535, "code page"));
+    if (number != 0 && !codepage::installedCodePages().count(number))
+        throw UsageError("code page " + text + " is not supported (see norvia-tool codepages)");
+    return number;
+}
+
+ReadOptions parseReadOptions(ArgParser& parser)
+{
+    ReadOptions options;
+    if (const auto format = parser.option("--read"))
+        options.readFormat = parseReadFormatName(*format);
+    if (const auto codePage = parser.option("--codepage"))
+        options.codePage = parseCodePageNumber(*codePage);
+    return options;
+}
+
+std::string fileErrorMessage(FileError error, const std::string& path)
+{
+    switch (error) {
+    case FileError::None: return {};
+    case FileError::NotFound: return "'" + path + "': no such file";
+    case FileError::IsFolder: return "'" + path + "' is a folder, not a file";
+    case FileError::AccessDenied: return "'" + path + "': permission denied";
+    case FileError::TooLarge: return "'" + path + "' is too large (2 GiB or more)";
+    case FileError::ReadFailed: return "'" + path + "' could not be read";
+    case FileError::WriteFailed: return "'" + path + "' could not be written";
+    }
+    return "'" + path + "': file error";
+}
+
+namespace {
+
+/// Answers the code page question with the ANSI code page, as a script cannot be asked.
+class AnsiChooser : public CodePageChooser {
+public:
+    uint32_t chooseCodePage(uint32_t) override { return codepage::ansiCodePage(); }
+};
+
+} // namespace
+
+void loadDocument(CNorviaDoc& doc, const std::string& path, const ReadOptions& options)
+{
+    static AnsiChooser chooser;
+    doc.setCodePageChooser(&chooser);
+    const FileError error = doc.loadFile(path, {options.readFormat, options.codePage});
+    if (error != FileError::None)
+        throw UsageError(fileErrorMessage(error, path));
+}
+
+void saveBytes(const std::string& path, const std::string& bytes)
+{
+    const FileError error = writeFileAtomically(path, bytes);
+    if (error != FileError::None)
+        throw UsageError(fileErrorMessage(error, path));
+}
+
+} // namespace norvia::tool

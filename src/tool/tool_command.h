@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace norvia::tool {
+
+/// Exit codes of the tool.
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+
+/// One command of norvia-tool: `run` receives the arguments after the command's name and
+/// writes its result to stdout; on bad input it prints one clear line to stderr, writes no
+/// file and returns kExitUsage.
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+/// The registered commands, in registration order.
+std::vector<Command>& commands();
+
+/// Registers a command at start-up: `static Registrar r{{"name", "usage", &run}};`.
+struct Registrar {
+    explicit Registrar(const Command& command) { commands().push_back(command); }
+};
+
+} // namespace norvia::tool
