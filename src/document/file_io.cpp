@@ -97,7 +97,9 @@ const char* fileErrorKey(FileError error)
 
 FileError readWholeFile(const std::string& path, std::string& out)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a pipe or device by mistake cannot hang; anything but a
+    // regular file is refused right after.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return errorFromErrno(errno, FileError::ReadFailed);
     struct stat st {};

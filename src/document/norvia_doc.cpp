@@ -10,7 +10,7 @@ namespace norvia {
 
 namespace {
 
-const uint8_t* data(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytePtr(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 } // namespace
 
@@ -77,7 +77,7 @@ uint32_t CNorviaDoc::codePointAt(int index) const
     charSpan(index, length, offset);
     if (length <= 0)
         return 0xFFFD;
-    return decodeChar(effectiveReadFormat_, data(bytes_) + offset, static_cast<std::size_t>(length),
+    return decodeChar(effectiveReadFormat_, bytePtr(bytes_) + offset, static_cast<std::size_t>(length),
                       quoteStateAt(index), codePageTables_);
 }
 
@@ -167,7 +167,7 @@ void CNorviaDoc::setReadFormat(int format, uint32_t codePage)
         format = ID_FORMAT_READ_AUTOMATIC;
     readFormat_ = format;
     if (format == ID_FORMAT_READ_AUTOMATIC) {
-        effectiveReadFormat_ = detectSignature(data(bytes_), bytes_.size());
+        effectiveReadFormat_ = detectSignature(bytePtr(bytes_), bytes_.size());
         if (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE)
             codePage = 1252;
     } else {
@@ -182,7 +182,7 @@ void CNorviaDoc::setReadFormat(int format, uint32_t codePage)
 
 void CNorviaDoc::rebuildIndex()
 {
-    index_.rebuild(data(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_);
+    index_.rebuild(bytePtr(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_);
 }
 
 bool CNorviaDoc::applyReadBytesAs(int format)

@@ -1,0 +1,105 @@
+// Loading a 100 MB file and building its character index, per read format, with the peak
+// memory the document takes for it (as bytes per file byte).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "bench_util.h"
+#include "document/norvia_doc.h"
+#include "document/read_formats.h"
+
+namespace norvia {
+namespace {
+
+constexpr std::size_t kFileSize = 100 * 1000 * 1000;
+
+std::string utf16Of(const std::string& utf8)
+{
+    std::string out;
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const int n = utf8CharLength(p + i, utf8.size() - i);
+        appendUtf16(decodeUtf8(p + i, static_cast<std::size_t>(n)), false, out);
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+/// Mostly ASCII prose with some accented and a few Asian letters, as real text tends to be.
+const std::string kUtf8Line =
+    "The quick brown fox jumps over the lazy dog; caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xE2\x82\xAC"
+    "42 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.\n";
+const std::string kCp1252Line = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9\x65 \x80" "42.\r\n";
+/// Shift-JIS: ASCII mixed with double-byte kana and kanji.
+const std::string kCp932Line = "Line 42: \x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 text \xb1\xb2\xb3\r\n";
+const std::string kSourceLine =
+    "    printf(\"value %d\\n\\x41\\u20AC\", count); // caf\xC3\xA9 's' \"esc \\\" q\"\n";
+
+struct Input {
+    const char* name;
+    int readFormat;
+    uint32_t codePage;
+    std::string (*make)();
+};
+
+std::string makeUtf8() { return bench::repeatTo(kUtf8Line, kFileSize); }
+std::string makeUtf16() { return bench::repeatTo(utf16Of(kUtf8Line), kFileSize); }
+std::string makeCp1252() { return bench::repeatTo(kCp1252Line, kFileSize); }
+std::string makeCp932() { return bench::repeatTo(kCp932Line, kFileSize); }
+std::string makeSource() { return bench::repeatTo(kSourceLine, kFileSize); }
+
+const Input kInputs[] = {
+    {"utf8", ID_FORMAT_READ_UTF8, 0, &makeUtf8},
+    {"utf16", ID_FORMAT_READ_UTF16, 0, &makeUtf16},
+    {"cp1252", ID_FORMAT_READ_CODEPAGE, 1252, &makeCp1252},
+    {"cp932", ID_FORMAT_READ_CODEPAGE, 932, &makeCp932},
+    {"source", ID_FORMAT_READ_SOURCECODE, 0, &makeSource},
+};
+
+void BM_LoadAndIndex(benchmark::State& state)
+{
+    const Input& input = kInputs[state.range(0)];
+    state.SetLabel(input.name);
+    const std::string path = "/tmp/norvia-bench-" + std::string(input.name) + ".bin";
+    {
+        std::ofstream(path, std::ios::binary) << input.make();
+    }
+
+    // Correctness first: the document must hold the file and index every byte.
+    {
+        CNorviaDoc doc;
+        if (doc.loadFile(path, {input.readFormat, input.codePage}) != FileError::None ||
+            static_cast<std::size_t>(doc.byteLength()) != kFileSize || doc.charCount() <= 0 ||
+            doc.charFromByte(doc.byteLength() - 1) != doc.charCount() - 1) {
+            state.SkipWithError("loading the benchmark file failed");
+            return;
+        }
+    }
+
+    double bytesPerFileByte = 0;
+    long long chars = 0;
+    for (auto _ : state) {
+        const long long before = bench::residentBytes();
+        bench::resetPeak();
+        CNorviaDoc doc;
+        doc.loadFile(path, {input.readFormat, input.codePage});
+        benchmark::DoNotOptimize(doc.charCount());
+        bytesPerFileByte = static_cast<double>(bench::peakResidentBytes() - before) / kFileSize;
+        chars = doc.charCount();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+    state.counters["peak_bytes_per_byte"] = bytesPerFileByte;
+    state.counters["chars_per_byte"] = static_cast<double>(chars) / kFileSize;
+    ::unlink(path.c_str());
+}
+
+BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace norvia
+
+BENCHMARK_MAIN();

@@ -1,0 +1,115 @@
+// Random byte strings through every read format: no input is rejected, and the index keeps
+// its invariants before and after edits.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "document/norvia_doc.h"
+
+namespace norvia {
+namespace {
+
+struct FormatUnderTest {
+    int format;
+    uint32_t codePage;
+};
+
+const FormatUnderTest kFormats[] = {
+    {ID_FORMAT_READ_CODEPAGE, 1252},  {ID_FORMAT_READ_CODEPAGE, 932},   {ID_FORMAT_READ_CODEPAGE, 936},
+    {ID_FORMAT_READ_CODEPAGE, 949},   {ID_FORMAT_READ_CODEPAGE, 950},   {ID_FORMAT_READ_CODEPAGE, 54936},
+    {ID_FORMAT_READ_CODEPAGE, 65001}, {ID_FORMAT_READ_UTF8, 0},         {ID_FORMAT_READ_UTF16, 0},
+    {ID_FORMAT_READ_UTF16BE, 0},      {ID_FORMAT_READ_UTF32, 0},        {ID_FORMAT_READ_UTF32BE, 0},
+    {ID_FORMAT_READ_SOURCECODE, 0},   {ID_FORMAT_READ_AUTOMATIC, 0},
+};
+
+/// Bytes that steer the cutting rules (leads, continuations, surrogate halves, quotes,
+/// escapes and their digits, signatures), mixed with uniform noise.
+std::string randomBytes(std::mt19937& rng)
+{
+    static const unsigned char kInteresting[] = {0x00, 0x22, 0x27, 0x5C, 'x', 'u', 'U', '0', '7', '9', 'a', 'F',
+                                                 0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF, 0xD8,
+                                                 0xDC, 0xDB, 0xDF, 0x81, 0x9F, 0xE0, 0x3C, 0x3F, 'M', 'Z'};
+    std::uniform_int_distribution<int> length(0, 48);
+    std::uniform_int_distribution<int> pick(0, 3);
+    std::uniform_int_distribution<int> any(0, 255);
+    std::uniform_int_distribution<std::size_t> special(0, sizeof kInteresting - 1);
+    std::string bytes(static_cast<std::size_t>(length(rng)), '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(pick(rng) == 0 ? any(rng) : kInteresting[special(rng)]);
+    return bytes;
+}
+
+/// Every byte lies in exactly one character, starts increase strictly, and charFromByte and
+/// charSpan agree; decoding every character is safe.
+void expectValidIndex(const CNorviaDoc& doc, const std::string& context)
+{
+    const int n = doc.charCount();
+    int expectedOffset = 0;
+    for (int i = 0; i < n; ++i) {
+        int length = 0;
+        int offset = 0;
+        doc.charSpan(i, length, offset);
+        ASSERT_EQ(offset, expectedOffset) << context << " character " << i;
+        ASSERT_GE(length, 1) << context << " character " << i;
+        for (int b = offset; b < offset + length; ++b)
+            ASSERT_EQ(doc.charFromByte(b), i) << context << " byte " << b;
+        const uint8_t quote = doc.quoteStateAt(i);
+        ASSERT_TRUE(quote == 0 || quote == '"' || quote == '\'') << context;
+        if (doc.effectiveReadFormat() != ID_FORMAT_READ_SOURCECODE) {
+            ASSERT_EQ(quote, 0) << context;
+        }
+        (void)doc.codePointAt(i);
+        expectedOffset += length;
+    }
+    ASSERT_EQ(expectedOffset, doc.byteLength()) << context;
+    ASSERT_EQ(doc.charFromByte(doc.byteLength()), n) << context;
+    ASSERT_EQ(doc.charFromByte(-1), -1) << context;
+}
+
+TEST(IndexFuzz, EveryFormatAcceptsAnyBytesAndKeepsItsInvariants)
+{
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<uint32_t> codePoints(0, 0x11FFFF);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (const FormatUnderTest& f : kFormats) {
+        for (int round = 0; round < 300; ++round) {
+            std::string bytes = randomBytes(rng);
+            const std::string context = "format " + std::to_string(f.format) + " code page " +
+                                        std::to_string(f.codePage) + " round " + std::to_string(round);
+            CNorviaDoc doc;
+            doc.swapBytes(bytes);
+            doc.setReadFormat(f.format, f.codePage);
+            doc.rebuildIndex();
+            ASSERT_NO_FATAL_FAILURE(expectValidIndex(doc, context));
+
+            // A few edits at random positions, each followed by the rebuild the protocol asks for.
+            for (int edit = 0; edit < 4; ++edit) {
+                std::uniform_int_distribution<int> position(0, doc.charCount());
+                const int index = position(rng);
+                if (coin(rng) && doc.charCount() > 0 && index < doc.charCount())
+                    doc.deleteChar(index);
+                else
+                    doc.putCodePoint(codePoints(rng), index, coin(rng) == 1);
+                doc.rebuildIndex();
+                ASSERT_NO_FATAL_FAILURE(expectValidIndex(doc, context + " edit " + std::to_string(edit)));
+            }
+        }
+    }
+}
+
+TEST(IndexFuzz, UnsupportedCodePageStillCutsEveryByte)
+{
+    CNorviaDoc doc;
+    std::string bytes = "\x81\x40\xFF";
+    doc.swapBytes(bytes);
+    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 12345);
+    doc.rebuildIndex();
+    ASSERT_NO_FATAL_FAILURE(expectValidIndex(doc, "unsupported code page"));
+    EXPECT_EQ(doc.charCount(), 3);
+    EXPECT_EQ(doc.codePointAt(0), 0xFFFDu);
+}
+
+} // namespace
+} // namespace norvia

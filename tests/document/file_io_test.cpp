@@ -1,0 +1,205 @@
+// Loading and saving byte for byte, and what happens when the file system says no.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/norvia_doc.h"
+#include "document/test_bytes.h"
+
+namespace norvia {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs `check` with the rights of an ordinary user and returns what it returns (0: passed).
+/// As root, it runs in a child process that first becomes the user "nobody", since root may
+/// read and write whatever the permissions say.
+int asOrdinaryUser(const std::function<int()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(90);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+class FileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/norvia-file-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static void write(const std::string& file, const std::string& bytes)
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path dir;
+};
+
+struct RoundTripCase {
+    const char* name;
+    const char* bytes;
+    int readFormat;
+};
+
+class RoundTrip : public FileTest, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTrip, OpenAndSaveWritesTheIdenticalBytes)
+{
+    const std::string bytes = test::hexBytes(GetParam().bytes);
+    write(path("in"), bytes);
+    CNorviaDoc doc;
+    ASSERT_EQ(doc.loadFile(path("in"), {GetParam().readFormat, 1252}), FileError::None);
+    EXPECT_EQ(doc.bytes(), bytes);
+    EXPECT_FALSE(doc.IsModified());
+    ASSERT_EQ(doc.saveFile(path("out")), FileError::None);
+    EXPECT_EQ(read(path("out")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoundTrip,
+    testing::Values(RoundTripCase{"Utf8Bom", "EF BB BF 68 69", ID_FORMAT_READ_AUTOMATIC},
+                    RoundTripCase{"Utf16Bom", "FF FE 68 00 69 00", ID_FORMAT_READ_AUTOMATIC},
+                    RoundTripCase{"NulBytes", "00 00 41 00 00", ID_FORMAT_READ_AUTOMATIC},
+                    RoundTripCase{"InvalidUtf8", "C3 28 E2 82 FF FE 80", ID_FORMAT_READ_UTF8},
+                    RoundTripCase{"OddUtf16", "41 00 42", ID_FORMAT_READ_UTF16},
+                    RoundTripCase{"ShortUtf32", "41 00 00 00 42 43", ID_FORMAT_READ_UTF32BE},
+                    RoundTripCase{"SourceCode", "22 5C 78 34 31 5C", ID_FORMAT_READ_SOURCECODE},
+                    RoundTripCase{"Empty", "", ID_FORMAT_READ_AUTOMATIC}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FileTest, EmptyFileUnderAutomaticIsCodePage1252)
+{
+    write(path("empty"), "");
+    CNorviaDoc doc;
+    ASSERT_EQ(doc.loadFile(path("empty"), {ID_FORMAT_READ_AUTOMATIC, 932}), FileError::None);
+    EXPECT_EQ(doc.charCount(), 0);
+    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.codePage(), 1252u);
+}
+
+TEST_F(FileTest, FailedLoadsLeaveTheDocumentAsItWas)
+{
+    ::mkfifo(path("fifo").c_str(), 0600);
+    const std::pair<std::string, FileError> cases[] = {
+        {path("missing"), FileError::NotFound},
+        {dir.string(), FileError::IsFolder},
+        {path("missing/below"), FileError::NotFound},
+        {"/dev/null", FileError::ReadFailed},
+        {path("fifo"), FileError::ReadFailed},
+    };
+    for (const auto& [file, expected] : cases) {
+        CNorviaDoc doc;
+        std::string before = "keep";
+        doc.swapBytes(before);
+        EXPECT_EQ(doc.loadFile(file, {}), expected) << file;
+        EXPECT_EQ(doc.bytes(), "keep") << file;
+        EXPECT_NE(std::string(fileErrorKey(expected)), "") << file;
+    }
+}
+
+TEST_F(FileTest, UnreadableFileIsAccessDenied)
+{
+    write(path("secret"), "x");
+    fs::permissions(path("secret"), fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    const int failed = asOrdinaryUser([&] {
+        CNorviaDoc doc;
+        return doc.loadFile(path("secret"), {}) == FileError::AccessDenied ? 0 : 1;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(FileTest, FileOfTwoGibibytesIsRefusedWithoutReadingIt)
+{
+    const int fd = ::open(path("huge").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 0x80000000LL), 0);  // sparse: takes no disk space
+    ::close(fd);
+    CNorviaDoc doc;
+    EXPECT_EQ(doc.loadFile(path("huge"), {}), FileError::TooLarge);
+    EXPECT_EQ(doc.byteLength(), 0);
+}
+
+TEST_F(FileTest, SaveKeepsPermissionsAndReplacesTheTargetOfALink)
+{
+    write(path("target"), "old");
+    fs::permissions(path("target"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(path("target"), path("link"));
+    CNorviaDoc doc;
+    ASSERT_EQ(doc.loadFile(path("link"), {}), FileError::None);
+    doc.putCodePoint('N', 0, false);
+    ASSERT_EQ(doc.saveFile(path("link")), FileError::None);
+    EXPECT_TRUE(fs::is_symlink(path("link")));
+    EXPECT_EQ(read(path("target")), "Nld");
+    EXPECT_EQ(fs::status(path("target")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(doc.IsModified());
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(FileTest, FailedSaveLeavesTheFileAndTheModifiedFlag)
+{
+    write(path("file"), "old");
+    CNorviaDoc doc;
+    ASSERT_EQ(doc.loadFile(path("file"), {}), FileError::None);
+    doc.putCodePoint('N', 0, false);
+
+    EXPECT_EQ(doc.saveFile(path("no-such-folder/file")), FileError::NotFound);
+    EXPECT_EQ(doc.saveFile(dir.string()), FileError::IsFolder);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path("file"));
+    EXPECT_EQ(read(path("file")), "old");
+}
+
+TEST_F(FileTest, SaveIntoAFolderWithoutWriteAccessFailsCleanly)
+{
+    write(path("file"), "old");
+    fs::permissions(path("file"), fs::perms::all);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                             fs::perms::group_read | fs::perms::group_exec);
+    if (::geteuid() != 0)
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const int failed = asOrdinaryUser([&] {
+        CNorviaDoc doc;
+        if (doc.loadFile(path("file"), {}) != FileError::None)
+            return 1;
+        doc.putCodePoint('N', 0, false);
+        if (doc.saveFile(path("file")) != FileError::AccessDenied)
+            return 2;
+        return doc.IsModified() ? 0 : 3;
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(read(path("file")), "old");
+}
+
+} // namespace
+} // namespace norvia

@@ -1,0 +1,155 @@
+// norvia-tool's commands and their exact output, run as a separate program.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "document/test_bytes.h"
+#include "tool/tool_runner.h"
+
+namespace norvia {
+namespace {
+
+namespace fs = std::filesystem;
+using test::hexBytes;
+using test::runTool;
+
+class ToolTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/norvia-tool-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string read(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path dir;
+};
+
+TEST_F(ToolTest, CharsPrintsTheHeaderAndOneLinePerCharacter)
+{
+    const std::string path = file("in", hexBytes("EF BB BF 41 E2 82 AC"));
+    const auto r = runTool("chars '" + path + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "read 1061 effective 1063 codepage 1252 chars 3 bytes 7\n"
+              "0 0 3 FEFF 00\n"
+              "1 3 1 0041 00\n"
+              "2 4 3 20AC 00\n");
+}
+
+TEST_F(ToolTest, CharsShowsQuoteStatesAndLargeCodePoints)
+{
+    const std::string path = file("in", "\"\\U0010FFFF\"");
+    const auto r = runTool("chars --read source '" + path + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "read 1068 effective 1068 codepage 1252 chars 3 bytes 12\n"
+              "0 0 1 0022 00\n"
+              "1 1 10 10FFFF 22\n"
+              "2 11 1 0022 00\n");
+}
+
+TEST_F(ToolTest, CharsWithCodepageZeroUsesTheAnsiCodePage)
+{
+    const auto ansi = runTool("codepages --ansi");
+    ASSERT_EQ(ansi.exitCode, 0);
+    const std::string path = file("in", "A");
+    const auto r = runTool("chars --read codepage --codepage 0 '" + path + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+              "read 1062 effective 1062 codepage " + ansi.out.substr(0, ansi.out.size() - 1) + " chars 1 bytes 1\n");
+}
+
+TEST_F(ToolTest, PutInsertsAndOverwrites)
+{
+    const std::string in = file("in", "ab");
+    auto r = runTool("put --read utf8 --insert 1 U+20AC '" + in + "' '" + (dir / "out1").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "changed 1\n");
+    EXPECT_EQ(read("out1"), "a\xE2\x82\xAC" "b");
+
+    r = runTool("put --read utf8 --overwrite 1 63 '" + in + "' '" + (dir / "out2").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "changed 0\n");
+    EXPECT_EQ(read("out2"), "ac");
+    EXPECT_EQ(read("in"), "ab");
+}
+
+TEST_F(ToolTest, CodepagesListsAscendingWithNames)
+{
+    const auto r = runTool("codepages");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("1252\t1252  (ANSI - Latin I)\n"), std::string::npos);
+    std::vector<unsigned> listed;
+    for (std::size_t pos = 0; pos < r.out.size();) {
+        const std::size_t end = r.out.find('\n', pos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = r.out.substr(pos, end - pos);
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string number = line.substr(0, tab);
+        EXPECT_EQ(line.compare(tab + 1, number.size() + 2, number + "  "), 0) << "name starts with the number: " << line;
+        listed.push_back(static_cast<unsigned>(std::stoul(number)));
+        pos = end + 1;
+    }
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end());
+    const unsigned required[] = {437,   737,   775,   850,   852,   855,   857,   858,   860,   861,   862,   863,
+                                 864,   865,   866,   869,   874,   932,   936,   949,   950,   1250,  1251,  1252,
+                                 1253,  1254,  1255,  1256,  1257,  1258,  10000, 20127, 20866, 21866, 28591, 28592,
+                                 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 51932, 54936, 65001};
+    for (unsigned number : required)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), number), listed.end()) << number;
+}
+
+TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
+{
+    const std::string in = file("in", "ab");
+    const std::string out = (dir / "out").string();
+    const std::string cases[] = {
+        "",
+        "frobnicate",
+        "chars",
+        "chars --read utf7 '" + in + "'",
+        "chars --codepage 99999 '" + in + "'",
+        "chars --codepage 12 '" + in + "'",
+        "chars --bogus '" + in + "'",
+        "chars '" + (dir / "missing").string() + "'",
+        "chars '" + dir.string() + "'",
+        "put --insert 0 41 '" + in + "' '" + out + "'" + " extra",
+        "put 0 41 '" + in + "' '" + out + "'",
+        "put --insert --overwrite 0 41 '" + in + "' '" + out + "'",
+        "put --insert 3 41 '" + in + "' '" + out + "'",
+        "put --insert -1 41 '" + in + "' '" + out + "'",
+        "put --insert 0 G1 '" + in + "' '" + out + "'",
+        "put --insert 0 123456789 '" + in + "' '" + out + "'",
+        "put --insert 0 41 '" + in + "' '" + (dir / "no" / "out").string() + "'",
+        "codepages extra",
+    };
+    for (const std::string& args : cases) {
+        const auto r = runTool(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_FALSE(fs::exists(out)) << args;
+    }
+    EXPECT_EQ(read("in"), "ab");
+}
+
+} // namespace
+} // namespace norvia
