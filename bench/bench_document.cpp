@@ -97,7 +97,7 @@ void BM_LoadAndIndex(benchmark::State& state)
     ::unlink(path.c_str());
 }
 
-BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 } // namespace norvia

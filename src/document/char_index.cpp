@@ -1,6 +1,7 @@
 #include "document/char_index.h"
 
-#include <numeric>
+#include <algorithm>
+#include <cstring>
 
 #include "document/codepage/codepage.h"
 #include "document/read_formats.h"
@@ -8,37 +9,101 @@
 
 namespace norvia {
 
-void CharIndex::clear()
+namespace {
+
+/// True when no byte of p[0..size) has its top bit set.
+bool isAscii(const uint8_t* p, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (p[i] & 0x80)
+            return false;
+    return true;
+}
+
+/// True when a Source Code stream is plain ASCII without quote bytes: no literal opens, so
+/// every character is one byte with quote state 0.
+bool isPlainSource(const uint8_t* p, std::size_t size)
+{
+    if (!isAscii(p, size))
+        return false;
+    return std::memchr(p, '"', size) == nullptr && std::memchr(p, '\'', size) == nullptr;
+}
+
+/// True when a UTF-16 stream holds no high surrogate unit, so no character is 4 bytes long.
+bool hasNoHighSurrogate(const uint8_t* p, std::size_t size, bool bigEndian)
+{
+    const std::size_t high = bigEndian ? 0 : 1;
+    for (std::size_t i = high; i + 1 < size; i += 2)
+        if ((p[i] & 0xFC) == 0xD8)
+            return false;
+    return true;
+}
+
+bool hasLeadByte(const uint8_t* p, std::size_t size, const codepage::CodePage* codePage)
+{
+    if (!codePage)
+        return false;
+    for (std::size_t i = 0; i < size; ++i)
+        if (codePage->isLeadByte(p[i]))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CharIndex::clear(int width)
 {
     starts_.reset();
-    byteToChar_.reset();
+    blockChar_.reset();
     quotes_.reset();
+    width_ = width;
     count_ = 0;
     byteCount_ = 0;
 }
 
-void CharIndex::allocate(std::size_t size, bool withQuotes)
+void CharIndex::setUniform(std::size_t size, int width)
 {
-    clear();
-    if (size == 0)
-        return;
-    // Left uninitialised on purpose: every entry below count_ (starts, quotes) and below
-    // byteCount_ (byteToChar) is written before it is read, and untouched capacity costs no
-    // memory until it is written.
-    starts_.reset(new int32_t[size]);
-    byteToChar_.reset(new int32_t[size]);
-    if (withQuotes)
-        quotes_.reset(new uint8_t[size]);
-    byteCount_ = static_cast<int>(size);
+    clear(width);
+    setUniformByteCount(size);
 }
 
-inline void CharIndex::appendChar(int offset, int length)
+void CharIndex::setUniformByteCount(std::size_t size)
+{
+    if (width_ <= 0)
+        return;
+    byteCount_ = static_cast<int>(size);
+    count_ = static_cast<int>((size + static_cast<std::size_t>(width_) - 1) / static_cast<std::size_t>(width_));
+}
+
+void CharIndex::allocateTables(std::size_t size, bool withQuotes)
+{
+    clear(0);
+    // Room for the worst case, one character per byte; pages beyond the real count are
+    // never written and so never take memory.
+    starts_.allocate(size);
+    blockChar_.allocate((size + kBlockSize - 1) / kBlockSize);
+    if (withQuotes)
+        quotes_.allocate(size);
+    byteCount_ = static_cast<int>(size);
+    nextBlockStart_ = 0;
+}
+
+inline void CharIndex::appendChar(std::size_t offset, std::size_t length)
 {
     const int32_t index = count_++;
-    starts_[static_cast<std::size_t>(index)] = offset;
-    int32_t* owner = byteToChar_.get() + offset;
-    for (int k = 0; k < length; ++k)
-        owner[k] = index;
+    starts_[static_cast<std::size_t>(index)] = static_cast<int32_t>(offset);
+    const std::size_t end = offset + length;
+    while (nextBlockStart_ < end) {
+        blockChar_[nextBlockStart_ >> kBlockShift] = index;
+        nextBlockStart_ += kBlockSize;
+    }
 }
 
 template <typename Cutter>
@@ -46,17 +111,10 @@ void CharIndex::cut(const uint8_t* p, std::size_t size, Cutter cutter)
 {
     std::size_t pos = 0;
     while (pos < size) {
-        const int length = cutter(p + pos, size - pos);
-        appendChar(static_cast<int>(pos), length);
-        pos += static_cast<std::size_t>(length);
+        const std::size_t length = static_cast<std::size_t>(cutter(p + pos, size - pos));
+        appendChar(pos, length);
+        pos += length;
     }
-}
-
-void CharIndex::cutSingleByte(std::size_t size)
-{
-    std::iota(starts_.get(), starts_.get() + size, 0);
-    std::iota(byteToChar_.get(), byteToChar_.get() + size, 0);
-    count_ = static_cast<int>(size);
 }
 
 void CharIndex::cutSourceCode(const uint8_t* p, std::size_t size)
@@ -65,83 +123,98 @@ void CharIndex::cutSourceCode(const uint8_t* p, std::size_t size)
     std::size_t pos = 0;
     while (pos < size) {
         const uint8_t b = p[pos];
-        int length = 1;
+        std::size_t length = 1;
         uint8_t state = 0;
         if (quote == 0) {
             if (b == '"' || b == '\'')
                 quote = b;
             else
-                length = utf8CharLength(p + pos, size - pos);
+                length = static_cast<std::size_t>(utf8CharLength(p + pos, size - pos));
         } else if (b == quote) {
             quote = 0;
         } else {
             state = quote;
             if (b == '\\')
-                length = escapeLength(p + pos, size - pos);
+                length = static_cast<std::size_t>(escapeLength(p + pos, size - pos));
         }
         quotes_[static_cast<std::size_t>(count_)] = state;
-        appendChar(static_cast<int>(pos), length);
-        pos += static_cast<std::size_t>(length);
+        appendChar(pos, length);
+        pos += length;
     }
 }
 
 void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const codepage::CodePage* codePage)
 {
-    if (format == ID_FORMAT_READ_UTF32 || format == ID_FORMAT_READ_UTF32BE) {
-        clear();
-        return;
-    }
-    allocate(size, format == ID_FORMAT_READ_SOURCECODE);
-    if (size == 0)
-        return;
-
     switch (format) {
-    case ID_FORMAT_READ_CODEPAGE: {
-        bool hasLeadBytes = false;
-        if (codePage)
-            for (int b = 0; b < 256 && !hasLeadBytes; ++b)
-                hasLeadBytes = codePage->isLeadByte(static_cast<uint8_t>(b));
-        if (!hasLeadBytes) {
-            cutSingleByte(size);
-        } else {
-            cut(p, size, [codePage](const uint8_t* q, std::size_t remaining) {
-                return codePage->charLength(q, remaining);
-            });
+    case ID_FORMAT_READ_UTF32:
+    case ID_FORMAT_READ_UTF32BE:
+        setUniform(size, 4);
+        return;
+    case ID_FORMAT_READ_CODEPAGE:
+        if (!hasLeadByte(p, size, codePage)) {
+            setUniform(size, 1);
+            return;
         }
-        break;
-    }
-    case ID_FORMAT_READ_UTF8: {
-        std::size_t pos = 0;
-        while (pos < size) {
-            // Runs of ASCII are the common case: one character per byte.
-            while (pos < size && p[pos] < 0x80) {
-                const int32_t index = count_++;
-                starts_[static_cast<std::size_t>(index)] = static_cast<int32_t>(pos);
-                byteToChar_[pos] = index;
-                ++pos;
-            }
-            if (pos < size) {
-                const int length = utf8CharLength(p + pos, size - pos);
-                appendChar(static_cast<int>(pos), length);
-                pos += static_cast<std::size_t>(length);
-            }
+        allocateTables(size, false);
+        cut(p, size, [codePage](const uint8_t* q, std::size_t remaining) { return codePage->charLength(q, remaining); });
+        return;
+    case ID_FORMAT_READ_UTF8:
+        if (isAscii(p, size)) {
+            setUniform(size, 1);
+            return;
         }
-        break;
-    }
+        allocateTables(size, false);
+        cut(p, size, [](const uint8_t* q, std::size_t remaining) { return utf8CharLength(q, remaining); });
+        return;
     case ID_FORMAT_READ_UTF16:
     case ID_FORMAT_READ_UTF16BE: {
         const bool be = format == ID_FORMAT_READ_UTF16BE;
+        if (size == 0 || hasNoHighSurrogate(p, size, be)) {
+            setUniform(size, 2);
+            return;
+        }
+        allocateTables(size, false);
         cut(p, size, [be](const uint8_t* q, std::size_t remaining) { return utf16CharLength(q, remaining, be); });
-        break;
+        return;
     }
     case ID_FORMAT_READ_SOURCECODE:
+        if (isPlainSource(p, size)) {
+            setUniform(size, 1);
+            return;
+        }
+        allocateTables(size, true);
         cutSourceCode(p, size);
-        break;
+        return;
     default:
         // Not a format that cuts: one byte per character keeps every invariant.
-        cutSingleByte(size);
-        break;
+        setUniform(size, 1);
+        return;
     }
+}
+
+void CharIndex::span(int i, int& offset, int& length) const
+{
+    if (width_ > 0) {
+        offset = i * width_;
+        length = std::min(byteCount_ - offset, width_);
+        return;
+    }
+    offset = starts_[static_cast<std::size_t>(i)];
+    const int next = i + 1 < count_ ? starts_[static_cast<std::size_t>(i) + 1] : byteCount_;
+    length = next - offset;
+}
+
+int CharIndex::charOfByte(int b) const
+{
+    if (width_ > 0)
+        return b / width_;
+    // Every character has at least one byte, so the one holding b lies at most (b mod 64)
+    // characters after the one holding the block's first byte.
+    const int first = blockChar_[static_cast<std::size_t>(b) >> kBlockShift];
+    const int last = std::min(count_ - 1, first + (b & (kBlockSize - 1)));
+    const int32_t* begin = starts_.data() + first;
+    const int32_t* end = starts_.data() + last + 1;
+    return static_cast<int>(std::upper_bound(begin, end, b) - starts_.data()) - 1;
 }
 
 } // namespace norvia

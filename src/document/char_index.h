@@ -1,12 +1,22 @@
 #pragma once
 
-// The character index of a byte stream: where each character starts, which character each
-// byte belongs to and, for Source Code, the quote state of each character. Built in one
-// forward pass by the cutting rules of the read format; UTF-32 needs no tables.
+// The character index of a byte stream: where each character starts, which character holds
+// a given byte and, for Source Code, the quote state of each character. Built in one forward
+// pass by the cutting rules of the read format.
+//
+// Two representations, chosen per rebuild:
+// - uniform: every character has the same width w (1, 2 or 4 bytes) except a shorter last
+//   one; positions follow by arithmetic and no table is kept. UTF-32 is always uniform; a
+//   single-byte code page, UTF-8 or Source Code text of plain ASCII (without quotes, for
+//   Source Code) and UTF-16 without surrogate pairs are uniform too.
+// - tables: the start of every character (4 bytes per character) and, per block of 64 bytes,
+//   the character holding the block's first byte; finding the character of a byte is a table
+//   lookup and a binary search over at most 64 starts.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+
+#include "document/large_array.h"
 
 namespace norvia {
 
@@ -18,43 +28,53 @@ public:
     CharIndex(const CharIndex&) = delete;
     CharIndex& operator=(const CharIndex&) = delete;
 
-    /// Cuts `size` bytes at `p` by the effective read format. For UTF-32 the tables are
-    /// emptied. `codePage` is used by Codepage only (nullptr: one byte per character).
+    /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
+    /// only (nullptr: one byte per character).
     void rebuild(const uint8_t* p, std::size_t size, int effectiveFormat, const codepage::CodePage* codePage);
 
-    /// Empties every table.
-    void clear();
+    /// An empty index with characters of `width` bytes (the empty stream of any format).
+    void clear(int width = 1);
 
-    /// Number of characters in the tables (0 for UTF-32).
+    /// Keeps the uniform width of UTF-32 in step with a stream whose length changed without
+    /// a rebuild (UTF-32 needs no tables, so its positions follow the byte length at once).
+    void setUniformByteCount(std::size_t size);
+    bool isUniform() const { return width_ > 0; }
+    int uniformWidth() const { return width_; }
+
+    /// Number of characters.
     int count() const { return count_; }
-    /// Number of bytes the tables cover.
+    /// Number of bytes the index covers.
     int byteCount() const { return byteCount_; }
 
-    /// Byte offset of character i (0 <= i < count()).
-    int start(int i) const { return starts_[static_cast<std::size_t>(i)]; }
+    /// Offset and length of character i (0 <= i < count()).
+    void span(int i, int& offset, int& length) const;
     /// Character that holds byte b (0 <= b < byteCount()).
-    int charOfByte(int b) const { return byteToChar_[static_cast<std::size_t>(b)]; }
-    /// Quote state of character i: 0 outside a literal, else its quote byte. Always 0 when
-    /// the tables were not built for Source Code.
-    uint8_t quoteState(int i) const { return quotes_ ? quotes_[static_cast<std::size_t>(i)] : 0; }
-    bool hasQuoteStates() const { return quotes_ != nullptr; }
+    int charOfByte(int b) const;
+    /// Quote state of character i: 0 outside a literal, else its quote byte; always 0 when
+    /// the index was not built for Source Code.
+    uint8_t quoteState(int i) const { return quotes_.empty() ? 0 : quotes_[static_cast<std::size_t>(i)]; }
 
 private:
+    static constexpr int kBlockShift = 6;
+    static constexpr int kBlockSize = 1 << kBlockShift;
+
+    void setUniform(std::size_t size, int width);
+    void allocateTables(std::size_t size, bool withQuotes);
     template <typename Cutter>
     void cut(const uint8_t* p, std::size_t size, Cutter cutter);
     void cutSourceCode(const uint8_t* p, std::size_t size);
-    void cutSingleByte(std::size_t size);
-    void allocate(std::size_t size, bool withQuotes);
-    void appendChar(int offset, int length);
+    void appendChar(std::size_t offset, std::size_t length);
 
-    // invariant: starts_[0..count_) strictly increasing, starts_[0] == 0 when count_ > 0;
-    // byteToChar_[b] == i for every byte b of character i. Arrays hold room for byteCount_
-    // entries; only the first count_ of starts_ and quotes_ are meaningful.
-    std::unique_ptr<int32_t[]> starts_;
-    std::unique_ptr<int32_t[]> byteToChar_;
-    std::unique_ptr<uint8_t[]> quotes_;
+    // Uniform: width_ > 0 and the tables are empty. Tables: width_ == 0;
+    // invariant: starts_[0..count_) strictly increasing from 0; blockChar_[k] is the character
+    // holding byte k * kBlockSize; quotes_ has count_ meaningful entries for Source Code.
+    int width_ = 1;
     int count_ = 0;
     int byteCount_ = 0;
+    std::size_t nextBlockStart_ = 0;
+    LargeArray<int32_t> starts_;
+    LargeArray<int32_t> blockChar_;
+    LargeArray<uint8_t> quotes_;
 };
 
 } // namespace norvia

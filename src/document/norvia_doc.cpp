@@ -23,19 +23,17 @@ CNorviaDoc::CNorviaDoc()
 
 int CNorviaDoc::charCount() const
 {
-    if (isUtf32())
-        return (byteLength() + 3) / 4;
     return index_.count();
 }
 
+// Bounds come from the index itself, so that even a caller who forgot to rebuild after a
+// change of length never reads outside the tables.
 int CNorviaDoc::charFromByte(int byteOffset) const
 {
     if (byteOffset < 0)
         return -1;
-    if (byteOffset >= byteLength())
-        return charCount();
-    if (isUtf32())
-        return byteOffset / 4;
+    if (byteOffset >= index_.byteCount())
+        return index_.count();
     return index_.charOfByte(byteOffset);
 }
 
@@ -44,21 +42,12 @@ void CNorviaDoc::charSpan(int index, int& length, int& offset) const
     if (index < 0) {
         offset = -1;
         length = 0;
-        return;
-    }
-    const int count = charCount();
-    if (index >= count) {
-        offset = byteLength();
+    } else if (index >= index_.count()) {
+        offset = index_.byteCount();
         length = 0;
-        return;
+    } else {
+        index_.span(index, offset, length);
     }
-    if (isUtf32()) {
-        offset = 4 * index;
-        length = std::min(byteLength(), offset + 4) - offset;
-        return;
-    }
-    offset = index_.start(index);
-    length = (index + 1 < count ? index_.start(index + 1) : byteLength()) - offset;
 }
 
 uint8_t CNorviaDoc::quoteStateAt(int index) const
@@ -98,6 +87,13 @@ void CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::st
     if (size - oldLength + newBytes.size() > static_cast<std::size_t>(kMaxFileSize))
         throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
     bytes_.replace(offset, oldLength, newBytes);
+    lengthChanged();
+}
+
+void CNorviaDoc::lengthChanged()
+{
+    if (isUtf32())
+        index_.setUniformByteCount(bytes_.size());
 }
 
 bool CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
@@ -120,6 +116,7 @@ void CNorviaDoc::deleteChar(int index)
     charSpan(index, length, offset);
     if (length > 0)
         bytes_.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    lengthChanged();
     SetModifiedFlag(true);
 }
 
@@ -137,6 +134,7 @@ void CNorviaDoc::deleteBytes(int byteOffset, int count)
     const int offset = std::clamp(byteOffset, 0, byteLength());
     const int n = std::clamp(count, 0, byteLength() - offset);
     bytes_.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(n));
+    lengthChanged();
 }
 
 void CNorviaDoc::writeBytes(int byteOffset, const std::string& newBytes)
@@ -151,6 +149,7 @@ void CNorviaDoc::swapBytes(std::string& other)
     if (other.size() > static_cast<std::size_t>(kMaxFileSize))
         throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
     bytes_.swap(other);
+    lengthChanged();
 }
 
 // ---- read format ----
@@ -202,7 +201,6 @@ bool CNorviaDoc::applyReadBytesAs(int format)
 bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 {
     bytes_.clear();
-    index_.clear();
     readFormat_ = isReadFormat(defaults.readFormat) ? defaults.readFormat : ID_FORMAT_READ_AUTOMATIC;
     effectiveReadFormat_ = readFormat_ == ID_FORMAT_READ_AUTOMATIC ? ID_FORMAT_READ_CODEPAGE : readFormat_;
     setCodePage(defaults.codePage);

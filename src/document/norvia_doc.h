@@ -80,7 +80,8 @@ public:
     /// Overwrites bytes in place from `byteOffset`; the range must lie inside the stream.
     void writeBytes(int byteOffset, const std::string& data);
     /// Exchanges the whole stream with `other` (conversion and its undo). The index is stale
-    /// afterwards until rebuildIndex().
+    /// afterwards until rebuildIndex(). Throws std::invalid_argument for a stream longer than
+    /// the largest 32-bit signed length.
     void swapBytes(std::string& other);
 
     // ---- read format ----
@@ -121,6 +122,8 @@ private:
         return effectiveReadFormat_ == ID_FORMAT_READ_UTF32 || effectiveReadFormat_ == ID_FORMAT_READ_UTF32BE;
     }
     void setCodePage(uint32_t codePage);
+    /// UTF-32 positions follow the byte length at once; every other format waits for rebuildIndex().
+    void lengthChanged();
     /// Replaces `oldLength` bytes at `offset` by `data`, refusing a result longer than the
     /// largest 32-bit signed length (std::invalid_argument, nothing changed).
     void replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);

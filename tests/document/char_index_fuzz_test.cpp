@@ -25,19 +25,24 @@ const FormatUnderTest kFormats[] = {
 };
 
 /// Bytes that steer the cutting rules (leads, continuations, surrogate halves, quotes,
-/// escapes and their digits, signatures), mixed with uniform noise.
-std::string randomBytes(std::mt19937& rng)
+/// escapes and their digits, signatures), mixed with uniform noise; or, when `asciiOnly`,
+/// plain ASCII text, which some formats index without tables. Lengths reach past several
+/// 64-byte blocks of the index.
+std::string randomBytes(std::mt19937& rng, bool asciiOnly)
 {
     static const unsigned char kInteresting[] = {0x00, 0x22, 0x27, 0x5C, 'x', 'u', 'U', '0', '7', '9', 'a', 'F',
                                                  0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF, 0xD8,
                                                  0xDC, 0xDB, 0xDF, 0x81, 0x9F, 0xE0, 0x3C, 0x3F, 'M', 'Z'};
-    std::uniform_int_distribution<int> length(0, 48);
+    std::uniform_int_distribution<int> length(0, 300);
     std::uniform_int_distribution<int> pick(0, 3);
     std::uniform_int_distribution<int> any(0, 255);
     std::uniform_int_distribution<std::size_t> special(0, sizeof kInteresting - 1);
     std::string bytes(static_cast<std::size_t>(length(rng)), '\0');
-    for (char& b : bytes)
+    for (char& b : bytes) {
         b = static_cast<char>(pick(rng) == 0 ? any(rng) : kInteresting[special(rng)]);
+        if (asciiOnly)
+            b = static_cast<char>(b & 0x7F);
+    }
     return bytes;
 }
 
@@ -75,7 +80,7 @@ TEST(IndexFuzz, EveryFormatAcceptsAnyBytesAndKeepsItsInvariants)
     std::uniform_int_distribution<int> coin(0, 1);
     for (const FormatUnderTest& f : kFormats) {
         for (int round = 0; round < 300; ++round) {
-            std::string bytes = randomBytes(rng);
+            std::string bytes = randomBytes(rng, round % 3 == 0);
             const std::string context = "format " + std::to_string(f.format) + " code page " +
                                         std::to_string(f.codePage) + " round " + std::to_string(round);
             CNorviaDoc doc;
