@@ -1,0 +1,245 @@
+// The English table compiled into the program: its bytes, its form and its keys.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/file_io.h"
+#include "language/language_loading.h"
+#include "language/language_table.h"
+
+namespace norvia {
+namespace {
+
+// The keys the table holds first, in this order.
+const std::vector<std::string> kCoreKeys = {
+    "MENU_BAR", "FILE", "EDIT", "VIEW", "FORMAT", "WINDOW", "HELP", "FILE_NEW", "FILE_NEW_LONG",
+    "FILE_OPEN", "FILE_OPEN_LONG", "FILE_CLOSE", "FILE_CLOSE_LONG", "FILE_SAVE", "FILE_SAVE_LONG",
+    "FILE_SAVEAS", "FILE_SAVEAS_LONG", "FILE_MRU", "FILE_CLEARMRU", "FILE_EXIT", "FILE_EXIT_LONG",
+    "EDIT_UNDO", "EDIT_UNDO_LONG", "EDIT_REDO", "EDIT_REDO_LONG", "EDIT_CUT", "EDIT_CUT_LONG",
+    "EDIT_COPY", "EDIT_COPY_LONG", "EDIT_PASTE", "EDIT_PASTE_LONG", "EDIT_DELETE",
+    "EDIT_DELETE_LONG", "EDIT_FIND", "EDIT_FIND_LONG", "EDIT_FINDNEXT", "EDIT_FINDNEXT_LONG",
+    "EDIT_REPLACE", "EDIT_REPLACE_LONG", "EDIT_GOTO", "EDIT_GOTO_LONG", "EDIT_SELECTALL",
+    "EDIT_SELECTALL_LONG", "EDIT_SELECTNONE", "EDIT_SELECTNONE_LONG", "EDIT_OVERWRITE",
+    "EDIT_OVERWRITE_LONG", "EDIT_PREFERENCES", "VIEW_CHARINFO", "VIEW_CHARINFO_LONG",
+    "VIEW_USESKIN", "VIEW_TOOLBARS", "VIEW_TOOLBARS_LONG", "VIEW_TOOLBARS_LIST",
+    "VIEW_TOOLBARS_LIST_SHORT", "VIEW_TOOLBARS_LIST_LONG", "VIEW_TOOLBARS_CUSTOMIZE",
+    "VIEW_TOOLBARS_CUSTOMIZE_LONG", "VIEW_STATUSBAR", "VIEW_STATUSBAR_SHORT",
+    "VIEW_STATUSBAR_LONG", "FORMAT_READ", "FORMAT_READ_LONG", "FORMAT_READ_AUTOMATIC",
+    "FORMAT_READ_AUTOMATIC_LONG", "FORMAT_READ_CODEPAGE", "FORMAT_READ_CODEPAGE_LONG",
+    "FORMAT_READ_UTF8", "FORMAT_READ_UTF8_LONG", "FORMAT_READ_UTF16", "FORMAT_READ_UTF16_LONG",
+    "FORMAT_READ_UTF16BE", "FORMAT_READ_UTF16BE_LONG", "FORMAT_READ_UTF32",
+    "FORMAT_READ_UTF32_LONG", "FORMAT_READ_UTF32BE", "FORMAT_READ_UTF32BE_LONG",
+    "FORMAT_READ_SOURCECODE", "FORMAT_READ_SOURCECODE_LONG", "FORMAT_CONVERT",
+    "FORMAT_CONVERT_LONG", "FORMAT_CONVERT_CODEPAGE", "FORMAT_CONVERT_CODEPAGE_LONG",
+    "FORMAT_CONVERT_UTF8", "FORMAT_CONVERT_UTF8_LONG", "FORMAT_CONVERT_UTF16",
+    "FORMAT_CONVERT_UTF16_LONG", "FORMAT_CONVERT_UTF16BE", "FORMAT_CONVERT_UTF16BE_LONG",
+    "FORMAT_CONVERT_UTF32", "FORMAT_CONVERT_UTF32_LONG", "FORMAT_CONVERT_UTF32BE",
+    "FORMAT_CONVERT_UTF32BE_LONG", "FORMAT_CONVERT_SOURCECODE", "FORMAT_CONVERT_SOURCECODE_LONG",
+    "FORMAT_EDIT", "FORMAT_EDIT_LONG", "FORMAT_EDIT_AUTOMATIC", "FORMAT_EDIT_AUTOMATIC_LONG",
+    "FORMAT_EDIT_TEXT", "FORMAT_EDIT_TEXT_LONG", "FORMAT_EDIT_TEXTMARKUP",
+    "FORMAT_EDIT_TEXTMARKUP_LONG", "FORMAT_EDIT_BINARY", "FORMAT_EDIT_BINARY_LONG",
+    "FORMAT_EDIT_UTF8", "FORMAT_EDIT_UTF8_LONG", "FORMAT_EDIT_UTF16", "FORMAT_EDIT_UTF16_LONG",
+    "FORMAT_EDIT_UTF32", "FORMAT_EDIT_UTF32_LONG", "FORMAT_WORDWRAP", "FORMAT_FONT", "WINDOW_NEW",
+    "WINDOW_NEW_LONG", "WINDOW_CASCADE", "WINDOW_CASCADE_SHORT", "WINDOW_CASCADE_LONG",
+    "WINDOW_TILEHORZ", "WINDOW_TILEHORZ_SHORT", "WINDOW_TILEHORZ_LONG", "WINDOW_TILEVERT",
+    "WINDOW_TILEVERT_SHORT", "WINDOW_TILEVERT_LONG", "WINDOW_SPLIT", "WINDOW_SPLIT_LONG",
+    "WINDOW_NEXTPANE", "WINDOW_NEXTPANE_LONG", "WINDOW_PREVPANE", "WINDOW_PREVPANE_LONG",
+    "WINDOW_LIST", "HELP_HELP", "HELP_HELP_SHORT", "HELP_HELP_LONG", "HELP_HOMEPAGE",
+    "HELP_HOMEPAGE_LONG", "HELP_FORUMS", "HELP_FORUMS_LONG", "HELP_FORUMS_EMAIL", "HELP_DOWNLOAD",
+    "HELP_FEATURES", "HELP_ABOUT", "HELP_ABOUT_LONG", "CHARINFO_COPYALL", "CHARINFO_SELECTALL",
+    "CHARINFO_PRINT", "TB_STANDARD", "POPUP_TEXT", "POPUP_CHARINFO", "CAT_MENUS", "CAT_FILE",
+    "CAT_EDIT", "CAT_VIEW", "CAT_FORMAT", "CAT_WINDOW", "CAT_HELP", "CAT_POPUPS", "CAT_CHARINFO",
+    "STATUS_INSERT", "STATUS_OVERWRITE", "CAPTION_HELP", "CAPTION_CHARINFO",
+    "CAPTION_CHARINFO_LONG", "OPEN_ALL_FILES", "READFORMAT_AUTOMATIC", "READFORMAT_CODEPAGE",
+    "READFORMAT_UTF8", "READFORMAT_UTF16", "READFORMAT_UTF16BE", "READFORMAT_UTF32",
+    "READFORMAT_UTF32BE", "READFORMAT_SOURCECODE", "EDITFORMAT_AUTOMATIC", "EDITFORMAT_TEXT",
+    "EDITFORMAT_TEXTMARKUP", "EDITFORMAT_BINARY", "EDITFORMAT_UTF8", "EDITFORMAT_UTF16",
+    "EDITFORMAT_UTF32", "DLG_OK", "DLG_CANCEL", "DLGPREFERENCES",
+    "DLGPREFERENCES_DEFAULTREADFORMAT", "DLGPREFERENCES_DEFAULTEDITFORMAT", "DLGCODEPAGE",
+    "DLGCODEPAGE_CODEPAGELABEL", "DLGCODEPAGE_DEFAULT", "DLGFIND", "DLGFIND_FINDREPLACE",
+    "DLGFIND_TYPETEXT", "DLGFIND_TYPEHEX", "DLGFIND_FINDWHAT", "DLGFIND_REPLACEWITH",
+    "DLGFIND_MATCHCASE", "DLGFIND_FINDNEXT", "DLGFIND_REPLACE", "DLGFIND_REPLACEALL",
+    "DLGFIND_MSG_DONE", "DLGGOTO", "DLGGOTO_LINENUM", "DLGGOTO_LINENUM_BYTES",
+    "DLGGOTO_LINENUM_WORDS", "DLGGOTO_GOTO", "DLGABOUT", "DLGABOUT_VERSION", "DLGABOUT_COPYRIGHT",
+    "DLGABOUT_WEBSITE", "DLGABOUT_WEBSITE_URL", "DLGABOUT_SUPPORT", "DLGABOUT_SUPPORT_URL",
+    "UNITS_BYTES", "UNITS_WORDS", "UNITS_LINES", "UNITS_SEP", "UNITS_DECSEP", "UNITS_HOUR",
+    "UNITS_MINUTE", "UNITS_SECOND", "UNITS_TIMESEP",
+};
+
+// Keys added after the core keys, in this order.
+const std::vector<std::string> kLaterKeys = {
+    "FILEERR_NOT_FOUND", "FILEERR_IS_FOLDER", "FILEERR_ACCESS_DENIED", "FILEERR_TOO_LARGE",
+    "FILEERR_READ_FAILED", "FILEERR_WRITE_FAILED",
+};
+
+std::string resourceFileBytes()
+{
+    std::ifstream in(NORVIA_LANGUAGE_RESOURCE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The lines of the built-in text, split at CR LF, byte order mark removed.
+std::vector<std::string> builtInLines()
+{
+    std::string text(builtInLanguageText());
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+const std::regex kEntryLine("([A-Z][A-Z0-9_]*)=(.+)");
+
+TEST(BuiltInTable, IsTheResourceFileByteForByte)
+{
+    const std::string file = resourceFileBytes();
+    ASSERT_EQ(builtInLanguageText().size(), file.size());
+    EXPECT_TRUE(builtInLanguageText() == file);
+}
+
+TEST(BuiltInTable, IsUtf8WithByteOrderMarkAndCrLfLines)
+{
+    const std::string_view text = builtInLanguageText();
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF"));
+    EXPECT_TRUE(text.ends_with("\r\n"));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+        }
+        if (text[i] == '\r') {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at byte " << i;
+        }
+    }
+}
+
+TEST(BuiltInTable, EveryLineIsAnEntryAContinuationACommentOrEmpty)
+{
+    for (const std::string& line : builtInLines()) {
+        const bool fine = line.empty() || line.starts_with("# ") || line.starts_with("\t=") ||
+                          std::regex_match(line, kEntryLine);
+        EXPECT_TRUE(fine) << "line: " << line;
+    }
+}
+
+TEST(BuiltInTable, HoldsEveryKeyOnceInTheGivenOrder)
+{
+    std::vector<std::string> keys;
+    for (const std::string& line : builtInLines()) {
+        std::smatch match;
+        if (std::regex_match(line, match, kEntryLine))
+            keys.push_back(match[1]);
+    }
+    std::vector<std::string> expected = kCoreKeys;
+    expected.insert(expected.end(), kLaterKeys.begin(), kLaterKeys.end());
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+
+    // Short and long companions follow their own key.
+    std::set<std::string> seen;
+    for (const std::string& key : keys) {
+        for (const std::string suffix : {"_SHORT", "_LONG"}) {
+            if (key.ends_with(suffix)) {
+                EXPECT_TRUE(seen.count(key.substr(0, key.size() - suffix.size()))) << key;
+            }
+        }
+        seen.insert(key);
+    }
+}
+
+TEST(BuiltInTable, HoldsTheMessageOfEveryFileError)
+{
+    LanguageTable table;
+    loadStartupLanguage(table, "");
+    for (const FileError error : {FileError::NotFound, FileError::IsFolder, FileError::AccessDenied,
+                                  FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed}) {
+        EXPECT_TRUE(table.contains(fileErrorKey(error))) << fileErrorKey(error);
+    }
+}
+
+TEST(BuiltInTable, PlaceholdersNameExistingKeys)
+{
+    LanguageTable table;
+    loadStartupLanguage(table, "");
+    const std::regex placeholder(R"(\\#([^#]*)#)");
+    for (const std::string& line : builtInLines()) {
+        if (line.starts_with("#"))
+            continue;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), placeholder);
+             it != std::sregex_iterator(); ++it) {
+            EXPECT_TRUE(table.contains((*it)[1].str())) << (*it)[0].str();
+        }
+    }
+}
+
+struct ValueCase {
+    const char* key;
+    std::u16string text;
+};
+
+class BuiltInTableValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(BuiltInTableValue, ReadsAsGiven)
+{
+    static const LanguageTable table = [] {
+        LanguageTable t;
+        loadStartupLanguage(t, "");
+        return t;
+    }();
+    EXPECT_EQ(table.languageText(GetParam().key), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuiltInTableValue,
+    testing::Values(
+        ValueCase{"MENU_BAR", u"Menu Bar"}, ValueCase{"FILE_OPEN", u"&Open..."},
+        ValueCase{"VIEW_STATUSBAR", u"St&atus Bar"}, ValueCase{"VIEW_STATUSBAR_SHORT", u"Toggle Status Bar"},
+        ValueCase{"VIEW_STATUSBAR_LONG", u"Show or hide the status bar"},
+        ValueCase{"FORMAT_READ_UTF16", u"UTF-&16"},
+        ValueCase{"FORMAT_READ_UTF16_LONG", u"Interpret the existing byte stream as UTF-16 Little Endian"},
+        ValueCase{"FORMAT_CONVERT_SOURCECODE_LONG",
+                  u"Convert the byte stream from the format it is being read as into UTF-8 Source Code "
+                  u"with Escaped Strings"},
+        ValueCase{"HELP_HOMEPAGE", u"&Go to Norvia Homepage"},
+        ValueCase{"READFORMAT_AUTOMATIC", u"Automatic"}, ValueCase{"READFORMAT_CODEPAGE", u"Codepage..."},
+        ValueCase{"READFORMAT_UTF8", u"UTF-8"}, ValueCase{"READFORMAT_UTF16", u"UTF-16"},
+        ValueCase{"READFORMAT_UTF16BE", u"UTF-16 Big Endian"}, ValueCase{"READFORMAT_UTF32", u"UTF-32"},
+        ValueCase{"READFORMAT_UTF32BE", u"UTF-32 Big Endian"},
+        ValueCase{"READFORMAT_SOURCECODE", u"Source Code"},
+        ValueCase{"EDITFORMAT_AUTOMATIC", u"Automatic"}, ValueCase{"EDITFORMAT_TEXT", u"Text"},
+        ValueCase{"EDITFORMAT_TEXTMARKUP", u"Text with Markup"}, ValueCase{"EDITFORMAT_BINARY", u"Binary"},
+        ValueCase{"EDITFORMAT_UTF8", u"UTF-8"}, ValueCase{"EDITFORMAT_UTF16", u"UTF-16"},
+        ValueCase{"EDITFORMAT_UTF32", u"UTF-32"},
+        ValueCase{"STATUS_INSERT", u"INS"}, ValueCase{"STATUS_OVERWRITE", u"OVR"},
+        ValueCase{"DLG_OK", u"&OK"}, ValueCase{"DLG_CANCEL", u"&Cancel"},
+        ValueCase{"DLGFIND_MSG_DONE", u"Norvia has finished searching the document."},
+        ValueCase{"UNITS_BYTES", u"bytes"}, ValueCase{"UNITS_WORDS", u"words"},
+        ValueCase{"UNITS_LINES", u"lines"}, ValueCase{"UNITS_SEP", u","}, ValueCase{"UNITS_DECSEP", u"."},
+        ValueCase{"UNITS_TIMESEP", u":"}, ValueCase{"UNITS_HOUR", u"hr"}, ValueCase{"UNITS_MINUTE", u"min"},
+        ValueCase{"UNITS_SECOND", u"sec"},
+        // Texts the dialogs and menus give for their keys.
+        ValueCase{"EDIT_UNDO", u"&Undo"}, ValueCase{"EDIT_REDO", u"&Redo"}, ValueCase{"EDIT_CUT", u"Cu&t"},
+        ValueCase{"EDIT_COPY", u"&Copy"}, ValueCase{"EDIT_PASTE", u"&Paste"},
+        ValueCase{"EDIT_DELETE", u"&Delete"}, ValueCase{"EDIT_FIND", u"&Find..."},
+        ValueCase{"EDIT_FINDNEXT", u"Find &Next"}, ValueCase{"EDIT_REPLACE", u"Rep&lace"},
+        ValueCase{"EDIT_GOTO", u"&Go To..."}, ValueCase{"EDIT_SELECTALL", u"Select &All"},
+        ValueCase{"EDIT_SELECTNONE", u"Select N&one"}, ValueCase{"EDIT_PREFERENCES", u"Pr&eferences..."},
+        ValueCase{"DLGFIND_FINDREPLACE", u"Replace"}, ValueCase{"DLGFIND_TYPETEXT", u"&Text String"},
+        ValueCase{"DLGFIND_TYPEHEX", u"&Hex Words"}, ValueCase{"DLGFIND_FINDWHAT", u"Fi&nd what:"},
+        ValueCase{"DLGFIND_REPLACEWITH", u"Re&place with:"}, ValueCase{"DLGFIND_MATCHCASE", u"Match &case"},
+        ValueCase{"DLGFIND_FINDNEXT", u"&Find Next"}, ValueCase{"DLGFIND_REPLACE", u"&Replace"},
+        ValueCase{"DLGFIND_REPLACEALL", u"Replace &All"}, ValueCase{"DLGGOTO", u"Go To"},
+        ValueCase{"DLGGOTO_LINENUM", u"Line &number:"}, ValueCase{"DLGGOTO_LINENUM_BYTES", u"Byte &number:"},
+        ValueCase{"DLGGOTO_LINENUM_WORDS", u"Word &number:"}, ValueCase{"DLGGOTO_GOTO", u"&Go To"},
+        ValueCase{"CHARINFO_COPYALL", u"&Copy All Text"}, ValueCase{"CHARINFO_SELECTALL", u"Select &All"},
+        ValueCase{"CHARINFO_PRINT", u"&Print"}));
+
+} // namespace
+} // namespace norvia
