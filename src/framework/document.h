@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/object.h"
+#include "framework/command_target.h"
 
 namespace norvia {
 
@@ -19,7 +19,7 @@ public:
 
 /// The framework's document: a path, the modified flag and the views that show it.
 /// Views register themselves and must remove themselves before they are destroyed.
-class CDocument : public CObject {
+class CDocument : public CCmdTarget {
 public:
     CDocument() = default;
     ~CDocument() override = default;
