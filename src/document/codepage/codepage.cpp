@@ -114,6 +114,7 @@ struct CodePage::Impl {
     }
 
     void buildDecode(uint32_t number, UConverter* converter);
+    void takeJisRowsFromShiftJis();
     void buildEncode(UConverter* converter);
     void appendUnit(char16_t unit, std::string& out) const;
     bool canEncode(char16_t unit) const { return encode.empty() || encode[unit] != kNoBytes; }
@@ -123,14 +124,11 @@ void CodePage::Impl::buildDecode(uint32_t number, UConverter* converter)
 {
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::array<bool, 256> assigned{};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<uint8_t>(b);
         if (kind == CodePageKind::utf8) {
             single[b] = b < 0x80 ? static_cast<char16_t>(b) : kReplacement;
-            continue;
-        }
-        if (isCatalogLeadByte(number, byte)) {
+        } else if (isCatalogLeadByte(number, byte)) {
             single[b] = kReplacement;
             auto table = std::make_unique<std::array<char16_t, 256>>();
             for (int t = 0; t < 256; ++t) {
@@ -138,37 +136,52 @@ void CodePage::Impl::buildDecode(uint32_t number, UConverter* converter)
                 (*table)[t] = icuDecodeOne(converter, pair, 2);
             }
             pairs[b] = std::move(table);
-            continue;
+        } else {
+            single[b] = icuDecodeOne(converter, &byte, 1);
+            if (single[b] == kReplacement && b >= 0x80 && kind == CodePageKind::singleByte)
+                single[b] = unassignedByteUnit(number, byte);
         }
-        single[b] = icuDecodeOne(converter, &byte, 1);
-        assigned[b] = single[b] != kReplacement;
     }
     // Every control byte is the control of the same value in every Windows code page.
     for (int b = 0; b < 0x20; ++b)
         single[b] = static_cast<char16_t>(b);
     single[0x7F] = 0x7F;
+    if (number == 51932)
+        takeJisRowsFromShiftJis();
     for (const DecodeCorrection& c : decodeCorrections(number)) {
-        if (c.bytes < 0x100)
-            single[c.bytes] = c.unit;
-        else if (pairs[c.bytes >> 8])
-            (*pairs[c.bytes >> 8])[c.bytes & 0xFF] = c.unit;
-    }
-    if (kind != CodePageKind::singleByte)
-        return;
-    // Unassigned single bytes: the unit Windows gives, unless another byte already stands for it.
-    std::array<bool, 0x10000>* used = new std::array<bool, 0x10000>{};
-    for (char16_t u : single)
-        (*used)[u] = true;
-    for (int b = 0x80; b < 256; ++b) {
-        if (assigned[b] || single[b] != kReplacement)
-            continue;
-        const char16_t unit = unassignedByteUnit(number, static_cast<uint8_t>(b));
-        if (!(*used)[unit] || number == 20127) {
-            single[b] = unit;
-            (*used)[unit] = true;
+        for (int i = 0; i < c.count; ++i) {
+            const int bytes = c.bytes + i;
+            const auto unit = static_cast<char16_t>(c.unit == kReplacement ? c.unit : c.unit + i);
+            if (bytes < 0x100)
+                single[bytes] = unit;
+            else if (pairs[bytes >> 8])
+                (*pairs[bytes >> 8])[bytes & 0xFF] = unit;
         }
     }
-    delete used;
+}
+
+void CodePage::Impl::takeJisRowsFromShiftJis()
+{
+    // Windows derives 51932 from 932: each JIS X 0208 pair of EUC (A1-FE, A1-FE) decodes
+    // like the same JIS position in Shift-JIS, including the NEC and user-defined rows.
+    ConverterPtr converter = openConverter(findCodePageEntry(932)->converterName);
+    if (!converter)
+        return;
+    Impl shiftJis;
+    shiftJis.kind = CodePageKind::doubleByte;
+    shiftJis.buildDecode(932, converter.get());
+    for (int lead = 0xA1; lead <= 0xFE; ++lead) {
+        if (!pairs[lead])
+            continue;
+        const int row = lead - 0x80;  // 0x21..0x7E
+        const int sjisLead = ((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0);
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const int cell = trail - 0x80;
+            const int sjisTrail = (row & 1) ? cell + (cell >= 0x60 ? 0x20 : 0x1F) : cell + 0x7E;
+            const uint8_t sjis[2] = {static_cast<uint8_t>(sjisLead), static_cast<uint8_t>(sjisTrail)};
+            (*pairs[lead])[trail] = shiftJis.decodeChar(sjis, 2);
+        }
+    }
 }
 
 void CodePage::Impl::buildEncode(UConverter* converter)

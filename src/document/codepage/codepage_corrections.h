@@ -5,20 +5,22 @@
 
 namespace norvia::codepage {
 
-/// One place where the ICU converter of a code page decodes differently from the Windows code
-/// page of the same number: the character's bytes (a single byte, or lead << 8 | trail) and
-/// the UTF-16 unit Windows gives. Encoding follows: the unit encodes back to these bytes.
+/// A run of places where the ICU converter of a code page decodes differently from the
+/// Windows code page of the same number: `count` consecutive characters starting at `bytes`
+/// (a single byte, or lead << 8 | trail) decode to consecutive units starting at `unit`.
+/// U+FFFD takes a mapping away. Encoding follows, so each unit encodes back to its bytes.
 struct DecodeCorrection {
     uint16_t bytes;
     char16_t unit;
+    uint16_t count = 1;
 };
 
-/// The corrections of one code page, in no particular order (empty for most).
+/// The corrections of one code page (empty for most).
 std::span<const DecodeCorrection> decodeCorrections(uint32_t number);
 
-/// The unit Windows gives for a single byte that the code page leaves unassigned, or 0xFFFD
-/// when it has none: 20127 clears the top bit, every other code page gives the control or
-/// Latin-1 character of the same value.
+/// The unit Windows gives for a single byte that the ICU converter leaves unmapped and the
+/// corrections do not cover: 20127 clears the top bit; 80-9F give the C1 control of the same
+/// value; other bytes have no mapping (U+FFFD).
 char16_t unassignedByteUnit(uint32_t number, uint8_t byte);
 
 } // namespace norvia::codepage
