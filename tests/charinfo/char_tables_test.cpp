@@ -43,6 +43,8 @@ TEST(CharTables, RecordsAreSortedDisjointAndCoverTheAssignedCodePoints)
         EXPECT_LT(r.joiningType, kJoiningTypeNameCount);
         EXPECT_LT(r.decompositionType, kDecompositionTypeNameCount);
         EXPECT_EQ((r.flags & kFlagNumeric) != 0, r.numericType != 2);
+        // Pages insert names without escaping.
+        EXPECT_EQ(std::strpbrk(r.name, "<>&\"'"), nullptr) << r.name;
     }
     EXPECT_EQ(covered, 249031);
 }
@@ -59,6 +61,7 @@ TEST(CharTables, BlocksAreOrderedAndCountTheirCoveredCodePoints)
             EXPECT_LT(BlockRecords[b - 1].last, BlockRecords[b].first);
         }
         EXPECT_EQ(BlockRecords[b].allocated, allocated[b]);
+        EXPECT_EQ(std::strpbrk(BlockRecords[b].name, "<>&\"'"), nullptr);
     }
     const BlockRecord& none = BlockRecords[kNoBlock];
     EXPECT_EQ(none.first, -1);
