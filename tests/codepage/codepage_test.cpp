@@ -262,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{1252, u"e\u0301\u0301", "E9 3F"}, TextCase{1258, u"y\u0301", "79 EC"},
                     TextCase{1252, u"\U0001F600", "3F"},         // a surrogate pair is one character
                     TextCase{1252, u"a\xD800" "b", "61 3F 62"}, TextCase{1252, u"\xDC00", "3F"},
-                    TextCase{65001, u"e\u0301\U0001F600", "C3 A9 F0 9F 98 80"},
+                    TextCase{65001, u"e\u0301\U0001F600", "65 CC 81 F0 9F 98 80"},  // never composed
+                    TextCase{54936, u"e\u0301", "65 81 30 BC 37"},
                     TextCase{65001, u"\xD800", "EF BF BD"}, TextCase{54936, u"\U00010000", "90 30 81 30"},
                     TextCase{54936, u"\U0010FFFF", "E3 32 9A 35"}, TextCase{932, u"\u304B\u3099", "82 AA"},
                     TextCase{437, u"\u00B5\u03BC", "E6 3F"}));

@@ -356,9 +356,12 @@ std::string CodePage::fromUtf16Text(std::u16string_view text) const
             continue;
         }
         // Precomposed characters preferred: a base followed by combining marks becomes the
-        // canonical composite as long as the code page has it.
+        // canonical composite as long as the code page has it. UTF-8 and GB18030 carry every
+        // character as it stands (Windows refuses the composite check for them and would
+        // convert nothing), so their text is not composed.
         UChar32 base = unit;
-        while (nfc && i < text.size() && !U16_IS_SURROGATE(text[i]) && (U_GET_GC_MASK(text[i]) & U_GC_M_MASK)) {
+        const bool compose = impl.kind != CodePageKind::utf8 && number_ != 54936;
+        while (compose && nfc && i < text.size() && !U16_IS_SURROGATE(text[i]) && (U_GET_GC_MASK(text[i]) & U_GC_M_MASK)) {
             const UChar32 composite = unorm2_composePair(nfc, base, text[i]);
             if (composite < 0 || composite > 0xFFFF || !impl.canEncode(static_cast<char16_t>(composite)))
                 break;
