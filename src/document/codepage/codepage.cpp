@@ -1,11 +1,8 @@
 #include "document/codepage/codepage.h"
 
-#include "document/codepage/codepage_catalog.h"
-#include "document/codepage/codepage_corrections.h"
+#include "document/codepage/codepage_tables.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
@@ -16,38 +13,8 @@ namespace norvia::codepage {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-constexpr uint32_t kNoBytes = 0xFFFFFFFF;
+/// The default character of every supported code page.
 constexpr char kDefaultChar = '?';
-
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-ConverterPtr openConverter(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open(name, &status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return converter;
-}
-
-/// ICU's decoding of exactly one character's bytes, or U+FFFD when the bytes are not one
-/// mapped character that gives a single UTF-16 unit.
-char16_t icuDecodeOne(UConverter* converter, const uint8_t* bytes, std::size_t count)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_resetToUnicode(converter);
-    UChar out[4];
-    UChar* target = out;
-    const char* source = reinterpret_cast<const char*>(bytes);
-    ucnv_toUnicode(converter, &target, out + 4, &source, source + count, nullptr, true, &status);
-    if (U_FAILURE(status) || target - out != 1 || out[0] == kReplacement || U16_IS_SURROGATE(out[0]))
-        return kReplacement;
-    return out[0];
-}
 
 void appendPacked(uint32_t packed, std::string& out)
 {
@@ -95,151 +62,9 @@ void appendGb18030Supplementary(uint32_t c, std::string& out)
 
 } // namespace
 
-struct CodePage::Impl {
-    CodePageKind kind = CodePageKind::singleByte;
-    const char* converterName = nullptr;
-    /// Decoding of a one-byte character; U+FFFD for a lone lead byte and unmapped bytes.
-    std::array<char16_t, 256> single{};
-    /// Decoding of a two-byte character, one table of 256 trail bytes per lead byte.
-    std::array<std::unique_ptr<std::array<char16_t, 256>>, 256> pairs;
-    /// The bytes of each BMP unit packed big-endian (1, 2 or 4 bytes), kNoBytes when the code
-    /// page lacks it. Empty for UTF-8, which is encoded by rule.
-    std::vector<uint32_t> encode;
-
-    char16_t decodeChar(const uint8_t* p, int length) const
-    {
-        if (length == 2 && pairs[p[0]])
-            return (*pairs[p[0]])[p[1]];
-        return single[p[0]];
-    }
-
-    void buildDecode(uint32_t number, UConverter* converter);
-    void takeJisRowsFromShiftJis();
-    void buildEncode(UConverter* converter);
+struct CodePage::Impl : CodePageTables {
     void appendUnit(char16_t unit, std::string& out) const;
-    bool canEncode(char16_t unit) const { return encode.empty() || encode[unit] != kNoBytes; }
 };
-
-void CodePage::Impl::buildDecode(uint32_t number, UConverter* converter)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<uint8_t>(b);
-        if (kind == CodePageKind::utf8) {
-            single[b] = b < 0x80 ? static_cast<char16_t>(b) : kReplacement;
-        } else if (isCatalogLeadByte(number, byte)) {
-            single[b] = kReplacement;
-            auto table = std::make_unique<std::array<char16_t, 256>>();
-            for (int t = 0; t < 256; ++t) {
-                const uint8_t pair[2] = {byte, static_cast<uint8_t>(t)};
-                (*table)[t] = icuDecodeOne(converter, pair, 2);
-            }
-            pairs[b] = std::move(table);
-        } else {
-            single[b] = icuDecodeOne(converter, &byte, 1);
-            if (single[b] == kReplacement && b >= 0x80 && kind == CodePageKind::singleByte)
-                single[b] = unassignedByteUnit(number, byte);
-        }
-    }
-    // Every control byte is the control of the same value in every Windows code page.
-    for (int b = 0; b < 0x20; ++b)
-        single[b] = static_cast<char16_t>(b);
-    single[0x7F] = 0x7F;
-    if (number == 51932)
-        takeJisRowsFromShiftJis();
-    for (const DecodeCorrection& c : decodeCorrections(number)) {
-        for (int i = 0; i < c.count; ++i) {
-            const int bytes = c.bytes + i;
-            const auto unit = static_cast<char16_t>(c.unit == kReplacement ? c.unit : c.unit + i);
-            if (bytes < 0x100)
-                single[bytes] = unit;
-            else if (pairs[bytes >> 8])
-                (*pairs[bytes >> 8])[bytes & 0xFF] = unit;
-        }
-    }
-}
-
-void CodePage::Impl::takeJisRowsFromShiftJis()
-{
-    // Windows derives 51932 from 932: each JIS X 0208 pair of EUC (A1-FE, A1-FE) decodes
-    // like the same JIS position in Shift-JIS, including the NEC and user-defined rows.
-    ConverterPtr converter = openConverter(findCodePageEntry(932)->converterName);
-    if (!converter)
-        return;
-    Impl shiftJis;
-    shiftJis.kind = CodePageKind::doubleByte;
-    shiftJis.buildDecode(932, converter.get());
-    for (int lead = 0xA1; lead <= 0xFE; ++lead) {
-        if (!pairs[lead])
-            continue;
-        const int row = lead - 0x80;  // 0x21..0x7E
-        const int sjisLead = ((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0);
-        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-            const int cell = trail - 0x80;
-            const int sjisTrail = (row & 1) ? cell + (cell >= 0x60 ? 0x20 : 0x1F) : cell + 0x7E;
-            const uint8_t sjis[2] = {static_cast<uint8_t>(sjisLead), static_cast<uint8_t>(sjisTrail)};
-            (*pairs[lead])[trail] = shiftJis.decodeChar(sjis, 2);
-        }
-    }
-}
-
-void CodePage::Impl::buildEncode(UConverter* converter)
-{
-    if (kind == CodePageKind::utf8)
-        return;
-    encode.assign(0x10000, kNoBytes);
-
-    // ICU's round-trip mapping of every BMP character, in one pass; offsets tell which input
-    // unit each output byte belongs to. Characters without a round-trip mapping are skipped.
-    std::vector<UChar> units;
-    units.reserve(0x10000);
-    for (uint32_t u = 0; u < 0x10000; ++u)
-        if (!U16_IS_SURROGATE(u))
-            units.push_back(static_cast<UChar>(u));
-    std::vector<char> bytes(units.size() * 4 + 16);
-    std::vector<int32_t> offsets(bytes.size());
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFallback(converter, false);
-    ucnv_resetFromUnicode(converter);
-    char* target = bytes.data();
-    const UChar* source = units.data();
-    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, units.data() + units.size(),
-                     offsets.data(), true, &status);
-    if (U_SUCCESS(status)) {
-        const std::size_t produced = static_cast<std::size_t>(target - bytes.data());
-        std::size_t i = 0;
-        while (i < produced) {
-            const int32_t offset = offsets[i];
-            std::size_t end = i;
-            uint32_t packed = 0;
-            while (end < produced && offsets[end] == offset)
-                packed = (packed << 8) | static_cast<uint8_t>(bytes[end++]);
-            const std::size_t length = end - i;
-            const char16_t unit = units[static_cast<std::size_t>(offset)];
-            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + i);
-            // Keep ICU's choice only where our decoding gives the unit back: a byte whose
-            // decoding was corrected no longer encodes the unit ICU assigns to it.
-            const bool cuttable = length == 1 || (length == 2 && pairs[p[0]]);
-            if ((cuttable && decodeChar(p, static_cast<int>(length)) == unit) || length == 4)
-                encode[unit] = packed;
-            i = end;
-        }
-    }
-    // Every remaining decoding encodes back, first bytes first.
-    for (int b = 0; b < 256; ++b) {
-        if (pairs[b]) {
-            for (int t = 0; t < 256; ++t) {
-                const char16_t unit = (*pairs[b])[t];
-                if (unit != kReplacement && encode[unit] == kNoBytes)
-                    encode[unit] = static_cast<uint32_t>((b << 8) | t);
-            }
-        } else if (single[b] != kReplacement && encode[single[b]] == kNoBytes) {
-            encode[single[b]] = static_cast<uint32_t>(b);
-        }
-    }
-}
 
 void CodePage::Impl::appendUnit(char16_t unit, std::string& out) const
 {
@@ -258,13 +83,9 @@ CodePage::CodePage(uint32_t number) : number_(number), impl_(std::make_unique<Im
 {
     const CodePageEntry* entry = findCodePageEntry(number);
     displayName_ = entry->displayName;
-    impl_->kind = entry->kind;
-    impl_->converterName = entry->converterName;
     for (int b = 0; b < 256; ++b)
         leadBytes_[b] = isCatalogLeadByte(number, static_cast<uint8_t>(b));
-    ConverterPtr converter = openConverter(entry->converterName);
-    impl_->buildDecode(number, converter.get());
-    impl_->buildEncode(converter.get());
+    impl_->build(*entry);
 }
 
 CodePage::~CodePage() = default;

@@ -2,8 +2,7 @@
 #include "document/codepage/codepage.h"
 
 #include "document/codepage/codepage_catalog.h"
-
-#include <unicode/ucnv.h>
+#include "document/codepage/codepage_tables.h"
 
 #include <cctype>
 #include <charconv>
@@ -54,13 +53,9 @@ const std::map<uint32_t, std::string>& installedCodePages()
 {
     static const std::map<uint32_t, std::string> pages = [] {
         std::map<uint32_t, std::string> result;
-        for (const CodePageEntry& entry : codePageCatalog()) {
-            UErrorCode status = U_ZERO_ERROR;
-            UConverter* converter = ucnv_open(entry.converterName, &status);
-            if (U_SUCCESS(status))
+        for (const CodePageEntry& entry : codePageCatalog())
+            if (openConverter(entry.converterName))
                 result.emplace(entry.number, entry.displayName);
-            ucnv_close(converter);
-        }
         return result;
     }();
     return pages;
