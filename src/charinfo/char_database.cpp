@@ -4,29 +4,32 @@
 
 namespace norvia {
 
+namespace {
+
+/// Position of the range in [begin, end) (sorted by `first`, disjoint) that holds `codePoint`,
+/// or -1 when none does.
+template <typename Range>
+int findRange(const Range* begin, const Range* end, int32_t codePoint)
+{
+    // The first range starting after the code point; the candidate is the one before it.
+    const Range* after =
+        std::upper_bound(begin, end, codePoint, [](int32_t value, const Range& range) { return value < range.first; });
+    if (after == begin || codePoint > (after - 1)->last)
+        return -1;
+    return static_cast<int>(after - 1 - begin);
+}
+
+} // namespace
+
 int FindCharRecord(int32_t codePoint)
 {
-    const CharRecord* begin = CharRecords;
-    const CharRecord* end = CharRecords + CharRecordCount;
-    // The first record starting after the code point; the candidate is the one before it.
-    const CharRecord* after = std::upper_bound(
-        begin, end, codePoint, [](int32_t value, const CharRecord& record) { return value < record.first; });
-    if (after == begin)
-        return kNoRecord;
-    const CharRecord* candidate = after - 1;
-    return codePoint <= candidate->last ? static_cast<int>(candidate - begin) : kNoRecord;
+    return findRange(CharRecords, CharRecords + CharRecordCount, codePoint); // -1 is kNoRecord
 }
 
 int FindBlock(int32_t codePoint)
 {
-    const BlockRecord* begin = BlockRecords;
-    const BlockRecord* end = BlockRecords + kBlockCount;
-    const BlockRecord* after = std::upper_bound(
-        begin, end, codePoint, [](int32_t value, const BlockRecord& block) { return value < block.first; });
-    if (after == begin)
-        return kNoBlock;
-    const BlockRecord* candidate = after - 1;
-    return codePoint <= candidate->last ? static_cast<int>(candidate - begin) : kNoBlock;
+    const int block = findRange(BlockRecords, BlockRecords + kBlockCount, codePoint);
+    return block < 0 ? kNoBlock : block;
 }
 
 std::u16string latin1ToUtf16(std::string_view text)
