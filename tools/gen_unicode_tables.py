@@ -265,10 +265,10 @@ class Ucd:
             if match:
                 current = self.notes.setdefault(int(match.group(1), 16), {})
                 continue
-            if not line.startswith("\t") or line.startswith("\t\t"):
-                current = None if not line.startswith("\t") else current
+            if not line.startswith("\t"):
+                current = None      # "@" headers end the notes of the entry before them
                 continue
-            if current is None or len(line) < 3 or line[2] != " ":
+            if current is None or line.startswith("\t\t") or len(line) < 3 or line[2] != " ":
                 continue
             kind, text = line[1], line[3:].strip()
             if kind in ("=", "*"):
