@@ -1,10 +1,13 @@
 #include "document/norvia_doc.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "document/codepage/codepage.h"
+#include "document/conversion.h"
 #include "document/read_formats.h"
+#include "document/undo_records.h"
 
 namespace norvia {
 
@@ -17,6 +20,21 @@ const uint8_t* bytePtr(const std::string& s) { return reinterpret_cast<const uin
 CNorviaDoc::CNorviaDoc()
 {
     setCodePage(codePage_);
+    addCommands();
+}
+
+void CNorviaDoc::addCommands()
+{
+    addCommand(
+        ID_EDIT_UNDO, [this](int) { undoStack.undo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack.canUndo()); });
+    addCommand(
+        ID_EDIT_REDO, [this](int) { undoStack.redo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack.canRedo()); });
+    addCommandRange(
+        ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_READ_SOURCECODE, [this](int id) { onReadBytesAs(id); },
+        [this](CCmdUI& ui) { ui.SetCheck(ui.id == readFormat_ || ui.id == effectiveReadFormat_); });
+    addCommandRange(
+        ID_FORMAT_CONVERT_CODEPAGE, ID_FORMAT_CONVERT_SOURCECODE, [this](int id) { onConvertBytes(id); },
+        [](CCmdUI&) {});
 }
 
 // ---- positions ----
@@ -162,6 +180,19 @@ void CNorviaDoc::setCodePage(uint32_t codePage)
 
 void CNorviaDoc::setReadFormat(int format, uint32_t codePage)
 {
+    applyReadFormat(format, codePage, true);
+}
+
+void CNorviaDoc::restoreReadFormat(int format, uint32_t codePage)
+{
+    applyReadFormat(format, codePage, false);
+    // The recorded code page comes back whatever the format: a format other than Codepage
+    // would otherwise keep the later code page, and the document would not be as it was.
+    setCodePage(codePage);
+}
+
+void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
+{
     if (!isReadFormat(format))
         format = ID_FORMAT_READ_AUTOMATIC;
     readFormat_ = format;
@@ -174,7 +205,7 @@ void CNorviaDoc::setReadFormat(int format, uint32_t codePage)
     }
     if (effectiveReadFormat_ != ID_FORMAT_READ_CODEPAGE)
         return;
-    if (codePage == 0)
+    if (codePage == 0 && askForZero)
         codePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
     setCodePage(codePage);
 }
@@ -196,6 +227,32 @@ bool CNorviaDoc::applyReadBytesAs(int format)
     return true;
 }
 
+// ---- commands ----
+
+void CNorviaDoc::onReadBytesAs(int id)
+{
+    auto record = std::make_unique<UndoOpReadBytes>(*this);
+    if (applyReadBytesAs(id))
+        undoStack.push(std::move(record));
+}
+
+void CNorviaDoc::onConvertBytes(int id)
+{
+    if (id < ID_FORMAT_CONVERT_CODEPAGE || id > ID_FORMAT_CONVERT_SOURCECODE)
+        return;
+    undoStack.push(std::make_unique<UndoOpConvertBytes>(*this));
+    const int target = id - kConvertIdOffset;
+    uint32_t targetCodePage = codePage_;
+    if (id == ID_FORMAT_CONVERT_CODEPAGE)
+        targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
+    std::string converted = convertCharacters(*this, target, targetCodePage);
+    swapBytes(converted);
+    SetModifiedFlag(true);
+    setReadFormat(target, targetCodePage);
+    rebuildIndex();
+    UpdateAllViews(nullptr, kHintReadFormatChanged);
+}
+
 // ---- new, load and save ----
 
 bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
@@ -207,6 +264,7 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     rebuildIndex();
     caretChar = anchorChar = 0;
     hoverChar = -1;
+    undoStack.clear();
     SetPathName(std::string());
     SetModifiedFlag(false);
     return true;
@@ -219,6 +277,7 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     if (error != FileError::None)
         return error;
     bytes_.swap(loaded);
+    undoStack.clear();
     setReadFormat(defaults.readFormat, defaults.codePage);
     rebuildIndex();
     caretChar = anchorChar = 0;

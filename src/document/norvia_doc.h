@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "document/active_view.h"
 #include "document/char_index.h"
 #include "document/file_io.h"
+#include "document/undo_stack.h"
 #include "framework/command_ids.h"
 #include "framework/document.h"
 
@@ -99,7 +101,25 @@ public:
     /// only then. Never sets the modified flag.
     bool applyReadBytesAs(int format);
 
+    /// Sets the read format and code page recorded by an undo record, exactly and without
+    /// asking: a recorded code page 0 is restored as 0 (the ANSI code page), and the code page
+    /// is restored also when the format is not Codepage.
+    void restoreReadFormat(int format, uint32_t codePage);
+
     void setCodePageChooser(CodePageChooser* chooser) { chooser_ = chooser; }
+    /// Where undo records find the active editor view (nullptr: none).
+    void setActiveViewSource(ActiveViewSource* source) { activeViewSource_ = source; }
+    ActiveEditorView* activeEditorView() const
+    {
+        return activeViewSource_ ? activeViewSource_->activeEditorView() : nullptr;
+    }
+
+    // ---- commands ----
+    /// Read Bytes As (1061..1068): one undo step when the effective format or code page changed.
+    void onReadBytesAs(int id);
+    /// Convert Bytes To (1069..1075): re-encodes every character into the target format as one
+    /// undo step, pushed before anything else happens.
+    void onConvertBytes(int id);
 
     // ---- new, load and save ----
     /// A new empty document with the defaults: Automatic starts as Codepage without any test.
@@ -116,12 +136,16 @@ public:
     int caretChar = 0;
     int anchorChar = 0;
 
+    UndoStack undoStack;
+
 private:
     bool isUtf32() const
     {
         return effectiveReadFormat_ == ID_FORMAT_READ_UTF32 || effectiveReadFormat_ == ID_FORMAT_READ_UTF32BE;
     }
     void setCodePage(uint32_t codePage);
+    void applyReadFormat(int format, uint32_t codePage, bool askForZero);
+    void addCommands();
     /// UTF-32 positions follow the byte length at once; every other format waits for rebuildIndex().
     void lengthChanged();
     /// Replaces `oldLength` bytes at `offset` by `data`, refusing a result longer than the
@@ -135,6 +159,7 @@ private:
     uint32_t codePage_ = 1252;
     const codepage::CodePage* codePageTables_ = nullptr;
     CodePageChooser* chooser_ = nullptr;
+    ActiveViewSource* activeViewSource_ = nullptr;
 };
 
 } // namespace norvia

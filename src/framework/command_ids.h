@@ -33,6 +33,67 @@ constexpr int ID_FORMAT_EDIT_UTF8 = 1080;
 constexpr int ID_FORMAT_EDIT_UTF16 = 1081;
 constexpr int ID_FORMAT_EDIT_UTF32 = 1082;
 
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
+
+// File, edit, view, window and help commands, with the ids of the platform's framework
+// where it has one, so that the ids are the same in every table.
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_CLOSE = 57602;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_SAVEAS = 57604;
+constexpr int XTP_ID_FILE_MRU = 35003;
+constexpr int ID_FILE_CLEARMRU = 1022;
+constexpr int ID_FILE_EXIT = 57665;
+
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_FIND = 57636;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_REPLACE = 57641;
+constexpr int ID_EDIT_DELETE = 1044;
+constexpr int ID_EDIT_SELECTALL = 1045;
+constexpr int ID_EDIT_SELECTNONE = 1046;
+constexpr int ID_EDIT_FINDNEXT = 1048;
+constexpr int ID_EDIT_GOTO = 1050;
+constexpr int ID_EDIT_PREFERENCES = 1034;
+
+constexpr int ID_VIEW_TOOLBARS = 1024;
+constexpr int ID_VIEW_USESKIN = 1051;
+constexpr int ID_VIEW_CHARINFO = 1086;
+constexpr int XTP_ID_WINDOWLIST = 35000;
+constexpr int XTP_ID_CUSTOMIZE = 35001;
+constexpr int XTP_ID_TOOLBARLIST = 59392;
+constexpr int ID_VIEW_STATUSBAR = 59393;
+
+constexpr int ID_FORMAT_FONT = 57696;
+
+constexpr int ID_WINDOW_NEW = 57648;
+constexpr int ID_WINDOW_CASCADE = 57650;
+constexpr int ID_WINDOW_TILEHORZ = 57651;
+constexpr int ID_WINDOW_TILEVERT = 57652;
+constexpr int ID_WINDOW_SPLIT = 57653;
+constexpr int ID_NEXT_PANE = 57680;
+constexpr int ID_PREV_PANE = 57681;
+
+constexpr int ID_HELP_HELP = 1035;
+constexpr int ID_HELP_HOMEPAGE = 1036;
+constexpr int ID_HELP_FORUMS = 1037;
+constexpr int ID_HELP_ABOUT = 57664;
+
+constexpr int ID_CHARINFO_COPYALL = 1088;
+constexpr int ID_CHARINFO_SELECTALL = 1089;
+constexpr int ID_CHARINFO_PRINT = 1090;
+
+// Context menus, docking panes and status bar panes.
+constexpr int IDR_POPUP_CHARINFO = 1087;
+constexpr int IDR_POPUP_TEXT = 1092;
+constexpr int ID_PANE_HELP = 146;
+constexpr int ID_PANE_CHARINFO = 147;
+constexpr int ID_INDICATOR_POSITION = 133;
+constexpr int ID_INDICATOR_OVR = 59140;
+
 constexpr bool isReadFormat(int id) { return id >= ID_FORMAT_READ_AUTOMATIC && id <= ID_FORMAT_READ_SOURCECODE; }
 constexpr bool isEffectiveReadFormat(int id) { return id >= ID_FORMAT_READ_CODEPAGE && id <= ID_FORMAT_READ_SOURCECODE; }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "document/doc_fixtures.h"
 #include "document/norvia_doc.h"
 #include "document/test_bytes.h"
 
@@ -179,20 +180,8 @@ TEST_F(DocTest, GrowingPastTheLargestLengthIsRefusedAndChangesNothing)
     EXPECT_FALSE(doc.IsModified());
 }
 
-/// Answers every code page question with a fixed value and remembers what it was asked.
-class FixedChooser : public CodePageChooser {
-public:
-    explicit FixedChooser(uint32_t answer) : answer_(answer) {}
-    uint32_t chooseCodePage(uint32_t preselected) override
-    {
-        asked.push_back(preselected);
-        return answer_;
-    }
-    std::vector<uint32_t> asked;
-
-private:
-    uint32_t answer_;
-};
+using test::FixedChooser;
+using test::RecordingView;
 
 TEST_F(DocTest, CodepageWithZeroAsksTheChooserWithTheCurrentCodePage)
 {
@@ -214,13 +203,6 @@ TEST_F(DocTest, OtherFormatsNeitherAskNorChangeTheCodePage)
     EXPECT_TRUE(chooser.asked.empty());
     EXPECT_EQ(doc.codePage(), 1252u) << "Automatic without a signature replaces the code page by 1252";
 }
-
-/// Counts the hints a view receives.
-class RecordingView : public CView {
-public:
-    void OnUpdate(CView*, int hint, CObject*) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 TEST_F(DocTest, ReadBytesAsTwiceChangesOnlyOnce)
 {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace norvia::test {
 
@@ -20,7 +22,12 @@ struct ToolResult {
 /// Runs `norvia-tool ARGS` (ARGS already shell-quoted) and returns its exit code and output.
 inline ToolResult runTool(const std::string& args)
 {
-    const std::string errFile = std::filesystem::temp_directory_path() / "norvia-tool-test.err";
+    // One file per call: test cases run in parallel processes.
+    std::string errFile = (std::filesystem::temp_directory_path() / "norvia-tool-err-XXXXXX").string();
+    const int fd = ::mkstemp(errFile.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
     const std::string command = std::string("'") + NORVIA_TOOL_PATH + "' " + args + " 2>'" + errFile + "'";
     ToolResult result;
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -117,6 +117,43 @@ TEST_F(ToolTest, CodepagesListsAscendingWithNames)
         EXPECT_NE(std::find(listed.begin(), listed.end(), number), listed.end()) << number;
 }
 
+struct ConvertCase {
+    const char* name;
+    const char* input;
+    const char* args;
+    const char* expectedLine;
+    const char* expectedBytes;
+};
+
+class ToolConvert : public ToolTest, public testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(ToolConvert, WritesTheConvertedBytesAndDescribesThem)
+{
+    const ConvertCase& c = GetParam();
+    const std::string in = file("in", hexBytes(c.input));
+    const auto r = runTool(std::string("convert ") + c.args + " '" + in + "' '" + (dir / "out").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.expectedLine);
+    EXPECT_EQ(test::toHex(read("out")), test::toHex(hexBytes(c.expectedBytes)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, ToolConvert,
+    testing::Values(
+        ConvertCase{"Utf8ToUtf16", "C3 A9", "--read utf8 --to utf16", "read 1064 effective 1064 codepage 1252 bytes 2\n",
+                    "E9 00"},
+        ConvertCase{"ToChosenCodePage", "E3 81 82", "--read utf8 --to codepage --to-codepage 932",
+                    "read 1062 effective 1062 codepage 932 bytes 2\n", "82 A0"},
+        ConvertCase{"ToCurrentCodePage", "E2 82 AC", "--to codepage --read utf8",
+                    "read 1062 effective 1062 codepage 1252 bytes 1\n", "80"},
+        ConvertCase{"ToSource", "22 C3 A9 22", "--read utf8 --to source",
+                    "read 1068 effective 1068 codepage 1252 bytes 6\n", "22 5C 78 45 39 22"},
+        ConvertCase{"UndoRestoresTheInput", "41 E4 B8 80", "--read utf8 --to codepage --undo",
+                    "read 1063 effective 1063 codepage 1252 bytes 4\n", "41 E4 B8 80"},
+        ConvertCase{"UndoAfterAutomatic", "FF FE 41 00", "--to utf32be --undo",
+                    "read 1061 effective 1064 codepage 1252 bytes 4\n", "FF FE 41 00"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
 {
     const std::string in = file("in", "ab");
@@ -140,6 +177,11 @@ TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
         "put --insert 0 123456789 '" + in + "' '" + out + "'",
         "put --insert 0 41 '" + in + "' '" + (dir / "no" / "out").string() + "'",
         "codepages extra",
+        "convert '" + in + "' '" + out + "'",
+        "convert --to utf7 '" + in + "' '" + out + "'",
+        "convert --to auto '" + in + "' '" + out + "'",
+        "convert --to codepage --to-codepage 1 '" + in + "' '" + out + "'",
+        "convert --to utf8 '" + in + "'",
     };
     for (const std::string& args : cases) {
         const auto r = runTool(args);

@@ -1,0 +1,189 @@
+#pragma once
+
+// The undo records: each keeps exactly what it needs to take one change back and forth.
+// A record is made before its edit changes anything (it reads the document then), completed
+// by captureResult() after the edit where its kind needs it, and pushed on the undo stack.
+
+#include <cstdint>
+#include <string>
+
+namespace norvia {
+
+class CNorviaDoc;
+
+class UndoOperation {
+public:
+    static constexpr int kTypeCode = 0;
+
+    explicit UndoOperation(CNorviaDoc& doc);
+    virtual ~UndoOperation() = default;
+    UndoOperation(const UndoOperation&) = delete;
+    UndoOperation& operator=(const UndoOperation&) = delete;
+
+    /// Whether `next`, about to be pushed after this record, is absorbed by it: the same kind
+    /// of record on the same document.
+    virtual bool canMerge(const UndoOperation& next) const;
+    /// Swaps the recorded modified flag with the document's.
+    virtual void undo();
+    /// For records whose undo is a swap, redo is the same swap.
+    virtual void redo();
+
+    int typeCode() const { return typeCode_; }
+    int recordSize() const { return recordSize_; }
+    CNorviaDoc& document() const { return *doc_; }
+
+protected:
+    UndoOperation(CNorviaDoc& doc, int typeCode, int recordSize);
+    void swapModified();
+
+    CNorviaDoc* doc_;
+    int typeCode_;
+    int recordSize_;
+    bool wasModified_;
+};
+
+/// One character overwritten in place with the same byte length; repeated overwrites of the
+/// same character merge into the first record.
+class UndoOpOverwrite : public UndoOperation {
+public:
+    static constexpr int kTypeCode = 100;
+    explicit UndoOpOverwrite(CNorviaDoc& doc);
+    bool canMerge(const UndoOperation& next) const override;
+    void undo() override;
+
+    int charIndex() const { return index_; }
+
+private:
+    int index_;
+    std::string bytes_;
+};
+
+/// A block of bytes replaced by another, with the caret and the active view's digit and
+/// edit format before and after.
+class UndoOpBlockReplaceBase : public UndoOperation {
+public:
+    bool canMerge(const UndoOperation&) const override { return false; }
+    /// Records the state after the edit; called once, after the edit and before push.
+    virtual void captureResult() = 0;
+
+protected:
+    UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int recordSize);
+    /// Records the caret, digit and edit format after the edit.
+    void captureCaretAfter();
+    /// Replaces `from` by `to` at `offset`, sets the caret, rebuilds and tells the views.
+    void apply(int offset, const std::string& from, const std::string& to, int caret, int digit, int format);
+
+    int caretBefore_;
+    int caretAfter_ = 0;
+    int digitBefore_;
+    int digitAfter_ = 0;
+    int formatBefore_;
+    int formatAfter_ = 0;
+};
+
+/// Characters [start, end) replaced by newCount characters.
+class UndoOpBlockReplace : public UndoOpBlockReplaceBase {
+public:
+    static constexpr int kTypeCode = 101;
+    UndoOpBlockReplace(CNorviaDoc& doc, int start, int end, int newCount);
+    void captureResult() override;
+    void undo() override;
+    void redo() override;
+
+protected:
+    UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraSize, int start, int end, int newCount);
+
+    int start_;
+    int end_;
+    int newCount_;
+    int startByte_;
+    std::string oldBytes_;
+    std::string newBytes_;
+};
+
+/// A new 32-bit word inserted at the caret in the UTF-32 edit format.
+class UndoOpInsert : public UndoOpBlockReplace {
+public:
+    static constexpr int kTypeCode = 103;
+    explicit UndoOpInsert(CNorviaDoc& doc);
+};
+
+/// One character deleted with no selection.
+class UndoOpDelete : public UndoOpBlockReplace {
+public:
+    static constexpr int kTypeCode = 105;
+    UndoOpDelete(CNorviaDoc& doc, int index);
+
+protected:
+    UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int index);
+};
+
+/// One byte removed in the Binary edit format: the character shrinks by one byte.
+class UndoOpDeleteWord : public UndoOpDelete {
+public:
+    static constexpr int kTypeCode = 106;
+    UndoOpDeleteWord(CNorviaDoc& doc, int index);
+    void captureResult() override;
+
+private:
+    int newByteLength_;
+};
+
+/// One byte inserted at the caret in the Binary edit format: the character grows by one byte.
+class UndoOpInsertWord : public UndoOpBlockReplace {
+public:
+    static constexpr int kTypeCode = 104;
+    explicit UndoOpInsertWord(CNorviaDoc& doc);
+    void captureResult() override;
+
+private:
+    int newByteLength_;
+};
+
+/// Bytes [startByte, endByte) replaced by newByteCount bytes, always at that byte offset.
+class UndoOpBlockReplaceBytes : public UndoOpBlockReplaceBase {
+public:
+    static constexpr int kTypeCode = 102;
+    UndoOpBlockReplaceBytes(CNorviaDoc& doc, int startByte, int endByte, int newByteCount);
+    void captureResult() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    int startByte_;
+    int newByteCount_;
+    std::string oldBytes_;
+    std::string newBytes_;
+};
+
+/// A change of read format (Read Bytes As).
+class UndoOpReadBytes : public UndoOperation {
+public:
+    static constexpr int kTypeCode = 200;
+    explicit UndoOpReadBytes(CNorviaDoc& doc);
+    bool canMerge(const UndoOperation&) const override { return false; }
+    void undo() override;
+
+protected:
+    UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int recordSize);
+
+private:
+    int savedReadFormat_;
+    uint32_t savedCodePage_;
+};
+
+/// A conversion of the whole stream (Convert Bytes To): keeps the whole previous stream.
+class UndoOpConvertBytes : public UndoOpReadBytes {
+public:
+    static constexpr int kTypeCode = 201;
+    /// Keeps a copy of the document's bytes.
+    explicit UndoOpConvertBytes(CNorviaDoc& doc);
+    void undo() override;
+    /// The kept stream, which the conversion reads its characters from.
+    const std::string& savedBytes() const { return savedBytes_; }
+
+private:
+    std::string savedBytes_;
+};
+
+} // namespace norvia

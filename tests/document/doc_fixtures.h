@@ -1,0 +1,58 @@
+#pragma once
+
+// Test doubles and helpers shared by the document tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/active_view.h"
+#include "document/norvia_doc.h"
+
+namespace norvia::test {
+
+/// Answers every code page question with a fixed value and remembers what it was asked.
+class FixedChooser : public CodePageChooser {
+public:
+    explicit FixedChooser(uint32_t answer) : answer(answer) {}
+    uint32_t chooseCodePage(uint32_t preselected) override
+    {
+        asked.push_back(preselected);
+        return answer;
+    }
+    uint32_t answer;
+    std::vector<uint32_t> asked;
+};
+
+/// Counts the hints a view receives.
+class RecordingView : public CView {
+public:
+    void OnUpdate(CView*, int hint, CObject*) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+/// An editor view as undo records see it, and the source that names it active.
+class FakeEditorView : public ActiveEditorView, public ActiveViewSource {
+public:
+    int editFormat() const override { return format; }
+    int caretDigit() const override { return digit; }
+    int focusColumn() const override { return column; }
+    void setCaretAndAnchorDigit(int d) override { digit = anchorDigit = d; }
+    ActiveEditorView* activeEditorView() override { return this; }
+
+    int format = ID_FORMAT_EDIT_UTF16;
+    int digit = 0;
+    int anchorDigit = 0;
+    int column = 0;
+};
+
+/// Puts `bytes` into `doc` read in `format` and builds the index.
+inline void setContent(CNorviaDoc& doc, const std::string& bytes, int format, uint32_t codePage = 1252)
+{
+    std::string copy = bytes;
+    doc.swapBytes(copy);
+    doc.setReadFormat(format, codePage);
+    doc.rebuildIndex();
+}
+
+} // namespace norvia::test

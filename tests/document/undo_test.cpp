@@ -1,0 +1,379 @@
+// The undo stack and its records: merging, limits, the modified flag, carets and digits,
+// read format changes and conversions, and a randomized sequence that must always unwind.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "document/doc_fixtures.h"
+#include "document/norvia_doc.h"
+#include "document/test_bytes.h"
+#include "document/undo_records.h"
+
+namespace norvia {
+namespace {
+
+using test::setContent;
+
+/// Types one code point at the caret in insert mode, as the editor does.
+void typeAtCaret(CNorviaDoc& doc, uint32_t cp)
+{
+    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar, doc.caretChar, 1);
+    doc.putCodePoint(cp, doc.caretChar, true);
+    doc.rebuildIndex();
+    doc.UpdateAllViews(nullptr, kHintRelayout);
+    doc.caretChar = doc.anchorChar = doc.caretChar + 1;
+    record->captureResult();
+    doc.undoStack.push(std::move(record));
+}
+
+/// Overwrites character `index` in place with a code point of the same byte length.
+void overwriteInPlace(CNorviaDoc& doc, int index, uint32_t cp)
+{
+    doc.caretChar = doc.anchorChar = index;
+    auto record = std::make_unique<UndoOpOverwrite>(doc);
+    ASSERT_FALSE(doc.putCodePoint(cp, index, false));
+    doc.undoStack.push(std::move(record));
+}
+
+/// Replaces bytes [start, end) by `with`, as byte edits in the Binary format do.
+void replaceBytes(CNorviaDoc& doc, int start, int end, const std::string& with)
+{
+    auto record = std::make_unique<UndoOpBlockReplaceBytes>(doc, start, end, static_cast<int>(with.size()));
+    doc.deleteBytes(start, end - start);
+    doc.insertBytes(static_cast<int>(with.size()), start);
+    doc.writeBytes(start, with);
+    doc.rebuildIndex();
+    record->captureResult();
+    doc.undoStack.push(std::move(record));
+}
+
+TEST(Undo, ThreeTypedCharactersAreThreeSteps)
+{
+    CNorviaDoc doc;
+    setContent(doc, "", ID_FORMAT_READ_UTF8);
+    for (uint32_t cp : {U'a', U'\u00E9', U'\u20AC'})
+        typeAtCaret(doc, cp);
+    EXPECT_EQ(doc.bytes(), "a\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(doc.undoStack.undoList().size(), 3u);
+    doc.undoStack.undo();
+    EXPECT_EQ(doc.bytes(), "a\xC3\xA9");
+    EXPECT_EQ(doc.caretChar, 2);
+    doc.undoStack.undo();
+    doc.undoStack.undo();
+    EXPECT_EQ(doc.bytes(), "");
+    EXPECT_FALSE(doc.IsModified()) << "undoing every edit of a fresh document leaves it unmodified";
+    doc.undoStack.redo();
+    EXPECT_EQ(doc.bytes(), "a");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(Undo, OverwritesOfOneCharacterMergeIntoOneStep)
+{
+    CNorviaDoc doc;
+    setContent(doc, test::hexBytes("41 00 42 00"), ID_FORMAT_READ_UTF16);
+    overwriteInPlace(doc, 0, 0x0141);
+    overwriteInPlace(doc, 0, 0x1241);
+    overwriteInPlace(doc, 0, 0x1234);
+    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+    overwriteInPlace(doc, 1, 0x43);
+    EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
+
+    doc.undoStack.undo();
+    doc.undoStack.undo();
+    EXPECT_EQ(test::toHex(doc.bytes()), "41 00 42 00") << "restores the character as before the first overwrite";
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.caretChar, 0);
+    doc.undoStack.redo();
+    EXPECT_EQ(test::toHex(doc.bytes()), "34 12 42 00");
+}
+
+TEST(Undo, ByteEditsNeverMerge)
+{
+    CNorviaDoc doc;
+    setContent(doc, "abcd", ID_FORMAT_READ_CODEPAGE);
+    replaceBytes(doc, 0, 1, "x");
+    replaceBytes(doc, 0, 1, "y");
+    EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
+    doc.undoStack.undo();
+    EXPECT_EQ(doc.bytes(), "xbcd");
+}
+
+TEST(Undo, ANewEditDiscardsTheRedoSteps)
+{
+    CNorviaDoc doc;
+    setContent(doc, "", ID_FORMAT_READ_UTF8);
+    typeAtCaret(doc, 'a');
+    typeAtCaret(doc, 'b');
+    doc.undoStack.undo();
+    ASSERT_TRUE(doc.undoStack.canRedo());
+    typeAtCaret(doc, 'c');
+    EXPECT_FALSE(doc.undoStack.canRedo());
+    EXPECT_EQ(doc.bytes(), "ac");
+}
+
+TEST(UndoLimits, OnlyTheLatest4096StepsAreKept)
+{
+    CNorviaDoc doc;
+    setContent(doc, "x", ID_FORMAT_READ_CODEPAGE);
+    for (int i = 0; i < 4097; ++i)
+        replaceBytes(doc, 0, 1, std::string(1, static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(doc.undoStack.undoList().size(), 4096u);
+    while (doc.undoStack.canUndo())
+        doc.undoStack.undo();
+    EXPECT_EQ(doc.bytes(), "a") << "the first edit (x to a) was dropped";
+}
+
+TEST(UndoLimits, LargeRecordsAreDroppedUntilTheTotalFitsOr32Remain)
+{
+    CNorviaDoc doc;
+    setContent(doc, std::string(1000000, 'x'), ID_FORMAT_READ_CODEPAGE);
+    // Ten records of two million bytes each (a million old, a million new): over the limit,
+    // but no more than 32 records.
+    for (int i = 0; i < 10; ++i)
+        replaceBytes(doc, 0, 1000000, std::string(1000000, static_cast<char>('a' + i)));
+    EXPECT_EQ(doc.undoStack.undoList().size(), 10u);
+    EXPECT_GT(doc.undoStack.totalSize(), UndoStack::kMaxTotalSize);
+    // Small records: from the 33rd record on, each push drops the oldest while over the limit,
+    // until two large records are left (2 x 2,000,068 plus the small ones fit in 4,194,304).
+    for (int i = 0; i < 40; ++i)
+        replaceBytes(doc, 0, 1, "s");
+    const auto& list = doc.undoStack.undoList();
+    EXPECT_LE(doc.undoStack.totalSize(), UndoStack::kMaxTotalSize);
+    EXPECT_EQ(list.size(), 2u + 40u);
+    EXPECT_EQ(list.front()->recordSize(), 68 + 2000000);
+    int64_t sum = 0;
+    for (const auto& record : list)
+        sum += record->recordSize();
+    EXPECT_EQ(sum, doc.undoStack.totalSize());
+}
+
+TEST(UndoRecords, SizesAreAccountedAsMadeAndCompleted)
+{
+    CNorviaDoc doc;
+    setContent(doc, "abc", ID_FORMAT_READ_UTF8);
+    UndoOpReadBytes readBytes(doc);
+    EXPECT_EQ(readBytes.recordSize(), 28);
+    EXPECT_EQ(readBytes.typeCode(), 200);
+    UndoOpConvertBytes convert(doc);
+    EXPECT_EQ(convert.recordSize(), 32 + 3);
+    doc.caretChar = 1;
+    UndoOpOverwrite overwrite(doc);
+    EXPECT_EQ(overwrite.recordSize(), 28 + 1);
+    UndoOpBlockReplace block(doc, 0, 2, 1);
+    EXPECT_EQ(block.recordSize(), 68 + 2);
+    UndoOpInsertWord insertWord(doc);
+    EXPECT_EQ(insertWord.recordSize(), 72 + 1);
+    EXPECT_EQ(insertWord.typeCode(), 104);
+    UndoOpDeleteWord deleteWord(doc, 2);
+    EXPECT_EQ(deleteWord.typeCode(), 106);
+    EXPECT_EQ(UndoOpInsert(doc).typeCode(), 103);
+    EXPECT_EQ(UndoOpDelete(doc, 0).typeCode(), 105);
+}
+
+struct DigitCase {
+    const char* name;
+    int viewFormat;
+    int focusColumn;
+    int formatAtEdit;
+    int expectedDigit;
+};
+
+class UndoDigits : public testing::TestWithParam<DigitCase> {};
+
+TEST_P(UndoDigits, RestoresTheCaretDigitOnlyInTheSameHexFormat)
+{
+    const DigitCase& c = GetParam();
+    CNorviaDoc doc;
+    test::FakeEditorView view;
+    doc.setActiveViewSource(&view);
+    setContent(doc, "abcd", ID_FORMAT_READ_CODEPAGE);
+    view.format = c.formatAtEdit;
+    view.digit = 1;
+    replaceBytes(doc, 1, 2, "x");
+    view.format = c.viewFormat;
+    view.column = c.focusColumn;
+    view.digit = view.anchorDigit = 5;
+    doc.undoStack.undo();
+    EXPECT_EQ(view.digit, c.expectedDigit);
+    EXPECT_EQ(view.anchorDigit, c.expectedDigit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undo, UndoDigits,
+    testing::Values(DigitCase{"SameHexFormat", ID_FORMAT_EDIT_BINARY, 0, ID_FORMAT_EDIT_BINARY, 1},
+                    DigitCase{"CharacterColumn", ID_FORMAT_EDIT_BINARY, 1, ID_FORMAT_EDIT_BINARY, 0},
+                    DigitCase{"OtherFormat", ID_FORMAT_EDIT_UTF16, 0, ID_FORMAT_EDIT_BINARY, 0},
+                    DigitCase{"TextFormat", ID_FORMAT_EDIT_TEXT, 0, ID_FORMAT_EDIT_TEXT, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(UndoReadFormat, UndoAndRedoSwapTheReadFormatWithoutTouchingBytes)
+{
+    CNorviaDoc doc;
+    test::FixedChooser chooser(932);
+    doc.setCodePageChooser(&chooser);
+    test::RecordingView view;
+    doc.AddView(&view);
+    const std::string bytes = test::hexBytes("82 A0 C3 A9");
+    setContent(doc, bytes, ID_FORMAT_READ_CODEPAGE, 1252);
+    doc.OnCmdMsg(ID_FORMAT_READ_CODEPAGE);  // asks: 932
+    EXPECT_EQ(doc.codePage(), 932u);
+    doc.OnCmdMsg(ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.OnCmdMsg(ID_EDIT_UNDO);
+    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.codePage(), 932u);
+    EXPECT_EQ(doc.charCount(), 3);
+    doc.OnCmdMsg(ID_EDIT_UNDO);
+    EXPECT_EQ(doc.codePage(), 1252u);
+    EXPECT_EQ(doc.charCount(), 4);
+    doc.OnCmdMsg(ID_EDIT_REDO);
+    EXPECT_EQ(doc.codePage(), 932u);
+    EXPECT_EQ(doc.bytes(), bytes);
+    EXPECT_EQ(chooser.asked.size(), 1u) << "undo and redo never ask for a code page";
+    EXPECT_EQ(view.hints.back(), kHintReadFormatChanged);
+    doc.RemoveView(&view);
+}
+
+TEST(UndoReadFormat, ARecordedCodePageZeroComesBackWithoutAsking)
+{
+    CNorviaDoc doc;
+    test::FixedChooser chooser(437);
+    doc.setCodePageChooser(&chooser);
+    doc.OnNewDocument({ID_FORMAT_READ_CODEPAGE, 0});
+    doc.OnCmdMsg(ID_FORMAT_READ_UTF8);
+    doc.OnCmdMsg(ID_EDIT_UNDO);
+    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.codePage(), 0u);
+    EXPECT_TRUE(chooser.asked.empty());
+}
+
+TEST(Commands, UpdateHandlersEnableAndCheck)
+{
+    CNorviaDoc doc;
+    setContent(doc, test::hexBytes("EF BB BF 41"), ID_FORMAT_READ_AUTOMATIC);
+    EXPECT_FALSE(routeUpdate({&doc}, ID_EDIT_UNDO).enabled);
+    EXPECT_FALSE(routeUpdate({&doc}, ID_EDIT_REDO).enabled);
+    for (int id = ID_FORMAT_READ_AUTOMATIC; id <= ID_FORMAT_READ_SOURCECODE; ++id) {
+        const CCmdUI ui = routeUpdate({&doc}, id);
+        EXPECT_TRUE(ui.enabled) << id;
+        EXPECT_EQ(ui.checked, id == ID_FORMAT_READ_AUTOMATIC || id == ID_FORMAT_READ_UTF8) << id;
+    }
+    for (int id = ID_FORMAT_CONVERT_CODEPAGE; id <= ID_FORMAT_CONVERT_SOURCECODE; ++id) {
+        const CCmdUI ui = routeUpdate({&doc}, id);
+        EXPECT_TRUE(ui.enabled) << id;
+        EXPECT_FALSE(ui.checked) << id;
+    }
+    EXPECT_FALSE(routeUpdate({&doc}, 40000).enabled) << "a command nobody handles is disabled";
+    doc.OnCmdMsg(ID_FORMAT_CONVERT_UTF16);
+    EXPECT_TRUE(routeUpdate({&doc}, ID_EDIT_UNDO).enabled);
+    doc.OnCmdMsg(ID_EDIT_UNDO);
+    EXPECT_TRUE(routeUpdate({&doc}, ID_EDIT_REDO).enabled);
+}
+
+/// Everything an undo step must restore.
+struct Snapshot {
+    std::string bytes;
+    int readFormat;
+    int effective;
+    uint32_t codePage;
+    bool modified;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const CNorviaDoc& doc)
+{
+    return {doc.bytes(), doc.readFormat(), doc.effectiveReadFormat(), doc.codePage(), doc.IsModified()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Snapshot& s)
+{
+    return out << "{" << test::toHex(s.bytes) << " read " << s.readFormat << "/" << s.effective << " cp "
+               << s.codePage << (s.modified ? " modified}" : "}");
+}
+
+/// One random step: an edit, a read format change or a conversion.
+void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
+{
+    static const uint32_t kCodePages[] = {1252, 932, 437};
+    static const uint32_t kCodePoints[] = {'a', '"', '\\', 0xE9, 0x20AC, 0x1F600, 0x3042, 0xD800, 0x110000};
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<std::size_t> pickCp(0, std::size(kCodePoints) - 1);
+    std::uniform_int_distribution<std::size_t> pickPage(0, std::size(kCodePages) - 1);
+    std::uniform_int_distribution<int> position(0, doc.charCount());
+    const int k = kind(rng);
+    chooser.answer = kCodePages[pickPage(rng)];
+    if (k <= 3) {  // type or overwrite one character
+        const int index = position(rng);
+        const uint32_t cp = kCodePoints[pickCp(rng)];
+        int length = 0;
+        int offset = 0;
+        doc.charSpan(index, length, offset);
+        const bool insert = k <= 1 || index == doc.charCount();
+        if (!insert && doc.encodeChar(cp, index).size() == static_cast<std::size_t>(length)) {
+            overwriteInPlace(doc, index, cp);
+            return;
+        }
+        doc.caretChar = doc.anchorChar = index;
+        auto record = std::make_unique<UndoOpBlockReplace>(doc, index, insert ? index : index + 1, 1);
+        doc.putCodePoint(cp, index, insert);
+        doc.rebuildIndex();
+        doc.caretChar = doc.anchorChar = index + 1;
+        record->captureResult();
+        doc.undoStack.push(std::move(record));
+    } else if (k == 4 && doc.charCount() > 0) {  // delete one character
+        const int index = std::min(position(rng), doc.charCount() - 1);
+        doc.caretChar = doc.anchorChar = index;
+        auto record = std::make_unique<UndoOpDelete>(doc, index);
+        doc.deleteChar(index);
+        doc.rebuildIndex();
+        record->captureResult();
+        doc.undoStack.push(std::move(record));
+    } else if (k == 5 && doc.byteLength() > 0) {  // replace a byte range
+        std::uniform_int_distribution<int> byte(0, doc.byteLength());
+        int a = byte(rng);
+        int b = byte(rng);
+        if (a > b)
+            std::swap(a, b);
+        replaceBytes(doc, a, b, "\xFF\x22z");
+    } else if (k <= 7) {  // read bytes as
+        std::uniform_int_distribution<int> format(ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_READ_SOURCECODE);
+        doc.OnCmdMsg(format(rng));
+    } else {  // convert bytes to
+        std::uniform_int_distribution<int> target(ID_FORMAT_CONVERT_CODEPAGE, ID_FORMAT_CONVERT_SOURCECODE);
+        doc.OnCmdMsg(target(rng));
+    }
+}
+
+TEST(UndoSequence, UndoingEverythingRestoresTheStartAndRedoingRestoresTheEnd)
+{
+    std::mt19937 rng(4242);
+    for (int sequence = 0; sequence < 12; ++sequence) {
+        CNorviaDoc doc;
+        test::FixedChooser chooser(1252);
+        doc.setCodePageChooser(&chooser);
+        setContent(doc, "x\"a\\tb\" \xC3\xA9", ID_FORMAT_READ_AUTOMATIC);
+        doc.SetModifiedFlag(false);
+        const Snapshot start = snapshot(doc);
+        for (int step = 0; step < 40; ++step) {
+            randomStep(doc, rng, chooser);
+            const Snapshot end = snapshot(doc);
+            const std::size_t steps = doc.undoStack.undoList().size();
+            for (std::size_t i = 0; i < steps; ++i)
+                doc.undoStack.undo();
+            ASSERT_EQ(snapshot(doc), start) << "sequence " << sequence << " step " << step;
+            for (std::size_t i = 0; i < steps; ++i)
+                doc.undoStack.redo();
+            ASSERT_EQ(snapshot(doc), end) << "sequence " << sequence << " step " << step;
+            // Now and then go back part of the way, so that later steps discard redo records.
+            if (step % 7 == 3 && doc.undoStack.canUndo())
+                doc.undoStack.undo();
+        }
+    }
+}
+
+} // namespace
+} // namespace norvia
