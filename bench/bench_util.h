@@ -47,4 +47,10 @@ inline std::string repeatTo(const std::string& pattern, std::size_t size)
     return out;
 }
 
+/// A line of mostly ASCII prose with some accented and a few Asian letters, as real text
+/// tends to be (UTF-8).
+inline const std::string kUtf8TextLine =
+    "The quick brown fox jumps over the lazy dog; caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xE2\x82\xAC"
+    "42 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.\n";
+
 } // namespace norvia::bench

@@ -13,6 +13,7 @@
 //   the character holding the block's first byte; finding the character of a byte is a table
 //   lookup and a binary search over at most 64 starts.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +51,25 @@ public:
     void span(int i, int& offset, int& length) const;
     /// Character that holds byte b (0 <= b < byteCount()).
     int charOfByte(int b) const;
+    /// Calls fn(offset, length, quoteState) for every character in order: the fast way to walk
+    /// the whole stream.
+    template <typename Fn>
+    void forEachChar(Fn fn) const
+    {
+        if (width_ > 0) {
+            int offset = 0;
+            for (int i = 0; i < count_; ++i, offset += width_)
+                fn(offset, std::min(width_, byteCount_ - offset), uint8_t{0});
+            return;
+        }
+        const int32_t* starts = starts_.data();
+        const uint8_t* quotes = quotes_.empty() ? nullptr : quotes_.data();
+        for (int i = 0; i < count_; ++i) {
+            const int next = i + 1 < count_ ? starts[i + 1] : byteCount_;
+            fn(starts[i], next - starts[i], quotes ? quotes[i] : uint8_t{0});
+        }
+    }
+
     /// Quote state of character i: 0 outside a literal, else its quote byte; always 0 when
     /// the index was not built for Source Code.
     uint8_t quoteState(int i) const { return quotes_.empty() ? 0 : quotes_[static_cast<std::size_t>(i)]; }

@@ -65,6 +65,12 @@ public:
     /// 0 outside a string literal (and for every format but Source Code), else its quote.
     uint8_t quoteStateAt(int index) const;
     int byteLength() const { return static_cast<int>(bytes_.size()); }
+    /// Calls fn(offset, length, quoteState) for every character in order.
+    template <typename Fn>
+    void forEachChar(Fn fn) const
+    {
+        index_.forEachChar(fn);
+    }
     const std::string& bytes() const { return bytes_; }
 
     // ---- decoding and encoding ----

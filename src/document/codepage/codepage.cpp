@@ -183,7 +183,8 @@ std::string CodePage::fromUtf16Text(std::u16string_view text) const
         // convert nothing), so their text is not composed.
         UChar32 base = unit;
         const bool compose = impl.kind != CodePageKind::utf8 && number_ != 54936;
-        while (compose && nfc && i < text.size() && !U16_IS_SURROGATE(text[i])
+        // Combining marks start at U+0300: below that no category lookup is needed.
+        while (compose && nfc && i < text.size() && text[i] >= 0x300 && !U16_IS_SURROGATE(text[i])
                && (U_GET_GC_MASK(text[i]) & U_GC_M_MASK)) {
             const UChar32 composite = unorm2_composePair(nfc, base, text[i]);
             if (composite < 0 || composite > 0xFFFF || !impl.canEncode(static_cast<char16_t>(composite)))
