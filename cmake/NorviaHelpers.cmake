@@ -22,3 +22,11 @@ function(norvia_add_gtest name)
                ENVIRONMENT_MODIFICATION "NORVIA_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# norvia_add_tool_test(NAME SOURCES ...): a test that runs the built norvia-tool
+# (tests/common/tool_runner.h finds it through NORVIA_TOOL_PATH).
+function(norvia_add_tool_test name)
+  norvia_add_gtest(${name} ${ARGN})
+  target_compile_definitions(${name} PRIVATE NORVIA_TOOL_PATH="$<TARGET_FILE:norvia-tool>")
+  add_dependencies(${name} norvia-tool)
+endfunction()

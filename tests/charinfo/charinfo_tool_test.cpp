@@ -5,30 +5,13 @@
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
+#include "common/tool_runner.h"
 
 namespace norvia {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out; // stdout only
-};
-
-RunResult runTool(const std::string& args)
-{
-    const std::string command = std::string("'") + NORVIA_TOOL_PATH + "' " + args + " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 65536> buffer;
-    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        result.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using RunResult = test::ToolResult;
+using test::runTool;
 
 TEST(CharInfoTool, RecordPrintsEveryFieldInOrder)
 {

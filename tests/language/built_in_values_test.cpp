@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/temp_dir.h"
 #include "language/language_loading.h"
 #include "language/language_table.h"
 
@@ -78,26 +79,15 @@ TEST(BuiltInValues, ReplaceEntriesOfTheSameKeyAndKeepTheOthers)
 
 class StartupLanguage : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/norvia-language-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string file(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string file(const std::string& name, const std::string& bytes) { return temp.file(name, bytes); }
     static std::size_t builtInValueCount()
     {
         LanguageTable table;
         table.setBuiltInValues();
         return table.size();
     }
-    fs::path dir;
+    test::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(StartupLanguage, EmptySettingLoadsTheBuiltInTable)

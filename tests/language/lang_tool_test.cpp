@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include "common/tool_runner.h"
 
 namespace norvia {
 namespace {
@@ -23,17 +23,8 @@ struct RunResult {
 /// Runs `norvia-tool lang ARGS` (ARGS already shell-quoted), stderr after stdout.
 RunResult runLang(const std::string& args)
 {
-    const std::string command = std::string("'") + NORVIA_TOOL_PATH + "' lang " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer;
-    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        result.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const test::ToolResult r = test::runTool("lang " + args);
+    return {r.exitCode, r.out + r.err};
 }
 
 struct LangCase {

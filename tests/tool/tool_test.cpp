@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "common/temp_dir.h"
+#include "common/tool_runner.h"
 #include "document/test_bytes.h"
-#include "tool/tool_runner.h"
 
 namespace norvia {
 namespace {
@@ -19,25 +19,10 @@ using test::runTool;
 
 class ToolTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/norvia-tool-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string file(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    std::string read(const std::string& name)
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path dir;
+    std::string file(const std::string& name, const std::string& bytes) { return temp.file(name, bytes); }
+    std::string read(const std::string& name) { return temp.read(name); }
+    test::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(ToolTest, CharsPrintsTheHeaderAndOneLinePerCharacter)
