@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace norvia {
+
+// Character boundaries of the Text format's caret movement: a base character and the
+// combining marks that follow it are one step, and so are a surrogate pair and CR LF.
+
+/// The boundary before `pos` (0 at the start).
+int previousCharBoundary(const std::u16string& text, int pos);
+/// The boundary after `pos` (the text length at the end).
+int nextCharBoundary(const std::u16string& text, int pos);
+
+} // namespace norvia

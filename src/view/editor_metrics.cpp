@@ -1,0 +1,82 @@
+#include "view/editor_metrics.h"
+
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace norvia {
+
+namespace {
+
+constexpr int kDefaultPointSize = 10;
+
+/// The first installed family of `candidates`, else `fallback`.
+QString firstInstalled(std::initializer_list<const char*> candidates, const QString& fallback)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : candidates)
+        if (families.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+            return QString::fromLatin1(name);
+    return fallback;
+}
+
+QFont withFamily(const QFont& base, const QString& family)
+{
+    QFont font = base;
+    font.setFamilies({family});
+    font.setFixedPitch(false);
+    font.setStyleHint(QFont::AnyStyle);
+    return font;
+}
+
+} // namespace
+
+QFont EditorMetrics::defaultEditorFont()
+{
+    if (QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"))) {
+        QFont font(QStringLiteral("DejaVu Sans Mono"), kDefaultPointSize);
+        font.setStyleHint(QFont::Monospace);
+        return font;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kDefaultPointSize);
+    return font;
+}
+
+EditorMetrics::EditorMetrics() : EditorMetrics(defaultEditorFont()) {}
+
+EditorMetrics::EditorMetrics(const QFont& font) { setEditorFont(font); }
+
+void EditorMetrics::setEditorFont(const QFont& font)
+{
+    editorFont_ = font;
+    // Faces that hold the control pictures (U+2400..U+2421) and U+FFFD.
+    markupFont_ = withFamily(font, firstInstalled({"DejaVu Sans", "Noto Sans Symbols2", "FreeSerif", "Symbola"},
+                                                  font.family()));
+    replacementFont_ = withFamily(font, firstInstalled({"DejaVu Sans", "Noto Sans", "FreeSans"}, font.family()));
+    metrics_ = std::make_unique<QFontMetrics>(editorFont_);
+    markupMetrics_ = std::make_unique<QFontMetrics>(markupFont_);
+    replacementMetrics_ = std::make_unique<QFontMetrics>(replacementFont_);
+    charWidth_ = std::max(1, metrics_->horizontalAdvance(QLatin1Char('0')));
+    lineHeight_ = std::max(1, metrics_->height());
+    descent_ = metrics_->descent();
+    advances_.assign(0x10000, -1);
+}
+
+int EditorMetrics::unitAdvance(char16_t unit) const
+{
+    int16_t& cached = advances_[unit];
+    if (cached < 0)
+        cached = static_cast<int16_t>(std::max(0, metrics_->horizontalAdvance(QChar(unit))));
+    return cached;
+}
+
+int EditorMetrics::pairAdvance(char16_t high, char16_t low) const
+{
+    const QChar pair[2] = {QChar(high), QChar(low)};
+    return std::max(0, metrics_->horizontalAdvance(QString(pair, 2)));
+}
+
+} // namespace norvia

@@ -1,0 +1,208 @@
+// Life cycle of the editor view, its reactions to update hints and the layout steps.
+
+#include "view/norvia_view.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include "document/norvia_doc.h"
+#include "view/edit_format.h"
+
+namespace norvia {
+
+CNorviaView::CNorviaView(CNorviaDoc& doc, ViewEnvironment& env, const CNorviaView* createdFrom, QWidget* parent)
+    : QAbstractScrollArea(parent), doc_(doc), env_(env)
+{
+    chosenEditFormat_ = createdFrom ? createdFrom->chosenEditFormat() : env.defaultEditFormat;
+    if (!isEditFormat(chosenEditFormat_))
+        chosenEditFormat_ = ID_FORMAT_EDIT_AUTOMATIC;
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &CNorviaView::onVerticalAction);
+    caretBlink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
+    connect(&caretBlink_, &QTimer::timeout, this, &CNorviaView::toggleCaretBlink);
+    registerCommands();
+    doc_.AddView(this);
+}
+
+CNorviaView::~CNorviaView()
+{
+    doc_.RemoveView(this);
+    if (env_.activeView == this)
+        env_.activeView = nullptr;
+}
+
+void CNorviaView::OnInitialUpdate()
+{
+    if (chosenEditFormat_ == ID_FORMAT_EDIT_AUTOMATIC)
+        resolveAutomaticFormat();
+    else
+        editFormat_ = chosenEditFormat_;
+    OnUpdate(nullptr, kHintRelayout, nullptr);
+}
+
+void CNorviaView::OnUpdate(CView* sender, int hint, CObject* hintObject)
+{
+    const bool other = sender != this;
+    const auto* changed = dynamic_cast<const CUpdateCharChanged*>(hintObject);
+    switch (hint) {
+    case kHintRepaint:
+        if (other)
+            viewport()->update();
+        return;
+    case kHintScrollToCaret:
+    case kHintScrollToCaretKeepOrigin:
+        if (other)
+            scrollCaretIntoView(hint == kHintScrollToCaretKeepOrigin);
+        return;
+    case kHintReadFormatChanged:
+        if (chosenEditFormat_ == ID_FORMAT_EDIT_AUTOMATIC)
+            resolveAutomaticFormat();
+        else
+            editFormat_ = chosenEditFormat_;
+        layout();
+        return;
+    case kHintCharChanged:
+        if (other && changed)
+            charChanged(changed->charIndex);
+        return;
+    case kHintCharChangedUndo:
+        if (changed)
+            charChanged(changed->charIndex);
+        caretDigit_ = anchorDigit_ = 0;
+        scrollCaretIntoView(false);
+        if (hasFocus())
+            placeCaret();
+        return;
+    case kHintBlockReplaceUndo: {
+        const int digit = caretDigit_;
+        layout();
+        caretDigit_ = anchorDigit_ = digit;
+        scrollCaretIntoView(false);
+        if (hasFocus())
+            placeCaret();
+        return;
+    }
+    default:
+        layout();
+        return;
+    }
+}
+
+void CNorviaView::resolveAutomaticFormat()
+{
+    editFormat_ = automaticEditFormat(doc_.effectiveReadFormat(), editFormat_);
+}
+
+void CNorviaView::layout()
+{
+    caretDigit_ = anchorDigit_ = 0;
+    doc_.anchorChar = doc_.caretChar;
+    if (isTextFormat(editFormat_))
+        focusColumn_ = 0;
+    tables_.build(doc_, editFormat_, &env_.metrics);
+    updateScrollSizes();
+    viewport()->update();
+}
+
+void CNorviaView::updateScrollSizes()
+{
+    // Showing or hiding a scroll bar resizes the viewport, which comes back here: the nested
+    // call is deferred and the outer one runs again with the final size.
+    if (inScrollSizes_) {
+        scrollSizesPending_ = true;
+        return;
+    }
+    inScrollSizes_ = true;
+    bool laidOut = false;
+    for (int pass = 0; pass < 3; ++pass) {
+        scrollSizesPending_ = false;
+        const QSize client = viewport()->size();
+        if (client.width() < 2 || client.height() < 2)
+            break;
+        const int cw = env_.metrics.charWidth();
+        const int lh = env_.metrics.lineHeight();
+        const int w = client.width() - 4;
+        const int h = client.height() - 4;
+        tables_.flowGrid(w, cw);
+        const int64_t contentWidth = isTextFormat(editFormat_)
+            ? int64_t(tables_.columns) * cw
+            : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + 9) * cw;
+        const int64_t contentHeight = int64_t(tables_.rows) * lh;
+        const int64_t totalWidth = contentWidth + w % cw + 4;
+        const int64_t totalHeight = contentHeight + lh + h % lh + 4;
+        const auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
+        QScrollBar* hbar = horizontalScrollBar();
+        QScrollBar* vbar = verticalScrollBar();
+        hbar->setSingleStep(cw);
+        hbar->setPageStep(std::max(cw, client.width() - client.width() % cw));
+        hbar->setRange(0, clampInt(totalWidth - client.width()));
+        vbar->setSingleStep(lh);
+        vbar->setPageStep(std::max(lh, client.height() - client.height() % lh));
+        vbar->setRange(0, clampInt(totalHeight - client.height()));
+        laidOut = true;
+        if (!scrollSizesPending_)
+            break;
+    }
+    inScrollSizes_ = false;
+    if (!laidOut)
+        return;
+    scrollCaretIntoView(false);
+    if (hasFocus())
+        createCaret();
+    notifyOthers(kHintScrollToCaret);
+}
+
+void CNorviaView::rebuildUtf8Maps()
+{
+    tables_.rebuildUtf8Maps();
+}
+
+void CNorviaView::charChanged(int charIndex)
+{
+    if (tables_.charChanged(charIndex))
+        viewport()->update();
+    else
+        layout();
+}
+
+void CNorviaView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (tables_.document())
+        updateScrollSizes();
+}
+
+void CNorviaView::notifyOthers(int hint)
+{
+    doc_.UpdateAllViews(this, hint, nullptr);
+}
+
+void CNorviaView::repaintAll()
+{
+    viewport()->update();
+}
+
+bool CNorviaView::selectionEmpty() const
+{
+    return doc_.caretChar == doc_.anchorChar && (editFormat_ != ID_FORMAT_EDIT_BINARY || caretDigit_ == anchorDigit_);
+}
+
+void CNorviaView::activate()
+{
+    CNorviaView* previous = env_.activeView;
+    if (previous == this)
+        return;
+    env_.activeView = this;
+    if (previous)
+        previous->viewport()->update();
+    viewport()->update();
+}
+
+} // namespace norvia

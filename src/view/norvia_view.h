@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+
+#include "document/active_view.h"
+#include "framework/command_target.h"
+#include "framework/document.h"
+#include "view/view_environment.h"
+#include "view/view_layout.h"
+
+namespace norvia {
+
+class CNorviaDoc;
+
+/// Where a point lies: a character (-1 for none), the hex digit inside it and the column.
+struct HitResult {
+    int charIndex = -1;
+    int digit = 0;
+    bool inCharColumn = false;
+    bool operator==(const HitResult&) const = default;
+};
+
+/// Navigation keys of moveCaret; 0 means no movement.
+enum NavKey : int {
+    kNavNone = 0,
+    kNavTab,
+    kNavPageUp,
+    kNavPageDown,
+    kNavEnd,
+    kNavHome,
+    kNavLeft,
+    kNavUp,
+    kNavRight,
+    kNavDown,
+    kNavInsert,
+};
+
+/// The editor view: one document in one edit format, as lines of text or as a grid of
+/// address, hex and character columns. The caret, anchor and hovered character are the
+/// document's, shared by all its views; the digits, the focused column and the unit tables
+/// are the view's own.
+///
+/// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
+/// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
+/// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
+/// view_status.cpp (status text, commands).
+class CNorviaView : public QAbstractScrollArea, public CView, public CCmdTarget, public ActiveEditorView {
+    Q_OBJECT
+
+public:
+    /// A view of `doc`. Its chosen edit format is that of `createdFrom` (the pane it was split
+    /// from) or else the default edit format of `env`.
+    CNorviaView(CNorviaDoc& doc, ViewEnvironment& env, const CNorviaView* createdFrom = nullptr,
+                QWidget* parent = nullptr);
+    ~CNorviaView() override;
+
+    /// Resolves the edit format and lays out (an update with hint 0).
+    void OnInitialUpdate();
+    void OnUpdate(CView* sender, int hint, CObject* hintObject) override;
+
+    // ---- layout ----
+    void resolveAutomaticFormat();
+    void layout();
+    void updateScrollSizes();
+    void rebuildUtf8Maps();
+    void charChanged(int charIndex);
+    int unitToCharIndex(int unit) const { return tables_.unitToCharIndex(unit); }
+    UnitSpan charToUnits(int ch) const { return tables_.charToUnits(ch); }
+    UnitSpan lineRange(int line) const { return tables_.lineRange(line); }
+    UnitSpan lineOfChar(int ch) const { return tables_.lineOfChar(ch); }
+    std::pair<int, int> unitEdges(int unit) const { return tables_.unitEdges(unit); }
+    const ViewLayout& tables() const { return tables_; }
+    /// The editing code changes utf8Bytes directly and then calls rebuildUtf8Maps().
+    ViewLayout& tables() { return tables_; }
+
+    // ---- caret, selection, scrolling ----
+    HitResult hitTest(QPoint point, bool clamp) const;
+    /// The caret's position in document pixels (client coordinates plus scroll position).
+    QPoint caretPoint() const;
+    void placeCaret();
+    void createCaret();
+    void scrollCaretIntoView(bool keepStarts);
+    /// Moves the caret for one navigation key; `ctrl` says whether Ctrl is held (Home, End).
+    void moveCaret(int key, bool extend, bool digitwise, bool ctrl);
+    /// The same, reading Ctrl from the keyboard now.
+    void moveCaret(int key, bool extend, bool digitwise);
+    /// Scroll position in pixels.
+    QPoint scrollPosition() const;
+    /// Whole-line page size: the client size rounded down to cells.
+    QSize pageSize() const;
+
+    // ---- status text and commands ----
+    std::u16string statusText() const;
+    /// n with the language's group separator between groups of three digits.
+    static std::u16string formatNumber(int64_t n);
+    void onEditFormat(int id);
+    void onUpdateEditFormat(CCmdUI& ui) const;
+    /// Splits or unsplits the child frame; false when the view is not in one.
+    bool onWindowSplit();
+    /// Called by the child frame that hosts the view: the split command becomes the view's.
+    void enableSplitCommand();
+
+    // ---- ActiveEditorView ----
+    int editFormat() const override { return editFormat_; }
+    int caretDigit() const override { return caretDigit_; }
+    int focusColumn() const override { return focusColumn_; }
+    void setCaretAndAnchorDigit(int digit) override { caretDigit_ = anchorDigit_ = digit; }
+
+    // ---- state ----
+    CNorviaDoc& document() const { return doc_; }
+    ViewEnvironment& environment() const { return env_; }
+    int chosenEditFormat() const { return chosenEditFormat_; }
+    int anchorDigit() const { return anchorDigit_; }
+    void setCaretDigit(int digit) { caretDigit_ = digit; }
+    void setAnchorDigit(int digit) { anchorDigit_ = digit; }
+    void setFocusColumn(int column) { focusColumn_ = column; }
+    int mouseState() const { return mouseState_; }
+    int selStartChar() const { return selStartChar_; }
+    int selStartDigit() const { return selStartDigit_; }
+    void setSelStart(int ch, int digit) { selStartChar_ = ch; selStartDigit_ = digit; }
+    /// Whether the selection is empty (in Binary the digits count too).
+    bool selectionEmpty() const;
+    bool isActiveView() const { return env_.activeView == this; }
+    /// Makes this the main frame's active view and repaints the views whose colours change.
+    void activate();
+    bool caretShown() const { return caretExists_ && caretOn_; }
+    /// The caret rectangle in client coordinates (empty when there is no caret).
+    QRect caretRect() const;
+
+signals:
+    /// A context menu was asked for at `globalPos` (the text-edit popup of the command bars).
+    void contextMenuRequested(const QPoint& globalPos);
+    /// The view scrolled vertically: the status-bar position text should follow at once.
+    void verticalPositionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    friend class ViewPainter;
+
+    void registerCommands();
+    void onVerticalAction(int action);
+    void mouseLeft();
+    void endMouseCapture();
+    void destroyCaret();
+    void toggleCaretBlink();
+    void notifyOthers(int hint);
+    void repaintAll();
+    /// Scrolls so that the top-left corner is at `pos` (clamped to the scroll range).
+    void scrollTo(QPoint pos);
+
+    CNorviaDoc& doc_;
+    ViewEnvironment& env_;
+    ViewLayout tables_;
+    int chosenEditFormat_ = ID_FORMAT_EDIT_AUTOMATIC;
+    int editFormat_ = ID_FORMAT_EDIT_UTF8;
+    int caretDigit_ = 0;
+    int anchorDigit_ = 0;
+    int focusColumn_ = 0;
+    int mouseState_ = 0;
+    int selStartChar_ = 0;
+    int selStartDigit_ = 0;
+    int wheelRemainder_ = 0;
+    bool caretExists_ = false;
+    bool caretOn_ = false;
+    bool blockCaret_ = false;
+    bool inScrollSizes_ = false;
+    bool scrollSizesPending_ = false;
+    QTimer caretBlink_;
+};
+
+} // namespace norvia

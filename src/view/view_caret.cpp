@@ -1,0 +1,316 @@
+// Hit testing, the caret's point and shape, and scrolling the caret into view.
+
+#include "view/norvia_view.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "document/norvia_doc.h"
+#include "view/edit_format.h"
+
+namespace norvia {
+
+QPoint CNorviaView::scrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+QSize CNorviaView::pageSize() const
+{
+    const int cw = env_.metrics.charWidth();
+    const int lh = env_.metrics.lineHeight();
+    const QSize client = viewport()->size();
+    return {std::max(cw, client.width() - client.width() % cw), std::max(lh, client.height() - client.height() % lh)};
+}
+
+QPoint CNorviaView::caretPoint() const
+{
+    const int cw = env_.metrics.charWidth();
+    const int lh = env_.metrics.lineHeight();
+    const int caret = doc_.caretChar;
+    int x = 2;
+    int y = 2;
+    if (editFormat_ == ID_FORMAT_EDIT_TEXT) {
+        const auto [line, unit] = tables_.lineOfChar(caret);
+        y += line * lh;
+        x += tables_.unitEdges(unit).first;
+        return {x, y};
+    }
+    if (editFormat_ == ID_FORMAT_EDIT_TEXTMARKUP) {
+        const auto [line, unit] = tables_.lineOfChar(caret);
+        y += line * lh;
+        x += (caret - tables_.unitToCharIndex(tables_.lineRange(line).first)) * cw;
+        return {x, y};
+    }
+    x += 9 * cw;
+    const int k = tables_.columns;
+    if (k <= 0)
+        return {x, y};
+    int d = caretDigit_;
+    int u = caret;
+    switch (editFormat_) {
+    case ID_FORMAT_EDIT_BINARY: {
+        int length = 0;
+        int offset = 0;
+        doc_.charSpan(caret, length, offset);
+        u = offset + d / 2;
+        d %= 2;
+        break;
+    }
+    case ID_FORMAT_EDIT_UTF8:
+        d += d / 2;
+        break;
+    case ID_FORMAT_EDIT_UTF16:
+        u = tables_.charToUnits(caret).first;
+        if (d >= 4) {
+            ++u;
+            d -= 4;
+        }
+        break;
+    default:
+        break;
+    }
+    const int h = tables_.hexCellWidth();
+    y += (u / k) * lh;
+    x += focusColumn_ == 1 ? cw * (h * k + u % k) : cw * ((u % k) * h + d);
+    return {x, y};
+}
+
+void CNorviaView::scrollCaretIntoView(bool keepStarts)
+{
+    if (!keepStarts) {
+        selStartChar_ = std::min(doc_.caretChar, doc_.anchorChar);
+        selStartDigit_ = std::min(caretDigit_, anchorDigit_);
+    }
+    const int lh = env_.metrics.lineHeight();
+    QRect v(scrollPosition(), pageSize());
+    int w = env_.metrics.charWidth();
+    if (isByteFormat(editFormat_) && focusColumn_ == 0) {
+        switch (editFormat_) {
+        case ID_FORMAT_EDIT_BINARY: w *= 2; break;
+        case ID_FORMAT_EDIT_UTF8: w *= 3 * tables_.maxUtf8Length - 1; break;
+        case ID_FORMAT_EDIT_UTF16: w *= 4; break;
+        default: w *= 8; break;
+        }
+    }
+    const QPoint caret = caretPoint() - QPoint(2, 2);
+    int left = v.x();
+    int top = v.y();
+    if (left + v.width() < caret.x() + w)
+        left = caret.x() + w - v.width();
+    if (caret.x() < left)
+        left = caret.x();
+    if (top + v.height() < caret.y() + lh)
+        top = caret.y() + lh - v.height();
+    if (caret.y() < top)
+        top = caret.y();
+    scrollTo({left, top});
+    viewport()->update();
+}
+
+void CNorviaView::scrollTo(QPoint pos)
+{
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
+HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
+{
+    const int cw = env_.metrics.charWidth();
+    const int lh = env_.metrics.lineHeight();
+    const QPoint scroll = scrollPosition();
+    const int x = point.x() + scroll.x() - 2;
+    const int y = point.y() + scroll.y() - 2;
+    const int row = y < 0 ? -1 : y / lh;
+    const int count = doc_.charCount();
+    HitResult hit;
+
+    if (isTextFormat(editFormat_)) {
+        const int rows = tables_.lineCount();
+        if (row >= 0 && row < rows) {
+            const auto [first, units] = tables_.lineRange(row);
+            const int end = first + units;
+            if (editFormat_ == ID_FORMAT_EDIT_TEXT) {
+                // Right edges never decrease along a line: the unit hit is the first whose
+                // right edge lies beyond x; its left edge is the previous right edge.
+                if (x >= 0 && units > 0) {
+                    const auto begin = tables_.unitRightEdges.begin();
+                    const int limit = std::min<int>(end, static_cast<int>(tables_.unitRightEdges.size()));
+                    const auto it = std::upper_bound(begin + first, begin + std::max(first, limit), x);
+                    const int i = static_cast<int>(it - begin);
+                    if (i < limit && tables_.unitEdges(i).first <= x) {
+                        hit.charIndex = tables_.unitToCharIndex(i);
+                        return hit;
+                    }
+                }
+            } else {
+                const int s = tables_.unitToCharIndex(first);
+                const int e = tables_.unitToCharIndex(end);
+                if (x >= 0 && x < (e - s) * cw) {
+                    hit.charIndex = s + x / cw;
+                    return hit;
+                }
+            }
+            if (!clamp)
+                return hit;
+            hit.charIndex = x < 0 || units == 0 ? tables_.unitToCharIndex(first)
+                                                : tables_.unitToCharIndex(tables_.lineContentEnd(row));
+            return hit;
+        }
+        if (clamp)
+            hit.charIndex = row < 0 ? 0 : count;
+        return hit;
+    }
+
+    const int k = tables_.columns;
+    if (k <= 0) {
+        if (clamp)
+            hit.charIndex = row < 0 ? 0 : count;
+        return hit;
+    }
+    const int h = tables_.hexCellWidth();
+    const int half = cw / 2;
+    const int charColumnX = (k * h + 9) * cw;
+    int unit = -2; // none yet
+    if (row < 0) {
+        hit.inCharColumn = x >= charColumnX;
+        if (clamp)
+            hit.charIndex = 0;
+        return hit;
+    }
+    if (row >= tables_.rows) {
+        hit.inCharColumn = x >= charColumnX;
+        if (clamp)
+            unit = k * tables_.rows;
+    } else if (x < half + 8 * cw) {
+        if (clamp)
+            unit = row * k;
+    } else if (x < half + (k * h + 8) * cw) {
+        const int xInHex = x - (half + 8 * cw);
+        unit = row * k + xInHex / (h * cw);
+        int d = (half + xInHex % (h * cw)) / cw;
+        if (d >= h)
+            --d;
+        if (d > 0)
+            --d;
+        hit.digit = d;
+    } else if (x < charColumnX) {
+        if (clamp) {
+            unit = row * k + k - 1;
+            hit.digit = h - 2;
+        }
+    } else if (x < ((h + 1) * k + 9) * cw) {
+        hit.inCharColumn = true;
+        unit = row * k + (x - charColumnX) / cw;
+    } else {
+        hit.inCharColumn = true;
+        if (clamp)
+            unit = row * k + k - 1;
+    }
+    if (unit == -2) {
+        hit.digit = 0;
+        return hit;
+    }
+
+    const auto beyond = [&] {
+        hit.charIndex = clamp ? count : -1;
+        hit.digit = 0;
+    };
+    switch (editFormat_) {
+    case ID_FORMAT_EDIT_BINARY: {
+        const int i = std::min(unit, doc_.byteLength());
+        hit.charIndex = doc_.charFromByte(i);
+        if (hit.charIndex >= count) {
+            beyond();
+        } else if (hit.charIndex >= 0) {
+            int length = 0;
+            int offset = 0;
+            doc_.charSpan(hit.charIndex, length, offset);
+            hit.digit += 2 * (i - offset);
+        }
+        break;
+    }
+    case ID_FORMAT_EDIT_UTF8: {
+        if (unit >= count) {
+            beyond();
+            break;
+        }
+        hit.charIndex = unit;
+        int d = hit.digit - hit.digit / 3;
+        const int n = tables_.charToUnits(unit).second;
+        if (n > 0 && d >= 2 * n)
+            d = 2 * n - 1;
+        hit.digit = d;
+        break;
+    }
+    case ID_FORMAT_EDIT_UTF16: {
+        if (unit >= static_cast<int>(tables_.utf16Text.size())) {
+            beyond();
+            break;
+        }
+        // A low surrogate is the second word of its character only when it shares the
+        // character of the high surrogate before it.
+        if (!hit.inCharColumn && unit > 0 && isLowSurrogate(tables_.utf16Text[static_cast<std::size_t>(unit)])
+            && isHighSurrogate(tables_.utf16Text[static_cast<std::size_t>(unit) - 1])
+            && tables_.unitToCharIndex(unit - 1) == tables_.unitToCharIndex(unit))
+            hit.digit += 4;
+        hit.charIndex = tables_.unitToCharIndex(unit);
+        break;
+    }
+    default:
+        if (unit >= count)
+            beyond();
+        else
+            hit.charIndex = unit;
+        break;
+    }
+    return hit;
+}
+
+QRect CNorviaView::caretRect() const
+{
+    if (!caretExists_)
+        return {};
+    const QPoint p = caretPoint() - scrollPosition();
+    return {p, QSize(blockCaret_ ? env_.metrics.charWidth() : 1, env_.metrics.lineHeight())};
+}
+
+void CNorviaView::placeCaret()
+{
+    if (caretExists_) {
+        viewport()->update();
+        caretOn_ = true;
+        caretBlink_.start();
+    }
+    CharInfoListener* listener = env_.charInfoListener;
+    if (listener && listener->acceptsCodePoints() && doc_.caretChar < doc_.charCount())
+        listener->ShowCodePoint(doc_.codePointAt(doc_.caretChar));
+}
+
+void CNorviaView::createCaret()
+{
+    destroyCaret();
+    if (!hasFocus())
+        return;
+    blockCaret_ = env_.overwriteMode && selectionEmpty() && mouseState_ != 2;
+    caretExists_ = true;
+    placeCaret();
+}
+
+void CNorviaView::destroyCaret()
+{
+    if (caretExists_)
+        viewport()->update();
+    caretExists_ = false;
+    caretOn_ = false;
+    caretBlink_.stop();
+}
+
+void CNorviaView::toggleCaretBlink()
+{
+    caretOn_ = !caretOn_;
+    viewport()->update(caretRect());
+}
+
+} // namespace norvia

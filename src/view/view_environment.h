@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/command_ids.h"
+#include "view/editor_metrics.h"
+
+namespace norvia {
+
+class CNorviaView;
+
+/// Receives the code point at the caret whenever a view places its caret: the character
+/// information pane implements it.
+class CharInfoListener {
+public:
+    virtual ~CharInfoListener() = default;
+    /// Whether the pane exists, is neither closed nor hidden and holds its page view.
+    virtual bool acceptsCodePoints() const = 0;
+    virtual void ShowCodePoint(uint32_t codePoint) = 0;
+};
+
+/// The state every editor view reads from the main frame: fonts and metrics, the
+/// application-wide overwrite mode, the active view, the default edit format and the
+/// character information listener. One object for the whole program; the main frame owns it.
+struct ViewEnvironment {
+    EditorMetrics metrics;
+    /// On when typing overwrites; the program starts in overwrite mode.
+    bool overwriteMode = true;
+    int defaultEditFormat = ID_FORMAT_EDIT_AUTOMATIC;
+    /// The active view of the active document window, or null.
+    CNorviaView* activeView = nullptr;
+    CharInfoListener* charInfoListener = nullptr;
+};
+
+} // namespace norvia

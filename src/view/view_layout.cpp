@@ -1,0 +1,344 @@
+// Unit tables of the edit formats and the conversions between units, characters and lines.
+
+#include "view/view_layout.h"
+
+#include <algorithm>
+
+#include "document/norvia_doc.h"
+#include "document/read_formats.h"
+#include "view/edit_format.h"
+
+namespace norvia {
+
+namespace {
+
+/// Appends a code point as UTF-16 units (U+FFFD above U+10FFFF); returns the unit count.
+int appendUtf16Units(uint32_t c, std::u16string& out)
+{
+    if (c <= 0xFFFF) {
+        out.push_back(static_cast<char16_t>(c));
+        return 1;
+    }
+    if (c > 0x10FFFF) {
+        out.push_back(u'\uFFFD');
+        return 1;
+    }
+    out.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+    return 2;
+}
+
+int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
+
+} // namespace
+
+int viewUtf8Length(uint32_t c)
+{
+    if (c < 0x80) return 1;
+    if (c < 0x800) return 2;
+    if (c < 0x10000) return 3;
+    if (c < 0x200000) return 4;
+    if (c < 0x4000000) return 5;
+    if (c < 0x80000000u) return 6;
+    return 3;
+}
+
+void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* measurer)
+{
+    doc_ = &doc;
+    editFormat = format;
+    utf8Bytes.clear();
+    utf8Bytes.shrink_to_fit();
+    utf16Text.clear();
+    utf16Text.shrink_to_fit();
+    utf32Chars.clear();
+    utf32Chars.shrink_to_fit();
+    unitToChar.clear();
+    charToUnit.clear();
+    maxUtf8Length = 1;
+
+    switch (format) {
+    case ID_FORMAT_EDIT_BINARY:
+        break;
+    case ID_FORMAT_EDIT_UTF8:
+        buildUtf8();
+        break;
+    case ID_FORMAT_EDIT_UTF32: {
+        const int n = doc.charCount();
+        utf32Chars.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            utf32Chars[static_cast<std::size_t>(i)] = doc.codePointAt(i);
+        break;
+    }
+    default:
+        buildUtf16();
+        break;
+    }
+
+    lineStarts.clear();
+    lineStarts.shrink_to_fit();
+    unitRightEdges.clear();
+    unitRightEdges.shrink_to_fit();
+    longestLine = 1;
+    if (isTextFormat(format))
+        buildLines();
+    if (format == ID_FORMAT_EDIT_TEXT && measurer)
+        measureLines(*measurer);
+}
+
+void ViewLayout::buildUtf8()
+{
+    const CNorviaDoc& doc = *doc_;
+    const int n = doc.charCount();
+    if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+        // The document's own bytes and character starts are the units.
+        utf8Bytes = doc.bytes();
+        if (n == doc.byteLength()) {
+            charToUnit.setIdentity(n);
+            unitToChar.setIdentity(n);
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            int length = 0;
+            int offset = 0;
+            doc.charSpan(i, length, offset);
+            charToUnit.push_back(offset);
+            for (int k = 0; k < length; ++k)
+                unitToChar.push_back(i);
+            maxUtf8Length = std::max(maxUtf8Length, length);
+        }
+        return;
+    }
+    utf8Bytes.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::size_t start = utf8Bytes.size();
+        appendUtf8(doc.codePointAt(i), utf8Bytes);
+        const int length = static_cast<int>(utf8Bytes.size() - start);
+        charToUnit.push_back(static_cast<int>(start));
+        for (int k = 0; k < length; ++k)
+            unitToChar.push_back(i);
+        maxUtf8Length = std::max(maxUtf8Length, length);
+    }
+}
+
+void ViewLayout::buildUtf16()
+{
+    const CNorviaDoc& doc = *doc_;
+    const int n = doc.charCount();
+    utf16Text.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        charToUnit.push_back(static_cast<int>(utf16Text.size()));
+        unitToChar.push_back(i);
+        if (appendUtf16Units(doc.codePointAt(i), utf16Text) == 2)
+            unitToChar.push_back(i);
+    }
+}
+
+void ViewLayout::buildLines()
+{
+    const int length = static_cast<int>(utf16Text.size());
+    int start = 0;
+    while (start <= length) {
+        lineStarts.push_back(start);
+        const auto lf = utf16Text.find(u'\n', static_cast<std::size_t>(start));
+        if (lf == std::u16string::npos) {
+            longestLine = std::max(longestLine, length - start + 1);
+            break;
+        }
+        const int next = static_cast<int>(lf) + 1;
+        longestLine = std::max(longestLine, next - start);
+        start = next;
+    }
+}
+
+void ViewLayout::flowGrid(int width, int charWidth)
+{
+    if (isTextFormat(editFormat)) {
+        columns = longestLine;
+        rows = lineCount();
+        return;
+    }
+    const int cellStep = (hexCellWidth() + 1) * std::max(charWidth, 1);
+    columns = std::max(8, (width - 9 * charWidth) / cellStep);
+    recountGridRows();
+}
+
+void ViewLayout::recountGridRows()
+{
+    if (columns <= 0) {
+        rows = 0;
+        return;
+    }
+    const int n = gridUnitCount();
+    rows = n == 0 ? 0 : static_cast<int>((static_cast<int64_t>(n) - 1 + columns) / columns);
+}
+
+void ViewLayout::rebuildUtf8Maps()
+{
+    unitToChar.clear();
+    charToUnit.clear();
+    maxUtf8Length = 1;
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8Bytes.data());
+    const int size = static_cast<int>(utf8Bytes.size());
+    int ch = 0;
+    for (int i = 0; i < size; ++ch) {
+        charToUnit.push_back(i);
+        unitToChar.push_back(ch);
+        const int want = utf8ContinuationCount(p[i]);
+        int group = 1;
+        ++i;
+        while (group <= want && i < size && (p[i] & 0xC0) == 0x80) {
+            unitToChar.push_back(ch);
+            ++group;
+            ++i;
+        }
+        maxUtf8Length = std::max(maxUtf8Length, group);
+    }
+    if (columns > 0)
+        rows = (charToUnit.size() + columns - 1) / columns;
+}
+
+bool ViewLayout::charChanged(int i)
+{
+    if (!doc_ || i < 0)
+        return true;
+    const uint32_t c = doc_->codePointAt(i);
+    switch (editFormat) {
+    case ID_FORMAT_EDIT_BINARY:
+        return true;
+    case ID_FORMAT_EDIT_UTF32:
+        if (i < static_cast<int>(utf32Chars.size()))
+            utf32Chars[static_cast<std::size_t>(i)] = c;
+        return true;
+    case ID_FORMAT_EDIT_UTF8: {
+        const auto [first, count] = charToUnits(i);
+        if (count == 0 || viewUtf8Length(c) != count)
+            return false;
+        std::string encoded;
+        appendUtf8(c, encoded);
+        utf8Bytes.replace(static_cast<std::size_t>(first), encoded.size(), encoded);
+        return true;
+    }
+    default: {
+        const auto [first, count] = charToUnits(i);
+        if (count == 0 || utf16Length(c) != count)
+            return false;
+        std::u16string units;
+        appendUtf16Units(c, units);
+        utf16Text.replace(static_cast<std::size_t>(first), units.size(), units);
+        // Widths and line breaks of the text formats may change with the character.
+        return editFormat == ID_FORMAT_EDIT_UTF16;
+    }
+    }
+}
+
+int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
+
+int ViewLayout::unitTextLength() const
+{
+    return editFormat == ID_FORMAT_EDIT_UTF8 ? static_cast<int>(utf8Bytes.size()) : static_cast<int>(utf16Text.size());
+}
+
+int ViewLayout::unitToCharIndex(int unit) const
+{
+    if (editFormat == ID_FORMAT_EDIT_BINARY || editFormat == ID_FORMAT_EDIT_UTF32)
+        return unit;
+    if (unit < 0)
+        return -1;
+    if (unit < unitToChar.size())
+        return unitToChar[unit];
+    return charCount();
+}
+
+UnitSpan ViewLayout::charToUnits(int ch) const
+{
+    if (editFormat == ID_FORMAT_EDIT_BINARY || editFormat == ID_FORMAT_EDIT_UTF32)
+        return {ch, ch >= 0 && ch < charCount() ? 1 : 0};
+    if (ch < 0)
+        return {-1, 0};
+    const int end = unitTextLength();
+    if (ch >= charToUnit.size())
+        return {end, 0};
+    const int first = charToUnit[ch];
+    const int next = ch + 1 < charToUnit.size() ? charToUnit[ch + 1] : end;
+    return {first, next - first};
+}
+
+bool ViewLayout::startsWithByteOrderMark() const
+{
+    return editFormat == ID_FORMAT_EDIT_TEXT && !utf16Text.empty() && utf16Text[0] == u'\uFEFF';
+}
+
+UnitSpan ViewLayout::lineRange(int line) const
+{
+    if (line < 0)
+        return {-1, 0};
+    const int length = static_cast<int>(utf16Text.size());
+    if (line >= lineCount())
+        return {length, 0};
+    int first = lineStarts[static_cast<std::size_t>(line)];
+    const int next = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
+    if (line == 0 && startsWithByteOrderMark())
+        first = 1;
+    return {first, next - first};
+}
+
+int ViewLayout::lineContentEnd(int line) const
+{
+    const auto [first, count] = lineRange(line);
+    int end = first + count;
+    if (end > first && utf16Text[static_cast<std::size_t>(end) - 1] == u'\n') {
+        --end;
+        if (end > first && utf16Text[static_cast<std::size_t>(end) - 1] == u'\r')
+            --end;
+    }
+    return end;
+}
+
+// A binary search gives the same line as a scan from line 0: the last start at or before
+// the unit.
+UnitSpan ViewLayout::lineOfChar(int ch) const
+{
+    const int unit = charToUnits(ch).first;
+    if (lineStarts.empty())
+        return {0, unit};
+    if (ch >= charCount())
+        return {lineCount() - 1, unit};
+    const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
+    const int line = it == lineStarts.begin() ? 0 : static_cast<int>(it - lineStarts.begin()) - 1;
+    return {line, unit};
+}
+
+std::pair<int, int> ViewLayout::unitEdges(int unit) const
+{
+    if (unit < 0)
+        return {0, 0};
+    const int size = static_cast<int>(unitRightEdges.size());
+    int left = 0;
+    if (unit > 0 && unit - 1 < size && utf16Text[static_cast<std::size_t>(unit) - 1] != u'\n')
+        left = unitRightEdges[static_cast<std::size_t>(unit) - 1];
+    const int right = unit < size ? unitRightEdges[static_cast<std::size_t>(unit)] : left;
+    return {left, right};
+}
+
+int ViewLayout::hexCellWidth() const
+{
+    switch (editFormat) {
+    case ID_FORMAT_EDIT_BINARY: return 3;
+    case ID_FORMAT_EDIT_UTF8: return 3 * maxUtf8Length;
+    case ID_FORMAT_EDIT_UTF16: return 5;
+    case ID_FORMAT_EDIT_UTF32: return 9;
+    default: return 0;
+    }
+}
+
+int ViewLayout::gridUnitCount() const
+{
+    switch (editFormat) {
+    case ID_FORMAT_EDIT_UTF16: return static_cast<int>(utf16Text.size());
+    case ID_FORMAT_EDIT_BINARY: return doc_ ? doc_->byteLength() : 0;
+    default: return charCount();
+    }
+}
+
+} // namespace norvia

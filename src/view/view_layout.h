@@ -1,0 +1,99 @@
+#pragma once
+
+// The unit tables of one editor view, derived from its document in one edit format: the
+// decoded units of the format, the maps between units and characters, the line table and the
+// measured unit edges of the text formats, and the grid of the byte formats. Qt-free: the
+// text widths come through TextMeasurer.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "view/index_table.h"
+
+namespace norvia {
+
+class CNorviaDoc;
+
+/// Widths in pixels of the editor font.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual int charWidth() const = 0;
+    /// Advance of one UTF-16 unit that is not a tab or half of a surrogate pair.
+    virtual int unitAdvance(char16_t unit) const = 0;
+    /// Advance of a surrogate pair.
+    virtual int pairAdvance(char16_t high, char16_t low) const = 0;
+};
+
+/// (first unit, unit count) or (line, first unit) pairs.
+using UnitSpan = std::pair<int, int>;
+
+class ViewLayout {
+public:
+    /// Rebuilds every table for `editFormat` (1077..1082) from `doc`. Text measures its lines
+    /// with `measurer`, which may be null for the other formats. Leaves `columns` and `rows`
+    /// of the byte formats to flowGrid().
+    void build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer);
+
+    /// Text formats: `columns` = longest line, `rows` = lines. Byte formats: as many units per
+    /// row as fit in `width` pixels (at least 8) and the rows they need.
+    void flowGrid(int width, int charWidth);
+
+    /// After an edit changed `utf8Bytes` directly: the maps, maxUtf8Length and rows again.
+    void rebuildUtf8Maps();
+
+    /// Character i was replaced by another. Patches the units in place and returns true, or
+    /// returns false when the caller must lay out again.
+    bool charChanged(int i);
+
+    int unitToCharIndex(int unit) const;
+    UnitSpan charToUnits(int ch) const;
+    UnitSpan lineRange(int line) const;
+    /// (line, first unit of the character).
+    UnitSpan lineOfChar(int ch) const;
+    /// (left, right) pixel edges of a unit from its line start (Text).
+    std::pair<int, int> unitEdges(int unit) const;
+
+    /// Hex cell width in character widths: 3, 3 x maxUtf8Length, 5, 9 (0 in text formats).
+    int hexCellWidth() const;
+    /// Grid units of the byte formats: utf16Text length (UTF-16), bytes (Binary), characters.
+    int gridUnitCount() const;
+    int lineCount() const { return static_cast<int>(lineStarts.size()); }
+    /// Length of utf8Bytes (UTF-8) or utf16Text (other formats): the end of charToUnit.
+    int unitTextLength() const;
+    /// End of content of a line: before its CR LF or LF, or its end.
+    int lineContentEnd(int line) const;
+    int charCount() const;
+    const CNorviaDoc* document() const { return doc_; }
+
+    int editFormat = 0;
+    std::string utf8Bytes;
+    std::u16string utf16Text;
+    std::vector<uint32_t> utf32Chars;
+    IndexTable unitToChar;
+    IndexTable charToUnit;
+    std::vector<int32_t> lineStarts;
+    std::vector<int32_t> unitRightEdges;
+    int columns = 0;
+    int rows = 0;
+    int maxUtf8Length = 1;
+    int longestLine = 1;
+
+private:
+    void buildUtf8();
+    void buildUtf16();
+    void buildLines();
+    void measureLines(const TextMeasurer& measurer);
+    void recountGridRows();
+    bool startsWithByteOrderMark() const;
+
+    const CNorviaDoc* doc_ = nullptr;
+};
+
+/// Length of the UTF-8 form of a code point as the view encodes it (1..6; 3 for values with
+/// the top bit set, which become EF BF BD).
+int viewUtf8Length(uint32_t codePoint);
+
+} // namespace norvia

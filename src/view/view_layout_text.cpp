@@ -1,0 +1,44 @@
+// Right edges of the units of the Text format.
+//
+// Each edge is the width of the line's prefix up to and including the unit, with tab stops
+// every 8 character widths from the line start. Summing the advances unit by unit gives the
+// widths of all prefixes in one pass, so a line costs time linear in its length, and the
+// widths never decrease along the line. Half a surrogate pair has no width of its own: the
+// high unit keeps the edge before it and the low unit carries the pair's advance.
+
+#include "view/view_layout.h"
+
+#include "view/edit_format.h"
+
+namespace norvia {
+
+void ViewLayout::measureLines(const TextMeasurer& measurer)
+{
+    const int length = static_cast<int>(utf16Text.size());
+    const int tabWidth = 8 * measurer.charWidth();
+    unitRightEdges.reserve(static_cast<std::size_t>(length));
+    for (int line = 0; line < lineCount(); ++line) {
+        int i = lineStarts[static_cast<std::size_t>(line)];
+        const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
+        if (line == 0 && startsWithByteOrderMark()) {
+            unitRightEdges.push_back(0);
+            ++i;
+        }
+        int x = 0;
+        for (; i < end; ++i) {
+            const char16_t u = utf16Text[static_cast<std::size_t>(i)];
+            if (u == u'\t') {
+                x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
+            } else if (isHighSurrogate(u) && i + 1 < end && isLowSurrogate(utf16Text[static_cast<std::size_t>(i) + 1])) {
+                unitRightEdges.push_back(x);
+                ++i;
+                x += measurer.pairAdvance(u, utf16Text[static_cast<std::size_t>(i)]);
+            } else {
+                x += measurer.unitAdvance(u);
+            }
+            unitRightEdges.push_back(x);
+        }
+    }
+}
+
+} // namespace norvia

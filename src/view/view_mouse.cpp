@@ -1,0 +1,210 @@
+// Mouse, focus, wheel, scroll bars, context menu and navigation keys of the editor view.
+
+#include "view/norvia_view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "document/norvia_doc.h"
+#include "view/edit_format.h"
+
+namespace norvia {
+
+namespace {
+
+/// The caret digit kept by a click: the digit itself in overwrite mode, else rounded down to
+/// the start of its byte (Binary) or word (UTF-16), 0 in the other formats.
+int clickDigit(int editFormat, int digit, bool overwrite)
+{
+    if (overwrite)
+        return digit;
+    if (editFormat == ID_FORMAT_EDIT_BINARY)
+        return digit & ~1;
+    if (editFormat == ID_FORMAT_EDIT_UTF16)
+        return digit & ~3;
+    return 0;
+}
+
+int byteDigitOrZero(int editFormat, int digit) { return editFormat == ID_FORMAT_EDIT_BINARY ? digit & ~1 : 0; }
+
+} // namespace
+
+void CNorviaView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const HitResult hit = hitTest(event->position().toPoint(), true);
+    doc_.caretChar = hit.charIndex;
+    caretDigit_ = clickDigit(editFormat_, hit.digit, env_.overwriteMode);
+    focusColumn_ = hit.inCharColumn ? 1 : 0;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        caretDigit_ = byteDigitOrZero(editFormat_, caretDigit_);
+    } else {
+        doc_.anchorChar = doc_.caretChar;
+        anchorDigit_ = editFormat_ == ID_FORMAT_EDIT_BINARY ? caretDigit_ : 0;
+    }
+    mouseState_ = 1;
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    scrollCaretIntoView(false);
+    placeCaret();
+    notifyOthers(kHintScrollToCaret);
+}
+
+void CNorviaView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (mouseState_ != 0) {
+        const HitResult hit = hitTest(point, true);
+        if (hit.charIndex == doc_.caretChar && hit.digit == caretDigit_ && (hit.inCharColumn ? 1 : 0) == focusColumn_)
+            return;
+        doc_.caretChar = hit.charIndex;
+        caretDigit_ = byteDigitOrZero(editFormat_, hit.digit);
+        focusColumn_ = hit.inCharColumn ? 1 : 0;
+        doc_.hoverChar = -1;
+        if (mouseState_ == 1) {
+            mouseState_ = 2;
+            createCaret();
+        }
+        scrollCaretIntoView(false);
+        placeCaret();
+        notifyOthers(kHintScrollToCaret);
+        return;
+    }
+    const int c = hitTest(point, false).charIndex;
+    if (c != doc_.hoverChar) {
+        doc_.hoverChar = c;
+        viewport()->update();
+        notifyOthers(kHintRepaint);
+    }
+}
+
+void CNorviaView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && mouseState_ != 0)
+        endMouseCapture();
+    else
+        QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CNorviaView::endMouseCapture()
+{
+    mouseState_ = 0;
+    createCaret();
+}
+
+void CNorviaView::mouseLeft()
+{
+    doc_.hoverChar = -1;
+    viewport()->update();
+    notifyOthers(kHintRepaint);
+}
+
+bool CNorviaView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && mouseState_ == 0)
+        mouseLeft();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CNorviaView::wheelEvent(QWheelEvent* event)
+{
+    const int lh = env_.metrics.lineHeight();
+    wheelRemainder_ += event->angleDelta().y();
+    const int steps = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRemainder_ %= QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0) {
+        QScrollBar* bar = verticalScrollBar();
+        int target = bar->value() - steps * QApplication::wheelScrollLines() * lh;
+        target -= target % lh;
+        bar->setValue(target);
+    }
+    event->accept();
+}
+
+// The thumb and the arrows stop on whole lines.
+void CNorviaView::onVerticalAction(int)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int lh = env_.metrics.lineHeight();
+    const int position = bar->sliderPosition();
+    bar->setSliderPosition(position - position % lh);
+}
+
+void CNorviaView::scrollContentsBy(int, int dy)
+{
+    viewport()->update();
+    if (dy != 0)
+        emit verticalPositionChanged();
+}
+
+void CNorviaView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    activate();
+    createCaret();
+    viewport()->update();
+}
+
+void CNorviaView::focusOutEvent(QFocusEvent* event)
+{
+    destroyCaret();
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CNorviaView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint global = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        QPoint local = caretPoint() - scrollPosition() + QPoint(0, env_.metrics.lineHeight());
+        if (local.x() < 0 || local.y() < 0)
+            local = QPoint(0, 0);
+        global = viewport()->mapToGlobal(local);
+    }
+    emit contextMenuRequested(global);
+    event->accept();
+}
+
+bool CNorviaView::focusNextPrevChild(bool)
+{
+    return false; // Tab switches the column instead
+}
+
+void CNorviaView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    int key = kNavNone;
+    switch (event->key()) {
+    case Qt::Key_Tab: key = kNavTab; break;
+    case Qt::Key_Backtab: key = kNavTab; break;
+    case Qt::Key_PageUp: key = kNavPageUp; break;
+    case Qt::Key_PageDown: key = kNavPageDown; break;
+    case Qt::Key_End: key = kNavEnd; break;
+    case Qt::Key_Home: key = kNavHome; break;
+    case Qt::Key_Left: key = kNavLeft; break;
+    case Qt::Key_Up: key = kNavUp; break;
+    case Qt::Key_Right: key = kNavRight; break;
+    case Qt::Key_Down: key = kNavDown; break;
+    case Qt::Key_Insert: key = kNavInsert; break;
+    default: break;
+    }
+    if (key == kNavNone || (mods & Qt::AltModifier) || (ctrl && key != kNavHome && key != kNavEnd)) {
+        event->ignore();
+        return;
+    }
+    const bool hexColumn = isByteFormat(editFormat_) && focusColumn_ == 0;
+    moveCaret(key, shift, env_.overwriteMode && hexColumn && !shift, ctrl);
+    event->accept();
+}
+
+} // namespace norvia

@@ -1,0 +1,246 @@
+// Painting of the editor view: background, address column, shading, highlights and the
+// routines that draw control pictures, the replacement marker and underlines.
+
+#include "view/view_painter.h"
+
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <cstdio>
+
+#include "document/norvia_doc.h"
+#include "view/combining_marks.h"
+#include "view/edit_format.h"
+#include "view/view_colours.h"
+
+namespace norvia {
+
+QColor colourOfValue(uint32_t value)
+{
+    if (isControlValue(value))
+        return colours::kControl;
+    if (isCombiningMark(value))
+        return colours::kCombining;
+    return colours::kText;
+}
+
+void CNorviaView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    if (tables_.document())
+        ViewPainter(*this, painter).draw();
+    else
+        painter.fillRect(viewport()->rect(), colours::kBackgroundInactive);
+    if (caretShown()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(caretRect(), Qt::white);
+    }
+}
+
+ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)
+    : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics),
+      cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()),
+      scroll_(view.scrollPosition()), client_(view.viewport()->size())
+{
+}
+
+void ViewPainter::draw()
+{
+    p_.save();
+    p_.fillRect(QRect(QPoint(0, 0), client_), active_ ? colours::kBackground : colours::kBackgroundInactive);
+    p_.setFont(m_.editorFont());
+    p_.setPen(colours::kText);
+    p_.setBackgroundMode(Qt::TransparentMode);
+
+    const int first = scroll_.y() / lh_;
+    const int visibleRows = (client_.height() + lh_ - 1) / lh_;
+    lastRow_ = std::min(t_.rows, first + visibleRows);
+    firstRow_ = first >= 1 ? first - 1 : 0;
+    y0_ = 2 + firstRow_ * lh_ - scroll_.y();
+    const int x = 2 - scroll_.x();
+
+    if (isTextFormat(format_)) {
+        if (format_ == ID_FORMAT_EDIT_TEXT)
+            drawTextLines(x);
+        else
+            drawMarkupLines(x);
+    } else if (t_.columns > 0) {
+        drawAddressColumn(x);
+        const int hexX = x + 9 * cw_;
+        drawShading(hexX);
+        switch (format_) {
+        case ID_FORMAT_EDIT_BINARY: drawBinaryRows(hexX); break;
+        case ID_FORMAT_EDIT_UTF8: drawUtf8Rows(hexX); break;
+        case ID_FORMAT_EDIT_UTF16: drawUtf16Rows(hexX); break;
+        default: drawUtf32Rows(hexX); break;
+        }
+    }
+    p_.restore();
+}
+
+void ViewPainter::drawAddressColumn(int x)
+{
+    const int painted = std::max(0, lastRow_ - firstRow_);
+    const QRect frame(QPoint(x - 3, y0_ - 1), QPoint(x + 17 * cw_ / 2 - 1, y0_ + painted * lh_));
+    p_.fillRect(frame, colours::kAddressFill);
+    p_.setPen(colours::kAddressFrame);
+    p_.drawRect(frame.adjusted(0, 0, -1, -1));
+    for (int row = firstRow_; row < lastRow_; ++row) {
+        int64_t address = int64_t(row) * t_.columns;
+        if (format_ == ID_FORMAT_EDIT_UTF8)
+            address = t_.charToUnits(static_cast<int>(address)).first;
+        drawHex(static_cast<uint32_t>(address), 8, colours::kText, x, rowY(row));
+    }
+}
+
+void ViewPainter::drawShading(int hexX)
+{
+    if (lastRow_ <= firstRow_)
+        return;
+    const int k = t_.columns;
+    const int h = t_.hexCellWidth();
+    const int half = cw_ / 2;
+    const int charX = hexX + k * h * cw_;
+    const bool hexFocused = active_ && view_.focusColumn() == 0;
+    const bool charFocused = active_ && view_.focusColumn() == 1;
+    const int firstBlock = firstRow_ / 4;
+    const int lastBlock = (lastRow_ - 1) / 4;
+    const int top = rowY(firstBlock * 4);
+    int bottom = top;
+    for (int block = firstBlock; block <= lastBlock; ++block) {
+        const int blockRows = std::min(4, t_.rows - block * 4);
+        const int y = rowY(block * 4);
+        bottom = y + blockRows * lh_;
+        for (int group = 0; group * 4 < k; ++group) {
+            const int units = std::min(4, k - group * 4);
+            const int shade = (block % 2) * 2 + group % 2;
+            p_.fillRect(hexX - half + group * 4 * h * cw_, y, units * h * cw_, blockRows * lh_,
+                        colours::shading(hexFocused, shade));
+            p_.fillRect(charX + group * 4 * cw_, y, units * cw_, blockRows * lh_, colours::shading(charFocused, shade));
+        }
+    }
+    p_.setPen(colours::kSeparator);
+    const int separatorX = hexX + k * h * cw_ - half;
+    p_.drawLine(separatorX, top, separatorX, bottom - 1);
+}
+
+std::optional<QColor> ViewPainter::charHighlight(int ch, int column) const
+{
+    const int caret = doc_.caretChar;
+    const int anchor = doc_.anchorChar;
+    if (ch == doc_.hoverChar)
+        return colours::kHover;
+    if (ch >= std::min(caret, anchor) && ch < std::max(caret, anchor)) {
+        const bool light = isTextFormat(format_) ? view_.hasFocus() : active_ && view_.focusColumn() == column;
+        return light ? colours::kSelection : colours::kSelectionDark;
+    }
+    if (caret == anchor && ch == caret)
+        return colours::kCaretChar;
+    return std::nullopt;
+}
+
+std::optional<QColor> ViewPainter::byteHighlight(int byte, int column) const
+{
+    const auto spanOf = [this](int ch) {
+        int length = 0;
+        int offset = 0;
+        doc_.charSpan(ch, length, offset);
+        return std::pair{offset, length};
+    };
+    if (doc_.hoverChar >= 0) {
+        const auto [offset, length] = spanOf(doc_.hoverChar);
+        if (byte >= offset && byte < offset + length)
+            return colours::kHover;
+    }
+    const int p = spanOf(doc_.caretChar).first + view_.caretDigit() / 2;
+    const int q = spanOf(doc_.anchorChar).first + view_.anchorDigit() / 2;
+    if (byte >= std::min(p, q) && byte < std::max(p, q))
+        return active_ && view_.focusColumn() == column ? colours::kSelection : colours::kSelectionDark;
+    if (doc_.caretChar == doc_.anchorChar && view_.caretDigit() == view_.anchorDigit()) {
+        const auto [offset, length] = spanOf(doc_.caretChar);
+        if (byte >= offset && byte < offset + length)
+            return colours::kCaretChar;
+    }
+    return std::nullopt;
+}
+
+void ViewPainter::fillHighlight(const std::optional<QColor>& color, int x, int y, int width)
+{
+    if (color)
+        p_.fillRect(x, y, width, lh_, *color);
+}
+
+void ViewPainter::drawText(const QString& text, const QColor& color, int x, int y)
+{
+    p_.setPen(color);
+    p_.drawText(x, y + m_.ascent(), text);
+}
+
+void ViewPainter::drawHex(uint32_t value, int digits, const QColor& color, int x, int y)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+    drawText(QString::fromLatin1(buffer), color, x, y);
+}
+
+void ViewPainter::drawControlPicture(uint32_t c, int x, int y, bool centred)
+{
+    const QString picture(QChar(c == 0x7F ? 0x2421 : 0x2400 + c));
+    if (centred)
+        x += (cw_ - m_.textWidth(picture, true)) / 2;
+    p_.save();
+    p_.setFont(m_.markupFont());
+    p_.setPen(colours::kControl);
+    p_.drawText(x, y + m_.markupAscent(), picture);
+    p_.restore();
+}
+
+void ViewPainter::drawReplacementMarker(int x, int y)
+{
+    p_.save();
+    p_.setFont(m_.replacementFont());
+    p_.setPen(colours::kReplacement);
+    p_.drawText(x, y + m_.replacementAscent(), QString(QChar(0xFFFD)));
+    p_.restore();
+}
+
+void ViewPainter::drawWavyUnderline(int x, int y, int periods)
+{
+    const qreal base = y + lh_ - m_.descent();
+    const qreal w = cw_ / 2.0;
+    const qreal height = std::max(1, m_.descent() - 1);
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setPen(QPen(colours::kMalformed, 1));
+    qreal left = x;
+    for (int i = 0; i < periods; ++i) {
+        for (const qreal dy : {-1.0, 0.0}) {
+            p_.drawArc(QRectF(left, base + dy, w - 1, height), 0, -180 * 16);
+            p_.drawArc(QRectF(left + w, base + dy, w - 1, height), 180 * 16, -180 * 16);
+        }
+        left += 2 * w;
+    }
+    p_.restore();
+}
+
+void ViewPainter::drawUnderline(const QColor& color, int x, int y, int widthInChars)
+{
+    if (widthInChars > 0)
+        p_.fillRect(x, y + lh_ - m_.descent(), widthInChars * cw_, 2, color);
+}
+
+void ViewPainter::drawCharCell(uint32_t value, int x, int y)
+{
+    if (isControlValue(value)) {
+        drawControlPicture(value, x, y);
+    } else if (value > 0x10FFFF) {
+        drawReplacementMarker(x, y);
+    } else if (value > 0xFFFF) {
+        const QChar pair[2] = {QChar(0xD800 | ((value - 0x10000) >> 10)), QChar(0xDC00 | (value & 0x3FF))};
+        drawText(QString(pair, 2), colourOfValue(value), x, y);
+    } else {
+        drawText(QString(QChar(static_cast<char16_t>(value))), colourOfValue(value), x, y);
+    }
+}
+
+} // namespace norvia

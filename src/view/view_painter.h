@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+
+#include <cstdint>
+#include <optional>
+
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+/// Paints one editor view for its current scroll position: the address column, the shaded
+/// grid and the rows of the byte formats, or the lines of the text formats, with the hover,
+/// selection and caret-character highlights. Holds nothing beyond one paint.
+class ViewPainter {
+public:
+    ViewPainter(const CNorviaView& view, QPainter& painter);
+    void draw();
+
+private:
+    // view_paint.cpp: frame, address column, shading, highlights and the glyph routines.
+    void drawAddressColumn(int x);
+    void drawShading(int hexX);
+    std::optional<QColor> charHighlight(int ch, int column) const;
+    std::optional<QColor> byteHighlight(int byte, int column) const;
+    void fillHighlight(const std::optional<QColor>& color, int x, int y, int width);
+    void drawControlPicture(uint32_t c, int x, int y, bool centred = false);
+    void drawReplacementMarker(int x, int y);
+    void drawWavyUnderline(int x, int y, int periods);
+    void drawUnderline(const QColor& color, int x, int y, int widthInChars);
+    void drawText(const QString& text, const QColor& color, int x, int y);
+    void drawHex(uint32_t value, int digits, const QColor& color, int x, int y);
+    /// Draws a code point in the character column (control picture, replacement marker,
+    /// surrogate pair or single unit) coloured by its value.
+    void drawCharCell(uint32_t value, int x, int y);
+    int rowY(int row) const { return y0_ + (row - firstRow_) * lh_; }
+
+    // view_paint_rows.cpp: the rows of each format.
+    void drawBinaryRows(int hexX);
+    void drawUtf8Rows(int hexX);
+    void drawUtf16Rows(int hexX);
+    void drawUtf32Rows(int hexX);
+    void drawTextLines(int x);
+    void drawMarkupLines(int x);
+    /// The stretch of a line that is drawn: [skip, skip + count) of `length` cells.
+    std::pair<int, int> lineCut(int length) const;
+
+    const CNorviaView& view_;
+    QPainter& p_;
+    const CNorviaDoc& doc_;
+    const ViewLayout& t_;
+    const EditorMetrics& m_;
+    int cw_;
+    int lh_;
+    int format_;
+    bool active_;
+    QPoint scroll_;
+    QSize client_;
+    int firstRow_ = 0; ///< first painted row
+    int lastRow_ = 0;  ///< one past the last painted row
+    int y0_ = 0;       ///< client y of the first painted row
+};
+
+/// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.
+QColor colourOfValue(uint32_t value);
+
+} // namespace norvia

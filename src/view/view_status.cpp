@@ -1,0 +1,145 @@
+// The status-bar position text and the view's commands: edit format and split.
+
+#include "view/norvia_view.h"
+
+#include <QScrollBar>
+
+#include <cstdio>
+
+#include "document/norvia_doc.h"
+#include "language/language_table.h"
+#include "view/child_frame.h"
+#include "view/edit_format.h"
+#include "view/view_command_ids.h"
+
+namespace norvia {
+
+namespace {
+
+std::u16string ascii(const char* text)
+{
+    std::u16string out;
+    for (; *text; ++text)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    return out;
+}
+
+std::u16string hex8(int64_t value)
+{
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%08llX", static_cast<unsigned long long>(value));
+    return ascii(buffer);
+}
+
+} // namespace
+
+std::u16string CNorviaView::formatNumber(int64_t n)
+{
+    const std::u16string separator = languageText("UNITS_SEP");
+    std::u16string text;
+    char buffer[24];
+    while (n >= 1000) {
+        std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(n % 1000));
+        text = separator + ascii(buffer) + text;
+        n /= 1000;
+    }
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(n));
+    return ascii(buffer) + text;
+}
+
+std::u16string CNorviaView::statusText() const
+{
+    const int lh = env_.metrics.lineHeight();
+    const int rows = tables_.rows;
+    int first = verticalScrollBar()->value() / lh;
+    const int visible = viewport()->height() / lh;
+    int end = first + visible;
+    if (visible == 0) {
+        if (first < rows)
+            ++end;
+        else
+            --first;
+    }
+    int64_t total = 0;
+    std::u16string text;
+    const char* unitsKey = "UNITS_BYTES";
+    if (isTextFormat(editFormat_)) {
+        unitsKey = "UNITS_LINES";
+        total = rows;
+        if (doc_.byteLength() > 0)
+            text = formatNumber(first + 1) + u" - " + formatNumber(std::min(rows, end));
+    } else {
+        const int64_t k = tables_.columns;
+        int64_t firstUnit = 0;
+        int64_t lastUnit = 0;
+        if (editFormat_ == ID_FORMAT_EDIT_UTF16) {
+            unitsKey = "UNITS_WORDS";
+            firstUnit = first * k;
+            lastUnit = end * k - 1;
+            total = static_cast<int64_t>(tables_.utf16Text.size());
+        } else {
+            const auto unitOf = [this](int64_t ch) {
+                return tables_.charToUnits(static_cast<int>(std::clamp<int64_t>(ch, -1, INT32_MAX))).first;
+            };
+            firstUnit = unitOf(first * k);
+            lastUnit = unitOf(end * k - 1);
+            if (editFormat_ == ID_FORMAT_EDIT_BINARY) {
+                total = doc_.byteLength();
+            } else if (editFormat_ == ID_FORMAT_EDIT_UTF8) {
+                total = static_cast<int64_t>(tables_.utf8Bytes.size());
+            } else {
+                unitsKey = "UNITS_WORDS";
+                total = static_cast<int64_t>(tables_.utf32Chars.size());
+            }
+        }
+        if (doc_.byteLength() > 0) {
+            const int64_t m = std::max<int64_t>(total - 1, 0);
+            text = hex8(firstUnit) + u" - " + hex8(std::min(m, lastUnit)) + u" / " + hex8(m);
+        }
+    }
+    return text + u" (" + formatNumber(total) + u" " + languageText(unitsKey) + u")";
+}
+
+void CNorviaView::onEditFormat(int id)
+{
+    const int before = editFormat_;
+    chosenEditFormat_ = id;
+    if (id == ID_FORMAT_EDIT_AUTOMATIC)
+        resolveAutomaticFormat();
+    else
+        editFormat_ = id;
+    if (editFormat_ != before)
+        layout();
+    else
+        viewport()->update();
+}
+
+void CNorviaView::onUpdateEditFormat(CCmdUI& ui) const
+{
+    ui.Enable(true);
+    ui.SetCheck(ui.id == chosenEditFormat_ || ui.id == editFormat_);
+}
+
+bool CNorviaView::onWindowSplit()
+{
+    CChildFrame* frame = CChildFrame::frameOf(this);
+    if (!frame)
+        return false;
+    frame->toggleSplit(this);
+    return true;
+}
+
+void CNorviaView::registerCommands()
+{
+    addCommandRange(ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { onEditFormat(id); },
+                    [this](CCmdUI& ui) { onUpdateEditFormat(ui); });
+    addCommand(ID_INDICATOR_POSITION, [](int) {}, [this](CCmdUI& ui) { ui.SetText(statusText()); });
+}
+
+void CNorviaView::enableSplitCommand()
+{
+    if (!HandlesCommand(ID_WINDOW_SPLIT))
+        addCommand(ID_WINDOW_SPLIT, [this](int) { onWindowSplit(); });
+}
+
+} // namespace norvia

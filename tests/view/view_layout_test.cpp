@@ -1,0 +1,290 @@
+// The unit tables, lines, edges and conversions of every edit format, without a window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/norvia_doc.h"
+#include "view/edit_format.h"
+#include "view/view_layout.h"
+#include "../document/test_bytes.h"
+
+namespace norvia {
+namespace {
+
+using test::hexBytes;
+using test::toHex;
+
+/// Every unit 10 pixels wide except U+00E9 (7) and a surrogate pair (20).
+class FakeMeasurer : public TextMeasurer {
+public:
+    int charWidth() const override { return 10; }
+    int unitAdvance(char16_t unit) const override { return unit == u'\u00E9' ? 7 : 10; }
+    int pairAdvance(char16_t, char16_t) const override { return 20; }
+};
+
+class LayoutTest : public testing::Test {
+protected:
+    ViewLayout& build(const std::string& bytes, int readFormat, int editFormat, int width = 1000)
+    {
+        std::string copy = bytes;
+        doc.swapBytes(copy);
+        doc.setReadFormat(readFormat, 1252);
+        doc.rebuildIndex();
+        layout.build(doc, editFormat, &measurer);
+        layout.flowGrid(width, measurer.charWidth());
+        return layout;
+    }
+    static std::vector<int> table(const IndexTable& t)
+    {
+        std::vector<int> out;
+        for (int i = 0; i < t.size(); ++i)
+            out.push_back(t[i]);
+        return out;
+    }
+
+    FakeMeasurer measurer;
+    CNorviaDoc doc;
+    ViewLayout layout;
+};
+
+struct LineCase {
+    const char* name;
+    std::string text;
+    int editFormat;
+    std::vector<int32_t> lineStarts;
+    int longestLine;
+    int line0First; // lineRange(0).first
+};
+
+TEST_F(LayoutTest, LinesOfTheTextFormats)
+{
+    const LineCase cases[] = {
+        {"empty text: one empty line", "", ID_FORMAT_EDIT_TEXT, {0}, 1, 0},
+        {"a LF b LF: last line empty", "a\nb\n", ID_FORMAT_EDIT_TEXT, {0, 2, 4}, 2, 0},
+        {"no final LF counts one more", "abc", ID_FORMAT_EDIT_TEXTMARKUP, {0}, 4, 0},
+        {"CR LF breaks only at LF", "ab\r\ncd\rx\n", ID_FORMAT_EDIT_TEXT, {0, 4, 9}, 5, 0},
+        {"leading BOM skipped in Text", "\xEF\xBB\xBFhi", ID_FORMAT_EDIT_TEXT, {0}, 4, 1},
+        {"leading BOM is a character in Markup", "\xEF\xBB\xBFhi", ID_FORMAT_EDIT_TEXTMARKUP, {0}, 4, 0},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.text, ID_FORMAT_READ_UTF8, c.editFormat);
+        EXPECT_EQ(layout.lineStarts, c.lineStarts);
+        EXPECT_EQ(layout.longestLine, c.longestLine);
+        EXPECT_EQ(layout.rows, static_cast<int>(c.lineStarts.size()));
+        EXPECT_EQ(layout.columns, c.longestLine);
+        EXPECT_EQ(layout.lineRange(0).first, c.line0First);
+    }
+}
+
+TEST_F(LayoutTest, LineConversions)
+{
+    build("ab\r\ncd\n\xF0\x9F\x98\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    // units: a b CR LF | c d LF | D83D DE00 ; characters: 0..6 then the emoji 7
+    EXPECT_EQ(layout.lineRange(-1), UnitSpan(-1, 0));
+    EXPECT_EQ(layout.lineRange(0), UnitSpan(0, 4));
+    EXPECT_EQ(layout.lineRange(2), UnitSpan(7, 2));
+    EXPECT_EQ(layout.lineRange(3), UnitSpan(9, 0));
+    EXPECT_EQ(layout.lineContentEnd(0), 2);
+    EXPECT_EQ(layout.lineContentEnd(1), 6);
+    EXPECT_EQ(layout.lineContentEnd(2), 9);
+    EXPECT_EQ(layout.lineOfChar(0), UnitSpan(0, 0));
+    EXPECT_EQ(layout.lineOfChar(3), UnitSpan(0, 3));
+    EXPECT_EQ(layout.lineOfChar(4), UnitSpan(1, 4));
+    EXPECT_EQ(layout.lineOfChar(7), UnitSpan(2, 7));
+    EXPECT_EQ(layout.lineOfChar(8), UnitSpan(2, 9)); // the character count maps to the last line
+    EXPECT_EQ(layout.unitToCharIndex(-5), -1);
+    EXPECT_EQ(layout.unitToCharIndex(8), 7); // both halves of the pair
+    EXPECT_EQ(layout.unitToCharIndex(9), 8);
+    EXPECT_EQ(layout.charToUnits(-1), UnitSpan(-1, 0));
+    EXPECT_EQ(layout.charToUnits(7), UnitSpan(7, 2));
+    EXPECT_EQ(layout.charToUnits(8), UnitSpan(9, 0));
+}
+
+TEST_F(LayoutTest, TextEdgesWithTabsPairsAndNarrowGlyphs)
+{
+    build("a\t\xC3\xA9\xF0\x9F\x98\x80\t\nb\xEF\xBB\xBF", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    // a(10) tab->80 é(+7) high(same) low(+20) tab->160 LF(+10) | b(10) FEFF(+10)
+    const std::vector<int32_t> edges = {10, 80, 87, 87, 107, 160, 170, 10, 20};
+    EXPECT_EQ(layout.unitRightEdges, edges);
+    EXPECT_EQ(layout.unitEdges(-1), std::make_pair(0, 0));
+    EXPECT_EQ(layout.unitEdges(0), std::make_pair(0, 10));
+    EXPECT_EQ(layout.unitEdges(4), std::make_pair(87, 107));
+    EXPECT_EQ(layout.unitEdges(7), std::make_pair(0, 10)); // after a line feed
+    EXPECT_EQ(layout.unitEdges(9), std::make_pair(20, 20)); // beyond the table
+}
+
+TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
+{
+    build("\xEF\xBB\xBF\x61\x62", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    EXPECT_EQ(layout.unitRightEdges, (std::vector<int32_t>{0, 10, 20}));
+    EXPECT_EQ(layout.lineRange(0), UnitSpan(1, 2));
+}
+
+TEST_F(LayoutTest, LongLineEdgesAreLinear)
+{
+    // A line long enough that measuring every prefix would not finish in a test's time.
+    build(std::string(2'000'000, 'x'), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    ASSERT_EQ(layout.unitRightEdges.size(), 2'000'000u);
+    EXPECT_EQ(layout.unitRightEdges.back(), 20'000'000); // no 16-bit wrap
+}
+
+struct GridCase {
+    const char* name;
+    std::string bytes;
+    int readFormat;
+    int editFormat;
+    int width;
+    int columns;
+    int rows;
+};
+
+TEST_F(LayoutTest, GridOfTheByteFormats)
+{
+    const GridCase cases[] = {
+        {"empty Binary has no rows", "", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 1000, 22, 0},
+        {"Binary: 4 widths per unit after 9 of address", std::string(45, 'a'), ID_FORMAT_READ_CODEPAGE,
+         ID_FORMAT_EDIT_BINARY, 1000, 22, 3},
+        {"narrow window still shows 8 units", std::string(17, 'a'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 50,
+         8, 3},
+        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 150, 8, 1},
+        {"UTF-8 cell widens with the longest sequence", "a\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 1090,
+         10, 1},
+        {"UTF-32 counts characters", hexBytes("41000000 42"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 1090, 10, 1},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.bytes, c.readFormat, c.editFormat, c.width);
+        EXPECT_EQ(layout.columns, c.columns);
+        EXPECT_EQ(layout.rows, c.rows);
+    }
+}
+
+struct UnitCase {
+    const char* name;
+    std::string bytes;
+    int readFormat;
+    int editFormat;
+    std::string units; // utf8Bytes, or the UTF-16/UTF-32 values as hex
+    std::vector<int> unitToChar;
+    std::vector<int> charToUnit;
+    int maxUtf8Length;
+};
+
+std::string unitsAsHex(const ViewLayout& l)
+{
+    if (l.editFormat == ID_FORMAT_EDIT_UTF8)
+        return toHex(l.utf8Bytes);
+    char buffer[16];
+    std::string out;
+    if (l.editFormat == ID_FORMAT_EDIT_UTF32) {
+        for (uint32_t v : l.utf32Chars) {
+            std::snprintf(buffer, sizeof buffer, out.empty() ? "%08X" : " %08X", v);
+            out += buffer;
+        }
+        return out;
+    }
+    for (char16_t u : l.utf16Text) {
+        std::snprintf(buffer, sizeof buffer, out.empty() ? "%04X" : " %04X", unsigned(u));
+        out += buffer;
+    }
+    return out;
+}
+
+TEST_F(LayoutTest, UnitsOfEachFormat)
+{
+    const UnitCase cases[] = {
+        {"UTF-8 copies a UTF-8 document", "a\xC3\xA9\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8,
+         "61 C3 A9 E2 82 AC", {0, 1, 1, 2, 2, 2}, {0, 1, 3}, 3},
+        {"UTF-8 keeps malformed bytes of a UTF-8 document", "\xC3\x41\xE2\x82", ID_FORMAT_READ_UTF8,
+         ID_FORMAT_EDIT_UTF8, "C3 41 E2 82", {0, 1, 2, 2}, {0, 1, 2}, 2},
+        {"UTF-8 of 7FFFFFFF is six bytes", hexBytes("FFFFFF7F"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8,
+         "FD BF BF BF BF BF", {0, 0, 0, 0, 0, 0}, {0}, 6},
+        {"UTF-8 of 80000000 is EF BF BD", hexBytes("00000080"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8, "EF BF BD",
+         {0, 0, 0}, {0}, 3},
+        {"UTF-8 of a Source Code escape is its code point", "\"\\u00E9\"", ID_FORMAT_READ_SOURCECODE,
+         ID_FORMAT_EDIT_UTF8, "22 C3 A9 22", {0, 1, 1, 2}, {0, 1, 3}, 2},
+        {"UTF-16 of a value above 10FFFF is FFFD", hexBytes("41000000 00001100"), ID_FORMAT_READ_UTF32,
+         ID_FORMAT_EDIT_UTF16, "0041 FFFD", {0, 1}, {0, 1}, 1},
+        {"UTF-16 pair maps both words to one character", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16,
+         ID_FORMAT_EDIT_UTF16, "D83D DE00 0041", {0, 0, 1}, {0, 2}, 1},
+        {"UTF-16 from a code page", "\x80", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_UTF16, "20AC", {0}, {0}, 1},
+        {"UTF-32 keeps every value", hexBytes("41000000 00001100 42"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32,
+         "00000041 00110000 00000042", {}, {}, 1},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.bytes, c.readFormat, c.editFormat);
+        EXPECT_EQ(unitsAsHex(layout), c.units);
+        EXPECT_EQ(table(layout.unitToChar), c.unitToChar);
+        EXPECT_EQ(table(layout.charToUnit), c.charToUnit);
+        EXPECT_EQ(layout.maxUtf8Length, c.maxUtf8Length);
+    }
+}
+
+TEST_F(LayoutTest, BinaryAndUtf32UseTheGridIndex)
+{
+    build("ab", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    EXPECT_EQ(layout.unitToCharIndex(1), 1);
+    EXPECT_EQ(layout.charToUnits(1), UnitSpan(1, 1));
+    EXPECT_EQ(layout.charToUnits(2), UnitSpan(2, 0));
+    EXPECT_EQ(layout.charToUnits(-1), UnitSpan(-1, 0));
+}
+
+TEST_F(LayoutTest, RebuildUtf8MapsAfterADirectEdit)
+{
+    build("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 400);
+    layout.utf8Bytes = hexBytes("41 C3 A9 80 F0 9F 98");
+    layout.rebuildUtf8Maps();
+    EXPECT_EQ(table(layout.charToUnit), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(table(layout.unitToChar), (std::vector<int>{0, 1, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(layout.maxUtf8Length, 3);
+}
+
+struct CharChangedCase {
+    const char* name;
+    int editFormat;
+    std::string replacement; // UTF-8 bytes of the new second character
+    bool patchedInPlace;
+    std::string units;
+};
+
+TEST_F(LayoutTest, CharChangedPatchesOnlyWhenTheLengthStays)
+{
+    const CharChangedCase cases[] = {
+        {"UTF-8 same length", ID_FORMAT_EDIT_UTF8, "\xC3\xB6", true, "61 C3 B6 62"},
+        {"UTF-8 longer", ID_FORMAT_EDIT_UTF8, "\xE2\x82\xAC", false, ""},
+        {"UTF-16 same length", ID_FORMAT_EDIT_UTF16, "\xE2\x82\xAC", true, "0061 20AC 0062"},
+        {"UTF-16 becomes a pair", ID_FORMAT_EDIT_UTF16, "\xF0\x9F\x98\x80", false, ""},
+        {"Text always lays out again", ID_FORMAT_EDIT_TEXT, "\xC3\xB6", false, ""},
+        {"UTF-32 replaces the value", ID_FORMAT_EDIT_UTF32, "\xF0\x9F\x98\x80", true, "00000061 0001F600 00000062"},
+    };
+    for (const CharChangedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        build("a\xC3\xA9" "b", ID_FORMAT_READ_UTF8, c.editFormat);
+        std::string bytes = "a" + c.replacement + "b";
+        doc.swapBytes(bytes);
+        doc.rebuildIndex();
+        EXPECT_EQ(layout.charChanged(1), c.patchedInPlace);
+        if (c.patchedInPlace) {
+            EXPECT_EQ(unitsAsHex(layout), c.units);
+        }
+    }
+}
+
+TEST_F(LayoutTest, AutomaticFormatFollowsTheReadFormat)
+{
+    const std::pair<int, int> cases[] = {
+        {ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY},  {ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8},
+        {ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8}, {ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
+        {ID_FORMAT_READ_UTF16BE, ID_FORMAT_EDIT_UTF16},   {ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32},
+        {ID_FORMAT_READ_UTF32BE, ID_FORMAT_EDIT_UTF32},   {ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_EDIT_TEXT},
+    };
+    for (const auto& [read, edit] : cases)
+        EXPECT_EQ(automaticEditFormat(read, ID_FORMAT_EDIT_TEXT), edit) << read;
+}
+
+} // namespace
+} // namespace norvia
