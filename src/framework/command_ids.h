@@ -73,7 +73,7 @@ constexpr int ID_WINDOW_NEW = 57648;
 constexpr int ID_WINDOW_CASCADE = 57650;
 constexpr int ID_WINDOW_TILEHORZ = 57651;
 constexpr int ID_WINDOW_TILEVERT = 57652;
-constexpr int ID_WINDOW_SPLIT = 57653;
+// ID_WINDOW_SPLIT (57653) belongs to the editor view: view/view_command_ids.h.
 constexpr int ID_NEXT_PANE = 57680;
 constexpr int ID_PREV_PANE = 57681;
 
@@ -91,7 +91,7 @@ constexpr int IDR_POPUP_CHARINFO = 1087;
 constexpr int IDR_POPUP_TEXT = 1092;
 constexpr int ID_PANE_HELP = 146;
 constexpr int ID_PANE_CHARINFO = 147;
-constexpr int ID_INDICATOR_POSITION = 133;
+// The position pane (133) is the view's ID_INDICATOR_POSITION: view/view_command_ids.h.
 constexpr int ID_INDICATOR_OVR = 59140;
 
 constexpr bool isReadFormat(int id) { return id >= ID_FORMAT_READ_AUTOMATIC && id <= ID_FORMAT_READ_SOURCECODE; }

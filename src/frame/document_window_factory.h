@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace norvia {
+
+class ActiveEditorView;
+class CCmdTarget;
+class CNorviaDoc;
+
+/// What the main frame needs of document windows and their editor views. The editor module
+/// supplies the real one (child frames with a splitter of editor views); tests use a double.
+/// Windows are QWidgets owned by the frame's workspace; the factory never deletes them.
+class DocumentWindowFactory {
+public:
+    virtual ~DocumentWindowFactory() = default;
+
+    /// A new document window with one view of `doc`, taking the default edit format.
+    virtual QWidget* createDocumentWindow(CNorviaDoc& doc) = 0;
+    /// The active view of `window` as the first command target of the routing chain, or null.
+    virtual CCmdTarget* activeView(QWidget* window) = 0;
+    /// The same view as undo records see it, or null.
+    virtual ActiveEditorView* activeEditorView(QWidget* window) = 0;
+    /// The document window's own command target (between the document and the main frame).
+    virtual CCmdTarget* childFrameTarget(QWidget* window) = 0;
+    /// Gives the keyboard focus to the active view of `window`.
+    virtual void focusWindow(QWidget* window) = 0;
+    /// Moves the focus to the next (or previous) pane of `window`; false when there is only one.
+    virtual bool activateNextPane(QWidget* window, bool previous) = 0;
+    /// The text of the status bar's position pane while `window` is active.
+    virtual QString positionText(QWidget* window) = 0;
+
+    /// The editor font of every view; setting it re-flows all views.
+    virtual QFont editorFont() const = 0;
+    virtual void setEditorFont(const QFont& font) = 0;
+    /// The edit format new views start with (1076..1082).
+    virtual void setDefaultEditFormat(int editFormat) = 0;
+    /// Typing overwrites (true) or inserts.
+    virtual bool overwriteMode() const = 0;
+};
+
+} // namespace norvia

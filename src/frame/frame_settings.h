@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "framework/command_ids.h"
+
+class QSettings;
+
+namespace norvia {
+
+/// The settings the main frame reads when it is created and writes at every close request.
+/// Dialogs and commands change only these values in memory.
+struct FrameSettings {
+    int defaultReadFormat = ID_FORMAT_READ_AUTOMATIC;       ///< "defaultreadformat", 1061..1068
+    uint32_t defaultReadFormatCodePage = 0;                 ///< "defaultreadformatcodepage"
+    int defaultEditFormat = ID_FORMAT_EDIT_AUTOMATIC;       ///< "defaulteditformat", 1076..1082
+    bool useSkin = true;                                    ///< "useskin", stored as 1 or 0
+    /// "font": the editor font's description (QFont::toString); empty for the default font.
+    QString font;
+};
+
+/// Reads the values; a missing value, and a format outside its range of ids, takes its default.
+FrameSettings readFrameSettings(QSettings& settings);
+void writeFrameSettings(QSettings& settings, const FrameSettings& values);
+
+/// "languagefile": the path of an external language file, empty for the built-in table.
+QString readLanguageFileSetting(QSettings& settings);
+
+} // namespace norvia

@@ -1,0 +1,269 @@
+#include "frame/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+#include "document/norvia_doc.h"
+#include "frame/command_bars.h"
+#include "frame/document_window_factory.h"
+#include "frame/recent_file_list.h"
+#include "frame/tab_workspace.h"
+#include "language/language_table.h"
+
+namespace norvia {
+
+namespace {
+
+constexpr int kIdleIntervalMs = 200;
+const QString kLayoutSection = QStringLiteral("NormalLayout/state");
+
+QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+} // namespace
+
+CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactory& windows,
+                       RecentFileList& recentFiles, QWidget* parent)
+    : QMainWindow(parent), store_(std::move(settings)), factory_(windows), recentFiles_(recentFiles),
+      codePageChooser_(this)
+{
+    setWindowTitle(text(languageText("APP_TITLE")));
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    platformStyle_ = QApplication::style()->name();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+
+    readSettings();
+    createStatusBar();
+
+    bars_ = new CommandBars(this);
+    connect(bars_, &CommandBars::commandTriggered, this, [this](int id) { executeCommand(id); });
+    connect(bars_, &CommandBars::menuAboutToShow, this, &CMainFrame::updateCommandUI);
+    bars_->recentFiles = [this] {
+        QStringList shown;
+        for (const QString& path : recentFiles_.entries())
+            shown.append(RecentFileList::abbreviate(path));
+        return shown;
+    };
+    bars_->openRecent = [this](int index) {
+        if (index < 0 || index >= recentFiles_.entries().size())
+            return;
+        const QString path = recentFiles_.entries()[index];
+        if (!openDocumentFile(path))
+            recentFiles_.remove(path);
+    };
+    bars_->windowTitles = [this] {
+        QStringList titles;
+        for (QWidget* window : workspace_->windows())
+            titles.append(workspace_->title(window));
+        return titles;
+    };
+    bars_->activeWindowIndex = [this] { return int(workspace_->windows().indexOf(workspace_->activeWindow())); };
+    bars_->activateWindowAt = [this](int index) {
+        const QList<QWidget*> all = workspace_->windows();
+        if (index >= 0 && index < all.size())
+            workspace_->setActiveWindow(all[index]);
+    };
+    bars_->loadBars(*store_);
+    bars_->loadShortcuts(*store_);
+
+    workspace_ = new TabWorkspace(this);
+    setCentralWidget(workspace_);
+    connectWorkspace();
+
+    applySkin();
+    if (store_->contains(kLayoutSection))
+        restoreState(store_->value(kLayoutSection).toByteArray());
+
+    addCommands();
+    addWindowCommands();
+
+    askSaveChanges = [this](const QString& title) {
+        QString question = text(languageText("DOC_SAVE_CHANGES"));
+        question.replace(QStringLiteral("%1"), title);
+        return int(QMessageBox::question(this, windowTitle(), question,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes));
+    };
+    askSavePath = [this](const QString& suggestion) {
+        QFileDialog dialog(this, QString(), suggestion, text(languageText("OPEN_ALL_FILES")) + QStringLiteral(" (*)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                        : QString();
+    };
+    showFileError = [this](const QString& path, const QString& message) {
+        QMessageBox::warning(this, windowTitle(), path + QStringLiteral("\n\n") + message);
+    };
+    openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    runDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+
+    idleTimer_ = new QTimer(this);
+    connect(idleTimer_, &QTimer::timeout, this, &CMainFrame::updateCommandUI);
+    idleTimer_->start(kIdleIntervalMs);
+    updateCommandUI();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Windows go before their documents: views unregister from the document they show.
+    for (auto& entry : documents_)
+        for (QWidget* window : entry->windows)
+            delete window;
+    documents_.clear();
+}
+
+void CMainFrame::readSettings()
+{
+    settings_ = readFrameSettings(*store_);
+    QFont font;
+    if (!settings_.font.isEmpty() && font.fromString(settings_.font))
+        factory_.setEditorFont(font);
+    factory_.setDefaultEditFormat(settings_.defaultEditFormat);
+}
+
+void CMainFrame::writeSettings()
+{
+    bars_->saveBars(*store_);
+    bars_->saveShortcuts(*store_);
+    store_->setValue(kLayoutSection, saveState());
+    settings_.font = factory_.editorFont().toString();
+    writeFrameSettings(*store_, settings_);
+    store_->sync();
+}
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    positionPane_ = new QLabel(bar);
+    positionPane_->setObjectName(QStringLiteral("pane133"));
+    overwritePane_ = new QLabel(bar);
+    overwritePane_->setObjectName(QStringLiteral("paneOvr"));
+    overwritePane_->setAlignment(Qt::AlignCenter);
+    overwritePane_->setMinimumWidth(overwritePane_->fontMetrics().horizontalAdvance(QStringLiteral("OVR")) + 12);
+    bar->addPermanentWidget(positionPane_);
+    bar->addPermanentWidget(overwritePane_);
+}
+
+void CMainFrame::connectWorkspace()
+{
+    connect(workspace_, &TabWorkspace::closeRequested, this, &CMainFrame::closeWindow);
+    connect(workspace_, &TabWorkspace::activeWindowChanged, this, [this](QWidget* window) {
+        if (window)
+            factory_.focusWindow(window);
+        updateCommandUI();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+}
+
+void CMainFrame::onFocusChanged(QWidget* now)
+{
+    const QList<QWidget*> windows = workspace_->windows();
+    for (QWidget* widget = now; widget; widget = widget->parentWidget()) {
+        if (windows.contains(widget)) {
+            workspace_->setActiveWindow(widget);
+            return;
+        }
+    }
+}
+
+bool CMainFrame::executeCommand(int id)
+{
+    if (!commandState(id).enabled)
+        return false;
+    QWidget* window = activeDocumentWindow();
+    const bool done = routeCommand({window ? factory_.activeView(window) : nullptr, activeDocument(),
+                                    window ? factory_.childFrameTarget(window) : nullptr, this, appTarget_},
+                                   id);
+    updateCommandUI();
+    return done;
+}
+
+CCmdUI CMainFrame::commandState(int id)
+{
+    QWidget* window = activeDocumentWindow();
+    return routeUpdate({window ? factory_.activeView(window) : nullptr, activeDocument(),
+                        window ? factory_.childFrameTarget(window) : nullptr, this, appTarget_},
+                       id);
+}
+
+void CMainFrame::updateCommandUI()
+{
+    if (!bars_ || !workspace_)
+        return;
+    bars_->updateActions([this](int id) { return commandState(id); });
+    QWidget* window = activeDocumentWindow();
+    const QString position = window ? factory_.positionText(window) : QString();
+    positionPane_->setText(position);
+    positionPane_->setVisible(!position.isEmpty());
+    overwritePane_->setText(text(languageText(factory_.overwriteMode() ? "STATUS_OVERWRITE" : "STATUS_INSERT")));
+}
+
+int CMainFrame::showContextMenu(QWidget* owner, int menuId, int x, int y, bool returnCommand)
+{
+    QMenu* menu = bars_->contextMenu(menuId);
+    if (!menu)
+        return 0;
+    QPoint at(x, y);
+    if ((x < 0 || y < 0) && owner)
+        at = owner->mapToGlobal(QPoint(0, 0));
+    if (!returnCommand) {
+        updateCommandUI();
+        menu->exec(at);
+        return 0;
+    }
+    // Every item enabled, nothing run: a copy of the menu whose items only carry their ids.
+    QMenu copy(owner ? owner : this);
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator()) {
+            copy.addSeparator();
+            continue;
+        }
+        QAction* entry = copy.addAction(item->text());
+        entry->setData(item->data());
+        entry->setStatusTip(item->statusTip());
+    }
+    QAction* chosen = copy.exec(at);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+ActiveEditorView* CMainFrame::activeEditorView()
+{
+    QWidget* window = activeDocumentWindow();
+    return window ? factory_.activeEditorView(window) : nullptr;
+}
+
+bool CMainFrame::handOff(quint32 type, const QString& name)
+{
+    if (type != 0)
+        return false;
+    return openDocumentFile(name) != nullptr;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // The settings are written even when the user then cancels a save prompt.
+    writeSettings();
+    if (!saveAllModified()) {
+        event->ignore();
+        return;
+    }
+    for (CNorviaDoc* doc : documents())
+        removeDocument(doc);
+    event->accept();
+}
+
+} // namespace norvia

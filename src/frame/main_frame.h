@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/active_view.h"
+#include "document/norvia_doc.h"
+#include "frame/code_page_dlg.h"
+#include "frame/frame_settings.h"
+#include "framework/command_target.h"
+
+class QDockWidget;
+class QLabel;
+class QSettings;
+class QTimer;
+
+namespace norvia {
+
+class CommandBars;
+class DocumentWindowFactory;
+class RecentFileList;
+class TabWorkspace;
+
+/// The main window: menus, the "Standard" toolbar, the status bar, the tabbed workspace of
+/// document windows, the two docking panes, and the documents themselves. It reads its
+/// settings when it is created and writes them at every close request, before it asks to
+/// save modified documents.
+///
+/// Commands route along: the active view, its document, the document window, this frame,
+/// then the application target.
+class CMainFrame : public QMainWindow, public CCmdTarget, public ActiveViewSource {
+    Q_OBJECT
+public:
+    /// `settings` is the store of the settings; `windows` makes the document windows;
+    /// `recentFiles` is the application's list, which the frame keeps up to date.
+    CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactory& windows, RecentFileList& recentFiles,
+               QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // ---- settings in memory ----
+    FrameSettings& settings() { return settings_; }
+    int defaultReadFormat() const { return settings_.defaultReadFormat; }
+    uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
+    int defaultEditFormat() const { return settings_.defaultEditFormat; }
+    bool useSkin() const { return settings_.useSkin; }
+    /// Writes every setting, the bars, the shortcuts and the docking layout to the store.
+    void writeSettings();
+
+    // ---- documents ----
+    /// A new empty document in a new window ("Untitled1", ...).
+    CNorviaDoc* newDocument();
+    /// Opens `path`; a document already open on the same file is activated instead. A file
+    /// that cannot be opened gives one message and opens nothing (nullptr).
+    CNorviaDoc* openDocumentFile(const QString& path);
+    /// Saves `doc` under its path, or asks for one; false when cancelled or failed.
+    bool saveDocument(CNorviaDoc* doc);
+    bool saveDocumentAs(CNorviaDoc* doc);
+    /// Closes every window of `doc` after asking to save it when modified; false when the
+    /// user cancelled.
+    bool closeDocument(CNorviaDoc* doc);
+    /// Asks to save each modified document in turn; false as soon as one is cancelled.
+    bool saveAllModified();
+    std::vector<CNorviaDoc*> documents() const;
+    CNorviaDoc* activeDocument() const;
+    QWidget* activeDocumentWindow() const;
+    /// The document a window shows.
+    CNorviaDoc* documentOf(QWidget* window) const;
+    /// The title of a document: its file name or "Untitled" and a number.
+    QString documentTitle(const CNorviaDoc* doc) const;
+    /// A file name from a second start of the program: type 0 opens `name` and answers true;
+    /// any other type answers false.
+    bool handOff(quint32 type, const QString& name);
+
+    // ---- commands ----
+    CommandBars& commandBars() { return *bars_; }
+    TabWorkspace& workspace() { return *workspace_; }
+    /// The command target that follows this frame (the application), or null.
+    void setApplicationTarget(CCmdTarget* target) { appTarget_ = target; }
+    /// Routes `id` along the chain; runs it only when its update handler enables it.
+    bool executeCommand(int id);
+    /// The state of `id`'s items as the chain reports it.
+    CCmdUI commandState(int id);
+    /// Brings every action and the status bar panes up to date (before a menu shows, on idle).
+    void updateCommandUI();
+    /// Shows context menu `menuId` at the screen point (x, y) for `owner` (a negative
+    /// coordinate: the owner's top-left corner). With `returnCommand`, every item is enabled
+    /// and the chosen id is returned without running it; otherwise the choice runs and 0 is
+    /// returned.
+    int showContextMenu(QWidget* owner, int menuId, int x, int y, bool returnCommand);
+
+    ActiveEditorView* activeEditorView() override;
+
+    // ---- panes and look ----
+    /// Shows the docking pane `paneId` (ID_PANE_HELP or ID_PANE_CHARINFO), creating it docked
+    /// on the right, 385 pixels wide, the two panes sharing one place as tabs.
+    void showPane(int paneId);
+    QDockWidget* helpPane() const { return helpPane_; }
+    QDockWidget* charInfoPane() const { return charInfoPane_; }
+    /// Makes the content of a pane when it is first created (the help view, the character
+    /// information view); without it the pane stays empty.
+    std::function<QWidget*(int paneId, QWidget* parent)> paneContentFactory;
+    void applySkin();
+    QLabel* positionPane() const { return positionPane_; }
+    QLabel* overwritePane() const { return overwritePane_; }
+
+    // ---- what the user is asked; replaceable so that tests need no modal dialogs ----
+    /// Save changes to `title`? Answers QMessageBox::Yes, No or Cancel.
+    std::function<int(const QString& title)> askSaveChanges;
+    /// A path to save to, or empty when cancelled.
+    std::function<QString(const QString& suggestion)> askSavePath;
+    /// One message about a file that could not be opened or saved.
+    std::function<void(const QString& path, const QString& message)> showFileError;
+    /// Opens a web address in the desktop's browser.
+    std::function<void(const QString& url)> openUrl;
+    /// Runs a modal dialog; true when it ended with OK.
+    std::function<bool(QDialog& dialog)> runDialog;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    /// A document and its windows, in the order they were opened.
+    struct OpenDocument {
+        std::unique_ptr<CNorviaDoc> doc;
+        QList<QWidget*> windows;
+        int untitledNumber = 0; ///< for a document without a path
+    };
+
+    void readSettings();
+    void createStatusBar();
+    void addCommands();
+    void addWindowCommands();
+    void connectWorkspace();
+    QWidget* addDocumentWindow(OpenDocument& entry);
+    void closeWindow(QWidget* window);
+    void removeDocument(CNorviaDoc* doc);
+    void refreshTitles(const CNorviaDoc* doc);
+    void onFocusChanged(QWidget* now);
+    void onFormatFont();
+    void onPreferences();
+    OpenDocument* entryOf(const CNorviaDoc* doc) const;
+
+    std::unique_ptr<QSettings> store_;
+    DocumentWindowFactory& factory_;
+    RecentFileList& recentFiles_;
+    FrameSettings settings_;
+    DialogCodePageChooser codePageChooser_;
+    CCmdTarget* appTarget_ = nullptr;
+
+    CommandBars* bars_ = nullptr;
+    TabWorkspace* workspace_ = nullptr;
+    QLabel* positionPane_ = nullptr;
+    QLabel* overwritePane_ = nullptr;
+    QDockWidget* helpPane_ = nullptr;
+    QDockWidget* charInfoPane_ = nullptr;
+    QTimer* idleTimer_ = nullptr;
+    QString platformStyle_;
+
+    std::vector<std::unique_ptr<OpenDocument>> documents_;
+    int untitledCount_ = 0;
+};
+
+} // namespace norvia

@@ -1,0 +1,189 @@
+// The commands the main frame handles itself: file and window commands, panes, skin, font,
+// preferences, help addresses and dropped files.
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDialog>
+#include <QMimeData>
+#include <QPalette>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QUrl>
+
+#include "frame/command_bars.h"
+#include "frame/document_window_factory.h"
+#include "frame/main_frame.h"
+#include "frame/preferences_dlg.h"
+#include "frame/tab_workspace.h"
+#include "language/language_table.h"
+
+namespace norvia {
+
+namespace {
+
+constexpr int kPaneWidth = 385;
+
+QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+/// The colours of the skin: a light blue frame around white editing areas.
+QPalette bluePalette(const QStyle& style)
+{
+    QPalette palette = style.standardPalette();
+    palette.setColor(QPalette::Window, QColor(0xD6, 0xE4, 0xF5));
+    palette.setColor(QPalette::Button, QColor(0xDD, 0xE9, 0xF7));
+    palette.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xB2));
+    palette.setColor(QPalette::Mid, QColor(0x9A, 0xB5, 0xDA));
+    return palette;
+}
+
+} // namespace
+
+void CMainFrame::addCommands()
+{
+    const auto needsDocument = [this](CCmdUI& ui) { ui.Enable(activeDocument() != nullptr); };
+
+    addCommand(ID_FILE_CLOSE, [this](int) { closeDocument(activeDocument()); }, needsDocument);
+    addCommand(ID_FILE_SAVE, [this](int) { saveDocument(activeDocument()); }, needsDocument);
+    addCommand(ID_FILE_SAVEAS, [this](int) { saveDocumentAs(activeDocument()); }, needsDocument);
+    addCommand(ID_FILE_EXIT, [this](int) { close(); });
+
+    addCommand(ID_EDIT_PREFERENCES, [this](int) { onPreferences(); });
+
+    addCommand(ID_VIEW_CHARINFO, [this](int) { showPane(ID_PANE_CHARINFO); });
+    addCommand(ID_VIEW_USESKIN,
+               [this](int) {
+                   settings_.useSkin = !settings_.useSkin;
+                   applySkin();
+               },
+               [this](CCmdUI& ui) { ui.SetCheck(settings_.useSkin); });
+    // The Toolbars submenu's own command does nothing.
+    addCommand(ID_VIEW_TOOLBARS, [](int) {});
+    addCommand(ID_VIEW_STATUSBAR, [this](int) { statusBar()->setVisible(statusBar()->isHidden()); },
+               [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+    addCommand(ID_FORMAT_FONT, [this](int) { onFormatFont(); });
+
+    addCommand(ID_HELP_HELP, [this](int) { showPane(ID_PANE_HELP); });
+    addCommand(ID_HELP_HOMEPAGE, [this](int) {
+        if (openUrl)
+            openUrl(text(languageText("URL_HOME")));
+    });
+    addCommand(ID_HELP_FORUMS, [this](int) {
+        if (openUrl)
+            openUrl(text(languageText("URL_FORUMS")));
+    });
+}
+
+void CMainFrame::addWindowCommands()
+{
+    const auto needsWindow = [this](CCmdUI& ui) { ui.Enable(activeDocumentWindow() != nullptr); };
+    addCommand(ID_WINDOW_NEW,
+               [this](int) {
+                   if (OpenDocument* entry = entryOf(activeDocument()))
+                       addDocumentWindow(*entry);
+               },
+               needsWindow);
+    addCommand(ID_WINDOW_CASCADE, [this](int) { workspace_->cascade(); }, needsWindow);
+    addCommand(ID_WINDOW_TILEHORZ, [this](int) { workspace_->tile(Qt::Vertical); }, needsWindow);
+    addCommand(ID_WINDOW_TILEVERT, [this](int) { workspace_->tile(Qt::Horizontal); }, needsWindow);
+    addCommandRange(ID_NEXT_PANE, ID_PREV_PANE,
+                    [this](int id) {
+                        if (QWidget* window = activeDocumentWindow())
+                            factory_.activateNextPane(window, id == ID_PREV_PANE);
+                    },
+                    needsWindow);
+}
+
+void CMainFrame::onPreferences()
+{
+    CPreferencesDlg dialog(settings_, this);
+    dialog.OnInitDialog();
+    if (runDialog)
+        runDialog(dialog);
+    factory_.setDefaultEditFormat(settings_.defaultEditFormat);
+}
+
+void CMainFrame::onFormatFont()
+{
+    QFontDialog dialog(factory_.editorFont(), this);
+    dialog.setWindowTitle(text(languageShortText("FORMAT_FONT")));
+    dialog.setOption(QFontDialog::MonospacedFonts);
+    if (!runDialog || !runDialog(dialog))
+        return;
+    factory_.setEditorFont(dialog.selectedFont());
+    settings_.font = dialog.selectedFont().toString();
+    update();
+    updateCommandUI();
+}
+
+void CMainFrame::applySkin()
+{
+    if (settings_.useSkin) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(bluePalette(*QApplication::style()));
+    } else {
+        QApplication::setStyle(QStyleFactory::create(platformStyle_));
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+}
+
+void CMainFrame::showPane(int paneId)
+{
+    QDockWidget*& pane = paneId == ID_PANE_HELP ? helpPane_ : charInfoPane_;
+    if (pane) {
+        pane->show();
+        pane->raise();
+        pane->setFocus();
+        return;
+    }
+    const bool help = paneId == ID_PANE_HELP;
+    pane = new QDockWidget(text(languageText(help ? "CAPTION_HELP" : "CAPTION_CHARINFO")), this);
+    pane->setObjectName(help ? QStringLiteral("pane146") : QStringLiteral("pane147"));
+    if (!help)
+        pane->setToolTip(text(languageText("CAPTION_CHARINFO_LONG")));
+    QWidget* content = paneContentFactory ? paneContentFactory(paneId, pane) : nullptr;
+    pane->setWidget(content ? content : new QWidget(pane));
+    QDockWidget* other = help ? charInfoPane_ : helpPane_;
+    if (!restoreDockWidget(pane)) {
+        addDockWidget(Qt::RightDockWidgetArea, pane);
+        // Two panes share one place as tabs.
+        if (other && !other->isHidden())
+            tabifyDockWidget(other, pane);
+        else
+            resizeDocks({pane}, {kPaneWidth}, Qt::Horizontal);
+    }
+    pane->show();
+    pane->raise();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    // No drop while a modal dialog is open.
+    if (event->mimeData()->hasUrls() && !QApplication::activeModalWidget())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (QApplication::activeModalWidget()) {
+        event->ignore();
+        return;
+    }
+    int named = 0;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        ++named;
+        openDocumentFile(url.toLocalFile());
+    }
+    if (named > 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+} // namespace norvia

@@ -1,0 +1,236 @@
+// The documents of the main frame: new, open, save, close and the save prompts.
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "document/norvia_doc.h"
+#include "frame/document_window_factory.h"
+#include "frame/main_frame.h"
+#include "frame/recent_file_list.h"
+#include "frame/tab_workspace.h"
+#include "language/language_table.h"
+
+namespace norvia {
+
+namespace {
+
+QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+QString pathOf(const CNorviaDoc* doc) { return QString::fromStdString(doc->GetPathName()); }
+
+/// The form of a path under which the same file is found again: absolute, links resolved
+/// when the file exists.
+QString normalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+std::vector<CNorviaDoc*> CMainFrame::documents() const
+{
+    std::vector<CNorviaDoc*> all;
+    for (const auto& entry : documents_)
+        all.push_back(entry->doc.get());
+    return all;
+}
+
+CMainFrame::OpenDocument* CMainFrame::entryOf(const CNorviaDoc* doc) const
+{
+    for (const auto& entry : documents_)
+        if (entry->doc.get() == doc)
+            return entry.get();
+    return nullptr;
+}
+
+QWidget* CMainFrame::activeDocumentWindow() const { return workspace_ ? workspace_->activeWindow() : nullptr; }
+
+CNorviaDoc* CMainFrame::activeDocument() const { return documentOf(activeDocumentWindow()); }
+
+CNorviaDoc* CMainFrame::documentOf(QWidget* window) const
+{
+    if (!window)
+        return nullptr;
+    for (const auto& entry : documents_)
+        if (entry->windows.contains(window))
+            return entry->doc.get();
+    return nullptr;
+}
+
+QString CMainFrame::documentTitle(const CNorviaDoc* doc) const
+{
+    const OpenDocument* entry = entryOf(doc);
+    if (!doc->GetPathName().empty())
+        return QFileInfo(pathOf(doc)).fileName();
+    return text(languageText("DOC_UNTITLED")) + QString::number(entry ? entry->untitledNumber : 0);
+}
+
+void CMainFrame::refreshTitles(const CNorviaDoc* doc)
+{
+    const OpenDocument* entry = entryOf(doc);
+    if (!entry)
+        return;
+    const QString title = documentTitle(doc);
+    // With several windows on one document each says which it is: "name:1", "name:2".
+    for (int i = 0; i < entry->windows.size(); ++i) {
+        const QString windowTitle = entry->windows.size() > 1 ? title + QStringLiteral(":%1").arg(i + 1) : title;
+        entry->windows[i]->setWindowTitle(windowTitle);
+        workspace_->setTitle(entry->windows[i], windowTitle);
+    }
+}
+
+QWidget* CMainFrame::addDocumentWindow(OpenDocument& entry)
+{
+    factory_.setDefaultEditFormat(settings_.defaultEditFormat);
+    QWidget* window = factory_.createDocumentWindow(*entry.doc);
+    entry.windows.append(window);
+    workspace_->addWindow(window, documentTitle(entry.doc.get()));
+    refreshTitles(entry.doc.get());
+    return window;
+}
+
+CNorviaDoc* CMainFrame::newDocument()
+{
+    auto entry = std::make_unique<OpenDocument>();
+    entry->doc = std::make_unique<CNorviaDoc>();
+    entry->doc->setCodePageChooser(&codePageChooser_);
+    entry->doc->setActiveViewSource(this);
+    entry->doc->OnNewDocument({settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
+    entry->untitledNumber = ++untitledCount_;
+    OpenDocument& added = *documents_.emplace_back(std::move(entry));
+    addDocumentWindow(added);
+    return added.doc.get();
+}
+
+CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QString wanted = normalPath(path);
+    for (const auto& entry : documents_) {
+        if (!entry->doc->GetPathName().empty() && normalPath(pathOf(entry->doc.get())) == wanted) {
+            workspace_->setActiveWindow(entry->windows.front());
+            return entry->doc.get();
+        }
+    }
+    auto doc = std::make_unique<CNorviaDoc>();
+    doc->setCodePageChooser(&codePageChooser_);
+    doc->setActiveViewSource(this);
+    const FileError error =
+        doc->loadFile(wanted.toStdString(), {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
+    if (error != FileError::None) {
+        if (showFileError)
+            showFileError(path, text(languageText(fileErrorKey(error))));
+        return nullptr;
+    }
+    doc->SetPathName(wanted.toStdString());
+    doc->SetModifiedFlag(false);
+    auto entry = std::make_unique<OpenDocument>();
+    entry->doc = std::move(doc);
+    OpenDocument& added = *documents_.emplace_back(std::move(entry));
+    addDocumentWindow(added);
+    recentFiles_.add(wanted);
+    return added.doc.get();
+}
+
+bool CMainFrame::saveDocument(CNorviaDoc* doc)
+{
+    if (!doc)
+        return false;
+    if (doc->GetPathName().empty())
+        return saveDocumentAs(doc);
+    const FileError error = doc->saveFile(doc->GetPathName());
+    if (error != FileError::None) {
+        if (showFileError)
+            showFileError(pathOf(doc), text(languageText(fileErrorKey(error))));
+        return false;
+    }
+    recentFiles_.add(pathOf(doc));
+    return true;
+}
+
+bool CMainFrame::saveDocumentAs(CNorviaDoc* doc)
+{
+    if (!doc || !askSavePath)
+        return false;
+    const QString suggestion = doc->GetPathName().empty() ? documentTitle(doc) : pathOf(doc);
+    const QString chosen = askSavePath(suggestion);
+    if (chosen.isEmpty())
+        return false;
+    const QString path = normalPath(chosen);
+    const FileError error = doc->saveFile(path.toStdString());
+    if (error != FileError::None) {
+        if (showFileError)
+            showFileError(chosen, text(languageText(fileErrorKey(error))));
+        return false;
+    }
+    doc->SetPathName(path.toStdString());
+    refreshTitles(doc);
+    recentFiles_.add(path);
+    return true;
+}
+
+/// Asks whether to save a modified document; true when it may be closed.
+static bool confirmClose(CMainFrame& frame, CNorviaDoc* doc)
+{
+    if (!doc->IsModified() || !frame.askSaveChanges)
+        return true;
+    switch (frame.askSaveChanges(frame.documentTitle(doc))) {
+    case QMessageBox::Yes: return frame.saveDocument(doc);
+    case QMessageBox::No: return true;
+    default: return false;
+    }
+}
+
+bool CMainFrame::saveAllModified()
+{
+    for (CNorviaDoc* doc : documents()) {
+        if (!confirmClose(*this, doc))
+            return false;
+    }
+    return true;
+}
+
+bool CMainFrame::closeDocument(CNorviaDoc* doc)
+{
+    if (!doc || !confirmClose(*this, doc))
+        return false;
+    removeDocument(doc);
+    return true;
+}
+
+void CMainFrame::removeDocument(CNorviaDoc* doc)
+{
+    const auto it = std::find_if(documents_.begin(), documents_.end(),
+                                 [doc](const auto& entry) { return entry->doc.get() == doc; });
+    if (it == documents_.end())
+        return;
+    std::unique_ptr<OpenDocument> entry = std::move(*it);
+    documents_.erase(it);
+    for (QWidget* window : entry->windows) {
+        workspace_->removeWindow(window);
+        delete window;
+    }
+    updateCommandUI();
+}
+
+void CMainFrame::closeWindow(QWidget* window)
+{
+    CNorviaDoc* doc = documentOf(window);
+    OpenDocument* entry = entryOf(doc);
+    if (!entry)
+        return;
+    if (entry->windows.size() > 1) {
+        entry->windows.removeAll(window);
+        workspace_->removeWindow(window);
+        delete window;
+        refreshTitles(doc);
+        updateCommandUI();
+        return;
+    }
+    closeDocument(doc);
+}
+
+} // namespace norvia

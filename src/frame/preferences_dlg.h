@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+#include "frame/frame_settings.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace norvia {
+
+/// The Preferences dialog: the default read format with its code page, and the default edit
+/// format. OK writes them into the settings given to the constructor (in memory only).
+class CPreferencesDlg : public QDialog {
+    Q_OBJECT
+public:
+    CPreferencesDlg(FrameSettings& settings, QWidget* parent = nullptr);
+
+    void OnInitDialog();
+    int exec() override;
+    void accept() override;
+
+    QComboBox* readFormatBox() const { return readFormat_; }
+    QComboBox* editFormatBox() const { return editFormat_; }
+    QLineEdit* codePageBox() const { return codePageBox_; }
+
+    /// Asks for a code page, preselecting `codePage`; true with the choice after OK. The
+    /// default opens the code page dialog.
+    std::function<bool(int32_t& codePage)> askCodePage;
+
+    /// The code page being edited.
+    int32_t codePage = 0;
+
+private:
+    void onReadFormatChanged(int index);
+    void showCodePage();
+
+    FrameSettings& settings_;
+    QComboBox* readFormat_;
+    QComboBox* editFormat_;
+    QLineEdit* codePageBox_;
+    bool initialised_ = false;
+};
+
+} // namespace norvia

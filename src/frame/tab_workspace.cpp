@@ -1,0 +1,177 @@
+#include "frame/tab_workspace.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace norvia {
+
+TabWorkspace::TabWorkspace(QWidget* parent) : QSplitter(parent)
+{
+    setChildrenCollapsible(false);
+    addGroup();
+}
+
+QTabWidget* TabWorkspace::addGroup()
+{
+    auto* tabs = new QTabWidget(this);
+    tabs->setDocumentMode(true);
+    tabs->setTabsClosable(true);
+    tabs->setMovable(true);
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+        // A page change in a background group leaves the active window as it is.
+        QWidget* window = tabs->widget(index);
+        if (window && (!active_ || groupOf(active_) == indexOf(tabs)))
+            setActiveWindow(window);
+    });
+    connect(tabs, &QTabWidget::tabBarClicked, this, [this, tabs](int index) {
+        if (QWidget* window = tabs->widget(index))
+            setActiveWindow(window);
+    });
+    connect(tabs, &QTabWidget::tabCloseRequested, this, [this, tabs](int index) {
+        if (QWidget* window = tabs->widget(index))
+            emit closeRequested(window);
+    });
+    addWidget(tabs);
+    return tabs;
+}
+
+QTabWidget* TabWorkspace::group(int index) const { return qobject_cast<QTabWidget*>(widget(index)); }
+
+int TabWorkspace::groupOf(QWidget* window) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (group(i)->indexOf(window) >= 0)
+            return i;
+    return -1;
+}
+
+QTabWidget* TabWorkspace::activeGroup() const
+{
+    const int index = active_ ? groupOf(active_) : -1;
+    return group(index >= 0 ? index : 0);
+}
+
+void TabWorkspace::addWindow(QWidget* window, const QString& title)
+{
+    QTabWidget* tabs = activeGroup();
+    const int index = tabs->addTab(window, title);
+    tabs->setTabToolTip(index, title);
+    setActiveWindow(window);
+}
+
+void TabWorkspace::removeWindow(QWidget* window)
+{
+    const int g = groupOf(window);
+    if (g < 0)
+        return;
+    QTabWidget* tabs = group(g);
+    const bool wasActive = window == active_;
+    tabs->removeTab(tabs->indexOf(window));
+    window->setParent(nullptr);
+    if (wasActive)
+        active_ = nullptr;
+    removeEmptyGroups();
+    if (wasActive) {
+        QTabWidget* next = group(std::min(g, count() - 1));
+        if (next->count() == 0) {
+            for (int i = 0; i < count() && next->count() == 0; ++i)
+                next = group(i);
+        }
+        setActiveWindow(next->currentWidget());
+    }
+}
+
+void TabWorkspace::setTitle(QWidget* window, const QString& title)
+{
+    const int g = groupOf(window);
+    if (g < 0)
+        return;
+    QTabWidget* tabs = group(g);
+    const int index = tabs->indexOf(window);
+    tabs->setTabText(index, title);
+    tabs->setTabToolTip(index, title);
+}
+
+QString TabWorkspace::title(QWidget* window) const
+{
+    const int g = groupOf(window);
+    return g < 0 ? QString() : group(g)->tabText(group(g)->indexOf(window));
+}
+
+QList<QWidget*> TabWorkspace::windows() const
+{
+    QList<QWidget*> all;
+    for (int i = 0; i < count(); ++i)
+        for (int t = 0; t < group(i)->count(); ++t)
+            all.append(group(i)->widget(t));
+    return all;
+}
+
+void TabWorkspace::setActiveWindow(QWidget* window)
+{
+    if (window) {
+        const int g = groupOf(window);
+        if (g < 0)
+            return;
+        group(g)->setCurrentWidget(window);
+    }
+    if (active_ == window)
+        return;
+    active_ = window;
+    emit activeWindowChanged(window);
+}
+
+void TabWorkspace::moveToGroup(QWidget* window, QTabWidget* target)
+{
+    QTabWidget* source = group(groupOf(window));
+    if (source == target)
+        return;
+    const int index = source->indexOf(window);
+    const QString text = source->tabText(index);
+    source->removeTab(index);
+    const int added = target->addTab(window, text);
+    target->setTabToolTip(added, text);
+}
+
+void TabWorkspace::removeEmptyGroups()
+{
+    for (int i = count() - 1; i >= 0 && count() > 1; --i) {
+        if (group(i)->count() == 0)
+            delete group(i);
+    }
+}
+
+void TabWorkspace::cascade()
+{
+    QPointer<QWidget> keep = active_;
+    QTabWidget* first = group(0);
+    for (QWidget* window : windows())
+        moveToGroup(window, first);
+    removeEmptyGroups();
+    active_ = nullptr;
+    setActiveWindow(keep);
+}
+
+void TabWorkspace::tile(Qt::Orientation orientation)
+{
+    const QList<QWidget*> all = windows();
+    if (all.size() < 2)
+        return;
+    QPointer<QWidget> keep = active_;
+    setOrientation(orientation);
+    // Groups beyond the first are made as needed; the first keeps the first window.
+    for (int i = 0; i < all.size(); ++i) {
+        QTabWidget* target = i < count() ? group(i) : addGroup();
+        moveToGroup(all[i], target);
+    }
+    removeEmptyGroups();
+    QList<int> sizes;
+    const int total = orientation == Qt::Horizontal ? width() : height();
+    for (int i = 0; i < count(); ++i)
+        sizes.append(std::max(1, total / count()));
+    setSizes(sizes);
+    active_ = nullptr;
+    setActiveWindow(keep);
+}
+
+} // namespace norvia

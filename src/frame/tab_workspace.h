@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QSplitter>
+
+class QTabWidget;
+
+namespace norvia {
+
+/// The tabbed document area: a splitter of tab groups, each a QTabWidget whose tabs are
+/// document windows. There is always at least one group; empty groups other than the last
+/// one are removed. A tab's caption and tooltip are the full title of its window.
+class TabWorkspace : public QSplitter {
+    Q_OBJECT
+public:
+    explicit TabWorkspace(QWidget* parent = nullptr);
+
+    /// Adds `window` as a tab of the active group and makes it active.
+    void addWindow(QWidget* window, const QString& title);
+    /// Takes `window` out of its group (the caller deletes it).
+    void removeWindow(QWidget* window);
+    void setTitle(QWidget* window, const QString& title);
+    QString title(QWidget* window) const;
+
+    /// Every window, group by group, tab by tab.
+    QList<QWidget*> windows() const;
+    QWidget* activeWindow() const { return active_; }
+    void setActiveWindow(QWidget* window);
+
+    int groupCount() const { return count(); }
+    QTabWidget* group(int index) const;
+    /// The group that holds `window`, or -1.
+    int groupOf(QWidget* window) const;
+
+    /// Every tab into the first group, in their present order.
+    void cascade();
+    /// One group per window, the groups above one another (Qt::Vertical) or side by side
+    /// (Qt::Horizontal) with equal shares. Does nothing with fewer than two windows.
+    void tile(Qt::Orientation orientation);
+
+signals:
+    void activeWindowChanged(QWidget* window);
+    /// The user asked to close a tab; the receiver decides and calls removeWindow.
+    void closeRequested(QWidget* window);
+
+private:
+    QTabWidget* addGroup();
+    QTabWidget* activeGroup() const;
+    void moveToGroup(QWidget* window, QTabWidget* target);
+    void removeEmptyGroups();
+
+    QPointer<QWidget> active_;
+};
+
+} // namespace norvia

@@ -1,0 +1,199 @@
+// The code page dialog and the Preferences dialog.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "document/codepage/codepage.h"
+#include "frame/code_page_dlg.h"
+#include "frame/preferences_dlg.h"
+#include "frame/qt_test_app.h"
+
+#include <optional>
+
+namespace norvia {
+namespace {
+
+class Dialogs : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::ensureQtApplication(); }
+};
+
+uint32_t selectedCodePage(const CCodePageDlg& dialog)
+{
+    const auto selected = dialog.list()->selectedItems();
+    return selected.isEmpty() ? 0 : selected.front()->data(Qt::UserRole).toUInt();
+}
+
+TEST_F(Dialogs, CodePageListIsAscendingWithEveryInstalledCodePage)
+{
+    CCodePageDlg dialog;
+    dialog.OnInitDialog();
+    const auto& installed = codepage::installedCodePages();
+    ASSERT_EQ(dialog.list()->count(), static_cast<int>(installed.size()));
+    uint32_t previous = 0;
+    for (int i = 0; i < dialog.list()->count(); ++i) {
+        const uint32_t number = dialog.list()->item(i)->data(Qt::UserRole).toUInt();
+        EXPECT_GT(number, previous);
+        EXPECT_EQ(dialog.list()->item(i)->text().toStdString(), installed.at(number));
+        previous = number;
+    }
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Codepage"));
+    EXPECT_EQ(dialog.defaultButton()->text(), QStringLiteral("&Default"));
+}
+
+TEST_F(Dialogs, CodePageZeroPreselectsTheAnsiCodePage)
+{
+    CCodePageDlg dialog;
+    dialog.codePage = 0;
+    dialog.OnInitDialog();
+    EXPECT_EQ(static_cast<uint32_t>(dialog.codePage), codepage::ansiCodePage());
+    EXPECT_EQ(selectedCodePage(dialog), codepage::ansiCodePage());
+    EXPECT_GE(dialog.defaultIndex, 0);
+}
+
+TEST_F(Dialogs, InstalledCodePageIsPreselectedAndDefaultMovesToAnsiWithoutClosing)
+{
+    ASSERT_TRUE(codepage::installedCodePages().count(932));
+    CCodePageDlg dialog;
+    dialog.codePage = 932;
+    dialog.OnInitDialog();
+    EXPECT_EQ(selectedCodePage(dialog), 932u);
+    dialog.defaultButton()->click();
+    EXPECT_EQ(selectedCodePage(dialog), codepage::ansiCodePage());
+    EXPECT_EQ(dialog.result(), 0); // still open
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(static_cast<uint32_t>(dialog.codePage), codepage::ansiCodePage());
+}
+
+TEST_F(Dialogs, OkWithoutSelectionIsCancelAndKeepsTheCodePage)
+{
+    ASSERT_FALSE(codepage::installedCodePages().count(12345));
+    CCodePageDlg dialog;
+    dialog.codePage = 12345;
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.list()->selectedItems().isEmpty());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.codePage, 12345);
+}
+
+TEST_F(Dialogs, CancelLeavesTheCodePage)
+{
+    CCodePageDlg dialog;
+    dialog.codePage = 932;
+    dialog.OnInitDialog();
+    dialog.list()->setCurrentRow(0);
+    dialog.reject();
+    EXPECT_EQ(dialog.codePage, 932);
+}
+
+class Preferences : public Dialogs {
+protected:
+    /// A code page dialog stand-in that answers `answer` (nothing: Cancel) and counts calls.
+    void answerCodePage(CPreferencesDlg& dialog, std::optional<int32_t> answer)
+    {
+        dialog.askCodePage = [this, answer](int32_t& codePage) {
+            ++asked_;
+            lastPreselected_ = codePage;
+            if (!answer)
+                return false;
+            codePage = *answer;
+            return true;
+        };
+    }
+    int asked_ = 0;
+    int32_t lastPreselected_ = -1;
+};
+
+TEST_F(Preferences, OpensWithTheSettingsAndTranslatedItems)
+{
+    FrameSettings settings;
+    settings.defaultReadFormat = ID_FORMAT_READ_CODEPAGE;
+    settings.defaultReadFormatCodePage = 1251;
+    settings.defaultEditFormat = ID_FORMAT_EDIT_BINARY;
+    CPreferencesDlg dialog(settings);
+    answerCodePage(dialog, std::nullopt);
+    dialog.OnInitDialog();
+    EXPECT_EQ(asked_, 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_EQ(dialog.readFormatBox()->currentText(), QStringLiteral("Codepage..."));
+    EXPECT_EQ(dialog.editFormatBox()->currentText(), QStringLiteral("Binary"));
+    EXPECT_EQ(dialog.codePageBox()->text(), QStringLiteral("1251"));
+    EXPECT_EQ(dialog.readFormatBox()->count(), 8);
+    EXPECT_EQ(dialog.editFormatBox()->count(), 7);
+}
+
+TEST_F(Preferences, CodePageBoxIsEmptyForOtherFormats)
+{
+    FrameSettings settings;
+    settings.defaultReadFormatCodePage = 1251;
+    CPreferencesDlg dialog(settings);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.codePageBox()->text().isEmpty());
+}
+
+TEST_F(Preferences, CancelledCodePageShowsThePreviousOneAndOtherFormatEmptiesTheBox)
+{
+    FrameSettings settings;
+    settings.defaultReadFormatCodePage = 1251;
+    CPreferencesDlg dialog(settings);
+    answerCodePage(dialog, std::nullopt);
+    dialog.OnInitDialog();
+    dialog.readFormatBox()->setCurrentIndex(1);
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(lastPreselected_, 1251);
+    EXPECT_EQ(dialog.codePageBox()->text(), QStringLiteral("1251"));
+    dialog.readFormatBox()->setCurrentIndex(2);
+    EXPECT_TRUE(dialog.codePageBox()->text().isEmpty());
+    dialog.accept();
+    EXPECT_EQ(settings.defaultReadFormat, ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(settings.defaultReadFormatCodePage, 1251u);
+}
+
+TEST_F(Preferences, NeverChosenCodePageShowsZeroAfterCancel)
+{
+    FrameSettings settings;
+    CPreferencesDlg dialog(settings);
+    answerCodePage(dialog, std::nullopt);
+    dialog.OnInitDialog();
+    dialog.readFormatBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.codePageBox()->text(), QStringLiteral("0"));
+}
+
+TEST_F(Preferences, OkStoresTheChosenFormatsAndCodePage)
+{
+    FrameSettings settings;
+    CPreferencesDlg dialog(settings);
+    answerCodePage(dialog, 866);
+    dialog.OnInitDialog();
+    dialog.readFormatBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.codePageBox()->text(), QStringLiteral("866"));
+    dialog.editFormatBox()->setCurrentIndex(6);
+    dialog.accept();
+    EXPECT_EQ(settings.defaultReadFormat, ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(settings.defaultReadFormatCodePage, 866u);
+    EXPECT_EQ(settings.defaultEditFormat, ID_FORMAT_EDIT_UTF32);
+}
+
+TEST_F(Preferences, CancelChangesNothing)
+{
+    FrameSettings settings;
+    CPreferencesDlg dialog(settings);
+    answerCodePage(dialog, 866);
+    dialog.OnInitDialog();
+    dialog.readFormatBox()->setCurrentIndex(1);
+    dialog.editFormatBox()->setCurrentIndex(3);
+    dialog.reject();
+    EXPECT_EQ(settings.defaultReadFormat, ID_FORMAT_READ_AUTOMATIC);
+    EXPECT_EQ(settings.defaultReadFormatCodePage, 0u);
+    EXPECT_EQ(settings.defaultEditFormat, ID_FORMAT_EDIT_AUTOMATIC);
+}
+
+} // namespace
+} // namespace norvia
