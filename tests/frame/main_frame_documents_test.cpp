@@ -1,0 +1,245 @@
+// Documents in the main frame: new, open, save, close, the save prompts, the recent file
+// list, the settings written at close and read at the next start.
+
+#include <QDockWidget>
+#include <QFile>
+#include <QFontDialog>
+#include <QComboBox>
+#include <QToolBar>
+
+#include "frame/command_bars.h"
+#include "frame/main_frame_fixture.h"
+#include "frame/preferences_dlg.h"
+#include "frame/tab_workspace.h"
+
+namespace norvia {
+namespace {
+
+using MainFrameDocuments = testing_support::MainFrameTest;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(MainFrameDocuments, NewDocumentsAreNumberedUntitledTabs)
+{
+    frame->newDocument();
+    frame->newDocument();
+    EXPECT_EQ(frame->workspace().windows().size(), 2);
+    EXPECT_EQ(frame->workspace().title(frame->workspace().windows()[0]), QStringLiteral("Untitled1"));
+    EXPECT_EQ(frame->workspace().title(frame->workspace().windows()[1]), QStringLiteral("Untitled2"));
+    EXPECT_EQ(frame->activeDocumentWindow(), frame->workspace().windows()[1]);
+}
+
+TEST_F(MainFrameDocuments, NewDocumentTakesTheDefaultFormats)
+{
+    frame->settings().defaultReadFormat = ID_FORMAT_READ_UTF16;
+    frame->settings().defaultEditFormat = ID_FORMAT_EDIT_UTF16;
+    CNorviaDoc* doc = frame->newDocument();
+    EXPECT_EQ(doc->readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(factory.created.back()->views[0].chosenFormat, ID_FORMAT_EDIT_UTF16);
+}
+
+TEST_F(MainFrameDocuments, OpenShowsTheFileAndAddsItToTheRecentFiles)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), QByteArray("h\0i", 3));
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->bytes(), std::string("h\0i", 3));
+    EXPECT_EQ(frame->workspace().title(frame->activeDocumentWindow()), QStringLiteral("a.txt"));
+    EXPECT_EQ(recent.entries(), QStringList({path}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFrameDocuments, OpeningAnOpenFileAgainActivatesIt)
+{
+    const QString a = writeFile(QStringLiteral("a.txt"), "a");
+    const QString b = writeFile(QStringLiteral("b.txt"), "b");
+    CNorviaDoc* first = frame->openDocumentFile(a);
+    frame->openDocumentFile(b);
+    EXPECT_EQ(frame->openDocumentFile(dir.path() + QStringLiteral("/./a.txt")), first);
+    EXPECT_EQ(frame->documents().size(), 2u);
+    EXPECT_EQ(frame->activeDocument(), first);
+}
+
+TEST_F(MainFrameDocuments, FileThatCannotBeOpenedGivesOneMessageAndOpensNothing)
+{
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    EXPECT_EQ(frame->openDocumentFile(missing), nullptr);
+    EXPECT_EQ(frame->openDocumentFile(dir.path()), nullptr);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[0], missing + QStringLiteral(": The file does not exist."));
+    EXPECT_EQ(errors[1], dir.path() + QStringLiteral(": This is a folder, not a file."));
+    EXPECT_TRUE(frame->documents().empty());
+    EXPECT_TRUE(recent.isEmpty());
+}
+
+TEST_F(MainFrameDocuments, SaveWritesTheBytesAndSaveAsTakesTheNewName)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    doc->writeBytes(0, "x");
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_SAVE));
+    EXPECT_EQ(fileBytes(path), QByteArray("xbc"));
+    EXPECT_FALSE(doc->IsModified());
+
+    savePath = dir.filePath(QStringLiteral("copy.bin"));
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_SAVEAS));
+    EXPECT_EQ(fileBytes(savePath), QByteArray("xbc"));
+    EXPECT_EQ(frame->workspace().title(frame->activeDocumentWindow()), QStringLiteral("copy.bin"));
+    EXPECT_EQ(recent.entries().front(), savePath);
+}
+
+TEST_F(MainFrameDocuments, SaveOfAnUntitledDocumentAsksForANameAndCancelKeepsItModified)
+{
+    CNorviaDoc* doc = frame->newDocument();
+    doc->insertBytes(2, 0);
+    doc->SetModifiedFlag(true);
+    savePath.clear(); // the user cancels the file dialog
+    EXPECT_FALSE(frame->saveDocument(doc));
+    EXPECT_TRUE(doc->IsModified());
+    savePath = dir.filePath(QStringLiteral("new.bin"));
+    EXPECT_TRUE(frame->saveDocument(doc));
+    EXPECT_EQ(fileBytes(savePath), QByteArray("\xFF\xFF"));
+}
+
+TEST_F(MainFrameDocuments, FailedSaveReportsAndKeepsTheDocumentModified)
+{
+    CNorviaDoc* doc = frame->newDocument();
+    doc->SetModifiedFlag(true);
+    savePath = dir.filePath(QStringLiteral("no-such-folder/x.txt"));
+    EXPECT_FALSE(frame->saveDocument(doc));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame->documentTitle(doc), QStringLiteral("Untitled1"));
+}
+
+struct PromptCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool closed;
+    bool saved;
+};
+
+class ClosePrompt : public testing_support::MainFrameTest, public testing::WithParamInterface<PromptCase> {};
+
+TEST_P(ClosePrompt, ModifiedDocumentAsksBeforeClosing)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    doc->writeBytes(0, "z");
+    doc->SetModifiedFlag(true);
+    answer = GetParam().answer;
+    frame->executeCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(prompts, QStringList({"a.txt"}));
+    EXPECT_EQ(frame->documents().empty(), GetParam().closed);
+    EXPECT_EQ(fileBytes(path), GetParam().saved ? QByteArray("zbc") : QByteArray("abc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosePrompt,
+                         testing::Values(PromptCase{"Yes", QMessageBox::Yes, true, true},
+                                         PromptCase{"No", QMessageBox::No, true, false},
+                                         PromptCase{"Cancel", QMessageBox::Cancel, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFrameDocuments, UnmodifiedDocumentClosesWithoutAsking)
+{
+    frame->newDocument();
+    frame->executeCommand(ID_FILE_CLOSE);
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_TRUE(frame->documents().empty());
+    EXPECT_EQ(frame->activeDocumentWindow(), nullptr);
+}
+
+TEST_F(MainFrameDocuments, ClosingOneOfTwoWindowsKeepsTheDocumentWithoutAsking)
+{
+    CNorviaDoc* doc = frame->newDocument();
+    doc->SetModifiedFlag(true);
+    frame->executeCommand(ID_WINDOW_NEW);
+    const QList<QWidget*> windows = frame->workspace().windows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1:1"));
+    EXPECT_EQ(frame->workspace().title(windows[1]), QStringLiteral("Untitled1:2"));
+    emit frame->workspace().closeRequested(windows[1]);
+    EXPECT_TRUE(prompts.isEmpty());
+    ASSERT_EQ(frame->workspace().windows().size(), 1);
+    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1"));
+    emit frame->workspace().closeRequested(windows[0]);
+    EXPECT_EQ(prompts.size(), 1); // the last window of a modified document asks
+}
+
+TEST_F(MainFrameDocuments, ClosingTheWindowWritesSettingsEvenWhenTheUserCancels)
+{
+    CNorviaDoc* doc = frame->newDocument();
+    doc->SetModifiedFlag(true);
+    frame->executeCommand(ID_VIEW_USESKIN);
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(frame->documents().size(), 1u);
+    EXPECT_EQ(readSettings()->value("useskin").toInt(), 0);
+
+    answer = QMessageBox::No;
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(frame->documents().empty());
+}
+
+TEST_F(MainFrameDocuments, SettingsBarsAndShortcutsComeBackAtTheNextStart)
+{
+    frame->settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
+    frame->executeCommand(ID_VIEW_USESKIN);
+    CommandBars& bars = frame->commandBars();
+    bars.setShortcuts(ID_FILE_SAVEAS, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    bars.setShortcuts(ID_EDIT_DELETE, {});
+    bars.setToolBarItems({"ID_FILE_OPEN", "|", "ID_HELP_ABOUT"});
+    bars.standardToolBar()->hide();
+    factory.font = QFont(QStringLiteral("DejaVu Sans Mono"), 14);
+    frame->close();
+
+    factory.font = QFont();
+    makeFrame();
+    EXPECT_EQ(frame->defaultReadFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_FALSE(frame->useSkin());
+    CommandBars& again = frame->commandBars();
+    EXPECT_EQ(again.commandOfShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), ID_FILE_SAVEAS);
+    EXPECT_TRUE(again.shortcuts(ID_EDIT_DELETE).isEmpty());
+    EXPECT_EQ(again.shortcuts(ID_EDIT_COPY).size(), 2); // untouched ones keep their defaults
+    EXPECT_EQ(again.toolBarItems(), QStringList({"ID_FILE_OPEN", "|", "ID_HELP_ABOUT"}));
+    EXPECT_TRUE(again.standardToolBar()->isHidden());
+    EXPECT_EQ(factory.font.pointSize(), 14);
+}
+
+TEST_F(MainFrameDocuments, PreferencesChangeOnlyTheDefaultsInMemory)
+{
+    dialogAction = [](QDialog& dialog) {
+        auto& preferences = dynamic_cast<CPreferencesDlg&>(dialog);
+        preferences.editFormatBox()->setCurrentIndex(3);
+        preferences.accept();
+        return true;
+    };
+    frame->executeCommand(ID_EDIT_PREFERENCES);
+    EXPECT_EQ(frame->defaultEditFormat(), ID_FORMAT_EDIT_BINARY);
+    EXPECT_EQ(factory.defaultEditFormat, ID_FORMAT_EDIT_BINARY);
+    EXPECT_FALSE(readSettings()->contains("defaulteditformat"));
+}
+
+TEST_F(MainFrameDocuments, FontDialogOffersMonospacedFontsAndSetsTheEditorFont)
+{
+    bool monospacedOnly = false;
+    dialogAction = [&](QDialog& dialog) {
+        auto& fonts = dynamic_cast<QFontDialog&>(dialog);
+        monospacedOnly = fonts.testOption(QFontDialog::MonospacedFonts);
+        fonts.setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16));
+        fonts.accept();
+        return true;
+    };
+    frame->executeCommand(ID_FORMAT_FONT);
+    EXPECT_TRUE(monospacedOnly);
+    EXPECT_EQ(factory.fontChanges, 1);
+    EXPECT_EQ(factory.font.pointSize(), 16);
+}
+
+} // namespace
+} // namespace norvia

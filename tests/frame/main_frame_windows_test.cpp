@@ -1,0 +1,151 @@
+// Tab groups, docking panes, dropped files and names handed over by a second start.
+
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "frame/main_frame_fixture.h"
+#include "frame/tab_workspace.h"
+
+namespace norvia {
+namespace {
+
+using MainFrameWindows = testing_support::MainFrameTest;
+
+TEST_F(MainFrameWindows, TileMakesOneGroupPerDocumentAndCascadeOneGroup)
+{
+    for (int i = 0; i < 3; ++i)
+        frame->newDocument();
+    QWidget* active = frame->activeDocumentWindow();
+    TabWorkspace& workspace = frame->workspace();
+    frame->executeCommand(ID_WINDOW_TILEVERT);
+    EXPECT_EQ(workspace.groupCount(), 3);
+    EXPECT_EQ(workspace.orientation(), Qt::Horizontal); // side by side
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(workspace.group(i)->count(), 1);
+    EXPECT_EQ(frame->activeDocumentWindow(), active);
+
+    frame->executeCommand(ID_WINDOW_TILEHORZ);
+    EXPECT_EQ(workspace.groupCount(), 3);
+    EXPECT_EQ(workspace.orientation(), Qt::Vertical); // one above the other
+
+    frame->executeCommand(ID_WINDOW_CASCADE);
+    EXPECT_EQ(workspace.groupCount(), 1);
+    EXPECT_EQ(workspace.group(0)->count(), 3);
+    EXPECT_EQ(frame->activeDocumentWindow(), active);
+}
+
+TEST_F(MainFrameWindows, TileWithOneDocumentChangesNothingAndClosingEmptiesGroups)
+{
+    frame->newDocument();
+    frame->executeCommand(ID_WINDOW_TILEVERT);
+    EXPECT_EQ(frame->workspace().groupCount(), 1);
+    frame->newDocument();
+    frame->executeCommand(ID_WINDOW_TILEVERT);
+    ASSERT_EQ(frame->workspace().groupCount(), 2);
+    frame->executeCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(frame->workspace().groupCount(), 1);
+    EXPECT_NE(frame->activeDocumentWindow(), nullptr);
+}
+
+TEST_F(MainFrameWindows, NewDocumentGoesIntoTheActiveGroup)
+{
+    frame->newDocument();
+    frame->newDocument();
+    frame->executeCommand(ID_WINDOW_TILEVERT);
+    frame->workspace().setActiveWindow(frame->workspace().windows()[0]);
+    frame->newDocument();
+    EXPECT_EQ(frame->workspace().group(0)->count(), 2);
+}
+
+TEST_F(MainFrameWindows, NextAndPreviousPaneGoToTheWindowsPanes)
+{
+    frame->newDocument();
+    auto* window = static_cast<testing_support::FakeWindow*>(frame->activeDocumentWindow());
+    frame->executeCommand(ID_NEXT_PANE);
+    EXPECT_EQ(window->activePane, 1);
+    frame->executeCommand(ID_PREV_PANE);
+    EXPECT_EQ(window->activePane, 0);
+}
+
+TEST_F(MainFrameWindows, CharacterInformationPaneIsCreatedOnceDockedRight)
+{
+    frame->show();
+    frame->executeCommand(ID_VIEW_CHARINFO);
+    QDockWidget* pane = frame->charInfoPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Character Information"));
+    EXPECT_EQ(frame->dockWidgetArea(pane), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(pane->isHidden());
+    pane->hide();
+    frame->executeCommand(ID_VIEW_CHARINFO);
+    EXPECT_EQ(frame->charInfoPane(), pane);
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_EQ(frame->findChildren<QDockWidget*>().size(), 1);
+}
+
+TEST_F(MainFrameWindows, HelpPaneAndCharacterPaneShareOnePlaceAsTabs)
+{
+    int made = 0;
+    frame->paneContentFactory = [&](int paneId, QWidget* parent) {
+        ++made;
+        auto* content = new QWidget(parent);
+        content->setObjectName(QStringLiteral("content%1").arg(paneId));
+        return content;
+    };
+    frame->show();
+    frame->executeCommand(ID_HELP_HELP);
+    frame->executeCommand(ID_VIEW_CHARINFO);
+    ASSERT_NE(frame->helpPane(), nullptr);
+    EXPECT_EQ(frame->helpPane()->windowTitle(), QStringLiteral("Help"));
+    EXPECT_EQ(frame->tabifiedDockWidgets(frame->helpPane()), QList<QDockWidget*>({frame->charInfoPane()}));
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(frame->charInfoPane()->widget()->objectName(), QStringLiteral("content147"));
+}
+
+void dropFiles(QWidget* target, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(MainFrameWindows, DroppedFilesOpenUnlessAModalDialogIsOpen)
+{
+    const QStringList files = {writeFile("1.txt", "1"), writeFile("2.txt", "2"), writeFile("3.txt", "3")};
+    frame->show();
+    {
+        QDialog modal(frame.get());
+        modal.setModal(true);
+        modal.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+        dropFiles(frame.get(), files);
+        EXPECT_TRUE(frame->documents().empty());
+    }
+    dropFiles(frame.get(), files);
+    EXPECT_EQ(frame->documents().size(), 3u);
+}
+
+TEST_F(MainFrameWindows, HandedOverNameOpensOnlyForTypeZero)
+{
+    const QString path = writeFile("handed.txt", "x");
+    EXPECT_FALSE(frame->handOff(1, path));
+    EXPECT_TRUE(frame->documents().empty());
+    EXPECT_TRUE(frame->handOff(0, path));
+    EXPECT_EQ(frame->documents().size(), 1u);
+    EXPECT_FALSE(frame->handOff(0, dir.filePath("missing.txt")));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+} // namespace
+} // namespace norvia
