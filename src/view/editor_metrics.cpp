@@ -53,7 +53,7 @@ void EditorMetrics::setEditorFont(const QFont& font)
 {
     editorFont_ = font;
     // Faces that hold the control pictures (U+2400..U+2421) and U+FFFD.
-    markupFont_ = withFamily(font, firstInstalled({"DejaVu Sans", "Noto Sans Symbols2", "FreeSerif", "Symbola"},
+    markupFont_ = withFamily(font, firstInstalled({"FreeSans", "FreeSerif", "Symbola", "Noto Sans Symbols2", "DejaVu Sans"},
                                                   font.family()));
     replacementFont_ = withFamily(font, firstInstalled({"DejaVu Sans", "Noto Sans", "FreeSans"}, font.family()));
     metrics_ = std::make_unique<QFontMetrics>(editorFont_);

@@ -1,0 +1,237 @@
+// Painting: the colours of cells rendered into an image.
+
+#include <QApplication>
+#include <QImage>
+
+#include <functional>
+
+#include "view/edit_format.h"
+#include "view_fixture.h"
+
+namespace norvia::test {
+namespace {
+
+using PixelTest = std::function<bool(QColor)>;
+
+bool greenish(QColor c) { return c.green() > 80 && c.green() > c.red() + 40 && c.green() > c.blue() + 40; }
+bool bluish(QColor c) { return c.blue() > 100 && c.blue() > c.red() + 60 && c.blue() > c.green() + 60; }
+bool reddish(QColor c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; }
+bool dark(QColor c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
+PixelTest exactly(QColor expected)
+{
+    return [expected](QColor c) { return c.rgb() == expected.rgb(); };
+}
+
+class PaintTest : public ViewFixture {
+protected:
+    QImage render() const { return view->viewport()->grab().toImage(); }
+    static bool anyPixel(const QImage& image, QRect area, const PixelTest& test)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    }
+    /// Client rectangle of hex cell `unit` (its text part) or of its character cell.
+    QRect hexCell(int unit) const
+    {
+        const int k = view->tables().columns;
+        const int h = view->tables().hexCellWidth();
+        return {2 + 9 * cw() + (unit % k) * h * cw(), 2 + (unit / k) * lh(), (h - 1) * cw(), lh()};
+    }
+    QRect charCell(int unit) const
+    {
+        const int k = view->tables().columns;
+        const int h = view->tables().hexCellWidth();
+        return {2 + (9 + k * h) * cw() + (unit % k) * cw(), 2 + (unit / k) * lh(), cw(), lh()};
+    }
+    QRect textCell(int column, int row) const { return {2 + column * cw(), 2 + row * lh(), cw(), lh()}; }
+    /// The top-right pixel of a cell: inside its highlight, clear of glyphs and the caret.
+    static QColor backgroundOf(const QImage& image, QRect cell) { return image.pixelColor(cell.right() - 1, cell.top()); }
+};
+
+TEST_F(PaintTest, BinaryControlBytesAreGreen)
+{
+    open("\x0A\xE9", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    const QImage image = render();
+    EXPECT_TRUE(anyPixel(image, hexCell(0), greenish));
+    EXPECT_TRUE(anyPixel(image, charCell(0), greenish)); // the picture of LF
+    EXPECT_FALSE(anyPixel(image, hexCell(1), greenish));
+    EXPECT_TRUE(anyPixel(image, hexCell(1), dark));
+    EXPECT_TRUE(anyPixel(image, charCell(1), dark)); // é
+}
+
+TEST_F(PaintTest, HighlightsOfHoverSelectionAndCaret)
+{
+    struct Case {
+        const char* name;
+        int caret;
+        int anchor;
+        int hover;
+        bool focused;
+        int column;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"caret character without selection", 1, 1, -1, false, 1, {255, 243, 207}},
+        {"hover wins over the selection", 0, 3, 1, true, 1, {255, 175, 68}},
+        {"selection in the focused view is light", 0, 3, -1, true, 2, {173, 214, 255}},
+        {"selection in an unfocused view is dark", 0, 3, -1, false, 2, {141, 182, 224}},
+        {"past the selection: background", 0, 3, -1, true, 3, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+        view->activate();
+        if (c.focused) {
+            view->activateWindow();
+            view->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(view->hasFocus());
+        } else {
+            view->clearFocus();
+        }
+        doc.caretChar = c.caret;
+        doc.anchorChar = c.anchor;
+        doc.hoverChar = c.hover;
+        EXPECT_EQ(backgroundOf(render(), textCell(c.column, 0)), c.expected);
+    }
+}
+
+TEST_F(PaintTest, HoverShowsInEveryViewAndBinaryMarksAllBytes)
+{
+    open("a\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    doc.caretChar = doc.anchorChar = 3;
+    doc.hoverChar = 1;
+    const QImage image = render();
+    const QColor hover(255, 175, 68);
+    EXPECT_EQ(backgroundOf(image, hexCell(1)), hover);
+    EXPECT_EQ(backgroundOf(image, hexCell(2)), hover);
+    EXPECT_EQ(backgroundOf(image, charCell(2)), hover);
+    EXPECT_NE(backgroundOf(image, hexCell(3)), hover);
+}
+
+TEST_F(PaintTest, InactiveViewIsGreyAndItsSelectionDark)
+{
+    open("abcdefgh", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    auto other = secondView(ID_FORMAT_EDIT_BINARY);
+    other->activate();
+    setCaret(0, 2, 0, 0);
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(590, 190), QColor(224, 224, 224));
+    EXPECT_EQ(backgroundOf(image, hexCell(1)), QColor(141, 182, 224));
+    EXPECT_EQ(backgroundOf(image, charCell(1)), QColor(141, 182, 224));
+    view->activate();
+    const QImage active = render();
+    EXPECT_EQ(active.pixelColor(590, 190), QColor(255, 255, 255));
+    EXPECT_EQ(backgroundOf(active, hexCell(1)), QColor(173, 214, 255)); // the focused column
+    EXPECT_EQ(backgroundOf(active, charCell(1)), QColor(141, 182, 224));
+}
+
+TEST_F(PaintTest, ShadingInBlocksOfFourByFour)
+{
+    open(std::string(200, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    view->activate();
+    setCaret(199, 199);
+    const QImage image = render();
+    const int k = view->tables().columns;
+    // focused hex column: block 0 group 0 white, group 1 tinted; block 1 group 0 tinted
+    EXPECT_EQ(backgroundOf(image, hexCell(1)), QColor(255, 255, 255));
+    EXPECT_EQ(backgroundOf(image, hexCell(5)), QColor(236, 233, 216));
+    EXPECT_EQ(backgroundOf(image, hexCell(4 * k + 1)), QColor(236, 233, 216));
+    EXPECT_EQ(backgroundOf(image, hexCell(4 * k + 5)), QColor(219, 213, 181));
+    // the character column is not focused
+    EXPECT_EQ(backgroundOf(image, charCell(1)), QColor(224, 224, 224));
+    EXPECT_EQ(backgroundOf(image, charCell(4 * k + 5)), QColor(187, 181, 149));
+    EXPECT_EQ(image.pixelColor(2 + 8 * cw() + 1, 5), QColor(255, 224, 192)); // address column
+}
+
+TEST_F(PaintTest, EmptyDocumentShowsOnlyTheAddressFrame)
+{
+    open("", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    view->activate();
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(4, 1), QColor(255, 128, 0));
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 255, 255));
+    EXPECT_EQ(image.pixelColor(2 + 10 * cw(), 5), QColor(255, 255, 255));
+}
+
+TEST_F(PaintTest, SequenceUnderlinesAndMalformedUnits)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int read;
+        int edit;
+        int unit;
+        int underlineColumn; // character width inside the hex cell where the colour is sampled
+        PixelTest test;
+    };
+    const QColor first(64, 192, 64);
+    const QColor rest(128, 128, 255);
+    const Case cases[] = {
+        {"UTF-8 C3 A9: green under the first byte", "\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 1,
+         exactly(first)},
+        {"UTF-8 C3 A9: light blue under the second", "\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 4,
+         exactly(rest)},
+        {"UTF-8 overlong C0 80 is malformed", "\xC0\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 2, reddish},
+        {"UTF-8 ED A0 80 is well formed", "\xED\xA0\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 1,
+         exactly(first)},
+        {"UTF-16 high surrogate of a pair: green", hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+         0, 2, exactly(first)},
+        {"UTF-16 low surrogate of a pair: light blue", hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16,
+         ID_FORMAT_EDIT_UTF16, 1, 2, exactly(rest)},
+        {"UTF-16 lone low surrogate is malformed", hexBytes("00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+         0, 2, reddish},
+        {"UTF-32 above 10FFFF is malformed", hexBytes("00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 0, 4,
+         reddish},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.bytes, c.read, c.edit);
+        const QRect cellRect = hexCell(c.unit);
+        const int base = cellRect.top() + lh() - env.metrics.descent();
+        const QRect strip(cellRect.left() + c.underlineColumn * cw(), base - 1, cw(), env.metrics.descent() + 1);
+        EXPECT_TRUE(anyPixel(render(), strip, c.test));
+    }
+}
+
+TEST_F(PaintTest, ReplacementMarkerAndPairCells)
+{
+    open(hexBytes("00DE 35D8 00DC"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
+    const QImage image = render();
+    EXPECT_TRUE(anyPixel(image, charCell(0), reddish)); // lone low surrogate
+    EXPECT_TRUE(anyPixel(image, charCell(1), dark));    // the pair, drawn once
+    EXPECT_FALSE(anyPixel(image, charCell(2), reddish)); // its second cell is no malformed unit
+
+    open(hexBytes("00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, QSize(900, 200));
+    EXPECT_TRUE(anyPixel(render(), charCell(0), reddish));
+}
+
+TEST_F(PaintTest, CombiningMarksAreBlue)
+{
+    open("e\xCC\x81\t\r\n", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    QImage image = render();
+    EXPECT_TRUE(anyPixel(image, textCell(1, 0), bluish));
+    EXPECT_FALSE(anyPixel(image, textCell(0, 0), bluish));
+    for (int column : {2, 3, 4}) // tab, CR, LF as green pictures
+        EXPECT_TRUE(anyPixel(image, textCell(column, 0), greenish)) << column;
+
+    open("e\xCC\x81", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16);
+    image = render();
+    EXPECT_TRUE(anyPixel(image, hexCell(1), bluish));
+    EXPECT_FALSE(anyPixel(image, hexCell(0), bluish));
+}
+
+TEST_F(PaintTest, TextTabReachesTheNextStop)
+{
+    open("a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    const QImage image = render();
+    EXPECT_TRUE(anyPixel(image, textCell(8, 0), dark));
+    for (int column = 1; column < 8; ++column)
+        EXPECT_FALSE(anyPixel(image, textCell(column, 0).adjusted(1, 0, 0, 0), dark)) << column;
+}
+
+} // namespace
+} // namespace norvia::test
