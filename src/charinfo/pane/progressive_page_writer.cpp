@@ -1,0 +1,96 @@
+#include "charinfo/pane/progressive_page_writer.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextTable>
+
+#include "charinfo/pane/page_slices.h"
+
+namespace norvia {
+
+ProgressivePageWriter::ProgressivePageWriter(QTextBrowser& browser) : QObject(&browser), browser_(browser)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &ProgressivePageWriter::appendForOneTurn);
+    QScrollBar* bar = browser_.verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, &ProgressivePageWriter::applyPendingScroll);
+    // A scroll by the user wins over a position still waiting for the page to grow.
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { pendingScroll_ = -1; });
+}
+
+void ProgressivePageWriter::write(const QString& page, int scrollTop)
+{
+    timer_.stop();
+    PageSlices sliced = slicePage(page, kFirstRows, kSliceRows);
+    slices_ = std::move(sliced.slices);
+    next_ = 0;
+    pendingScroll_ = -1;
+    browser_.document()->setDefaultStyleSheet(sliced.styleSheet);
+    browser_.setHtml(sliced.head);
+    pendingScroll_ = scrollTop;
+    applyPendingScroll();
+    if (loading())
+        timer_.start();
+}
+
+void ProgressivePageWriter::finish()
+{
+    if (!loading())
+        return;
+    timer_.stop();
+    while (loading())
+        appendSlice();
+    emit finished();
+}
+
+void ProgressivePageWriter::appendSlice()
+{
+    QTextDocument* document = browser_.document();
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    const int start = end.position();
+    end.insertHtml(slices_[next_++]);
+
+    // Each slice is a table of its own: it continues the list directly below the previous one,
+    // without the gap the style sheet puts above a table.
+    QTextCursor inSlice(document);
+    inSlice.setPosition(start + 1);
+    if (QTextTable* table = inSlice.currentTable()) {
+        QTextTableFormat format = table->format();
+        format.setTopMargin(0);
+        table->setFormat(format);
+    }
+}
+
+void ProgressivePageWriter::appendForOneTurn()
+{
+    QElapsedTimer turn;
+    turn.start();
+    do
+        appendSlice();
+    while (loading() && turn.elapsed() < kTurnBudgetMs);
+
+    if (loading())
+        timer_.start();
+    else
+        emit finished();
+}
+
+void ProgressivePageWriter::applyPendingScroll()
+{
+    if (pendingScroll_ < 0)
+        return;
+    QScrollBar* bar = browser_.verticalScrollBar();
+    // The page grows while slices are appended and laid out: a position beyond its current end
+    // waits for it.
+    if (pendingScroll_ > bar->maximum())
+        return;
+    const int target = pendingScroll_;
+    pendingScroll_ = -1;
+    bar->setValue(target);
+}
+
+} // namespace norvia
