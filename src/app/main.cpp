@@ -1,12 +1,53 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/norvia_app.h"
+#include "frame/main_frame.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+/// SIGTERM and SIGINT close the main window as File > Exit does, so that the settings and
+/// the recent file list are written.
+void closeOnTerminate(norvia::CNorviaApp& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&app] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        if (app.mainFrame())
+            app.mainFrame()->close();
+    });
+    std::signal(SIGTERM, onTerminate);
+    std::signal(SIGINT, onTerminate);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Norvia"));
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    norvia::CNorviaApp app;
+    // Every argument is one file name: the shell has split and unquoted them already.
+    QStringList names = QApplication::arguments();
+    names.removeFirst();
+    if (!app.InitInstance(names))
+        return app.isSecondInstance() ? 0 : 1;
+    closeOnTerminate(app);
+    const int code = QApplication::exec();
+    app.ExitInstance();
+    return code;
 }

@@ -1,0 +1,86 @@
+#include "app/child_frame_factory.h"
+
+#include "view/child_frame.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+namespace {
+const char* const kWiredProperty = "norviaContextMenuWired";
+}
+
+QWidget* ChildFrameFactory::createDocumentWindow(CNorviaDoc& doc)
+{
+    frames_.removeAll(nullptr);
+    auto* frame = new CChildFrame(doc, env_);
+    frames_.append(frame);
+    wire(frame->pane(0));
+    return frame;
+}
+
+void ChildFrameFactory::wire(CNorviaView* view)
+{
+    if (!view || view->property(kWiredProperty).toBool())
+        return;
+    view->setProperty(kWiredProperty, true);
+    QObject::connect(view, &CNorviaView::contextMenuRequested, view, [this, view](const QPoint& at) {
+        if (showTextMenu)
+            showTextMenu(view, at);
+    });
+}
+
+CNorviaView* ChildFrameFactory::viewOf(QWidget* window)
+{
+    auto* frame = qobject_cast<CChildFrame*>(window);
+    if (!frame)
+        return nullptr;
+    CNorviaView* view = env_.activeView && CChildFrame::frameOf(env_.activeView) == frame ? env_.activeView
+                                                                                        : frame->pane(0);
+    // Panes made by Split after the window was created are wired when first asked for.
+    for (int row = 0; row < frame->paneCount(); ++row)
+        wire(frame->pane(row));
+    return view;
+}
+
+CCmdTarget* ChildFrameFactory::activeView(QWidget* window) { return viewOf(window); }
+
+ActiveEditorView* ChildFrameFactory::activeEditorView(QWidget* window) { return viewOf(window); }
+
+void ChildFrameFactory::focusWindow(QWidget* window)
+{
+    if (CNorviaView* view = viewOf(window))
+        view->setFocus();
+}
+
+bool ChildFrameFactory::activateNextPane(QWidget* window, bool)
+{
+    auto* frame = qobject_cast<CChildFrame*>(window);
+    if (!frame || frame->paneCount() < 2)
+        return false;
+    // With two panes the next and the previous pane are the same one.
+    CNorviaView* other = viewOf(window) == frame->pane(0) ? frame->pane(1) : frame->pane(0);
+    other->setFocus();
+    other->activate();
+    return true;
+}
+
+QString ChildFrameFactory::positionText(QWidget* window)
+{
+    CNorviaView* view = viewOf(window);
+    return view ? QString::fromStdU16String(view->statusText()) : QString();
+}
+
+void ChildFrameFactory::setEditorFont(const QFont& font)
+{
+    env_.metrics.setEditorFont(font);
+    for (const QPointer<CChildFrame>& frame : frames_) {
+        if (!frame)
+            continue;
+        for (int row = 0; row < frame->paneCount(); ++row) {
+            frame->pane(row)->updateScrollSizes();
+            frame->pane(row)->viewport()->update();
+        }
+    }
+}
+
+} // namespace norvia

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+#include "frame/document_window_factory.h"
+#include "view/view_environment.h"
+
+namespace norvia {
+
+class CChildFrame;
+class CNorviaView;
+
+/// Document windows of the editor: child frames with a splitter of editor views, all sharing
+/// one view environment (fonts and metrics, overwrite mode, default edit format).
+class ChildFrameFactory : public DocumentWindowFactory {
+public:
+    QWidget* createDocumentWindow(CNorviaDoc& doc) override;
+    CCmdTarget* activeView(QWidget* window) override;
+    ActiveEditorView* activeEditorView(QWidget* window) override;
+    CCmdTarget* childFrameTarget(QWidget*) override { return nullptr; }
+    void focusWindow(QWidget* window) override;
+    bool activateNextPane(QWidget* window, bool previous) override;
+    QString positionText(QWidget* window) override;
+    QFont editorFont() const override { return env_.metrics.editorFont(); }
+    void setEditorFont(const QFont& font) override;
+    void setDefaultEditFormat(int editFormat) override { env_.defaultEditFormat = editFormat; }
+    bool overwriteMode() const override { return env_.overwriteMode; }
+
+    ViewEnvironment& environment() { return env_; }
+    /// Shows the editor's context menu for a view at a screen point.
+    std::function<void(QWidget* view, const QPoint& globalPos)> showTextMenu;
+
+private:
+    CNorviaView* viewOf(QWidget* window);
+    void wire(CNorviaView* view);
+
+    ViewEnvironment env_;
+    QList<QPointer<CChildFrame>> frames_;
+};
+
+} // namespace norvia

@@ -1,0 +1,116 @@
+#include "app/norvia_app.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QSettings>
+
+#include "frame/about_dlg.h"
+#include "frame/frame_settings.h"
+#include "frame/main_frame.h"
+#include "language/language_loading.h"
+#include "language/language_table.h"
+
+namespace norvia {
+
+namespace {
+QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
+} // namespace
+
+CNorviaApp::CNorviaApp()
+{
+    addCommands();
+    askOpenPath = [this] {
+        return QFileDialog::getOpenFileName(mainFrame_.get(), QString(), QString(),
+                                            text(languageText("OPEN_ALL_FILES")) + QStringLiteral(" (*)"));
+    };
+}
+
+CNorviaApp::~CNorviaApp() = default;
+
+bool CNorviaApp::InitInstance(const QStringList& fileNames)
+{
+    // The program's name and company first: they name the settings and the instance.
+    languageTable().setBuiltInValues();
+    QCoreApplication::setOrganizationName(text(languageText("APP_COMPANY_REGKEY")));
+    QCoreApplication::setApplicationName(text(languageText("APP_TITLE")));
+
+    instance_ = std::make_unique<SingleInstance>();
+    const SingleInstance::Role role = instance_->claim(instancePatienceMs);
+    if (role == SingleInstance::Role::Second) {
+        secondInstance_ = true;
+        for (const QString& name : fileNames)
+            instance_->sendFileName(name);
+        instance_->finish(); // the first instance brings its window forward
+        return false;
+    }
+    // Without the socket (Role::Failed) this process still runs as a first instance alone.
+
+    QSettings settings;
+    recentFiles_.read(settings);
+    loadStartupLanguage(languageTable(), readLanguageFileSetting(settings).toStdString());
+    QCoreApplication::setApplicationName(text(languageText("APP_TITLE")));
+
+    mainFrame_ = std::make_unique<CMainFrame>(std::make_unique<QSettings>(), windows_, recentFiles_);
+    mainFrame_->setApplicationTarget(this);
+    windows_.showTextMenu = [this](QWidget* view, const QPoint& at) {
+        mainFrame_->showContextMenu(view, IDR_POPUP_TEXT, at.x(), at.y(), false);
+    };
+    instance_->onMessage = [this](quint32 type, const QString& name) { return mainFrame_->handOff(type, name); };
+    instance_->onSecondStartDone = [this] { bringMainWindowForward(); };
+    if (onFrameCreated)
+        onFrameCreated(*mainFrame_);
+
+    for (const QString& name : fileNames)
+        mainFrame_->openDocumentFile(name);
+
+    mainFrame_->showMaximized();
+    mainFrame_->updateCommandUI();
+    return true;
+}
+
+int CNorviaApp::ExitInstance()
+{
+    if (!secondInstance_ && mainFrame_) {
+        QSettings settings;
+        recentFiles_.write(settings);
+        settings.sync();
+    }
+    return 0;
+}
+
+void CNorviaApp::bringMainWindowForward()
+{
+    if (!mainFrame_)
+        return;
+    if (mainFrame_->isMinimized())
+        mainFrame_->setWindowState(mainFrame_->windowState() & ~Qt::WindowMinimized);
+    QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : mainFrame_.get();
+    top->raise();
+    top->activateWindow();
+}
+
+void CNorviaApp::addCommands()
+{
+    addCommand(ID_FILE_NEW, [this](int) {
+        if (mainFrame_)
+            mainFrame_->newDocument();
+    });
+    addCommand(ID_FILE_OPEN, [this](int) {
+        const QString path = askOpenPath ? askOpenPath() : QString();
+        if (!path.isEmpty() && mainFrame_)
+            mainFrame_->openDocumentFile(path);
+    });
+    addCommand(ID_FILE_CLEARMRU, [this](int) { recentFiles_.clear(); },
+               [this](CCmdUI& ui) { ui.Enable(!recentFiles_.isEmpty()); });
+    addCommand(ID_HELP_ABOUT, [this](int) { onAbout(); });
+}
+
+void CNorviaApp::onAbout()
+{
+    CAboutDlg dialog(mainFrame_.get());
+    QObject::connect(&dialog, &CAboutDlg::openCommand, [this](int id) { mainFrame_->executeCommand(id); });
+    if (mainFrame_ && mainFrame_->runDialog)
+        mainFrame_->runDialog(dialog);
+}
+
+} // namespace norvia

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "app/child_frame_factory.h"
+#include "app/single_instance.h"
+#include "frame/recent_file_list.h"
+#include "framework/command_target.h"
+
+namespace norvia {
+
+class CMainFrame;
+
+/// The application: start-up with the single-instance hand-off, the recent file list, and
+/// the commands New, Open, Clear Recent Files and About.
+class CNorviaApp : public CCmdTarget {
+public:
+    CNorviaApp();
+    ~CNorviaApp() override;
+
+    /// The whole start-up. Every entry of `fileNames` is one file name. Answers false when
+    /// the process should end now: a later start that handed its names over, or a failure.
+    bool InitInstance(const QStringList& fileNames);
+    /// Writes the recent file list; the exit code.
+    int ExitInstance();
+
+    CMainFrame* mainFrame() const { return mainFrame_.get(); }
+    RecentFileList& recentFiles() { return recentFiles_; }
+    /// Whether this process handed its names to the first instance.
+    bool isSecondInstance() const { return secondInstance_; }
+
+    /// How long a later start waits for a starting first instance, in milliseconds.
+    int instancePatienceMs = 3000;
+    /// Asks for a file to open; empty when cancelled. Replaceable for tests.
+    std::function<QString()> askOpenPath;
+    /// Runs when the main frame exists, before the command line's files are opened.
+    std::function<void(CMainFrame& frame)> onFrameCreated;
+
+private:
+    void addCommands();
+    void onAbout();
+    void bringMainWindowForward();
+
+    RecentFileList recentFiles_;
+    ChildFrameFactory windows_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    bool secondInstance_ = false;
+};
+
+} // namespace norvia

@@ -1,0 +1,155 @@
+#include "app/single_instance.h"
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace norvia {
+
+namespace {
+
+/// Fixed for this program; no other program uses it.
+constexpr char kProgramGuid[] = "{6B1E3F52-9A0C-4D77-8E15-2C4F0B9D7A31}";
+constexpr int kHeaderSize = 8;
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kRetryPauseMs = 100;
+/// A file name longer than this is no file name; the connection is dropped.
+constexpr quint32 kMaxMessageBytes = 1u << 20;
+
+QByteArray encodeMessage(quint32 type, const QString& text)
+{
+    QByteArray body(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    body.append(2, '\0'); // the terminating zero
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (qsizetype i = 0; i + 1 < body.size(); i += 2)
+            std::swap(body[i], body[i + 1]);
+    }
+    QByteArray message(kHeaderSize, '\0');
+    qToLittleEndian<quint32>(type, message.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(body.size()), message.data() + 4);
+    return message + body;
+}
+
+QString decodeName(const QByteArray& body)
+{
+    QString name(body.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        name[i] = QChar(qFromLittleEndian<quint16>(body.constData() + 2 * i));
+    // Up to the first zero: the sender includes the terminator.
+    const qsizetype end = name.indexOf(QChar(0));
+    return end < 0 ? name : name.left(end);
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::serverName()
+{
+    return QStringLiteral("Norvia-%1-%2").arg(QLatin1String(kProgramGuid)).arg(getuid());
+}
+
+SingleInstance::Role SingleInstance::claim(int patienceMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(name_);
+        if (socket->waitForConnected(kConnectTimeoutMs)) {
+            socket_ = std::move(socket);
+            return Role::Second;
+        }
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (server->listen(name_)) {
+            server_ = std::move(server);
+            connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+            return Role::First;
+        }
+        if (server->serverError() != QAbstractSocket::AddressInUseError)
+            return Role::Failed;
+        if (waited.elapsed() >= patienceMs) {
+            // Nobody has answered for a while: the socket was left by an instance that ended.
+            QLocalServer::removeServer(name_);
+            if (server->listen(name_)) {
+                server_ = std::move(server);
+                connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+                return Role::First;
+            }
+            return Role::Failed;
+        }
+        QThread::msleep(kRetryPauseMs);
+    }
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessages(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            socket->deleteLater();
+            if (onSecondStartDone)
+                onSecondStartDone();
+        });
+        readMessages(socket);
+    }
+}
+
+void SingleInstance::readMessages(QLocalSocket* socket)
+{
+    while (socket->bytesAvailable() >= kHeaderSize) {
+        char header[kHeaderSize];
+        socket->peek(header, kHeaderSize);
+        const quint32 type = qFromLittleEndian<quint32>(header);
+        const quint32 size = qFromLittleEndian<quint32>(header + 4);
+        if (size > kMaxMessageBytes || size % 2 != 0) {
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < kHeaderSize + qint64(size))
+            return; // the rest is on its way
+        socket->skip(kHeaderSize);
+        const QByteArray body = socket->read(size);
+        const bool opened = onMessage && onMessage(type, decodeName(body));
+        socket->write(opened ? "\1" : "\0", 1);
+        socket->flush();
+    }
+}
+
+bool SingleInstance::sendMessage(quint32 type, const QString& text)
+{
+    if (!socket_)
+        return false;
+    socket_->write(encodeMessage(type, text));
+    if (!socket_->waitForBytesWritten(-1) && socket_->bytesToWrite() > 0)
+        return false;
+    // The first instance answers when it has opened the file, which may take a while.
+    while (socket_->bytesAvailable() < 1) {
+        if (!socket_->waitForReadyRead(-1))
+            return false;
+    }
+    char answer = 0;
+    socket_->getChar(&answer);
+    return answer == 1;
+}
+
+bool SingleInstance::sendFileName(const QString& name) { return sendMessage(0, name); }
+
+void SingleInstance::finish()
+{
+    if (!socket_)
+        return;
+    socket_->disconnectFromServer();
+    if (socket_->state() != QLocalSocket::UnconnectedState)
+        socket_->waitForDisconnected(kConnectTimeoutMs);
+    socket_.reset();
+}
+
+} // namespace norvia

@@ -1,0 +1,156 @@
+// Start-up of the application in this process: settings location, language file, the
+// command line's files, the recent file list and the application's commands.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/norvia_app.h"
+#include "frame/command_bars.h"
+#include "frame/main_frame.h"
+#include "frame/qt_test_app.h"
+#include "language/language_table.h"
+
+namespace norvia {
+namespace {
+
+/// Settings and the instance socket live in a temporary folder for each test.
+class AppStart : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::ensureQtApplication(); }
+    void SetUp() override
+    {
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+        languageTable().loadLanguageText(""); // as in a new process
+        app = std::make_unique<CNorviaApp>();
+        app->onFrameCreated = [this](CMainFrame& frame) {
+            frame.showFileError = [this](const QString& path, const QString&) { errors << path; };
+        };
+    }
+    void TearDown() override
+    {
+        app.reset();
+        testing_support::ensureQtApplication(); // the built-in language table again
+    }
+    /// The application's settings, as the program writes them.
+    std::unique_ptr<QSettings> settings() const
+    {
+        return std::make_unique<QSettings>(QStringLiteral("Ombrel Software"), QStringLiteral("Norvia"));
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CNorviaApp> app;
+    QStringList errors;
+};
+
+TEST_F(AppStart, WithoutNamesNoDocumentIsCreatedAndTheWindowIsMaximized)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    ASSERT_NE(app->mainFrame(), nullptr);
+    EXPECT_TRUE(app->mainFrame()->documents().empty());
+    EXPECT_TRUE(app->mainFrame()->isMaximized());
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Norvia"));
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Ombrel Software"));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(SingleInstance::serverName())));
+}
+
+TEST_F(AppStart, EveryNameIsOpenedAndEachFailureReportedOnce)
+{
+    const QString a = writeFile("with space.txt", "a");
+    const QString b = writeFile("\"quoted\".txt", "b");
+    const QString missing = dir.filePath("missing.txt");
+    ASSERT_TRUE(app->InitInstance({a, missing, b}));
+    EXPECT_EQ(app->mainFrame()->documents().size(), 2u);
+    EXPECT_EQ(errors, QStringList({missing}));
+}
+
+TEST_F(AppStart, LanguageFileFromTheSettingsGivesTheTextsButNotTheProgramName)
+{
+    const QString file = writeFile("deutsch.txt", "\xEF\xBB\xBF" "FILE_NEW=&Neu\r\nAPP_TITLE=Anders\r\n");
+    settings()->setValue("languagefile", file);
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->mainFrame()->commandBars().action(ID_FILE_NEW)->text(), QStringLiteral("&Neu"));
+    EXPECT_EQ(app->mainFrame()->commandBars().action(ID_FILE_OPEN)->text(), QStringLiteral("FILE_OPEN"));
+    EXPECT_EQ(app->mainFrame()->windowTitle(), QStringLiteral("Norvia"));
+}
+
+TEST_F(AppStart, UnreadableLanguageFileLeavesOnlyTheBuiltInValues)
+{
+    settings()->setValue("languagefile", dir.filePath("nowhere.txt"));
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->mainFrame()->commandBars().action(ID_FILE_NEW)->text(), QStringLiteral("FILE_NEW"));
+    EXPECT_EQ(app->mainFrame()->windowTitle(), QStringLiteral("Norvia"));
+}
+
+TEST_F(AppStart, RecentFilesAreReadAtStartClearedByTheCommandAndWrittenAtExit)
+{
+    {
+        auto stored = settings();
+        stored->setValue("MRU/1", "/x/one.txt");
+        stored->setValue("MRU/2", "/x/two.txt");
+    }
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->recentFiles().entries(), QStringList({"/x/one.txt", "/x/two.txt"}));
+    CMainFrame& frame = *app->mainFrame();
+    EXPECT_TRUE(frame.commandState(ID_FILE_CLEARMRU).enabled);
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_CLEARMRU));
+    EXPECT_TRUE(app->recentFiles().isEmpty());
+    EXPECT_FALSE(frame.commandState(ID_FILE_CLEARMRU).enabled);
+
+    const QString opened = writeFile("opened.txt", "o");
+    frame.openDocumentFile(opened);
+    frame.close();
+    app->ExitInstance();
+    auto stored = settings();
+    EXPECT_EQ(stored->value("MRU/1").toString(), QFileInfo(opened).canonicalFilePath());
+    EXPECT_FALSE(stored->contains("MRU/2"));
+}
+
+TEST_F(AppStart, NewAndOpenAreTheApplicationsCommands)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_NEW));
+    EXPECT_EQ(frame.documents().size(), 1u);
+    const QString path = writeFile("picked.txt", "p");
+    app->askOpenPath = [path] { return path; };
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    ASSERT_EQ(frame.documents().size(), 2u);
+    EXPECT_EQ(frame.activeDocument()->bytes(), "p");
+    app->askOpenPath = [] { return QString(); };
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    EXPECT_EQ(frame.documents().size(), 2u);
+}
+
+TEST_F(AppStart, AboutBoxLinksRunTheHelpCommands)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    QStringList urls;
+    frame.openUrl = [&](const QString& url) { urls << url; };
+    QString title;
+    frame.runDialog = [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        QMetaObject::invokeMethod(&dialog, "openCommand", Q_ARG(int, ID_HELP_FORUMS));
+        return true;
+    };
+    EXPECT_TRUE(frame.executeCommand(ID_HELP_ABOUT));
+    EXPECT_EQ(title, QStringLiteral("About Norvia"));
+    EXPECT_EQ(urls, QStringList({QString::fromStdU16String(languageText("URL_FORUMS"))}));
+}
+
+} // namespace
+} // namespace norvia

@@ -1,0 +1,142 @@
+// The single-instance socket: who is first, the messages of a later start and their answers.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+#include "app/single_instance.h"
+#include "frame/qt_test_app.h"
+
+namespace norvia {
+namespace {
+
+class SingleInstanceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_support::ensureQtApplication(); }
+    void SetUp() override { qputenv("TMPDIR", dir.path().toLocal8Bit()); }
+
+    /// Runs `later` on another thread (a later start) while this thread serves the first
+    /// instance, until `later` is done.
+    template <typename Later>
+    void whileServing(Later later)
+    {
+        std::atomic<bool> done = false;
+        std::thread thread([&] {
+            later();
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        thread.join();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SingleInstanceTest, NameIsFixedForTheProgramAndTheUser)
+{
+    const QString name = SingleInstance::serverName();
+    EXPECT_EQ(name, SingleInstance::serverName());
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Norvia-{")));
+    EXPECT_TRUE(name.endsWith(QStringLiteral("}-%1").arg(getuid())));
+}
+
+TEST_F(SingleInstanceTest, FirstListensOnlyForItsUserAndLaterStartsConnect)
+{
+    SingleInstance first;
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    const QFile::Permissions permissions = QFile::permissions(QDir(dir.path()).filePath(SingleInstance::serverName()));
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+
+    SingleInstance::Role secondRole = SingleInstance::Role::Failed;
+    whileServing([&] {
+        SingleInstance second;
+        secondRole = second.claim();
+    });
+    EXPECT_EQ(secondRole, SingleInstance::Role::Second);
+}
+
+TEST_F(SingleInstanceTest, EveryNameArrivesInOrderAndItsAnswerComesBack)
+{
+    SingleInstance first;
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    QStringList received;
+    int done = 0;
+    first.onMessage = [&](quint32 type, const QString& name) {
+        received << QStringLiteral("%1:%2").arg(type).arg(name);
+        return !name.contains(QStringLiteral("missing"));
+    };
+    first.onSecondStartDone = [&] { ++done; };
+
+    std::vector<bool> answers;
+    whileServing([&] {
+        SingleInstance second;
+        if (second.claim() != SingleInstance::Role::Second)
+            return;
+        answers.push_back(second.sendFileName(QStringLiteral("/tmp/a b.txt")));
+        answers.push_back(second.sendFileName(QString::fromUtf8("/tmp/\xC3\xA9\xE5\x90\x8D\xF0\x9F\x98\x80.txt")));
+        answers.push_back(second.sendFileName(QStringLiteral("/tmp/missing")));
+        answers.push_back(second.sendMessage(7, QStringLiteral("/tmp/other type")));
+        second.finish();
+    });
+    EXPECT_EQ(received, QStringList({"0:/tmp/a b.txt", QString::fromUtf8("0:/tmp/\xC3\xA9\xE5\x90\x8D\xF0\x9F\x98\x80.txt"),
+                                     "0:/tmp/missing", "7:/tmp/other type"}));
+    EXPECT_EQ(answers, std::vector<bool>({true, true, false, true}));
+    QElapsedTimer clock;
+    clock.start();
+    while (done == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(SingleInstanceTest, MalformedMessageDropsTheConnectionWithoutOpening)
+{
+    SingleInstance first;
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    int messages = 0;
+    first.onMessage = [&](quint32, const QString&) { return ++messages > 0; };
+    bool dropped = false;
+    whileServing([&] {
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::serverName());
+        if (!socket.waitForConnected(2000))
+            return;
+        // An odd byte count cannot be UTF-16.
+        const char message[] = {0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+        socket.write(message, sizeof message);
+        socket.waitForBytesWritten(2000);
+        dropped = !socket.waitForReadyRead(2000) && socket.state() != QLocalSocket::ConnectedState;
+    });
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(messages, 0);
+}
+
+TEST_F(SingleInstanceTest, SocketLeftByAnEndedInstanceIsTakenOver)
+{
+    // A plain file where the socket should be: nobody answers and the name is in use.
+    QFile stale(QDir(dir.path()).filePath(SingleInstance::serverName()));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    SingleInstance first;
+    EXPECT_EQ(first.claim(200), SingleInstance::Role::First);
+    SingleInstance::Role secondRole = SingleInstance::Role::Failed;
+    whileServing([&] {
+        SingleInstance second;
+        secondRole = second.claim(200);
+    });
+    EXPECT_EQ(secondRole, SingleInstance::Role::Second);
+}
+
+} // namespace
+} // namespace norvia
