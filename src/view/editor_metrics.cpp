@@ -63,6 +63,7 @@ void EditorMetrics::setEditorFont(const QFont& font)
     lineHeight_ = std::max(1, metrics_->height());
     descent_ = metrics_->descent();
     advances_.assign(0x10000, -1);
+    ++generation_;
 }
 
 int EditorMetrics::unitAdvance(char16_t unit) const

@@ -44,6 +44,9 @@ public:
     int unitAdvance(char16_t unit) const override;
     int pairAdvance(char16_t high, char16_t low) const override;
 
+    /// Counts the font changes, so that measured text can tell it is out of date.
+    int fontGeneration() const { return generation_; }
+
     /// The default editor font of this system.
     static QFont defaultEditorFont();
 
@@ -54,6 +57,7 @@ private:
     int charWidth_ = 1;
     int lineHeight_ = 1;
     int descent_ = 0;
+    int generation_ = 0;
     std::unique_ptr<QFontMetrics> metrics_;
     std::unique_ptr<QFontMetrics> markupMetrics_;
     std::unique_ptr<QFontMetrics> replacementMetrics_;

@@ -107,6 +107,7 @@ void CNorviaView::layout()
     if (isTextFormat(editFormat_))
         focusColumn_ = 0;
     tables_.build(doc_, editFormat_, &env_.metrics);
+    measuredFontGeneration_ = env_.metrics.fontGeneration();
     updateScrollSizes();
     viewport()->update();
 }
@@ -120,6 +121,11 @@ void CNorviaView::updateScrollSizes()
         return;
     }
     inScrollSizes_ = true;
+    // Text edges are pixels of the font they were measured with: a new font measures again.
+    if (tables_.document() && measuredFontGeneration_ != env_.metrics.fontGeneration()) {
+        tables_.remeasureText(env_.metrics);
+        measuredFontGeneration_ = env_.metrics.fontGeneration();
+    }
     bool laidOut = false;
     for (int pass = 0; pass < 3; ++pass) {
         scrollSizesPending_ = false;

@@ -181,6 +181,7 @@ private:
     bool caretExists_ = false;
     bool caretOn_ = false;
     bool blockCaret_ = false;
+    int measuredFontGeneration_ = 0;
     bool inScrollSizes_ = false;
     bool scrollSizesPending_ = false;
     QTimer caretBlink_;

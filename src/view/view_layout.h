@@ -37,6 +37,9 @@ public:
     /// of the byte formats to flowGrid().
     void build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer);
 
+    /// Text: measures the edges of every unit again (after the editor font changed).
+    void remeasureText(const TextMeasurer& measurer);
+
     /// Text formats: `columns` = longest line, `rows` = lines. Byte formats: as many units per
     /// row as fit in `width` pixels (at least 8) and the rows they need.
     void flowGrid(int width, int charWidth);

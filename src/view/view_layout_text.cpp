@@ -12,6 +12,14 @@
 
 namespace norvia {
 
+void ViewLayout::remeasureText(const TextMeasurer& measurer)
+{
+    if (editFormat != ID_FORMAT_EDIT_TEXT)
+        return;
+    unitRightEdges.clear();
+    measureLines(measurer);
+}
+
 void ViewLayout::measureLines(const TextMeasurer& measurer)
 {
     const int length = static_cast<int>(utf16Text.size());
