@@ -1,5 +1,7 @@
 #include "app/norvia_app.h"
 
+#include "app/pane_contents.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QSettings>
@@ -52,6 +54,9 @@ bool CNorviaApp::InitInstance(const QStringList& fileNames)
 
     mainFrame_ = std::make_unique<CMainFrame>(std::make_unique<QSettings>(), windows_, recentFiles_);
     mainFrame_->setApplicationTarget(this);
+    mainFrame_->paneContentFactory = [this](int paneId, QWidget* parent) {
+        return createPaneContent(paneId, parent, *mainFrame_, windows_.environment());
+    };
     windows_.showTextMenu = [this](QWidget* view, const QPoint& at) {
         mainFrame_->showContextMenu(view, IDR_POPUP_TEXT, at.x(), at.y(), false);
     };

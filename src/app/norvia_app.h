@@ -29,6 +29,7 @@ public:
 
     CMainFrame* mainFrame() const { return mainFrame_.get(); }
     RecentFileList& recentFiles() { return recentFiles_; }
+    ChildFrameFactory& documentWindows() { return windows_; }
     /// Whether this process handed its names to the first instance.
     bool isSecondInstance() const { return secondInstance_; }
 

@@ -185,8 +185,9 @@ bool CMainFrame::executeCommand(int id)
     if (!commandState(id).enabled)
         return false;
     QWidget* window = activeDocumentWindow();
-    const bool done = routeCommand({window ? factory_.activeView(window) : nullptr, activeDocument(),
-                                    window ? factory_.childFrameTarget(window) : nullptr, this, appTarget_},
+    const bool done = routeCommand({focusedPaneTarget(), window ? factory_.activeView(window) : nullptr,
+                                    activeDocument(), window ? factory_.childFrameTarget(window) : nullptr, this,
+                                    appTarget_},
                                    id);
     updateCommandUI();
     return done;
@@ -195,7 +196,7 @@ bool CMainFrame::executeCommand(int id)
 CCmdUI CMainFrame::commandState(int id)
 {
     QWidget* window = activeDocumentWindow();
-    return routeUpdate({window ? factory_.activeView(window) : nullptr, activeDocument(),
+    return routeUpdate({focusedPaneTarget(), window ? factory_.activeView(window) : nullptr, activeDocument(),
                         window ? factory_.childFrameTarget(window) : nullptr, this, appTarget_},
                        id);
 }
@@ -238,6 +239,16 @@ int CMainFrame::showContextMenu(QWidget* owner, int menuId, int x, int y, bool r
     }
     QAction* chosen = copy.exec(at);
     return chosen ? chosen->data().toInt() : 0;
+}
+
+CCmdTarget* CMainFrame::focusedPaneTarget() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (QDockWidget* pane : {charInfoPane_, helpPane_}) {
+        if (pane && focus && pane->isAncestorOf(focus))
+            return dynamic_cast<CCmdTarget*>(pane->widget());
+    }
+    return nullptr;
 }
 
 ActiveEditorView* CMainFrame::activeEditorView()

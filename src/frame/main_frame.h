@@ -80,7 +80,8 @@ public:
     TabWorkspace& workspace() { return *workspace_; }
     /// The command target that follows this frame (the application), or null.
     void setApplicationTarget(CCmdTarget* target) { appTarget_ = target; }
-    /// Routes `id` along the chain; runs it only when its update handler enables it.
+    /// Routes `id` along the chain (a focused pane's content first when it handles commands);
+    /// runs it only when its update handler enables it.
     bool executeCommand(int id);
     /// The state of `id`'s items as the chain reports it.
     CCmdUI commandState(int id);
@@ -145,6 +146,9 @@ private:
     void onFormatFont();
     void onPreferences();
     OpenDocument* entryOf(const CNorviaDoc* doc) const;
+    /// The content of the docking pane that holds the keyboard focus when it handles
+    /// commands (it comes first in the routing chain), else null.
+    CCmdTarget* focusedPaneTarget() const;
 
     std::unique_ptr<QSettings> store_;
     DocumentWindowFactory& factory_;

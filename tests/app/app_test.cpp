@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "app/norvia_app.h"
+#include "charinfo/pane/char_info_view.h"
+#include "charinfo/pane/help_view.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame.h"
 #include "frame/qt_test_app.h"
@@ -150,6 +153,23 @@ TEST_F(AppStart, AboutBoxLinksRunTheHelpCommands)
     EXPECT_TRUE(frame.executeCommand(ID_HELP_ABOUT));
     EXPECT_EQ(title, QStringLiteral("About Norvia"));
     EXPECT_EQ(urls, QStringList({QString::fromStdU16String(languageText("URL_FORUMS"))}));
+}
+
+TEST_F(AppStart, PanesHoldTheHelpViewAndTheCharacterInformationFedByTheEditor)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.executeCommand(ID_VIEW_CHARINFO);
+    frame.executeCommand(ID_HELP_HELP);
+    ASSERT_NE(frame.charInfoPane(), nullptr);
+    ASSERT_NE(frame.helpPane(), nullptr);
+    auto* info = qobject_cast<CCharInfo*>(frame.charInfoPane()->widget());
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(qobject_cast<CHelpView*>(frame.helpPane()->widget()), nullptr);
+    CharInfoListener* listener = app->documentWindows().environment().charInfoListener;
+    ASSERT_NE(listener, nullptr);
+    delete frame.charInfoPane()->widget();
+    EXPECT_EQ(app->documentWindows().environment().charInfoListener, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "app/pane_contents.h"
+
+#include <QObject>
+
+#include "charinfo/pane/char_info_view.h"
+#include "charinfo/pane/help_view.h"
+#include "frame/main_frame.h"
+#include "framework/command_ids.h"
+#include "view/view_environment.h"
+
+namespace norvia {
+
+namespace {
+
+/// Hands the editor's caret code points to the character information view while it lives.
+class CharInfoBridge : public QObject, public CharInfoListener {
+public:
+    CharInfoBridge(CCharInfo* view, ViewEnvironment& env) : QObject(view), view_(view), env_(env)
+    {
+        env_.charInfoListener = this;
+    }
+    ~CharInfoBridge() override
+    {
+        if (env_.charInfoListener == this)
+            env_.charInfoListener = nullptr;
+    }
+    bool acceptsCodePoints() const override { return view_->acceptsCodePoints(); }
+    void ShowCodePoint(uint32_t codePoint) override { view_->ShowCodePoint(codePoint); }
+
+private:
+    CCharInfo* view_;
+    ViewEnvironment& env_;
+};
+
+} // namespace
+
+QWidget* createPaneContent(int paneId, QWidget* parent, CMainFrame& frame, ViewEnvironment& env)
+{
+    if (paneId == ID_PANE_HELP) {
+        auto* help = new CHelpView(parent);
+        help->pageName = QStringLiteral("help.html");
+        help->sendCommand = [&frame](int id) { frame.executeCommand(id); };
+        help->openExternal = [&frame](const QUrl& url) {
+            if (frame.openUrl)
+                frame.openUrl(url.toString());
+        };
+        help->initialUpdate();
+        return help;
+    }
+    if (paneId == ID_PANE_CHARINFO) {
+        auto* info = new CCharInfo(parent);
+        info->showContextMenu = [&frame](QWidget* owner, int x, int y) {
+            return frame.showContextMenu(owner, IDR_POPUP_CHARINFO, x, y, true);
+        };
+        new CharInfoBridge(info, env);
+        return info;
+    }
+    return nullptr;
+}
+
+} // namespace norvia
