@@ -1,6 +1,7 @@
 #include "frame/command_bars.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -113,8 +114,37 @@ CommandBars::CommandBars(QMainWindow* frame) : QObject(frame), frame_(frame)
     toolBar_ = new QToolBar(text(languageText(standardToolBarLayout().titleKey)), frame_);
     toolBar_->setObjectName(QStringLiteral("Standard"));
     frame_->addToolBar(Qt::TopToolBarArea, toolBar_);
+    toolBar_->installEventFilter(this);
     setToolBarItems(defaultToolBarItems());
     resetShortcuts();
+}
+
+bool CommandBars::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tooltips of the toolbar's buttons come and go with the option.
+    if (event->type() == QEvent::ToolTip && !options_.showToolTips && watched->parent() == toolBar_)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void CommandBars::setOptions(const Options& options)
+{
+    options_ = options;
+    const int size = options_.largeIcons ? 24 : 16;
+    toolBar_->setIconSize(QSize(size, size));
+    refreshToolTips();
+}
+
+void CommandBars::refreshToolTips()
+{
+    for (const CommandInfo& info : commandTable()) {
+        QAction* a = action(info.id);
+        QString tip = languageTable().contains(info.key) ? text(languageShortText(info.key))
+                                                        : QString::fromLatin1(info.key);
+        if (options_.shortcutsInToolTips && !a->shortcuts().isEmpty())
+            tip += QStringLiteral(" (%1)").arg(a->shortcuts().front().toString(QKeySequence::NativeText));
+        a->setToolTip(tip);
+    }
 }
 
 QAction* CommandBars::makeAction(const CommandInfo& info)
@@ -271,15 +301,23 @@ void CommandBars::setShortcuts(int id, const QList<QKeySequence>& keys)
 {
     if (QAction* a = action(id))
         a->setShortcuts(keys);
+    refreshToolTips();
+}
+
+QList<QKeySequence> CommandBars::defaultShortcutsOf(int id)
+{
+    QList<QKeySequence> keys;
+    for (const DefaultShortcut& s : defaultShortcuts())
+        if (s.id == id)
+            keys.append(QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText));
+    return keys;
 }
 
 void CommandBars::resetShortcuts()
 {
-    std::map<int, QList<QKeySequence>> keys;
-    for (const DefaultShortcut& s : defaultShortcuts())
-        keys[s.id].append(QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText));
     for (const auto& [id, action] : actions_)
-        action->setShortcuts(keys[id]);
+        action->setShortcuts(defaultShortcutsOf(id));
+    refreshToolTips();
 }
 
 int CommandBars::commandOfShortcut(const QKeySequence& keys) const
@@ -320,6 +358,7 @@ void CommandBars::loadShortcuts(QSettings& settings)
         action(info->id)->setShortcuts(keys);
     }
     settings.endGroup();
+    refreshToolTips();
 }
 
 // ---- toolbar contents ----
@@ -350,6 +389,8 @@ void CommandBars::setToolBarItems(const QStringList& items)
         }
         if (const CommandInfo* info = findCommandByName(name.toStdString())) {
             toolBar_->addAction(action(info->id));
+            if (QWidget* button = toolBar_->widgetForAction(action(info->id)))
+                button->installEventFilter(this);
             toolBarItems_.append(name);
             continue;
         }
@@ -364,6 +405,7 @@ void CommandBars::setToolBarItems(const QStringList& items)
             button->setPopupMode(QToolButton::InstantPopup);
             button->setMenu(makeSubmenu(menuItem, button));
             toolBar_->addWidget(button);
+            button->installEventFilter(this);
             toolBarItems_.append(name);
         }
     }
@@ -374,6 +416,9 @@ void CommandBars::saveBars(QSettings& settings) const
     settings.beginGroup(QStringLiteral("CommandBars"));
     settings.setValue(QStringLiteral("Standard/items"), toolBarItems_);
     settings.setValue(QStringLiteral("Standard/visible"), !toolBar_->isHidden());
+    settings.setValue(QStringLiteral("Options/largeicons"), options_.largeIcons);
+    settings.setValue(QStringLiteral("Options/showtooltips"), options_.showToolTips);
+    settings.setValue(QStringLiteral("Options/shortcutsintooltips"), options_.shortcutsInToolTips);
     settings.endGroup();
 }
 
@@ -384,7 +429,13 @@ void CommandBars::loadBars(QSettings& settings)
         setToolBarItems(settings.value(QStringLiteral("Standard/items")).toStringList());
     if (settings.contains(QStringLiteral("Standard/visible")))
         toolBar_->setVisible(settings.value(QStringLiteral("Standard/visible")).toBool());
+    Options options;
+    options.largeIcons = settings.value(QStringLiteral("Options/largeicons"), options.largeIcons).toBool();
+    options.showToolTips = settings.value(QStringLiteral("Options/showtooltips"), options.showToolTips).toBool();
+    options.shortcutsInToolTips =
+        settings.value(QStringLiteral("Options/shortcutsintooltips"), options.shortcutsInToolTips).toBool();
     settings.endGroup();
+    setOptions(options);
 }
 
 } // namespace norvia

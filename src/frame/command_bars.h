@@ -54,6 +54,8 @@ public:
     void setShortcuts(int id, const QList<QKeySequence>& keys);
     /// The default shortcuts of every command.
     void resetShortcuts();
+    /// The default shortcuts of one command.
+    static QList<QKeySequence> defaultShortcutsOf(int id);
     /// The command that `keys` triggers, or 0.
     int commandOfShortcut(const QKeySequence& keys) const;
     /// Section "Shortcuts": one value per command name, its keys in portable text.
@@ -65,7 +67,17 @@ public:
     QStringList toolBarItems() const { return toolBarItems_; }
     void setToolBarItems(const QStringList& items);
     static QStringList defaultToolBarItems();
-    /// Section "CommandBars": toolbar items and the visibility of the toolbar.
+    /// Options of the Customize dialog's options page.
+    struct Options {
+        bool largeIcons = false;
+        bool showToolTips = true;
+        bool shortcutsInToolTips = false;
+        bool operator==(const Options&) const = default;
+    };
+    const Options& options() const { return options_; }
+    void setOptions(const Options& options);
+
+    /// Section "CommandBars": toolbar items, the visibility of the toolbar and the options.
     void saveBars(QSettings& settings) const;
     void loadBars(QSettings& settings);
 
@@ -87,7 +99,11 @@ private:
     QList<QMenu*> menus_;
     std::map<int, QAction*> actions_;
     std::map<int, QMenu*> contextMenus_;
+    void refreshToolTips();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     QStringList toolBarItems_;
+    Options options_;
 };
 
 /// Sets the caption, tooltip and status text of `action` from `key` (and its category from

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "frame/command_bars.h"
+#include "frame/customize_dlg.h"
 #include "frame/document_window_factory.h"
 #include "frame/main_frame.h"
 #include "frame/preferences_dlg.h"
@@ -61,6 +62,11 @@ void CMainFrame::addCommands()
                [this](CCmdUI& ui) { ui.SetCheck(settings_.useSkin); });
     // The Toolbars submenu's own command does nothing.
     addCommand(ID_VIEW_TOOLBARS, [](int) {});
+    addCommand(XTP_ID_CUSTOMIZE, [this](int) {
+        CCustomizeDlg dialog(*bars_, this);
+        if (runDialog)
+            runDialog(dialog);
+    });
     addCommand(ID_VIEW_STATUSBAR, [this](int) { statusBar()->setVisible(statusBar()->isHidden()); },
                [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
     addCommand(ID_FORMAT_FONT, [this](int) { onFormatFont(); });
