@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -40,6 +41,8 @@ void closeOnTerminate(norvia::CNorviaApp& app)
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvia/norvia.png")));
+    QApplication::setDesktopFileName(QStringLiteral("norvia"));
     norvia::CNorviaApp app;
     // Every argument is one file name: the shell has split and unquoted them already.
     QStringList names = QApplication::arguments();
