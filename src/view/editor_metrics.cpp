@@ -52,6 +52,8 @@ EditorMetrics::EditorMetrics(const QFont& font) { setEditorFont(font); }
 void EditorMetrics::setEditorFont(const QFont& font)
 {
     editorFont_ = font;
+    // Whole-pixel advances, so that a run of text and the measured cell edges agree.
+    editorFont_.setHintingPreference(QFont::PreferFullHinting);
     // Faces that hold the control pictures (U+2400..U+2421) and U+FFFD.
     markupFont_ = withFamily(font, firstInstalled({"FreeSans", "FreeSerif", "Symbola", "Noto Sans Symbols2", "DejaVu Sans"},
                                                   font.family()));
@@ -63,6 +65,7 @@ void EditorMetrics::setEditorFont(const QFont& font)
     lineHeight_ = std::max(1, metrics_->height());
     descent_ = metrics_->descent();
     advances_.assign(0x10000, -1);
+    cellGlyphs_.assign(0x10000, -1);
     ++generation_;
 }
 
@@ -72,6 +75,17 @@ int EditorMetrics::unitAdvance(char16_t unit) const
     if (cached < 0)
         cached = static_cast<int16_t>(std::max(0, metrics_->horizontalAdvance(QChar(unit))));
     return cached;
+}
+
+bool EditorMetrics::isCellGlyph(char16_t unit) const
+{
+    int8_t& cached = cellGlyphs_[unit];
+    if (cached < 0) {
+        const QChar c(unit);
+        const bool drawable = unit >= 0x20 && unit != 0x7F && !c.isSurrogate() && metrics_->inFont(c);
+        cached = drawable && QFontMetricsF(editorFont_).horizontalAdvance(c) == charWidth_ ? 1 : 0;
+    }
+    return cached == 1;
 }
 
 int EditorMetrics::pairAdvance(char16_t high, char16_t low) const

@@ -42,6 +42,9 @@ public:
     }
 
     int unitAdvance(char16_t unit) const override;
+    /// Whether the editor font draws `unit` itself, exactly one cell wide, so that a string
+    /// of such units puts every glyph on its cell.
+    bool isCellGlyph(char16_t unit) const;
     int pairAdvance(char16_t high, char16_t low) const override;
 
     /// Counts the font changes, so that measured text can tell it is out of date.
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<QFontMetrics> replacementMetrics_;
     /// Advances of BMP units, measured on first use; -1 until then.
     mutable std::vector<int16_t> advances_;
+    /// isCellGlyph of BMP units: -1 until asked.
+    mutable std::vector<int8_t> cellGlyphs_;
 };
 
 } // namespace norvia

@@ -24,6 +24,15 @@ public:
         clear();
         size_ = count;
     }
+    /// Takes `values` as the table, or the identity when they are 0, 1, 2, ...
+    void assign(std::vector<int32_t>&& values)
+    {
+        clear();
+        values_ = std::move(values);
+        identity_ = false;
+        size_ = static_cast<int>(values_.size());
+    }
+    std::size_t memoryBytes() const { return values_.capacity() * sizeof(int32_t); }
     void reserve(std::size_t n)
     {
         if (!identity_)

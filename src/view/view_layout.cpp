@@ -64,6 +64,8 @@ void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         buildUtf8();
         break;
     case ID_FORMAT_EDIT_UTF32: {
+        if (buildUtf32FromBytes())
+            break;
         const int n = doc.charCount();
         utf32Chars.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -90,14 +92,11 @@ void ViewLayout::buildUtf8()
 {
     const CNorviaDoc& doc = *doc_;
     const int n = doc.charCount();
+    if (buildUtf8FromBytes())
+        return;
     if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
         // The document's own bytes and character starts are the units.
         utf8Bytes = doc.bytes();
-        if (n == doc.byteLength()) {
-            charToUnit.setIdentity(n);
-            unitToChar.setIdentity(n);
-            return;
-        }
         for (int i = 0; i < n; ++i) {
             int length = 0;
             int offset = 0;
@@ -123,6 +122,8 @@ void ViewLayout::buildUtf8()
 
 void ViewLayout::buildUtf16()
 {
+    if (buildUtf16FromBytes())
+        return;
     const CNorviaDoc& doc = *doc_;
     const int n = doc.charCount();
     utf16Text.reserve(static_cast<std::size_t>(n));
@@ -233,6 +234,13 @@ bool ViewLayout::charChanged(int i)
 }
 
 int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
+
+std::size_t ViewLayout::memoryBytes() const
+{
+    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t)
+        + unitToChar.memoryBytes() + charToUnit.memoryBytes() + lineStarts.capacity() * sizeof(int32_t)
+        + unitRightEdges.capacity() * sizeof(int32_t);
+}
 
 int ViewLayout::unitTextLength() const
 {

@@ -69,6 +69,8 @@ public:
     /// End of content of a line: before its CR LF or LF, or its end.
     int lineContentEnd(int line) const;
     int charCount() const;
+    /// Bytes held by the tables.
+    std::size_t memoryBytes() const;
     const CNorviaDoc* document() const { return doc_; }
 
     int editFormat = 0;
@@ -87,6 +89,16 @@ public:
 private:
     void buildUtf8();
     void buildUtf16();
+    // view_layout_build.cpp: the same tables straight from the bytes of a Unicode read
+    // format; each returns false, leaving the tables to the general way, when it does not
+    // apply or its characters do not match the document's.
+    bool buildUtf8FromBytes();
+    bool buildUtf16FromBytes();
+    bool buildUtf32FromBytes();
+    /// Both maps from the unit count of each character, or the identity when every
+    /// character has one unit.
+    template <typename UnitsOf>
+    void buildMaps(int chars, int units, UnitsOf unitsOf);
     void buildLines();
     void measureLines(const TextMeasurer& measurer);
     void recountGridRows();

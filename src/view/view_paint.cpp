@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 
-#include <cstdio>
 
 #include "document/norvia_doc.h"
 #include "view/combining_marks.h"
@@ -15,13 +14,39 @@
 
 namespace norvia {
 
-QColor colourOfValue(uint32_t value)
+CellTextBatch::Colour colourIndexOfValue(uint32_t value)
 {
     if (isControlValue(value))
-        return colours::kControl;
+        return CellTextBatch::kGreen;
     if (isCombiningMark(value))
-        return colours::kCombining;
-    return colours::kText;
+        return CellTextBatch::kBlue;
+    return CellTextBatch::kBlack;
+}
+
+QColor colourOfValue(uint32_t value)
+{
+    static const QColor byIndex[CellTextBatch::kColourCount] = {colours::kText, colours::kControl, colours::kCombining};
+    return byIndex[colourIndexOfValue(value)];
+}
+
+void CellTextBatch::add(int column, QStringView text, Colour colour)
+{
+    QString& line = text_[colour];
+    if (line.size() < column)
+        line.append(QString(column - line.size(), QLatin1Char(' ')));
+    line.append(text);
+}
+
+void CellTextBatch::draw(QPainter& painter, int x, int baseline)
+{
+    static const QColor byIndex[kColourCount] = {colours::kText, colours::kControl, colours::kCombining};
+    for (int c = 0; c < kColourCount; ++c) {
+        if (text_[c].isEmpty())
+            continue;
+        painter.setPen(byIndex[c]);
+        painter.drawText(x, baseline, text_[c]);
+        text_[c].clear();
+    }
 }
 
 void CNorviaView::paintEvent(QPaintEvent*)
@@ -178,9 +203,16 @@ void ViewPainter::drawText(const QString& text, const QColor& color, int x, int 
 
 void ViewPainter::drawHex(uint32_t value, int digits, const QColor& color, int x, int y)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
-    drawText(QString::fromLatin1(buffer), color, x, y);
+    drawText(hexText(value, digits), color, x, y);
+}
+
+QString hexText(uint32_t value, int digits)
+{
+    static const char16_t kDigits[] = u"0123456789ABCDEF";
+    QString text(digits, QLatin1Char('0'));
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[i] = QChar(kDigits[value & 15]);
+    return text;
 }
 
 void ViewPainter::drawControlPicture(uint32_t c, int x, int y, bool centred)
@@ -229,9 +261,12 @@ void ViewPainter::drawUnderline(const QColor& color, int x, int y, int widthInCh
         p_.fillRect(x, y + lh_ - m_.descent(), widthInChars * cw_, 2, color);
 }
 
-void ViewPainter::drawCharCell(uint32_t value, int x, int y)
+void ViewPainter::drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column)
 {
-    if (isControlValue(value)) {
+    if (value <= 0xFFFF && m_.isCellGlyph(static_cast<char16_t>(value))) {
+        const QChar c(static_cast<char16_t>(value));
+        batch.add(column, QStringView(&c, 1), colourIndexOfValue(value));
+    } else if (isControlValue(value)) {
         drawControlPicture(value, x, y);
     } else if (value > 0x10FFFF) {
         drawReplacementMarker(x, y);

@@ -60,6 +60,8 @@ void ViewPainter::drawBinaryRows(int hexX)
     const int half = cw_ / 2;
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
     const int size = doc_.byteLength();
+    CellTextBatch hex;
+    CellTextBatch chars;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         for (int col = 0; col < k; ++col) {
@@ -69,14 +71,20 @@ void ViewPainter::drawBinaryRows(int hexX)
             const uint8_t v = bytes[i];
             const int x = hexX + col * 3 * cw_;
             fillHighlight(byteHighlight(i, 0), x - half, y, 3 * cw_);
-            drawHex(v, 2, isControlValue(v) ? colours::kControl : colours::kText, x, y);
+            hex.add(col * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
             const int cx = charX + col * cw_;
             fillHighlight(byteHighlight(i, 1), cx, y, cw_);
-            if (isControlValue(v))
+            if (isControlValue(v)) {
                 drawControlPicture(v, cx, y);
-            else
+            } else if (m_.isCellGlyph(v)) {
+                const QChar c(v);
+                chars.add(col, QStringView(&c, 1), CellTextBatch::kBlack);
+            } else {
                 drawText(QString(QChar(v)), colours::kText, cx, y);
+            }
         }
+        drawBatch(hex, hexX, y);
+        drawBatch(chars, charX, y);
     }
 }
 
@@ -88,6 +96,8 @@ void ViewPainter::drawUtf8Rows(int hexX)
     const int half = cw_ / 2;
     const int count = doc_.charCount();
     const auto* bytes = reinterpret_cast<const uint8_t*>(t_.utf8Bytes.data());
+    CellTextBatch hex;
+    CellTextBatch chars;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         for (int col = 0; col < k; ++col) {
@@ -104,13 +114,15 @@ void ViewPainter::drawUtf8Rows(int hexX)
             } else if (cell.expected != n && n > 0) {
                 drawWavyUnderline(x, y, 3 * n - 1);
             }
-            const QColor colour = colourOfValue(cell.value);
+            const CellTextBatch::Colour colour = colourIndexOfValue(cell.value);
             for (int b = 0; b < n; ++b)
-                drawHex(bytes[first + b], 2, colour, x + 3 * b * cw_, y);
+                hex.add(col * h + 3 * b, hexText(bytes[first + b], 2), colour);
             const int cx = charX + col * cw_;
             fillHighlight(charHighlight(ch, 1), cx, y, cw_);
-            drawCharCell(cell.value, cx, y);
+            drawCharCell(cell.value, cx, y, chars, col);
         }
+        drawBatch(hex, hexX, y);
+        drawBatch(chars, charX, y);
     }
 }
 
@@ -121,6 +133,8 @@ void ViewPainter::drawUtf16Rows(int hexX)
     const int half = cw_ / 2;
     const std::u16string& text = t_.utf16Text;
     const int size = static_cast<int>(text.size());
+    CellTextBatch hex;
+    CellTextBatch chars;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         for (int col = 0; col < k; ++col) {
@@ -141,7 +155,7 @@ void ViewPainter::drawUtf16Rows(int hexX)
             } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
                 drawWavyUnderline(x, y, 4);
             }
-            drawHex(w, 4, colourOfValue(w), x, y);
+            hex.add(col * 5, hexText(w, 4), colourIndexOfValue(w));
             const int cx = charX + col * cw_;
             fillHighlight(charHighlight(ch, 1), cx, y, cw_);
             if (isControlValue(w)) {
@@ -149,15 +163,17 @@ void ViewPainter::drawUtf16Rows(int hexX)
             } else if (pairStart) {
                 const char16_t low = text[static_cast<std::size_t>(i) + 1];
                 const uint32_t cp = 0x10000 + ((uint32_t(w) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
-                drawCharCell(cp, cx, y);
+                drawCharCell(cp, cx, y, chars, col);
             } else if (pairEnd) {
                 // the pair is drawn in the high surrogate's cell
             } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
                 drawReplacementMarker(cx, y);
             } else {
-                drawCharCell(w, cx, y);
+                drawCharCell(w, cx, y, chars, col);
             }
         }
+        drawBatch(hex, hexX, y);
+        drawBatch(chars, charX, y);
     }
 }
 
@@ -167,6 +183,8 @@ void ViewPainter::drawUtf32Rows(int hexX)
     const int charX = hexX + k * 9 * cw_;
     const int half = cw_ / 2;
     const int count = static_cast<int>(t_.utf32Chars.size());
+    CellTextBatch hex;
+    CellTextBatch chars;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         for (int col = 0; col < k; ++col) {
@@ -178,17 +196,20 @@ void ViewPainter::drawUtf32Rows(int hexX)
             fillHighlight(charHighlight(ch, 0), x - half, y, 9 * cw_);
             if (v > 0x10FFFF)
                 drawWavyUnderline(x, y, 8);
-            drawHex(v, 8, colourOfValue(v), x, y);
+            hex.add(col * 9, hexText(v, 8), colourIndexOfValue(v));
             const int cx = charX + col * cw_;
             fillHighlight(charHighlight(ch, 1), cx, y, cw_);
-            drawCharCell(v, cx, y);
+            drawCharCell(v, cx, y, chars, col);
         }
+        drawBatch(hex, hexX, y);
+        drawBatch(chars, charX, y);
     }
 }
 
-// Text: highlights per unit between its measured edges; the glyphs in runs that break at
-// tabs and control characters, each run starting at its first unit's left edge, so that
-// what is drawn lines up with the edges that hit testing and the caret use.
+// Text: highlights per unit between its measured edges; the glyphs in runs, each starting at
+// its first unit's left edge, so that what is drawn lines up with the edges that hit testing
+// and the caret use. A run holds cell glyphs and the zero-width marks after them; tabs and
+// control characters end it, and any other glyph is a run of its own with its marks.
 void ViewPainter::drawTextLines(int x)
 {
     const std::u16string& text = t_.utf16Text;
@@ -209,11 +230,24 @@ void ViewPainter::drawTextLines(int x)
                 const auto* chars = reinterpret_cast<const QChar*>(text.data()) + runStart;
                 drawText(QString(chars, runEnd - runStart), colours::kText, x + t_.unitEdges(runStart).first, y);
             }
+            runStart = runEnd;
         };
+        bool runOfCells = true;
         for (int u = begin; u < end; ++u) {
-            if (isControlValue(text[static_cast<std::size_t>(u)])) {
+            const char16_t unit = text[static_cast<std::size_t>(u)];
+            if (isControlValue(unit)) {
                 flush(u);
                 runStart = u + 1;
+                runOfCells = true;
+            } else if (m_.isCellGlyph(unit)) {
+                if (!runOfCells)
+                    flush(u);
+                runOfCells = true;
+            } else if (isLowSurrogate(unit) || m_.unitAdvance(unit) == 0) {
+                // stays with the glyph before it
+            } else {
+                flush(u);
+                runOfCells = false;
             }
         }
         flush(end);
@@ -223,6 +257,7 @@ void ViewPainter::drawTextLines(int x)
 void ViewPainter::drawMarkupLines(int x)
 {
     const std::u16string& text = t_.utf16Text;
+    CellTextBatch cells;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         const auto [first, units] = t_.lineRange(row);
@@ -241,6 +276,10 @@ void ViewPainter::drawMarkupLines(int x)
                 drawControlPicture(unit, cx, y, true);
                 continue;
             }
+            if (m_.isCellGlyph(unit)) {
+                cells.add(k - skip, QStringView(&text[static_cast<std::size_t>(u)], 1), colourIndexOfValue(unit));
+                continue;
+            }
             uint32_t value = unit;
             QString glyph(QChar{unit});
             if (n == 2 && isHighSurrogate(unit) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])) {
@@ -250,6 +289,7 @@ void ViewPainter::drawMarkupLines(int x)
             }
             drawText(glyph, colourOfValue(value), cx + (cw_ - m_.textWidth(glyph)) / 2, y);
         }
+        drawBatch(cells, x + skip * cw_, y);
     }
 }
 

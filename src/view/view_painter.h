@@ -10,6 +10,19 @@
 
 namespace norvia {
 
+/// Glyphs of one row that fall on whole cells, collected per colour and drawn with one call
+/// per colour: a string of cell glyphs of a fixed-pitch font puts each glyph on its cell.
+class CellTextBatch {
+public:
+    enum Colour { kBlack, kGreen, kBlue, kColourCount };
+    /// Places `text` from cell `column` on; columns must not go back within a colour.
+    void add(int column, QStringView text, Colour colour);
+    void draw(QPainter& painter, int x, int baseline);
+
+private:
+    QString text_[kColourCount];
+};
+
 /// Paints one editor view for its current scroll position: the address column, the shaded
 /// grid and the rows of the byte formats, or the lines of the text formats, with the hover,
 /// selection and caret-character highlights. Holds nothing beyond one paint.
@@ -32,8 +45,10 @@ private:
     void drawText(const QString& text, const QColor& color, int x, int y);
     void drawHex(uint32_t value, int digits, const QColor& color, int x, int y);
     /// Draws a code point in the character column (control picture, replacement marker,
-    /// surrogate pair or single unit) coloured by its value.
-    void drawCharCell(uint32_t value, int x, int y);
+    /// surrogate pair or single unit) coloured by its value; a glyph that fills its cell
+    /// exactly joins `batch` at `column`.
+    void drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column);
+    void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, x, y + m_.ascent()); }
     int rowY(int row) const { return y0_ + (row - firstRow_) * lh_; }
 
     // view_paint_rows.cpp: the rows of each format.
@@ -63,6 +78,9 @@ private:
 };
 
 /// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.
+CellTextBatch::Colour colourIndexOfValue(uint32_t value);
+/// "%0<digits>X" of value.
+QString hexText(uint32_t value, int digits);
 QColor colourOfValue(uint32_t value);
 
 } // namespace norvia

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "view/edit_format.h"
 #include "view/view_layout.h"
 #include "../document/test_bytes.h"
@@ -284,6 +285,95 @@ TEST_F(LayoutTest, AutomaticFormatFollowsTheReadFormat)
     };
     for (const auto& [read, edit] : cases)
         EXPECT_EQ(automaticEditFormat(read, ID_FORMAT_EDIT_TEXT), edit) << read;
+}
+
+} // namespace
+} // namespace norvia
+
+namespace norvia {
+namespace {
+
+/// The tables as the document's characters define them: one code point per character.
+struct Reference {
+    std::string utf8;
+    std::u16string utf16;
+    std::vector<uint32_t> utf32;
+    std::vector<int> utf8ToChar, utf16ToChar;
+};
+
+Reference referenceOf(const CNorviaDoc& doc)
+{
+    Reference r;
+    for (int i = 0; i < doc.charCount(); ++i) {
+        const uint32_t c = doc.codePointAt(i);
+        r.utf32.push_back(c);
+        const std::size_t before = r.utf8.size();
+        appendUtf8(c, r.utf8);
+        r.utf8ToChar.insert(r.utf8ToChar.end(), r.utf8.size() - before, i);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            r.utf16 += static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10));
+            r.utf16 += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+            r.utf16ToChar.insert(r.utf16ToChar.end(), 2, i);
+        } else {
+            r.utf16 += static_cast<char16_t>(c > 0x10FFFF ? 0xFFFD : c);
+            r.utf16ToChar.push_back(i);
+        }
+    }
+    return r;
+}
+
+// The tables are built straight from the bytes for the Unicode read formats: they must equal
+// what the characters of the document give, for any bytes.
+TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) & 0xFF;
+    };
+    // Bytes biased toward lead bytes, continuations and surrogates so that every kind of
+    // sequence and every kind of malformation turns up.
+    const uint8_t palette[] = {0x41, 0x0A, 0xC3, 0xA9, 0xE2, 0x82, 0xF0, 0x9F, 0x80, 0xD8, 0xDC, 0x3D,
+                               0x00, 0xFF, 0xFE, 0xED, 0xA0, 0x11, 0xFD, 0xBF};
+    const int readFormats[] = {ID_FORMAT_READ_UTF8, ID_FORMAT_READ_UTF16, ID_FORMAT_READ_UTF16BE,
+                               ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(next() % 40);
+        for (int i = 0; i < length; ++i)
+            bytes += static_cast<char>(palette[next() % sizeof palette]);
+        for (int read : readFormats) {
+            SCOPED_TRACE(toHex(bytes) + " read as " + std::to_string(read));
+            build(bytes, read, ID_FORMAT_EDIT_UTF16);
+            const Reference r = referenceOf(doc);
+            std::vector<int> charStarts16;
+            for (int i = 0; i < static_cast<int>(r.utf16ToChar.size()); ++i)
+                if (i == 0 || r.utf16ToChar[i] != r.utf16ToChar[i - 1])
+                    charStarts16.push_back(i);
+            ASSERT_EQ(layout.utf16Text, r.utf16);
+            ASSERT_EQ(table(layout.unitToChar), r.utf16ToChar);
+            ASSERT_EQ(table(layout.charToUnit), charStarts16);
+            build(bytes, read, ID_FORMAT_EDIT_TEXT);
+            ASSERT_EQ(layout.utf16Text, r.utf16);
+            build(bytes, read, ID_FORMAT_EDIT_UTF32);
+            ASSERT_EQ(layout.utf32Chars, r.utf32);
+            build(bytes, read, ID_FORMAT_EDIT_UTF8);
+            if (read == ID_FORMAT_READ_UTF8) {
+                ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes
+                ASSERT_EQ(layout.unitToChar.size(), static_cast<int>(bytes.size()));
+                for (int i = 0; i < doc.charCount(); ++i) {
+                    int len = 0;
+                    int offset = 0;
+                    doc.charSpan(i, len, offset);
+                    ASSERT_EQ(layout.charToUnits(i), UnitSpan(offset, len));
+                    ASSERT_EQ(layout.unitToCharIndex(offset + len - 1), i);
+                }
+            } else {
+                ASSERT_EQ(layout.utf8Bytes, r.utf8);
+                ASSERT_EQ(table(layout.unitToChar), r.utf8ToChar);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+// The unit tables straight from the bytes of the Unicode read formats. Their characters are
+// cut by the same rules as the document's (read_formats.h), so a table is built in one pass
+// over the bytes instead of one lookup and one decoding per character; the result equals
+// the general way, which remains for the other read formats.
+
+#include "view/view_layout.h"
+
+#include <cstring>
+
+#include "document/norvia_doc.h"
+#include "document/read_formats.h"
+#include "view/edit_format.h"
+
+namespace norvia {
+
+namespace {
+
+const uint8_t* bytesOf(const CNorviaDoc& doc) { return reinterpret_cast<const uint8_t*>(doc.bytes().data()); }
+
+bool isUtf16Read(int f) { return f == ID_FORMAT_READ_UTF16 || f == ID_FORMAT_READ_UTF16BE; }
+bool isUtf32Read(int f) { return f == ID_FORMAT_READ_UTF32 || f == ID_FORMAT_READ_UTF32BE; }
+
+} // namespace
+
+template <typename UnitsOf>
+void ViewLayout::buildMaps(int chars, int units, UnitsOf unitsOf)
+{
+    if (chars == units) {
+        charToUnit.setIdentity(chars);
+        unitToChar.setIdentity(units);
+        return;
+    }
+    std::vector<int32_t> toUnit(static_cast<std::size_t>(chars));
+    std::vector<int32_t> toChar(static_cast<std::size_t>(units));
+    int u = 0;
+    for (int c = 0; c < chars; ++c) {
+        toUnit[static_cast<std::size_t>(c)] = u;
+        for (int k = unitsOf(c, u); k > 0 && u < units; --k)
+            toChar[static_cast<std::size_t>(u++)] = c;
+    }
+    charToUnit.assign(std::move(toUnit));
+    unitToChar.assign(std::move(toChar));
+}
+
+// UTF-8 edit format over a UTF-8 document: the bytes are the units.
+bool ViewLayout::buildUtf8FromBytes()
+{
+    const CNorviaDoc& doc = *doc_;
+    if (doc.effectiveReadFormat() != ID_FORMAT_READ_UTF8)
+        return false;
+    const uint8_t* p = bytesOf(doc);
+    const int size = doc.byteLength();
+    const int n = doc.charCount();
+    int offset = 0;
+    int longest = 1;
+    buildMaps(n, size, [&](int, int u) {
+        if (u >= size)
+            return 0;
+        const int length = utf8CharLength(p + u, static_cast<std::size_t>(size - u));
+        longest = std::max(longest, length);
+        offset = u + length;
+        return length;
+    });
+    if (n != size && offset != size) {
+        unitToChar.clear();
+        charToUnit.clear();
+        return false;
+    }
+    utf8Bytes = doc.bytes();
+    maxUtf8Length = n == size ? 1 : longest;
+    return true;
+}
+
+// Text, Text with Markup and UTF-16 over a UTF-16 document: the words are the units (a lone
+// surrogate stays itself, a last odd byte is one unit of its own); or over a UTF-8 document,
+// decoded sequence by sequence.
+bool ViewLayout::buildUtf16FromBytes()
+{
+    const CNorviaDoc& doc = *doc_;
+    const int format = doc.effectiveReadFormat();
+    const uint8_t* p = bytesOf(doc);
+    const int size = doc.byteLength();
+    const int n = doc.charCount();
+    if (isUtf16Read(format)) {
+        const bool be = format == ID_FORMAT_READ_UTF16BE;
+        const int words = size / 2 + size % 2;
+        utf16Text.resize(static_cast<std::size_t>(words));
+        for (int w = 0; w < size / 2; ++w) {
+            const uint8_t* q = p + 2 * w;
+            utf16Text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
+        }
+        if (size % 2)
+            utf16Text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
+        int end = 0;
+        buildMaps(n, words, [&](int, int u) {
+            const bool pair = u + 1 < words && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)])
+                && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
+            end = u + (pair ? 2 : 1);
+            return pair ? 2 : 1;
+        });
+        if (n == words || end == words)
+            return true;
+        utf16Text.clear();
+        unitToChar.clear();
+        charToUnit.clear();
+        return false;
+    }
+    if (format != ID_FORMAT_READ_UTF8)
+        return false;
+    // One decoding pass for the text; the character lengths come from the same cut.
+    utf16Text.reserve(static_cast<std::size_t>(n));
+    int chars = 0;
+    for (int offset = 0; offset < size; ++chars) {
+        const int length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
+        const uint32_t c = decodeUtf8(p + offset, static_cast<std::size_t>(length));
+        if (c <= 0xFFFF) {
+            utf16Text.push_back(static_cast<char16_t>(c));
+        } else if (c > 0x10FFFF) {
+            utf16Text.push_back(u'\uFFFD');
+        } else {
+            utf16Text.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
+            utf16Text.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+        }
+        offset += length;
+    }
+    if (chars != n) {
+        utf16Text.clear();
+        return false;
+    }
+    const int units = static_cast<int>(utf16Text.size());
+    buildMaps(n, units, [&](int, int u) {
+        return u + 1 < units && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)])
+                && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1])
+            ? 2
+            : 1;
+    });
+    return true;
+}
+
+// UTF-32 edit format over a UTF-32 document: every four bytes are one value (a shorter last
+// character holds what is there).
+bool ViewLayout::buildUtf32FromBytes()
+{
+    const CNorviaDoc& doc = *doc_;
+    const int format = doc.effectiveReadFormat();
+    if (!isUtf32Read(format))
+        return false;
+    const uint8_t* p = bytesOf(doc);
+    const int size = doc.byteLength();
+    const int n = doc.charCount();
+    utf32Chars.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int offset = 4 * i;
+        utf32Chars[static_cast<std::size_t>(i)] =
+            decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr);
+    }
+    return true;
+}
+
+} // namespace norvia
