@@ -214,20 +214,30 @@ void CommandBars::fillMenu(QMenu* menu, std::span<const BarItem> items)
     }
 }
 
+void CommandBars::insertNumberedItems(QMenu* menu, QAction* marker, const QStringList& captions,
+                                      std::optional<int> checked, const std::function<void(int)>& choose)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* item = dynamicItem(menu, numbered(i + 1, captions[i]));
+        if (checked) {
+            item->setCheckable(true);
+            item->setChecked(i == *checked);
+        }
+        connect(item, &QAction::triggered, this, [choose, i] {
+            if (choose)
+                choose(i);
+        });
+        menu->insertAction(marker, item);
+    }
+}
+
 void CommandBars::fillRecentFiles(QMenu* menu, QAction* marker)
 {
     removeDynamicItems(menu);
     const QStringList names = recentFiles ? recentFiles() : QStringList();
     marker->setVisible(names.isEmpty());
     marker->setEnabled(false);
-    for (int i = 0; i < names.size(); ++i) {
-        QAction* item = dynamicItem(menu, numbered(i + 1, names[i]));
-        connect(item, &QAction::triggered, this, [this, i] {
-            if (openRecent)
-                openRecent(i);
-        });
-        menu->insertAction(marker, item);
-    }
+    insertNumberedItems(menu, marker, names, std::nullopt, openRecent);
 }
 
 void CommandBars::fillWindowList(QMenu* menu, QAction* marker)
@@ -235,16 +245,7 @@ void CommandBars::fillWindowList(QMenu* menu, QAction* marker)
     removeDynamicItems(menu);
     const QStringList titles = windowTitles ? windowTitles() : QStringList();
     const int active = activeWindowIndex ? activeWindowIndex() : -1;
-    for (int i = 0; i < titles.size(); ++i) {
-        QAction* item = dynamicItem(menu, numbered(i + 1, titles[i]));
-        item->setCheckable(true);
-        item->setChecked(i == active);
-        connect(item, &QAction::triggered, this, [this, i] {
-            if (activateWindowAt)
-                activateWindowAt(i);
-        });
-        menu->insertAction(marker, item);
-    }
+    insertNumberedItems(menu, marker, titles, active, activateWindowAt);
 }
 
 void CommandBars::fillToolbarList(QMenu* menu, QAction* marker)

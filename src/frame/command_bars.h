@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "frame/command_table.h"
@@ -90,6 +91,10 @@ private:
     QAction* makeAction(const CommandInfo& info);
     void fillMenu(QMenu* menu, std::span<const BarItem> items);
     QMenu* makeSubmenu(const BarItem& item, QWidget* parent);
+    /// Inserts "&1 caption", "&2 caption", ... before `marker`; choosing item i calls choose(i).
+    /// With `checked` the items are checkable and item *checked is checked (none for -1).
+    void insertNumberedItems(QMenu* menu, QAction* marker, const QStringList& captions, std::optional<int> checked,
+                             const std::function<void(int)>& choose);
     void fillRecentFiles(QMenu* menu, QAction* before);
     void fillWindowList(QMenu* menu, QAction* before);
     void fillToolbarList(QMenu* menu, QAction* before);

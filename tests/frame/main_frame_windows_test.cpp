@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
 
+#include "frame/command_bars.h"
 #include "frame/main_frame_fixture.h"
 #include "frame/tab_workspace.h"
 
@@ -60,6 +62,29 @@ TEST_F(MainFrameWindows, NewDocumentGoesIntoTheActiveGroup)
     frame->workspace().setActiveWindow(frame->workspace().windows()[0]);
     frame->newDocument();
     EXPECT_EQ(frame->workspace().group(0)->count(), 2);
+}
+
+TEST_F(MainFrameWindows, WindowMenuListsTheWindowsWithTheActiveOneCheckedAndActivatesTheChosen)
+{
+    frame->newDocument();
+    frame->newDocument();
+    QMenu* windowMenu = frame->commandBars().menus()[4];
+    emit windowMenu->aboutToShow();
+    QList<QAction*> listed;
+    for (QAction* action : windowMenu->actions())
+        if (action->text().startsWith(QLatin1Char('&')) && action->isCheckable())
+            listed << action;
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0]->text(), QStringLiteral("&1 Untitled1"));
+    EXPECT_FALSE(listed[0]->isChecked());
+    EXPECT_TRUE(listed[1]->isChecked());
+    listed[0]->trigger();
+    EXPECT_EQ(frame->activeDocumentWindow(), frame->workspace().windows()[0]);
+    emit windowMenu->aboutToShow(); // the list is made anew, not added to
+    int count = 0;
+    for (QAction* action : windowMenu->actions())
+        count += action->isCheckable() && action->text().startsWith(QLatin1Char('&')) ? 1 : 0;
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(MainFrameWindows, NextAndPreviousPaneGoToTheWindowsPanes)
