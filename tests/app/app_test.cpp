@@ -172,5 +172,59 @@ TEST_F(AppStart, PanesHoldTheHelpViewAndTheCharacterInformationFedByTheEditor)
     EXPECT_EQ(app->documentWindows().environment().charInfoListener, nullptr);
 }
 
+enum class Owner { View, Document, Frame, App };
+
+struct RouteCase {
+    int id;
+    Owner owner;
+};
+
+/// Which target of the chain (active view, document, main frame, application) first has
+/// an entry for each command, with one document open in the real editor.
+TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    CNorviaDoc* doc = frame.newDocument();
+    QWidget* window = frame.activeDocumentWindow();
+    CCmdTarget* view = app->documentWindows().activeView(window);
+    ASSERT_NE(view, nullptr);
+    const RouteCase cases[] = {
+        {ID_FILE_NEW, Owner::App},         {ID_FILE_OPEN, Owner::App},
+        {ID_FILE_CLOSE, Owner::Frame},     {ID_FILE_SAVE, Owner::Frame},
+        {ID_FILE_SAVEAS, Owner::Frame},    {ID_FILE_CLEARMRU, Owner::App},
+        {ID_FILE_EXIT, Owner::Frame},      {ID_EDIT_UNDO, Owner::Document},
+        {ID_EDIT_REDO, Owner::Document},   {ID_EDIT_PREFERENCES, Owner::Frame},
+        {ID_VIEW_CHARINFO, Owner::Frame},  {ID_VIEW_USESKIN, Owner::Frame},
+        {ID_VIEW_TOOLBARS, Owner::Frame},  {XTP_ID_CUSTOMIZE, Owner::Frame},
+        {ID_VIEW_STATUSBAR, Owner::Frame}, {ID_FORMAT_READ_AUTOMATIC, Owner::Document},
+        {ID_FORMAT_READ_SOURCECODE, Owner::Document}, {ID_FORMAT_CONVERT_CODEPAGE, Owner::Document},
+        {ID_FORMAT_CONVERT_SOURCECODE, Owner::Document}, {ID_FORMAT_EDIT_AUTOMATIC, Owner::View},
+        {ID_FORMAT_EDIT_UTF32, Owner::View}, {ID_FORMAT_FONT, Owner::Frame},
+        {ID_WINDOW_NEW, Owner::Frame},     {ID_WINDOW_CASCADE, Owner::Frame},
+        {ID_WINDOW_TILEHORZ, Owner::Frame}, {ID_WINDOW_TILEVERT, Owner::Frame},
+        {57653 /* ID_WINDOW_SPLIT */, Owner::View}, {ID_NEXT_PANE, Owner::Frame},
+        {ID_PREV_PANE, Owner::Frame},      {ID_HELP_HELP, Owner::Frame},
+        {ID_HELP_HOMEPAGE, Owner::Frame},  {ID_HELP_FORUMS, Owner::Frame},
+        {ID_HELP_ABOUT, Owner::App},
+    };
+    for (const RouteCase& c : cases) {
+        const Owner first = view->HandlesCommand(c.id)   ? Owner::View
+                            : doc->HandlesCommand(c.id)  ? Owner::Document
+                            : frame.HandlesCommand(c.id) ? Owner::Frame
+                                                         : Owner::App;
+        EXPECT_EQ(first, c.owner) << c.id;
+        if (c.owner == Owner::App) {
+            EXPECT_TRUE(app->HandlesCommand(c.id)) << c.id;
+        }
+    }
+    // Going along the chain: a Read Bytes As command changes the document, an edit format the view.
+    EXPECT_TRUE(frame.executeCommand(ID_FORMAT_READ_UTF16));
+    EXPECT_EQ(doc->readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_TRUE(frame.executeCommand(ID_FORMAT_EDIT_BINARY));
+    EXPECT_EQ(app->documentWindows().activeEditorView(window)->editFormat(), ID_FORMAT_EDIT_BINARY);
+    EXPECT_TRUE(frame.commandState(ID_FORMAT_EDIT_BINARY).checked);
+}
+
 } // namespace
 } // namespace norvia
