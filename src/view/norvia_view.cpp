@@ -206,8 +206,11 @@ void CNorviaView::activate()
     if (previous == this)
         return;
     env_.activeView = this;
-    if (previous)
+    if (previous) {
+        if (previous->mouseState_ != 0)
+            previous->endMouseCapture();
         previous->viewport()->update();
+    }
     viewport()->update();
 }
 

@@ -151,6 +151,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
+    /// The caret rectangle for input methods.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     friend class ViewPainter;

@@ -2,6 +2,8 @@
 
 #include "view/norvia_view.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -282,10 +284,18 @@ void CNorviaView::placeCaret()
         viewport()->update();
         caretOn_ = true;
         caretBlink_.start();
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     }
     CharInfoListener* listener = env_.charInfoListener;
     if (listener && listener->acceptsCodePoints() && doc_.caretChar < doc_.charCount())
         listener->ShowCodePoint(doc_.codePointAt(doc_.caretChar));
+}
+
+QVariant CNorviaView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle)
+        return caretRect().translated(viewport()->pos());
+    return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void CNorviaView::createCaret()

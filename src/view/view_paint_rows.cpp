@@ -53,157 +53,123 @@ std::pair<int, int> ViewPainter::lineCut(int length) const
     return {skip, std::min(length - skip, most)};
 }
 
-void ViewPainter::drawBinaryRows(int hexX)
-{
-    const int k = t_.columns;
-    const int charX = hexX + k * 3 * cw_;
-    const int half = cw_ / 2;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
-    const int size = doc_.byteLength();
-    CellTextBatch hex;
-    CellTextBatch chars;
-    for (int row = firstRow_; row < lastRow_; ++row) {
-        const int y = rowY(row);
-        for (int col = 0; col < k; ++col) {
-            const int i = row * k + col;
-            if (i >= size)
-                break;
-            const uint8_t v = bytes[i];
-            const int x = hexX + col * 3 * cw_;
-            fillHighlight(byteHighlight(i, 0), x - half, y, 3 * cw_);
-            hex.add(col * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
-            const int cx = charX + col * cw_;
-            fillHighlight(byteHighlight(i, 1), cx, y, cw_);
-            if (isControlValue(v)) {
-                drawControlPicture(v, cx, y);
-            } else if (m_.isCellGlyph(v)) {
-                const QChar c(v);
-                chars.add(col, QStringView(&c, 1), CellTextBatch::kBlack);
-            } else {
-                drawText(QString(QChar(v)), colours::kText, cx, y);
-            }
-        }
-        drawBatch(hex, hexX, y);
-        drawBatch(chars, charX, y);
-    }
-}
-
-void ViewPainter::drawUtf8Rows(int hexX)
+template <typename PaintCell>
+void ViewPainter::paintGridRows(int hexX, int unitCount, PaintCell paintCell)
 {
     const int k = t_.columns;
     const int h = t_.hexCellWidth();
     const int charX = hexX + k * h * cw_;
-    const int half = cw_ / 2;
-    const int count = doc_.charCount();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(t_.utf8Bytes.data());
     CellTextBatch hex;
     CellTextBatch chars;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         for (int col = 0; col < k; ++col) {
-            const int ch = row * k + col;
-            if (ch >= count)
+            const int unit = row * k + col;
+            if (unit >= unitCount)
                 break;
-            const auto [first, n] = t_.charToUnits(ch);
-            const Utf8Cell cell = decodeCell(bytes + first, n);
-            const int x = hexX + col * h * cw_;
-            fillHighlight(charHighlight(ch, 0), x - half, y, h * cw_);
-            if (cell.expected == n && n > 1) {
-                drawUnderline(colours::kSequenceFirst, x, y, 3);
-                drawUnderline(colours::kSequenceRest, x + 3 * cw_, y, 3 * n - 4);
-            } else if (cell.expected != n && n > 0) {
-                drawWavyUnderline(x, y, 3 * n - 1);
-            }
-            const CellTextBatch::Colour colour = colourIndexOfValue(cell.value);
-            for (int b = 0; b < n; ++b)
-                hex.add(col * h + 3 * b, hexText(bytes[first + b], 2), colour);
-            const int cx = charX + col * cw_;
-            fillHighlight(charHighlight(ch, 1), cx, y, cw_);
-            drawCharCell(cell.value, cx, y, chars, col);
+            paintCell(GridCell{unit, col, hexX + col * h * cw_, charX + col * cw_, y}, hex, chars);
         }
         drawBatch(hex, hexX, y);
         drawBatch(chars, charX, y);
     }
+}
+
+void ViewPainter::drawBinaryRows(int hexX)
+{
+    const int half = cw_ / 2;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
+    paintGridRows(hexX, doc_.byteLength(), [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
+        const uint8_t v = bytes[cell.unit];
+        fillHighlight(byteHighlight(cell.unit, 0), cell.x - half, cell.y, 3 * cw_);
+        hex.add(cell.column * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
+        fillHighlight(byteHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
+        if (isControlValue(v)) {
+            drawControlPicture(v, cell.cx, cell.y);
+        } else if (m_.isCellGlyph(v)) {
+            const QChar c(v);
+            chars.add(cell.column, QStringView(&c, 1), CellTextBatch::kBlack);
+        } else {
+            drawText(QString(QChar(v)), colours::kText, cell.cx, cell.y);
+        }
+    });
+}
+
+void ViewPainter::drawUtf8Rows(int hexX)
+{
+    const int h = t_.hexCellWidth();
+    const int half = cw_ / 2;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(t_.utf8Bytes.data());
+    paintGridRows(hexX, doc_.charCount(), [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
+        const auto [first, n] = t_.charToUnits(cell.unit);
+        const Utf8Cell decoded = decodeCell(bytes + first, n);
+        fillHighlight(charHighlight(cell.unit, 0), cell.x - half, cell.y, h * cw_);
+        if (decoded.expected == n && n > 1) {
+            drawUnderline(colours::kSequenceFirst, cell.x, cell.y, 3);
+            drawUnderline(colours::kSequenceRest, cell.x + 3 * cw_, cell.y, 3 * n - 4);
+        } else if (decoded.expected != n && n > 0) {
+            drawWavyUnderline(cell.x, cell.y, 3 * n - 1);
+        }
+        const CellTextBatch::Colour colour = colourIndexOfValue(decoded.value);
+        for (int b = 0; b < n; ++b)
+            hex.add(cell.column * h + 3 * b, hexText(bytes[first + b], 2), colour);
+        fillHighlight(charHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
+        drawCharCell(decoded.value, cell.cx, cell.y, chars, cell.column);
+    });
 }
 
 void ViewPainter::drawUtf16Rows(int hexX)
 {
-    const int k = t_.columns;
-    const int charX = hexX + k * 5 * cw_;
     const int half = cw_ / 2;
     const std::u16string& text = t_.utf16Text;
     const int size = static_cast<int>(text.size());
-    CellTextBatch hex;
-    CellTextBatch chars;
-    for (int row = firstRow_; row < lastRow_; ++row) {
-        const int y = rowY(row);
-        for (int col = 0; col < k; ++col) {
-            const int i = row * k + col;
-            if (i >= size)
-                break;
-            const char16_t w = text[static_cast<std::size_t>(i)];
-            const bool pairStart = isHighSurrogate(w) && i + 1 < size && isLowSurrogate(text[static_cast<std::size_t>(i) + 1]);
-            const bool pairEnd = isLowSurrogate(w) && i > 0 && isHighSurrogate(text[static_cast<std::size_t>(i) - 1]);
-            const int ch = t_.unitToCharIndex(i);
-            const int x = hexX + col * 5 * cw_;
-            fillHighlight(charHighlight(ch, 0), x - half, y, 5 * cw_);
-            if (pairStart) {
-                drawUnderline(colours::kSequenceFirst, x, y, 5);
-            } else if (pairEnd) {
-                drawUnderline(colours::kSequenceFirst, x - half, y, 1);
-                drawUnderline(colours::kSequenceRest, x, y, 4);
-            } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
-                drawWavyUnderline(x, y, 4);
-            }
-            hex.add(col * 5, hexText(w, 4), colourIndexOfValue(w));
-            const int cx = charX + col * cw_;
-            fillHighlight(charHighlight(ch, 1), cx, y, cw_);
-            if (isControlValue(w)) {
-                drawControlPicture(w, cx, y);
-            } else if (pairStart) {
-                const char16_t low = text[static_cast<std::size_t>(i) + 1];
-                const uint32_t cp = 0x10000 + ((uint32_t(w) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
-                drawCharCell(cp, cx, y, chars, col);
-            } else if (pairEnd) {
-                // the pair is drawn in the high surrogate's cell
-            } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
-                drawReplacementMarker(cx, y);
-            } else {
-                drawCharCell(w, cx, y, chars, col);
-            }
+    paintGridRows(hexX, size, [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
+        const int i = cell.unit;
+        const char16_t w = text[static_cast<std::size_t>(i)];
+        const bool pairStart = isHighSurrogate(w) && i + 1 < size && isLowSurrogate(text[static_cast<std::size_t>(i) + 1]);
+        const bool pairEnd = isLowSurrogate(w) && i > 0 && isHighSurrogate(text[static_cast<std::size_t>(i) - 1]);
+        const int ch = t_.unitToCharIndex(i);
+        const int x = cell.x;
+        const int y = cell.y;
+        fillHighlight(charHighlight(ch, 0), x - half, y, 5 * cw_);
+        if (pairStart) {
+            drawUnderline(colours::kSequenceFirst, x, y, 5);
+        } else if (pairEnd) {
+            drawUnderline(colours::kSequenceFirst, x - half, y, 1);
+            drawUnderline(colours::kSequenceRest, x, y, 4);
+        } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
+            drawWavyUnderline(x, y, 4);
         }
-        drawBatch(hex, hexX, y);
-        drawBatch(chars, charX, y);
-    }
+        hex.add(cell.column * 5, hexText(w, 4), colourIndexOfValue(w));
+        fillHighlight(charHighlight(ch, 1), cell.cx, y, cw_);
+        if (isControlValue(w)) {
+            drawControlPicture(w, cell.cx, y);
+        } else if (pairStart) {
+            const char16_t low = text[static_cast<std::size_t>(i) + 1];
+            const uint32_t cp = 0x10000 + ((uint32_t(w) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
+            drawCharCell(cp, cell.cx, y, chars, cell.column);
+        } else if (pairEnd) {
+            // the pair is drawn in the high surrogate's cell
+        } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
+            drawReplacementMarker(cell.cx, y);
+        } else {
+            drawCharCell(w, cell.cx, y, chars, cell.column);
+        }
+    });
 }
 
 void ViewPainter::drawUtf32Rows(int hexX)
 {
-    const int k = t_.columns;
-    const int charX = hexX + k * 9 * cw_;
     const int half = cw_ / 2;
-    const int count = static_cast<int>(t_.utf32Chars.size());
-    CellTextBatch hex;
-    CellTextBatch chars;
-    for (int row = firstRow_; row < lastRow_; ++row) {
-        const int y = rowY(row);
-        for (int col = 0; col < k; ++col) {
-            const int ch = row * k + col;
-            if (ch >= count)
-                break;
-            const uint32_t v = t_.utf32Chars[static_cast<std::size_t>(ch)];
-            const int x = hexX + col * 9 * cw_;
-            fillHighlight(charHighlight(ch, 0), x - half, y, 9 * cw_);
-            if (v > 0x10FFFF)
-                drawWavyUnderline(x, y, 8);
-            hex.add(col * 9, hexText(v, 8), colourIndexOfValue(v));
-            const int cx = charX + col * cw_;
-            fillHighlight(charHighlight(ch, 1), cx, y, cw_);
-            drawCharCell(v, cx, y, chars, col);
-        }
-        drawBatch(hex, hexX, y);
-        drawBatch(chars, charX, y);
-    }
+    paintGridRows(hexX, static_cast<int>(t_.utf32Chars.size()),
+                  [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
+                      const uint32_t v = t_.utf32Chars[static_cast<std::size_t>(cell.unit)];
+                      fillHighlight(charHighlight(cell.unit, 0), cell.x - half, cell.y, 9 * cw_);
+                      if (v > 0x10FFFF)
+                          drawWavyUnderline(cell.x, cell.y, 8);
+                      hex.add(cell.column * 9, hexText(v, 8), colourIndexOfValue(v));
+                      fillHighlight(charHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
+                      drawCharCell(v, cell.cx, cell.y, chars, cell.column);
+                  });
 }
 
 // Text: highlights per unit between its measured edges; the glyphs in runs, each starting at

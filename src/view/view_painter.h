@@ -52,6 +52,18 @@ private:
     int rowY(int row) const { return y0_ + (row - firstRow_) * lh_; }
 
     // view_paint_rows.cpp: the rows of each format.
+    /// One cell of the grid: its unit, column, hex cell x, character cell x and row y.
+    struct GridCell {
+        int unit;
+        int column;
+        int x;
+        int cx;
+        int y;
+    };
+    /// Calls paintCell(cell, hexBatch, charBatch) for every painted unit below `unitCount`
+    /// and draws the batches row by row.
+    template <typename PaintCell>
+    void paintGridRows(int hexX, int unitCount, PaintCell paintCell);
     void drawBinaryRows(int hexX);
     void drawUtf8Rows(int hexX);
     void drawUtf16Rows(int hexX);

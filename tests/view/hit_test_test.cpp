@@ -1,7 +1,9 @@
 // Hit testing, caret points, scrolling to the caret, mouse selection and hover.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 #include "view/edit_format.h"
@@ -244,6 +246,72 @@ TEST_F(HitTest, HoverIsSharedAndClearedBelowTheText)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view->viewport(), &leave);
     EXPECT_EQ(doc.hoverChar, -1);
+}
+
+TEST_F(HitTest, ScrollBarsAndWheelMoveByWholeLines)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line\n";
+    open(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setSliderPosition(2 * lh() + lh() / 2); // a thumb between two lines
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(bar->value(), 2 * lh());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), 3 * lh());
+    QWheelEvent wheel(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EQ(bar->value(), (3 + QApplication::wheelScrollLines()) * lh());
+    QWheelEvent half(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 60), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &half); // half a notch scrolls nothing yet
+    EXPECT_EQ(bar->value() % lh(), 0);
+    EXPECT_EQ(bar->value(), (3 + QApplication::wheelScrollLines()) * lh());
+}
+
+/// Records the code points handed over when the caret is placed.
+class CharInfoSpy : public CharInfoListener {
+public:
+    bool acceptsCodePoints() const override { return open; }
+    void ShowCodePoint(uint32_t codePoint) override { shown.push_back(codePoint); }
+    bool open = true;
+    std::vector<uint32_t> shown;
+};
+
+TEST_F(HitTest, PlacingTheCaretShowsItsCodePoint)
+{
+    CharInfoSpy spy;
+    env.charInfoListener = &spy;
+    open("a\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    mouse(QEvent::MouseButtonPress, cell(1, 0));
+    mouse(QEvent::MouseButtonRelease, cell(1, 0));
+    ASSERT_FALSE(spy.shown.empty());
+    EXPECT_EQ(spy.shown.back(), 0x20ACu);
+    spy.shown.clear();
+    doc.caretChar = 2; // the end: no character
+    view->placeCaret();
+    EXPECT_TRUE(spy.shown.empty());
+    spy.open = false; // a closed pane is not told
+    doc.caretChar = 0;
+    view->placeCaret();
+    EXPECT_TRUE(spy.shown.empty());
+    env.charInfoListener = nullptr;
+}
+
+TEST_F(HitTest, KeyboardContextMenuOpensBelowTheCaret)
+{
+    open("abc\ndef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    doc.caretChar = 5;
+    QPoint asked(-1, -1);
+    QObject::connect(view.get(), &CNorviaView::contextMenuRequested, [&asked](const QPoint& at) { asked = at; });
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
+    QApplication::sendEvent(view->viewport(), &keyboard);
+    EXPECT_EQ(asked, view->viewport()->mapToGlobal(QPoint(2 + cw(), 2 + 2 * lh())));
+    QContextMenuEvent mouseMenu(QContextMenuEvent::Mouse, QPoint(30, 4), QPoint(130, 104));
+    QApplication::sendEvent(view->viewport(), &mouseMenu);
+    EXPECT_EQ(asked, QPoint(130, 104));
 }
 
 } // namespace
