@@ -224,6 +224,20 @@ TEST_F(PaintTest, CombiningMarksAreBlue)
     EXPECT_FALSE(anyPixel(image, hexCell(0), bluish));
 }
 
+TEST_F(PaintTest, TextGlyphsStayOnTheirMeasuredCells)
+{
+    // A glyph far along a line is drawn where its highlight, hit test and caret put it.
+    std::string line(400, ' ');
+    line[150] = 'W';
+    line[390] = 'W';
+    open(line, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, QSize(3300, 100));
+    for (int column : {150, 390}) {
+        EXPECT_TRUE(anyPixel(render(), textCell(column, 0).adjusted(0, 2, 0, -4), dark)) << column;
+        EXPECT_FALSE(anyPixel(render(), textCell(column + 1, 0).adjusted(1, 0, -1, 0), dark)) << column;
+        EXPECT_FALSE(anyPixel(render(), textCell(column - 1, 0).adjusted(1, 0, -1, 0), dark)) << column;
+    }
+}
+
 TEST_F(PaintTest, TextTabReachesTheNextStop)
 {
     open("a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);

@@ -175,6 +175,18 @@ TEST_F(CommandTest, FontChangeReflowsTheByteFormats)
     EXPECT_EQ(view->tables().columns, std::max(8, (600 - 4 - 9 * cw()) / (4 * cw())));
 }
 
+TEST_F(CommandTest, FontChangeMeasuresTextAgain)
+{
+    open("a\tbc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    QFont big = env.metrics.editorFont();
+    big.setPointSize(20);
+    env.metrics.setEditorFont(big);
+    view->updateScrollSizes();
+    EXPECT_EQ(view->tables().unitRightEdges,
+              (std::vector<int32_t>{cw(), 8 * cw(), 9 * cw(), 10 * cw()}));
+    EXPECT_EQ(view->hitTest(cell(9, 0), false).charIndex, 3);
+}
+
 class HintTest : public ViewFixture {};
 
 TEST_F(HintTest, ReadFormatChangeResolvesAutomaticOnly)
