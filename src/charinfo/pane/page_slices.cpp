@@ -1,20 +1,25 @@
 #include "charinfo/pane/page_slices.h"
 
+#include <utility>
+
 namespace norvia {
 namespace {
 
 constexpr QStringView kListTable = u"<table class=\"list\">\n";
 constexpr QStringView kRowEnd = u"\t</tr>\n";
 constexpr QStringView kTableEnd = u"</table>\n";
+constexpr QStringView kSliceStart = u"<body>\n<table class=\"list\">\n";
+constexpr QStringView kSliceEnd = u"</table>\n</body>\n";
 
-QString styleSheetOf(const QString& page)
+/// The text between the opening and the closing style tag: start and length, or -1.
+std::pair<qsizetype, qsizetype> styleSheetSpan(const QString& page)
 {
     const qsizetype open = page.indexOf(u"<style");
     const qsizetype bodyStart = open < 0 ? -1 : page.indexOf(u'>', open);
     const qsizetype close = page.indexOf(u"</style>");
     if (bodyStart < 0 || close < bodyStart)
-        return {};
-    return page.mid(bodyStart + 1, close - bodyStart - 1);
+        return {-1, 0};
+    return {bodyStart + 1, close - bodyStart - 1};
 }
 
 /// The position after the end of the row that ends after `from`, or -1 when no row ends
@@ -27,11 +32,34 @@ qsizetype endOfRow(const QString& page, qsizetype from, qsizetype limit)
 
 } // namespace
 
+QString withoutPointerRules(const QString& styleSheet)
+{
+    QString result;
+    for (const QString& rule : styleSheet.split(u'}', Qt::SkipEmptyParts)) {
+        const qsizetype brace = rule.indexOf(u'{');
+        if (brace < 0) {
+            result += rule;
+            continue;
+        }
+        QStringList kept;
+        for (const QString& selector : rule.left(brace).split(u','))
+            if (!selector.contains(u":hover"))
+                kept.append(selector.trimmed());
+        if (!kept.isEmpty())
+            result += kept.join(u", ") + u' ' + rule.mid(brace) + u'}';
+    }
+    return result;
+}
+
 PageSlices slicePage(const QString& page, int firstRows, int sliceRows)
 {
     PageSlices result;
-    result.head = page;
-    result.styleSheet = styleSheetOf(page);
+    const auto [sheetStart, sheetLength] = styleSheetSpan(page);
+    if (sheetStart >= 0)
+        result.styleSheet = withoutPointerRules(page.mid(sheetStart, sheetLength));
+    result.head = sheetStart < 0 ? page : page.left(sheetStart) + result.styleSheet + page.mid(sheetStart + sheetLength);
+    // Positions below are in the page; `offset` moves them into the head.
+    const qsizetype offset = result.head.size() - page.size();
 
     const qsizetype table = page.lastIndexOf(kListTable);
     if (table < 0)
@@ -49,7 +77,7 @@ PageSlices slicePage(const QString& page, int firstRows, int sliceRows)
     if (cut < 0 || cut == tableEnd)
         return result;
 
-    result.head = page.left(cut) + page.mid(tableEnd);
+    result.head = result.head.left(cut + offset) + page.mid(tableEnd);
     qsizetype start = cut;
     const int rowsPerSlice = sliceRows < 1 ? 1 : sliceRows;
     while (start < tableEnd) {
@@ -62,7 +90,7 @@ PageSlices slicePage(const QString& page, int firstRows, int sliceRows)
             }
             end = next;
         }
-        result.slices.append(kListTable.toString() + page.mid(start, end - start) + kTableEnd.toString());
+        result.slices.append(kSliceStart.toString() + page.mid(start, end - start) + kSliceEnd.toString());
         start = end;
     }
     return result;

@@ -1,9 +1,11 @@
 #include "charinfo/pane/progressive_page_writer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTextTable>
 
 #include "charinfo/pane/page_slices.h"
@@ -12,6 +14,8 @@ namespace norvia {
 
 ProgressivePageWriter::ProgressivePageWriter(QTextBrowser& browser) : QObject(&browser), browser_(browser)
 {
+    // Pages are written, never edited: no undo records for the slices.
+    browser_.document()->setUndoRedoEnabled(false);
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &ProgressivePageWriter::appendForOneTurn);
@@ -30,6 +34,8 @@ void ProgressivePageWriter::write(const QString& page, int scrollTop)
     pendingScroll_ = -1;
     browser_.document()->setDefaultStyleSheet(sliced.styleSheet);
     browser_.setHtml(sliced.head);
+    if (!slices_.isEmpty())
+        measureColumns();
     pendingScroll_ = scrollTop;
     applyPendingScroll();
     if (loading())
@@ -55,14 +61,35 @@ void ProgressivePageWriter::appendSlice()
     end.insertHtml(slices_[next_++]);
 
     // Each slice is a table of its own: it continues the list directly below the previous one,
-    // without the gap the style sheet puts above a table.
+    // without the gap the style sheet puts above a table, in the columns of the first rows.
     QTextCursor inSlice(document);
     inSlice.setPosition(start + 1);
     if (QTextTable* table = inSlice.currentTable()) {
         QTextTableFormat format = table->format();
         format.setTopMargin(0);
+        if (columnWidths_.size() == table->columns())
+            format.setColumnWidthConstraints(columnWidths_);
         table->setFormat(format);
     }
+}
+
+void ProgressivePageWriter::measureColumns()
+{
+    columnWidths_.clear();
+    QTextTable* list = nullptr;
+    for (QTextFrame* frame : browser_.document()->rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            list = table;
+    if (!list || list->rows() < 2)
+        return;
+    // The left edges of the cells of the last row, then the table's right edge.
+    QAbstractTextDocumentLayout* layout = browser_.document()->documentLayout();
+    QList<qreal> edges;
+    for (int column = 0; column < list->columns(); ++column)
+        edges.append(layout->blockBoundingRect(list->cellAt(list->rows() - 1, column).firstCursorPosition().block()).left());
+    edges.append(layout->frameBoundingRect(list).right());
+    for (int column = 0; column < list->columns(); ++column)
+        columnWidths_.append(QTextLength(QTextLength::FixedLength, edges[column + 1] - edges[column]));
 }
 
 void ProgressivePageWriter::appendForOneTurn()

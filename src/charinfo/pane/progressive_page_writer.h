@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QStringList>
+#include <QTextLength>
 #include <QTimer>
 
 class QTextBrowser;
@@ -41,9 +43,12 @@ private:
     void appendSlice();
     void appendForOneTurn();
     void applyPendingScroll();
+    void measureColumns();
 
     QTextBrowser& browser_;
     QStringList slices_;
+    /// The column widths of the list's first rows, given to every slice.
+    QList<QTextLength> columnWidths_;
     qsizetype next_ = 0;
     int pendingScroll_ = -1;
     QTimer timer_;
