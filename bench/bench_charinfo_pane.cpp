@@ -1,0 +1,120 @@
+// Character information pane: showing the largest block pages.
+// Target: from the request (a click on a block link) to the painted first screen in under
+// 1 s for every block; the rest of the page is appended without holding the event loop for
+// long (the longest event-loop turn is reported as a counter).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "charinfo/char_info_page.h"
+#include "charinfo/pane/char_info_view.h"
+#include "charinfo/pane/page_browser.h"
+#include "language/language_loading.h"
+#include "language/language_table.h"
+
+namespace {
+
+using namespace norvia;
+
+/// One pane on the offscreen screen, the size of a docked pane, shared by every benchmark.
+CCharInfo& pane()
+{
+    static std::unique_ptr<CCharInfo> view = [] {
+        auto made = std::make_unique<CCharInfo>();
+        made->resize(385, 700);
+        made->show();
+        QApplication::processEvents();
+        return made;
+    }();
+    return *view;
+}
+
+/// Runs the event loop until the page is complete; returns the longest single turn in ms.
+double completePage(CCharInfo& view)
+{
+    double longest = 0;
+    QElapsedTimer turn;
+    while (view.pageLoading()) {
+        turn.start();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+    }
+    return longest;
+}
+
+/// The block page of `state.range(0)` from the request to the painted first screen.
+void BM_ShowBlockPage(benchmark::State& state)
+{
+    CCharInfo& view = pane();
+    const auto block = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.home();
+        completePage(view);
+        state.ResumeTiming();
+        view.ShowPage(PageKind::Block, block);
+        view.browser().viewport()->repaint();
+    }
+    // Checked after timing: the page shown is the block's, with its first rows.
+    if (!view.browser().document()->begin().text().endsWith(" Block")) {
+        std::fprintf(stderr, "block page %X not shown\n", block);
+        std::abort();
+    }
+}
+BENCHMARK(BM_ShowBlockPage)->Arg(0x20000)->Arg(0x4E00)->Arg(0xAC00)->Unit(benchmark::kMillisecond);
+
+/// The same page until every row is in the document; the counter longest_turn_ms is the
+/// longest time the event loop was held (the editor's longest wait for input).
+void BM_CompleteBlockPage(benchmark::State& state)
+{
+    CCharInfo& view = pane();
+    const auto block = static_cast<int32_t>(state.range(0));
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.home();
+        completePage(view);
+        state.ResumeTiming();
+        view.ShowPage(PageKind::Block, block);
+        view.browser().viewport()->repaint();
+        longest = std::max(longest, completePage(view));
+    }
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["rows"] = view.browser().document()->blockCount();
+}
+BENCHMARK(BM_CompleteBlockPage)->Arg(0x20000)->Arg(0x4E00)->Arg(0xAC00)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// For comparison: the whole page handed to the browser in one piece (what the slices avoid).
+void BM_WholePageAtOnce(benchmark::State& state)
+{
+    CCharInfo& view = pane();
+    const QString page = QString::fromStdU16String(BuildCharInfoPage(PageKind::Block, static_cast<int32_t>(state.range(0))));
+    for (auto _ : state) {
+        view.browser().setHtml(page);
+        view.browser().viewport()->repaint();
+    }
+}
+BENCHMARK(BM_WholePageAtOnce)->Arg(0xAC00)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    loadStartupLanguage(languageTable(), "");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
