@@ -45,7 +45,7 @@ QIcon commandIcon(int id)
         {ID_EDIT_FIND, "edit-find", QStyle::SP_FileDialogContentsView},
         {ID_VIEW_CHARINFO, "help-about", QStyle::SP_MessageBoxInformation},
         {ID_FORMAT_FONT, "preferences-desktop-font", QStyle::SP_CustomBase},
-        {ID_HELP_HELP, "help-contents", QStyle::SP_DialogHelpButton},
+        {ID_HELP_HELP, "help-contents", QStyle::SP_MessageBoxQuestion},
     };
     for (const IconName& icon : kIcons) {
         if (icon.id != id)
@@ -333,11 +333,15 @@ void CommandBars::saveShortcuts(QSettings& settings) const
 {
     settings.remove(QStringLiteral("Shortcuts"));
     settings.beginGroup(QStringLiteral("Shortcuts"));
+    // Only what differs from the defaults: a command that lost its keys is stored empty.
     for (const CommandInfo& info : commandTable()) {
+        const QList<QKeySequence> current = action(info.id)->shortcuts();
+        if (current == defaultShortcutsOf(info.id))
+            continue;
         QStringList keys;
-        for (const QKeySequence& sequence : action(info.id)->shortcuts())
+        for (const QKeySequence& sequence : current)
             keys.append(sequence.toString(QKeySequence::PortableText));
-        settings.setValue(QString::fromLatin1(info.name), keys);
+        settings.setValue(QString::fromLatin1(info.name), keys.join(QLatin1Char('\t')));
     }
     settings.endGroup();
 }
@@ -351,7 +355,7 @@ void CommandBars::loadShortcuts(QSettings& settings)
         if (!info)
             continue;
         QList<QKeySequence> keys;
-        for (const QString& key : settings.value(name).toStringList()) {
+        for (const QString& key : settings.value(name).toString().split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
             const QKeySequence sequence(key, QKeySequence::PortableText);
             if (!sequence.isEmpty())
                 keys.append(sequence);

@@ -59,7 +59,8 @@ public:
     static QList<QKeySequence> defaultShortcutsOf(int id);
     /// The command that `keys` triggers, or 0.
     int commandOfShortcut(const QKeySequence& keys) const;
-    /// Section "Shortcuts": one value per command name, its keys in portable text.
+    /// Section "Shortcuts": one value per command whose keys differ from its defaults, named
+    /// after the command, its keys in portable text separated by tabs (empty: no keys).
     void saveShortcuts(QSettings& settings) const;
     void loadShortcuts(QSettings& settings);
 

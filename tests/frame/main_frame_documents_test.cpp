@@ -198,6 +198,13 @@ TEST_F(MainFrameDocuments, SettingsBarsAndShortcutsComeBackAtTheNextStart)
     factory.font = QFont(QStringLiteral("DejaVu Sans Mono"), 14);
     frame->close();
 
+    {
+        auto stored = readSettings(); // only what differs from the defaults
+        EXPECT_FALSE(stored->contains("Shortcuts/ID_FILE_NEW"));
+        EXPECT_EQ(stored->value("Shortcuts/ID_FILE_SAVEAS").toString(), QStringLiteral("Ctrl+Shift+S"));
+        EXPECT_TRUE(stored->contains("Shortcuts/ID_EDIT_DELETE"));
+        EXPECT_TRUE(stored->value("Shortcuts/ID_EDIT_DELETE").toString().isEmpty());
+    }
     factory.font = QFont();
     makeFrame();
     EXPECT_EQ(frame->defaultReadFormat(), ID_FORMAT_READ_UTF8);
