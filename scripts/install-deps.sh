@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-freefont-ttf python3
+  xvfb
 )
 
 missing=()
