@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 #include "framework/command_ids.h"
@@ -19,6 +21,16 @@ public:
     virtual void ShowCodePoint(uint32_t codePoint) = 0;
 };
 
+/// Keyboard input of the editor views beyond caret movement (typing, hex digits, deleting):
+/// the editing code implements it. A view offers every key press to it first and moves the
+/// caret itself only for a key it did not take.
+class ViewKeyHandler {
+public:
+    virtual ~ViewKeyHandler() = default;
+    /// Returns whether the key was handled.
+    virtual bool keyPressed(CNorviaView& view, int key, Qt::KeyboardModifiers modifiers, const QString& text) = 0;
+};
+
 /// The state every editor view reads from the main frame: fonts and metrics, the
 /// application-wide overwrite mode, the active view, the default edit format and the
 /// character information listener. One object for the whole program; the main frame owns it.
@@ -30,6 +42,7 @@ struct ViewEnvironment {
     /// The active view of the active document window, or null.
     CNorviaView* activeView = nullptr;
     CharInfoListener* charInfoListener = nullptr;
+    ViewKeyHandler* keyHandler = nullptr;
 };
 
 } // namespace norvia

@@ -181,6 +181,10 @@ bool CNorviaView::focusNextPrevChild(bool)
 void CNorviaView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
+    if (env_.keyHandler && env_.keyHandler->keyPressed(*this, event->key(), mods, event->text())) {
+        event->accept();
+        return;
+    }
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
     int key = kNavNone;

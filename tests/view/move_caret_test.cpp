@@ -1,6 +1,7 @@
 // moveCaret: one table of keys per edit format, and the notifications after the move.
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "view/edit_format.h"
 #include "view_fixture.h"
@@ -221,6 +222,42 @@ TEST_F(MoveCaretTest, InsertTogglesOverwriteAndTheCaretShape)
     EXPECT_EQ(view->anchorDigit(), 1); // the selection is left alone
     view->moveCaret(kNavInsert, false, false, false);
     EXPECT_TRUE(env.overwriteMode);
+}
+
+/// Takes the keys it is told to take.
+class KeySpy : public ViewKeyHandler {
+public:
+    bool keyPressed(CNorviaView&, int key, Qt::KeyboardModifiers, const QString&) override
+    {
+        seen.push_back(key);
+        return key == takes;
+    }
+    int takes = 0;
+    std::vector<int> seen;
+};
+
+TEST_F(MoveCaretTest, KeysReachMoveCaretAfterTheKeyHandler)
+{
+    KeySpy spy;
+    env.keyHandler = &spy;
+    open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    const auto press = [this](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(view.get(), &event);
+    };
+    setCaret(1, 1);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(position(), (Position{2, 1}));
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(position(), (Position{6, 6}));
+    press(Qt::Key_Left, Qt::ControlModifier); // only Home and End with Ctrl
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(doc.caretChar, 6);
+    spy.takes = Qt::Key_Left;
+    press(Qt::Key_Left, Qt::NoModifier); // taken by the handler
+    EXPECT_EQ(doc.caretChar, 6);
+    EXPECT_EQ(spy.seen.size(), 5u);
+    env.keyHandler = nullptr;
 }
 
 } // namespace
