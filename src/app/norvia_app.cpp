@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "frame/about_dlg.h"
@@ -29,8 +30,14 @@ CNorviaApp::CNorviaApp()
 
 CNorviaApp::~CNorviaApp() = default;
 
-bool CNorviaApp::InitInstance(const QStringList& fileNames)
+bool CNorviaApp::InitInstance(const QStringList& arguments)
 {
+    // Names are relative to the folder the program was started in, not to the first
+    // instance's folder nor to the documents folder the main frame moves to.
+    QStringList fileNames;
+    for (const QString& name : arguments)
+        fileNames.append(name.isEmpty() ? name : QFileInfo(name).absoluteFilePath());
+
     // The program's name and company first: they name the settings and the instance.
     languageTable().setBuiltInValues();
     QCoreApplication::setOrganizationName(text(languageText("APP_COMPANY_REGKEY")));

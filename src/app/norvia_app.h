@@ -21,9 +21,10 @@ public:
     CNorviaApp();
     ~CNorviaApp() override;
 
-    /// The whole start-up. Every entry of `fileNames` is one file name. Answers false when
-    /// the process should end now: a later start that handed its names over, or a failure.
-    bool InitInstance(const QStringList& fileNames);
+    /// The whole start-up. Every entry of `arguments` is one file name, relative to the
+    /// current folder. Answers false when the process should end now: a later start that
+    /// handed its names over, or a failure.
+    bool InitInstance(const QStringList& arguments);
     /// Writes the recent file list; the exit code.
     int ExitInstance();
 

@@ -80,6 +80,21 @@ TEST_F(AppStart, EveryNameIsOpenedAndEachFailureReportedOnce)
     EXPECT_EQ(errors, QStringList({missing}));
 }
 
+TEST_F(AppStart, RelativeNamesMeanTheStartingFolderAndTheDocumentsFolderBecomesCurrent)
+{
+    writeFile("relative.txt", "r");
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const bool ok = app->InitInstance({QStringLiteral("relative.txt")});
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(started);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(app->mainFrame()->documents().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(app->mainFrame()->documents()[0]->GetPathName()),
+              QFileInfo(dir.filePath("relative.txt")).canonicalFilePath());
+    EXPECT_NE(current, QDir(dir.path()).canonicalPath());
+}
+
 TEST_F(AppStart, LanguageFileFromTheSettingsGivesTheTextsButNotTheProgramName)
 {
     const QString file = writeFile("deutsch.txt", "\xEF\xBB\xBF" "FILE_NEW=&Neu\r\nAPP_TITLE=Anders\r\n");

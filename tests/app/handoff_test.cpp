@@ -82,8 +82,10 @@ TEST_F(HandOff, SecondStartOpensItsFileInTheFirstAndEnds)
     start(first, {ownFile});
     ASSERT_TRUE(waitForSocket());
 
+    // Started in another folder with a relative name: the name means that folder's file.
     QProcess second;
-    start(second, {handed});
+    second.setWorkingDirectory(dir.path());
+    start(second, {QFileInfo(handed).fileName()});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
