@@ -52,19 +52,25 @@ double completePage(CCharInfo& view)
     return longest;
 }
 
+/// Untimed: the home page, complete. Timed: the request for `block`'s page up to its painted
+/// first screen.
+void showBlockFromHome(benchmark::State& state, CCharInfo& view, int32_t block)
+{
+    state.PauseTiming();
+    view.home();
+    completePage(view);
+    state.ResumeTiming();
+    view.ShowPage(PageKind::Block, block);
+    view.browser().viewport()->repaint();
+}
+
 /// The block page of `state.range(0)` from the request to the painted first screen.
 void BM_ShowBlockPage(benchmark::State& state)
 {
     CCharInfo& view = pane();
     const auto block = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        view.home();
-        completePage(view);
-        state.ResumeTiming();
-        view.ShowPage(PageKind::Block, block);
-        view.browser().viewport()->repaint();
-    }
+    for (auto _ : state)
+        showBlockFromHome(state, view, block);
     // Checked after timing: the page shown is the block's, with its first rows.
     if (!view.browser().document()->begin().text().endsWith(" Block")) {
         std::fprintf(stderr, "block page %X not shown\n", block);
@@ -81,12 +87,7 @@ void BM_CompleteBlockPage(benchmark::State& state)
     const auto block = static_cast<int32_t>(state.range(0));
     double longest = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        view.home();
-        completePage(view);
-        state.ResumeTiming();
-        view.ShowPage(PageKind::Block, block);
-        view.browser().viewport()->repaint();
+        showBlockFromHome(state, view, block);
         longest = std::max(longest, completePage(view));
     }
     state.counters["longest_turn_ms"] = longest;

@@ -39,6 +39,11 @@ struct KeyCase {
     const char* heading;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CharInfoHistoryKeys : public CharInfoKeys, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(CharInfoHistoryKeys, WalkTheHistoryFromThePageAndTheButtons)

@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"Home", "home", "Unicode Blocks"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+void PrintTo(const AddressCase& c, std::ostream* out)
+{
+    *out << '"' << c.typed << '"';
+}
+
 TEST_F(CharInfoFixture, AnAddressNamingThePageShownAddsNothing)
 {
     goTo("block-0000");
@@ -67,6 +72,18 @@ TEST_F(CharInfoFixture, AnAddressNamingThePageShownAddsNothing)
     goTo("U+0041");
     goTo("0041");
     EXPECT_EQ(historySize(), 3);
+}
+
+TEST_F(CharInfoFixture, APageRebuiltInPlaceKeepsItsPositionAndLeavesThePreviousEntryAlone)
+{
+    goTo("block-0400");
+    finishAndSettle();
+    scrollTo(1200);
+    goTo("block-0416");
+    ASSERT_EQ(historySize(), 2);
+    EXPECT_EQ(heading(), "Cyrillic Block");
+    EXPECT_TRUE(processUntil([&] { return scrollBar().value() == 1200; }));
+    EXPECT_EQ(view->history().entries()[0].scrollTop, 0);
 }
 
 TEST_F(CharInfoFixture, FollowsTheCaretAddingOneEntryPerNewCharacter)
@@ -167,6 +184,18 @@ TEST_F(CharInfoFixture, ALongPageComesInWholeWithoutBlockingAndItsPositionIsRest
     // The page grows again from its first rows; the position is reached once it is there.
     EXPECT_TRUE(view->pageLoading());
     EXPECT_TRUE(processUntil([&] { return scrollBar().value() == deep; }));
+}
+
+TEST_F(CharInfoFixture, ANewPageStopsTheRestOfALongOneFromComingIn)
+{
+    goTo("block-1400");
+    ASSERT_TRUE(view->pageLoading());
+    goTo("U+0041");
+    EXPECT_FALSE(view->pageLoading());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(heading(), "Code Point U+0041");
+    EXPECT_FALSE(page().toPlainText().contains("U+1401"));
 }
 
 TEST(CharInfoFocus, ShowingPagesLeavesTheKeyboardFocusWhereItIs)

@@ -63,6 +63,11 @@ struct SliceCase {
     int sliceRows;
 };
 
+void PrintTo(const SliceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PageSlicesRows : public ::testing::TestWithParam<SliceCase> {};
 
 TEST_P(PageSlicesRows, EveryRowOnceInOrderWithTheRestOfThePageIntact)
