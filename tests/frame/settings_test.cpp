@@ -125,8 +125,9 @@ TEST_P(AbbreviatePath, KeepsFirstFolderAndFileNameWithinThirtyCharacters)
 {
     const QString shown = RecentFileList::abbreviate(QString::fromUtf8(GetParam().path));
     EXPECT_EQ(shown, QString::fromUtf8(GetParam().shown));
-    if (shown.contains(QLatin1Char('/'))) // a bare file name may be longer
+    if (shown.contains(QLatin1Char('/'))) { // a bare file name may be longer
         EXPECT_LE(shown.size(), RecentFileList::kDisplayLength);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
