@@ -30,16 +30,19 @@ void ViewLayout::buildMaps(int chars, int units, UnitsOf unitsOf)
         unitToChar.setIdentity(units);
         return;
     }
-    std::vector<int32_t> toUnit(static_cast<std::size_t>(chars));
-    std::vector<int32_t> toChar(static_cast<std::size_t>(units));
+    IndexBuffer toUnit = IndexBuffer::make(static_cast<std::size_t>(chars));
+    IndexBuffer toChar = IndexBuffer::make(static_cast<std::size_t>(units));
     int u = 0;
     for (int c = 0; c < chars; ++c) {
-        toUnit[static_cast<std::size_t>(c)] = u;
+        toUnit.data[static_cast<std::size_t>(c)] = u;
         for (int k = unitsOf(c, u); k > 0 && u < units; --k)
-            toChar[static_cast<std::size_t>(u++)] = c;
+            toChar.data[static_cast<std::size_t>(u++)] = c;
     }
-    charToUnit.assign(std::move(toUnit));
-    unitToChar.assign(std::move(toChar));
+    // Units that no character reached (only when the cut disagrees, which the caller checks).
+    for (int rest = u; rest < units; ++rest)
+        toChar.data[static_cast<std::size_t>(rest)] = chars;
+    charToUnit.assign(std::move(toUnit), chars);
+    unitToChar.assign(std::move(toChar), units);
 }
 
 // UTF-8 edit format over a UTF-8 document: the bytes are the units.
