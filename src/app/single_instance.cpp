@@ -1,11 +1,14 @@
 #include "app/single_instance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QtEndian>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace norvia {
@@ -44,9 +47,19 @@ QString decodeName(const QByteArray& body)
     return end < 0 ? name : name.left(end);
 }
 
+/// Whether the process at the other end of a connected local socket runs as this user.
+bool peerIsThisUser(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == getuid();
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString path, QObject* parent) : QObject(parent), path_(std::move(path)) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -55,20 +68,32 @@ QString SingleInstance::serverName()
     return QStringLiteral("Norvia-%1-%2").arg(QLatin1String(kProgramGuid)).arg(getuid());
 }
 
+QString SingleInstance::serverPath()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime)).isDir()
+                               ? QString::fromLocal8Bit(runtime)
+                               : QDir::tempPath();
+    return QDir(folder).filePath(serverName());
+}
+
 SingleInstance::Role SingleInstance::claim(int patienceMs)
 {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         auto socket = std::make_unique<QLocalSocket>();
-        socket->connectToServer(name_);
+        socket->connectToServer(path_);
         if (socket->waitForConnected(kConnectTimeoutMs)) {
+            // Another user's socket under our name gets nothing; this process runs alone.
+            if (!peerIsThisUser(*socket))
+                return Role::Failed;
             socket_ = std::move(socket);
             return Role::Second;
         }
         auto server = std::make_unique<QLocalServer>();
         server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (server->listen(name_)) {
+        if (server->listen(path_)) {
             server_ = std::move(server);
             connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
             return Role::First;
@@ -77,8 +102,8 @@ SingleInstance::Role SingleInstance::claim(int patienceMs)
             return Role::Failed;
         if (waited.elapsed() >= patienceMs) {
             // Nobody has answered for a while: the socket was left by an instance that ended.
-            QLocalServer::removeServer(name_);
-            if (server->listen(name_)) {
+            QLocalServer::removeServer(path_);
+            if (server->listen(path_)) {
                 server_ = std::move(server);
                 connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
                 return Role::First;
@@ -92,6 +117,11 @@ SingleInstance::Role SingleInstance::claim(int patienceMs)
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (!peerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessages(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             socket->deleteLater();

@@ -15,7 +15,8 @@ namespace norvia {
 /// on a local socket whose name is made of the program's GUID and the user's id, reachable
 /// by the same user only; a later start connects to it, hands over its file names one message
 /// each (type 0 and the UTF-16 name with its terminating zero), waiting for each to be opened,
-/// and ends.
+/// and ends. Both ends check that the process at the other end runs as the same user, so
+/// that no name is handed to, or taken from, another user's socket.
 ///
 /// Message: type (4 bytes), byte count (4 bytes), then that many bytes of UTF-16LE text; all
 /// numbers little endian. Answer: one byte, 1 when the name was opened, 0 otherwise.
@@ -24,11 +25,14 @@ class SingleInstance : public QObject {
 public:
     enum class Role { First, Second, Failed };
 
-    explicit SingleInstance(QString name = serverName(), QObject* parent = nullptr);
+    explicit SingleInstance(QString path = serverPath(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     /// The socket name of this user's instance of the program.
     static QString serverName();
+    /// Where the socket lives: in the user's runtime folder ($XDG_RUNTIME_DIR) when there is
+    /// one, else in the temporary folder.
+    static QString serverPath();
 
     /// Connects to a running first instance, or else becomes the first instance. While
     /// another start holds the name without answering yet (it is starting, or it died and
@@ -54,7 +58,7 @@ private:
     void acceptConnections();
     void readMessages(QLocalSocket* socket);
 
-    QString name_;
+    QString path_;
     std::unique_ptr<QLocalServer> server_;
     std::unique_ptr<QLocalSocket> socket_;
 };

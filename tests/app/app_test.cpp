@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         qputenv("TMPDIR", dir.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
         languageTable().loadLanguageText(""); // as in a new process
@@ -67,7 +68,8 @@ TEST_F(AppStart, WithoutNamesNoDocumentIsCreatedAndTheWindowIsMaximized)
     EXPECT_TRUE(app->mainFrame()->isMaximized());
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Norvia"));
     EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Ombrel Software"));
-    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(SingleInstance::serverName())));
+    EXPECT_EQ(SingleInstance::serverPath(), QDir(dir.path()).filePath(SingleInstance::serverName()));
+    EXPECT_TRUE(QFile::exists(SingleInstance::serverPath()));
 }
 
 TEST_F(AppStart, EveryNameIsOpenedAndEachFailureReportedOnce)

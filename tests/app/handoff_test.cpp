@@ -27,6 +27,7 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("TMPDIR", dir.filePath("tmp"));
+        environment.insert("XDG_RUNTIME_DIR", dir.filePath("tmp"));
         environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     }
     void TearDown() override

@@ -21,7 +21,12 @@ namespace {
 class SingleInstanceTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::ensureQtApplication(); }
-    void SetUp() override { qputenv("TMPDIR", dir.path().toLocal8Bit()); }
+    void SetUp() override
+    {
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir.filePath("runtime").toLocal8Bit());
+        QDir(dir.path()).mkdir("runtime");
+    }
 
     /// Runs `later` on another thread (a later start) while this thread serves the first
     /// instance, until `later` is done.
@@ -44,6 +49,12 @@ protected:
     QTemporaryDir dir;
 };
 
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheSocketIsInTheTemporaryFolder)
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstance::serverPath(), QDir(dir.path()).filePath(SingleInstance::serverName()));
+}
+
 TEST_F(SingleInstanceTest, NameIsFixedForTheProgramAndTheUser)
 {
     const QString name = SingleInstance::serverName();
@@ -56,7 +67,8 @@ TEST_F(SingleInstanceTest, FirstListensOnlyForItsUserAndLaterStartsConnect)
 {
     SingleInstance first;
     ASSERT_EQ(first.claim(), SingleInstance::Role::First);
-    const QFile::Permissions permissions = QFile::permissions(QDir(dir.path()).filePath(SingleInstance::serverName()));
+    EXPECT_EQ(SingleInstance::serverPath(), dir.filePath("runtime/" + SingleInstance::serverName()));
+    const QFile::Permissions permissions = QFile::permissions(SingleInstance::serverPath());
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 
     SingleInstance::Role secondRole = SingleInstance::Role::Failed;
@@ -109,7 +121,7 @@ TEST_F(SingleInstanceTest, MalformedMessageDropsTheConnectionWithoutOpening)
     bool dropped = false;
     whileServing([&] {
         QLocalSocket socket;
-        socket.connectToServer(SingleInstance::serverName());
+        socket.connectToServer(SingleInstance::serverPath());
         if (!socket.waitForConnected(2000))
             return;
         // An odd byte count cannot be UTF-16.
@@ -125,7 +137,7 @@ TEST_F(SingleInstanceTest, MalformedMessageDropsTheConnectionWithoutOpening)
 TEST_F(SingleInstanceTest, SocketLeftByAnEndedInstanceIsTakenOver)
 {
     // A plain file where the socket should be: nobody answers and the name is in use.
-    QFile stale(QDir(dir.path()).filePath(SingleInstance::serverName()));
+    QFile stale(SingleInstance::serverPath());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     SingleInstance first;
