@@ -27,6 +27,10 @@ void ChildFrameFactory::wire(CNorviaView* view)
         if (showTextMenu)
             showTextMenu(view, at);
     });
+    QObject::connect(view, &CNorviaView::verticalPositionChanged, view, [this] {
+        if (positionChanged)
+            positionChanged();
+    });
 }
 
 CNorviaView* ChildFrameFactory::viewOf(QWidget* window)

@@ -32,6 +32,8 @@ public:
     ViewEnvironment& environment() { return env_; }
     /// Shows the editor's context menu for a view at a screen point.
     std::function<void(QWidget* view, const QPoint& globalPos)> showTextMenu;
+    /// A view scrolled: the status bar's position text should follow now.
+    std::function<void()> positionChanged;
 
 private:
     CNorviaView* viewOf(QWidget* window);

@@ -65,7 +65,12 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
         return createPaneContent(paneId, parent, *mainFrame_, windows_.environment());
     };
     windows_.showTextMenu = [this](QWidget* view, const QPoint& at) {
-        mainFrame_->showContextMenu(view, IDR_POPUP_TEXT, at.x(), at.y(), false);
+        if (mainFrame_)
+            mainFrame_->showContextMenu(view, IDR_POPUP_TEXT, at.x(), at.y(), false);
+    };
+    windows_.positionChanged = [this] {
+        if (mainFrame_)
+            mainFrame_->updateCommandUI();
     };
     instance_->onMessage = [this](quint32 type, const QString& name) { return mainFrame_->handOff(type, name); };
     instance_->onSecondStartDone = [this] { bringMainWindowForward(); };

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -17,6 +19,8 @@
 #include "frame/main_frame.h"
 #include "frame/qt_test_app.h"
 #include "language/language_table.h"
+#include "view/child_frame.h"
+#include "view/norvia_view.h"
 
 namespace norvia {
 namespace {
@@ -187,6 +191,28 @@ TEST_F(AppStart, PanesHoldTheHelpViewAndTheCharacterInformationFedByTheEditor)
     ASSERT_NE(listener, nullptr);
     delete frame.charInfoPane()->widget();
     EXPECT_EQ(app->documentWindows().environment().charInfoListener, nullptr);
+}
+
+TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
+{
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "line\n";
+    const QString path = writeFile("long.txt", lines);
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.resize(800, 600);
+    QCoreApplication::processEvents();
+    auto* window = qobject_cast<CChildFrame*>(frame.activeDocumentWindow());
+    ASSERT_NE(window, nullptr);
+    frame.updateCommandUI();
+    const QString before = frame.positionPane()->text();
+    EXPECT_FALSE(before.isEmpty());
+    QScrollBar* bar = window->pane(0)->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_NE(frame.positionPane()->text(), before);
+    EXPECT_EQ(frame.positionPane()->text(), QString::fromStdU16String(window->pane(0)->statusText()));
 }
 
 enum class Owner { View, Document, Frame, App };
