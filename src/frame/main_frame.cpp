@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kIdleIntervalMs = 200;
 const QString kLayoutSection = QStringLiteral("NormalLayout/state");
+const QString kOpenPanesValue = QStringLiteral("NormalLayout/panes");
 
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -146,6 +147,11 @@ void CMainFrame::writeSettings()
     bars_->saveBars(*store_);
     bars_->saveShortcuts(*store_);
     store_->setValue(kLayoutSection, saveState());
+    QStringList openPanes;
+    for (QDockWidget* pane : {helpPane_, charInfoPane_})
+        if (pane && !pane->isHidden())
+            openPanes << QString::number(pane == helpPane_ ? ID_PANE_HELP : ID_PANE_CHARINFO);
+    store_->setValue(kOpenPanesValue, openPanes.join(QLatin1Char(',')));
     settings_.font = factory_.editorFont().toString();
     writeFrameSettings(*store_, settings_);
     store_->sync();
@@ -268,6 +274,19 @@ bool CMainFrame::handOff(quint32 type, const QString& name)
     if (type != 0)
         return false;
     return openDocumentFile(name) != nullptr;
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (panesRestored_)
+        return;
+    // The panes that were open when the program last closed come back where they were.
+    panesRestored_ = true;
+    const QStringList open = store_->value(kOpenPanesValue).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& id : open)
+        if (id.toInt() == ID_PANE_HELP || id.toInt() == ID_PANE_CHARINFO)
+            showPane(id.toInt());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

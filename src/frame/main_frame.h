@@ -47,7 +47,8 @@ public:
     uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
     int defaultEditFormat() const { return settings_.defaultEditFormat; }
     bool useSkin() const { return settings_.useSkin; }
-    /// Writes every setting, the bars, the shortcuts and the docking layout to the store.
+    /// Writes every setting, the bars, the shortcuts and the docking layout (with the panes
+    /// that are open, which come back when the frame is first shown) to the store.
     void writeSettings();
 
     // ---- documents ----
@@ -121,6 +122,7 @@ public:
     std::function<bool(QDialog& dialog)> runDialog;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -165,6 +167,7 @@ private:
     QDockWidget* charInfoPane_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     QString platformStyle_;
+    bool panesRestored_ = false;
 
     std::vector<std::unique_ptr<OpenDocument>> documents_;
     int untitledCount_ = 0;

@@ -132,6 +132,22 @@ TEST_F(MainFrameWindows, HelpPaneAndCharacterPaneShareOnePlaceAsTabs)
     EXPECT_EQ(frame->charInfoPane()->widget()->objectName(), QStringLiteral("content147"));
 }
 
+TEST_F(MainFrameWindows, OpenPanesComeBackAtTheNextStartAndClosedOnesDoNot)
+{
+    frame->show();
+    frame->executeCommand(ID_HELP_HELP);
+    frame->executeCommand(ID_VIEW_CHARINFO);
+    frame->helpPane()->hide();
+    frame->close();
+    makeFrame();
+    EXPECT_EQ(frame->charInfoPane(), nullptr); // not before the window shows
+    frame->show();
+    ASSERT_NE(frame->charInfoPane(), nullptr);
+    EXPECT_FALSE(frame->charInfoPane()->isHidden());
+    EXPECT_EQ(frame->dockWidgetArea(frame->charInfoPane()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(frame->helpPane(), nullptr);
+}
+
 void dropFiles(QWidget* target, const QStringList& paths)
 {
     QMimeData data;
