@@ -1,0 +1,256 @@
+#include "find/document_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/norvia_doc.h"
+#include "find/case_fold.h"
+#include "find/code_point_walk.h"
+#include "find/hex_words.h"
+#include "find/stream_matcher.h"
+#include "view/view_layout.h"
+
+namespace norvia {
+
+namespace {
+
+uint32_t largestUnit(int editFormat)
+{
+    switch (editFormat) {
+    case ID_FORMAT_EDIT_BINARY:
+    case ID_FORMAT_EDIT_UTF8: return 0xFF;
+    case ID_FORMAT_EDIT_UTF32: return 0xFFFFFFFF;
+    default: return 0xFFFF;
+    }
+}
+
+/// The first unit at or after `begin` and before `end` at which an occurrence of the
+/// matcher's pattern starts and `accept` agrees, or -1. Scans units [begin, end) once.
+template <typename Unit, typename Accept>
+int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, StreamMatcher& matcher, Accept accept)
+{
+    const auto n = static_cast<int64_t>(matcher.size());
+    for (int64_t i = begin; i < end; ++i) {
+        if (matcher.idle()) {
+            // Skip to the next unit that can start an occurrence.
+            const Unit* hit;
+            if constexpr (sizeof(Unit) == 1)
+                hit = static_cast<const Unit*>(std::memchr(units + i, static_cast<int>(matcher.first()),
+                                                           static_cast<std::size_t>(end - i)));
+            else
+                hit = std::find(units + i, units + end, static_cast<Unit>(matcher.first()));
+            if (!hit || hit == units + end)
+                return -1;
+            i = hit - units;
+        }
+        if (matcher.feed(static_cast<uint32_t>(units[i])) && accept(i - n + 1))
+            return i - n + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, int editFormat, const FindState& state)
+    : doc_(doc),
+      tables_(tables),
+      editFormat_(editFormat),
+      text_(state.findType == FindTextString),
+      matchCase_(state.matchCase),
+      bytePositions_(!text_ && editFormat == ID_FORMAT_EDIT_BINARY)
+{
+    if (text_) {
+        pattern_ = searchCodePoints(state.findText, !matchCase_);
+        length_ = static_cast<int>(pattern_.size());
+    } else {
+        pattern_ = state.findWords;
+        length_ = hexPatternLength(pattern_, editFormat);
+        const uint32_t largest = largestUnit(editFormat);
+        impossible_ = std::any_of(pattern_.begin(), pattern_.end(), [&](uint32_t w) { return w > largest; });
+    }
+}
+
+int DocumentSearch::positionCount() const
+{
+    return bytePositions_ ? doc_.byteLength() : doc_.charCount();
+}
+
+int DocumentSearch::findFirst(int from, int to) const
+{
+    if (patternEmpty() || impossible_)
+        return -1;
+    from = std::max(from, 0);
+    to = std::min<int64_t>(to, static_cast<int64_t>(positionCount()) - length_ + 1);
+    if (from >= to)
+        return -1;
+    return text_ ? findText(from, to) : findUnits(from, to);
+}
+
+int DocumentSearch::findText(int from, int to) const
+{
+    StreamMatcher matcher(pattern_);
+    const int n = length_;
+    const int scanEnd = static_cast<int>(std::min<int64_t>(doc_.charCount(), static_cast<int64_t>(to) + n - 1));
+    int found = -1;
+    auto feed = [&](int index, uint32_t value) {
+        if (matcher.feed(value)) {
+            found = index - n + 1;
+            return true;
+        }
+        return false;
+    };
+    if (matchCase_) {
+        walkCodePoints(doc_, from, scanEnd, [](uint32_t c) { return c; }, feed);
+    } else {
+        const uint32_t* table = bmpFoldTable();
+        walkCodePoints(doc_, from, scanEnd, [table](uint32_t c) { return foldCodePointFast(table, c); }, feed);
+    }
+    return found;
+}
+
+int64_t DocumentSearch::unitCount() const
+{
+    switch (editFormat_) {
+    case ID_FORMAT_EDIT_BINARY: return doc_.byteLength();
+    case ID_FORMAT_EDIT_UTF8: return static_cast<int64_t>(tables_.utf8Bytes.size());
+    case ID_FORMAT_EDIT_UTF32: return static_cast<int64_t>(tables_.utf32Chars.size());
+    default: return static_cast<int64_t>(tables_.utf16Text.size());
+    }
+}
+
+int DocumentSearch::unitOfChar(int ch) const
+{
+    if (editFormat_ == ID_FORMAT_EDIT_UTF32)
+        return ch;
+    return tables_.charToUnits(ch).first;
+}
+
+int DocumentSearch::charOfUnit(int64_t unit) const
+{
+    if (editFormat_ == ID_FORMAT_EDIT_UTF32)
+        return static_cast<int>(unit);
+    return tables_.unitToCharIndex(static_cast<int>(unit));
+}
+
+bool DocumentSearch::unitMatchAccepted(int64_t unit) const
+{
+    if (editFormat_ == ID_FORMAT_EDIT_UTF32)
+        return true;
+    const int first = charOfUnit(unit);
+    if (unitOfChar(first) != unit)
+        return false;
+    const int64_t end = unit + static_cast<int64_t>(pattern_.size());
+    const int last = end >= unitCount() ? tables_.charCount() : charOfUnit(end);
+    return unitOfChar(last) == end && last - first == length_;
+}
+
+int DocumentSearch::findUnits(int from, int to) const
+{
+    StreamMatcher matcher(pattern_);
+    const auto m = static_cast<int64_t>(pattern_.size());
+    if (bytePositions_) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
+        const int64_t end = std::min<int64_t>(doc_.byteLength(), static_cast<int64_t>(to) + m - 1);
+        return static_cast<int>(scanUnits(bytes, from, end, matcher, [](int64_t) { return true; }));
+    }
+    const int64_t begin = unitOfChar(from);
+    const int64_t end = std::min(unitCount(), static_cast<int64_t>(unitOfChar(to)) + m - 1);
+    auto accept = [this](int64_t unit) { return unitMatchAccepted(unit); };
+    int64_t unit = -1;
+    switch (editFormat_) {
+    case ID_FORMAT_EDIT_UTF8:
+        unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.data()), begin, end, matcher, accept);
+        break;
+    case ID_FORMAT_EDIT_UTF32:
+        unit = scanUnits(tables_.utf32Chars.data(), begin, end, matcher, accept);
+        break;
+    default:
+        unit = scanUnits(tables_.utf16Text.data(), begin, end, matcher, accept);
+        break;
+    }
+    return unit < 0 ? -1 : charOfUnit(unit);
+}
+
+bool DocumentSearch::matchesRange(int first, int last) const
+{
+    if (patternEmpty() || first < 0 || last > positionCount() || last - first != length_)
+        return false;
+    if (text_) {
+        bool equal = true;
+        std::size_t k = 0;
+        auto compare = [&](int, uint32_t value) {
+            equal = value == pattern_[k++];
+            return !equal;
+        };
+        if (matchCase_) {
+            walkCodePoints(doc_, first, last, [](uint32_t c) { return c; }, compare);
+        } else {
+            const uint32_t* table = bmpFoldTable();
+            walkCodePoints(doc_, first, last, [table](uint32_t c) { return foldCodePointFast(table, c); }, compare);
+        }
+        return equal && k == pattern_.size();
+    }
+    if (impossible_)
+        return false;
+    int64_t begin = first;
+    int64_t end = last;
+    if (!bytePositions_) {
+        begin = unitOfChar(first);
+        end = unitOfChar(last);
+    }
+    if (end - begin != static_cast<int64_t>(pattern_.size()))
+        return false;
+    for (int64_t u = begin, k = 0; u < end; ++u, ++k) {
+        uint32_t unit = 0;
+        switch (editFormat_) {
+        case ID_FORMAT_EDIT_BINARY: unit = static_cast<uint8_t>(doc_.bytes()[static_cast<std::size_t>(u)]); break;
+        case ID_FORMAT_EDIT_UTF8: unit = static_cast<uint8_t>(tables_.utf8Bytes[static_cast<std::size_t>(u)]); break;
+        case ID_FORMAT_EDIT_UTF32: unit = tables_.utf32Chars[static_cast<std::size_t>(u)]; break;
+        default: unit = tables_.utf16Text[static_cast<std::size_t>(u)]; break;
+        }
+        if (unit != pattern_[static_cast<std::size_t>(k)])
+            return false;
+    }
+    return true;
+}
+
+int DocumentSearch::rawPosition(int ch, int digit) const
+{
+    if (editFormat_ != ID_FORMAT_EDIT_BINARY)
+        return ch;
+    int length = 0;
+    int offset = 0;
+    doc_.charSpan(ch, length, offset);
+    return std::min(offset + digit / 2, doc_.byteLength());
+}
+
+int DocumentSearch::searchPosition(int raw) const
+{
+    if (editFormat_ != ID_FORMAT_EDIT_BINARY || bytePositions_)
+        return raw;
+    const int ch = doc_.charFromByte(raw);
+    return isSearchBoundary(raw) ? ch : ch + 1;
+}
+
+bool DocumentSearch::isSearchBoundary(int raw) const
+{
+    if (editFormat_ != ID_FORMAT_EDIT_BINARY || bytePositions_)
+        return true;
+    int length = 0;
+    int offset = 0;
+    doc_.charSpan(doc_.charFromByte(raw), length, offset);
+    return offset == raw;
+}
+
+std::pair<int, int> DocumentSearch::viewPosition(int position) const
+{
+    if (!bytePositions_)
+        return {position, 0};
+    const int ch = doc_.charFromByte(position);
+    int length = 0;
+    int offset = 0;
+    doc_.charSpan(ch, length, offset);
+    return {ch, 2 * (position - offset)};
+}
+
+} // namespace norvia

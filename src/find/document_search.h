@@ -1,0 +1,75 @@
+#pragma once
+
+// The search of one pattern through one document as one view shows it. Positions are
+// characters, or bytes for a hex search in Binary. Text search compares the code points of
+// the document's characters (folded unless Match case is on); hex search compares the units
+// of the edit format (the view's utf8Bytes, utf16Text or utf32Chars, or the document's bytes
+// in Binary), a match covering whole characters only.
+//
+// A DocumentSearch reads the document and the view's tables; neither may change while it
+// lives. Each scan decodes each character at most once and runs in time linear in what it
+// scans.
+
+#include <cstdint>
+#include <vector>
+
+#include "find/find_state.h"
+
+namespace norvia {
+
+class CNorviaDoc;
+class ViewLayout;
+
+class DocumentSearch {
+public:
+    DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, int editFormat, const FindState& state);
+
+    bool patternEmpty() const { return length_ == 0; }
+    /// Whether positions are bytes (hex search in Binary) rather than characters.
+    bool bytePositions() const { return bytePositions_; }
+    /// Number of positions of the document (characters or bytes).
+    int positionCount() const;
+    /// The pattern's length in positions.
+    int patternLength() const { return length_; }
+
+    /// The first match at a position a with from <= a < to and a <= positionCount() -
+    /// patternLength(), or -1.
+    int findFirst(int from, int to) const;
+    /// Whether the positions [first, last) hold exactly the pattern.
+    bool matchesRange(int first, int last) const;
+
+    /// A view position (character and hex digit) on the scale of the edit format: the byte
+    /// it lies on in Binary, else the character.
+    int rawPosition(int ch, int digit) const;
+    /// A raw position as a search position: in Binary a text search starts at the first
+    /// character that begins at or after the byte; otherwise unchanged.
+    int searchPosition(int raw) const;
+    /// Whether a raw position is also a search position (a character start in Binary).
+    bool isSearchBoundary(int raw) const;
+
+    /// The view position (character, digit) of a search position.
+    std::pair<int, int> viewPosition(int position) const;
+
+private:
+    int findText(int from, int to) const;
+    int findUnits(int from, int to) const;
+    bool unitMatchAccepted(int64_t unit) const;
+    int unitOfChar(int ch) const;
+    int charOfUnit(int64_t unit) const;
+    int64_t unitCount() const;
+
+    const CNorviaDoc& doc_;
+    const ViewLayout& tables_;
+    int editFormat_;
+    bool text_;
+    bool matchCase_;
+    bool bytePositions_;
+    /// Text: the code points (folded unless matchCase_); hex: the words.
+    std::vector<uint32_t> pattern_;
+    /// In positions; 0 for an empty pattern.
+    int length_ = 0;
+    /// Hex search: a word that no unit of the format can hold makes every match impossible.
+    bool impossible_ = false;
+};
+
+} // namespace norvia

@@ -1,0 +1,144 @@
+#include "find/hex_words.h"
+
+#include <limits>
+
+#include "document/read_formats.h"
+#include "framework/command_ids.h"
+
+namespace norvia {
+
+namespace {
+
+int hexDigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+bool isWhiteSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+/// The magnitude read after white space, sign and prefix, saturated at `limit`, and whether
+/// a minus sign stood before it.
+struct Magnitude {
+    uint64_t value = 0;
+    bool negative = false;
+    bool overflow = false;
+};
+
+Magnitude readMagnitude(std::u16string_view text, int base, uint64_t limit)
+{
+    Magnitude m;
+    std::size_t i = 0;
+    while (i < text.size() && isWhiteSpace(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        m.negative = text[i++] == u'-';
+    if (base == 16 && i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
+        && hexDigitValue(text[i + 2]) >= 0)
+        i += 2;
+    for (; i < text.size(); ++i) {
+        const int d = hexDigitValue(text[i]);
+        if (d < 0 || d >= base)
+            break;
+        m.value = m.value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        if (m.value > limit) {
+            m.value = limit;
+            m.overflow = true;
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+uint32_t readHexWord(std::u16string_view text)
+{
+    const Magnitude m = readMagnitude(text, 16, 0xFFFFFFFFu);
+    if (m.overflow)
+        return 0xFFFFFFFFu;
+    const auto value = static_cast<uint32_t>(m.value);
+    return m.negative ? 0u - value : value;
+}
+
+std::vector<uint32_t> parseHexWordText(std::u16string_view text)
+{
+    std::vector<uint32_t> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(u' ', start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        if (end > start)
+            words.push_back(readHexWord(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return words;
+}
+
+std::u16string formatHexWordText(const std::vector<uint32_t>& words)
+{
+    uint32_t largest = 0;
+    for (uint32_t w : words)
+        largest = std::max(largest, w);
+    const int digits = largest < 0x100 ? 2 : largest < 0x10000 ? 4 : 8;
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string out;
+    out.reserve(words.size() * static_cast<std::size_t>(digits + 1));
+    for (uint32_t w : words) {
+        if (!out.empty())
+            out.push_back(u' ');
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            out.push_back(kDigits[(w >> shift) & 0xF]);
+    }
+    return out;
+}
+
+int32_t readSignedNumber(std::u16string_view text, bool hex)
+{
+    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    const Magnitude m = readMagnitude(text, hex ? 16 : 10, kMax + 1);
+    if (m.negative)
+        return m.value > kMax ? std::numeric_limits<int32_t>::min() : -static_cast<int32_t>(m.value);
+    return m.value > kMax ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(m.value);
+}
+
+std::u16string formatNumberText(int32_t number, bool hex)
+{
+    std::u16string out;
+    if (hex) {
+        static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+        auto v = static_cast<uint32_t>(number);
+        do {
+            out.insert(out.begin(), kDigits[v & 0xF]);
+            v >>= 4;
+        } while (v != 0);
+        return out;
+    }
+    const std::string decimal = std::to_string(number);
+    return std::u16string(decimal.begin(), decimal.end());
+}
+
+int hexPatternLength(const std::vector<uint32_t>& words, int editFormat)
+{
+    const std::size_t n = words.size();
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++count) {
+        const uint32_t w = words[i++];
+        if (editFormat == ID_FORMAT_EDIT_UTF8) {
+            int want = utf8ContinuationCount(static_cast<uint8_t>(w));
+            while (want-- > 0 && i < n && (words[i] & 0xC0) == 0x80)
+                ++i;
+        } else if (editFormat != ID_FORMAT_EDIT_UTF32 && editFormat != ID_FORMAT_EDIT_BINARY) {
+            if (w >= 0xD800 && w <= 0xDBFF && i < n && words[i] >= 0xDC00 && words[i] <= 0xDFFF)
+                ++i;
+        }
+    }
+    return count;
+}
+
+} // namespace norvia
