@@ -94,11 +94,16 @@ void ProgressivePageWriter::measureColumns()
 
 void ProgressivePageWriter::appendForOneTurn()
 {
+    // One slice at least; another only while it is likely to fit in the budget, judged by
+    // the slice before it (slices cost more as the page grows).
     QElapsedTimer turn;
     turn.start();
-    do
+    qint64 lastSlice = 0;
+    do {
+        const qint64 before = turn.elapsed();
         appendSlice();
-    while (loading() && turn.elapsed() < kTurnBudgetMs);
+        lastSlice = turn.elapsed() - before;
+    } while (loading() && turn.elapsed() + lastSlice <= kTurnBudgetMs);
 
     if (loading())
         timer_.start();
