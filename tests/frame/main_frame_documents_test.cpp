@@ -124,6 +124,8 @@ struct PromptCase {
     bool saved;
 };
 
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
 class ClosePrompt : public testing_support::MainFrameTest, public testing::WithParamInterface<PromptCase> {};
 
 TEST_P(ClosePrompt, ModifiedDocumentAsksBeforeClosing)
