@@ -30,8 +30,9 @@ class TabWorkspace;
 /// settings when it is created and writes them at every close request, before it asks to
 /// save modified documents.
 ///
-/// Commands route along: the active view, its document, the document window, this frame,
-/// then the application target.
+/// Commands route along: the content of a docking pane that has the focus (when it handles
+/// commands), the active view, its document, the document window, this frame, then the
+/// application target.
 class CMainFrame : public QMainWindow, public CCmdTarget, public ActiveViewSource {
     Q_OBJECT
 public:
