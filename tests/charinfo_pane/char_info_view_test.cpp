@@ -131,8 +131,7 @@ TEST_F(CharInfoFixture, ALinkAfterBackDropsTheForwardEntries)
     view->back();
     view->back();
     ASSERT_EQ(heading(), "Unicode Blocks");
-    ASSERT_TRUE(linksOf(page()).contains("unicodeinfo:block-0370"));
-    emit view->browser().anchorClicked(QUrl("unicodeinfo:block-0370"));
+    ASSERT_TRUE(clickLink("unicodeinfo:block-0370"));
     EXPECT_EQ(heading(), "Greek and Coptic Block");
     EXPECT_EQ(historySize(), 2);
     EXPECT_FALSE(view->forwardButton().isEnabled());

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -92,6 +93,24 @@ protected:
             last = now;
             return same;
         });
+    }
+    /// Clicks the first link of the page to `href` with the mouse; false when there is none.
+    bool clickLink(const QString& href)
+    {
+        for (QTextBlock block = page().begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.charFormat().anchorHref() != href)
+                    continue;
+                QTextCursor at(&page());
+                at.setPosition(fragment.position() + 1);
+                view->browser().setTextCursor(at);
+                view->browser().ensureCursorVisible();
+                const QPoint point = view->browser().cursorRect(at).center() - QPoint(2, 0);
+                QTest::mouseClick(view->browser().viewport(), Qt::LeftButton, Qt::NoModifier, point);
+                return true;
+            }
+        return false;
     }
     /// Scrolls the page to `value`, which must be reachable.
     void scrollTo(int value)
