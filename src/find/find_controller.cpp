@@ -1,0 +1,123 @@
+#include "find/find_controller.h"
+
+#include <QMessageBox>
+
+#include "document/norvia_doc.h"
+#include "find/edit_hex.h"
+#include "find/find_dlg.h"
+#include "find/goto_dlg.h"
+#include "find/goto_position.h"
+#include "find/replace_once.h"
+#include "find/search_document.h"
+#include "framework/command_ids.h"
+#include "language/language_table.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*()> activeView)
+    : dialogParent_(dialogParent), activeView_(std::move(activeView))
+{
+    showSearchDone = [this] {
+        QMessageBox::information(dialogParent_, QString::fromStdU16String(languageText("APP_TITLE")),
+                                 QString::fromStdU16String(languageText("DLGFIND_MSG_DONE")));
+    };
+    runGotoDialog = [](CGotoDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
+    auto update = [this](CCmdUI& ui) { onUpdateEditFind(ui); };
+    addCommand(ID_EDIT_FIND, [this](int) { onEditFind(); }, update);
+    addCommand(ID_EDIT_REPLACE, [this](int) { onEditReplace(); }, update);
+    addCommand(ID_EDIT_FINDNEXT, [this](int) { onEditFindNext(); }, update);
+    addCommand(ID_EDIT_GOTO, [this](int) { onEditGoTo(); }, [this](CCmdUI& ui) { onUpdateEditGoTo(ui); });
+}
+
+FindController::~FindController()
+{
+    delete findDialog_.data();
+}
+
+CFindDlg* FindController::findDialog() const
+{
+    return findDialog_.data();
+}
+
+void FindController::openDialog(int variant)
+{
+    if (!findDialog_) {
+        findDialog_ = new CFindDlg(*this, static_cast<CFindDlg::Variant>(variant), dialogParent_);
+        findDialog_->show();
+    }
+    findDialog_->raise();
+    findDialog_->activateWindow();
+    findDialog_->findEdit()->setFocus();
+}
+
+void FindController::onEditFind()
+{
+    openDialog(CFindDlg::FindVariant);
+}
+
+void FindController::onEditReplace()
+{
+    openDialog(CFindDlg::ReplaceVariant);
+}
+
+void FindController::onEditFindNext()
+{
+    findNextInActiveView();
+}
+
+void FindController::onUpdateEditFind(CCmdUI& ui) const
+{
+    CNorviaView* view = activeView_ ? activeView_() : nullptr;
+    ui.Enable(view && view->document().charCount() > 0);
+}
+
+void FindController::onUpdateEditGoTo(CCmdUI& ui) const
+{
+    ui.Enable(activeView_ && activeView_());
+}
+
+void FindController::findNextInActiveView()
+{
+    CNorviaView* view = activeView_ ? activeView_() : nullptr;
+    if (!view)
+        return;
+    if (state_.patternEmpty()) {
+        onEditFind();
+        return;
+    }
+    searchDocument(*view, SearchNext, state_, showSearchDone);
+}
+
+void FindController::replaceInActiveView()
+{
+    CNorviaView* view = activeView_ ? activeView_() : nullptr;
+    if (view && !state_.patternEmpty())
+        replaceOnce(*view, false, state_, showSearchDone);
+}
+
+void FindController::replaceAllInActiveView()
+{
+    CNorviaView* view = activeView_ ? activeView_() : nullptr;
+    if (!view || state_.patternEmpty())
+        return;
+    while (replaceOnce(*view, true, state_, showSearchDone)) {
+    }
+}
+
+void FindController::onEditGoTo()
+{
+    CNorviaView* view = activeView_ ? activeView_() : nullptr;
+    if (!view)
+        return;
+    const GotoRequest request = gotoRequestFor(*view);
+    CGotoDlg dialog(dialogParent_);
+    dialog.gotoUnit = request.gotoUnit;
+    dialog.gotoNumber = request.gotoNumber;
+    dialog.OnInitDialog();
+    if (!runGotoDialog(dialog))
+        return;
+    goToNumber(*view, dialog.gotoNumber);
+}
+
+} // namespace norvia

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+#include "find/find_state.h"
+#include "framework/command_target.h"
+
+class QWidget;
+
+namespace norvia {
+
+class CFindDlg;
+class CGotoDlg;
+class CNorviaView;
+
+/// The find state of the whole program and the commands that use it: Find (Ctrl+F),
+/// Replace (Ctrl+H), Find Next (F3) and Go To (Ctrl+G), with the modeless Find dialog. The
+/// main frame owns one and puts it into its command routing after itself.
+class FindController : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    /// `dialogParent` is the window the dialogs belong to (the main frame); `activeView`
+    /// gives the active view of the active document window when it is an editor view.
+    FindController(QWidget* dialogParent, std::function<CNorviaView*()> activeView);
+    ~FindController() override;
+
+    FindState& state() { return state_; }
+    /// The open Find dialog, or null.
+    CFindDlg* findDialog() const;
+
+    // ---- commands ----
+    void onEditFind();
+    void onEditReplace();
+    void onEditFindNext();
+    void onUpdateEditFind(CCmdUI& ui) const;
+    void onEditGoTo();
+    void onUpdateEditGoTo(CCmdUI& ui) const;
+
+    // ---- operations of the dialog's buttons ----
+    void findNextInActiveView();
+    void replaceInActiveView();
+    void replaceAllInActiveView();
+
+    // ---- what the user is told and asked; replaceable so that tests need no modal boxes ----
+    /// The message that a pass through the document is over (DLGFIND_MSG_DONE).
+    std::function<void()> showSearchDone;
+    /// Runs the Go To dialog; true when it ended with Go To.
+    std::function<bool(CGotoDlg& dialog)> runGotoDialog;
+
+private:
+    void openDialog(int variant);
+
+    QWidget* dialogParent_;
+    std::function<CNorviaView*()> activeView_;
+    FindState state_;
+    QPointer<CFindDlg> findDialog_;
+};
+
+} // namespace norvia

@@ -1,0 +1,145 @@
+#include "find/find_dlg.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "find/edit_hex.h"
+#include "find/find_controller.h"
+#include "language/qt/translate_window.h"
+
+namespace norvia {
+
+CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
+    : QDialog(parent), owner_(owner), state_(owner.state()), variant_(variant)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setSizeGripEnabled(true);
+    setWindowTitle(variant == ReplaceVariant ? QStringLiteral("DLGFIND_FINDREPLACE") : QStringLiteral("DLGFIND"));
+    setWindowIcon(QApplication::windowIcon());
+
+    textRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPETEXT"), this);
+    hexRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPEHEX"), this);
+    auto* types = new QButtonGroup(this);
+    types->addButton(textRadio_);
+    types->addButton(hexRadio_);
+    auto* findLabel = new QLabel(QStringLiteral("DLGFIND_FINDWHAT"), this);
+    findEdit_ = new CEditHex(this);
+    findLabel->setBuddy(findEdit_);
+    replaceLabel_ = new QLabel(QStringLiteral("DLGFIND_REPLACEWITH"), this);
+    replaceEdit_ = new CEditHex(this);
+    replaceLabel_->setBuddy(replaceEdit_);
+    matchCase_ = new QCheckBox(QStringLiteral("DLGFIND_MATCHCASE"), this);
+    findNext_ = new QPushButton(QStringLiteral("DLGFIND_FINDNEXT"), this);
+    findNext_->setDefault(true);
+    replace_ = new QPushButton(QStringLiteral("DLGFIND_REPLACE"), this);
+    replaceAll_ = new QPushButton(QStringLiteral("DLGFIND_REPLACEALL"), this);
+    auto* cancel = new QPushButton(QStringLiteral("DLG_CANCEL"), this);
+    for (QPushButton* b : {replace_, replaceAll_, cancel})
+        b->setAutoDefault(false);
+
+    // The edits stretch with the width; the buttons keep to the right edge; the rest stays.
+    auto* fields = new QGridLayout;
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(textRadio_);
+    radios->addWidget(hexRadio_);
+    radios->addStretch();
+    fields->addLayout(radios, 0, 0, 1, 2);
+    fields->addWidget(findLabel, 1, 0);
+    fields->addWidget(findEdit_, 1, 1);
+    fields->addWidget(replaceLabel_, 2, 0);
+    fields->addWidget(replaceEdit_, 2, 1);
+    fields->addWidget(matchCase_, 3, 0, 1, 2);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(4, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(findNext_);
+    buttons->addWidget(replace_);
+    buttons->addWidget(replaceAll_);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(buttons);
+
+    if (variant == FindVariant) {
+        // The replacement stays in the find state; only its controls are hidden.
+        for (QWidget* w : std::initializer_list<QWidget*>{replaceLabel_, replaceEdit_, replace_, replaceAll_})
+            w->hide();
+    }
+
+    connect(textRadio_, &QRadioButton::clicked, this, &CFindDlg::onTypeClicked);
+    connect(hexRadio_, &QRadioButton::clicked, this, &CFindDlg::onTypeClicked);
+    connect(findEdit_, &QLineEdit::textChanged, this, &CFindDlg::onFindChanged);
+    connect(findEdit_, &CEditHex::wordsParsed, this, &CFindDlg::onFindChanged);
+    connect(replaceEdit_, &QLineEdit::textChanged, this, &CFindDlg::onReplaceChanged);
+    connect(replaceEdit_, &CEditHex::wordsParsed, this, &CFindDlg::onReplaceChanged);
+    connect(matchCase_, &QCheckBox::clicked, this, [this](bool on) { state_.matchCase = on; });
+    connect(findNext_, &QPushButton::clicked, this, [this] { owner_.findNextInActiveView(); });
+    connect(replace_, &QPushButton::clicked, this, [this] { owner_.replaceInActiveView(); });
+    connect(replaceAll_, &QPushButton::clicked, this, [this] { owner_.replaceAllInActiveView(); });
+    connect(cancel, &QPushButton::clicked, this, &CFindDlg::close);
+
+    translateWindow(this);
+    fillFromState();
+    matchCase_->setChecked(state_.matchCase);
+    onFindChanged();
+    adjustSize();
+}
+
+void CFindDlg::fillFromState()
+{
+    const bool hex = state_.findType == FindHexWords;
+    // Copies first: filling an edit writes its content back to the state.
+    const std::u16string findText = state_.findText;
+    const std::u16string replaceText = state_.replaceText;
+    const std::vector<uint32_t> findWords = state_.findWords;
+    const std::vector<uint32_t> replaceWords = state_.replaceWords;
+    (hex ? hexRadio_ : textRadio_)->setChecked(true);
+    findEdit_->hexMode = hex;
+    replaceEdit_->hexMode = hex;
+    if (hex) {
+        findEdit_->words = findWords;
+        replaceEdit_->words = replaceWords;
+        findEdit_->formatHexWords();
+        replaceEdit_->formatHexWords();
+    } else {
+        findEdit_->setText(QString::fromStdU16String(findText));
+        replaceEdit_->setText(QString::fromStdU16String(replaceText));
+    }
+    matchCase_->setEnabled(!hex);
+}
+
+void CFindDlg::onTypeClicked()
+{
+    state_.findType = textRadio_->isChecked() ? FindTextString : FindHexWords;
+    fillFromState();
+}
+
+void CFindDlg::onFindChanged()
+{
+    const bool any = !findEdit_->text().isEmpty();
+    for (QPushButton* b : {findNext_, replace_, replaceAll_})
+        b->setEnabled(any);
+    if (findEdit_->hexMode)
+        state_.findWords = findEdit_->words;
+    else
+        state_.findText = findEdit_->text().toStdU16String();
+}
+
+void CFindDlg::onReplaceChanged()
+{
+    if (replaceEdit_->hexMode)
+        state_.replaceWords = replaceEdit_->words;
+    else
+        state_.replaceText = replaceEdit_->text().toStdU16String();
+}
+
+} // namespace norvia

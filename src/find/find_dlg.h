@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace norvia {
+
+class CEditHex;
+class FindController;
+struct FindState;
+
+/// The modeless Find dialog in its Find or Replace variant. It edits the controller's find
+/// state as the user types and runs the controller's operations from its buttons. It deletes
+/// itself when closed.
+class CFindDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum Variant { FindVariant, ReplaceVariant };
+
+    CFindDlg(FindController& owner, Variant variant, QWidget* parent = nullptr);
+
+    Variant variant() const { return variant_; }
+    CEditHex* findEdit() const { return findEdit_; }
+    CEditHex* replaceEdit() const { return replaceEdit_; }
+    QRadioButton* textRadio() const { return textRadio_; }
+    QRadioButton* hexRadio() const { return hexRadio_; }
+    QCheckBox* matchCaseBox() const { return matchCase_; }
+    QPushButton* findNextButton() const { return findNext_; }
+    QPushButton* replaceButton() const { return replace_; }
+    QPushButton* replaceAllButton() const { return replaceAll_; }
+
+    /// Shows the find state: the type, the text or words of both edits, Match case.
+    void fillFromState();
+
+private:
+    void onTypeClicked();
+    void onFindChanged();
+    void onReplaceChanged();
+
+    FindController& owner_;
+    FindState& state_;
+    Variant variant_;
+    QRadioButton* textRadio_;
+    QRadioButton* hexRadio_;
+    CEditHex* findEdit_;
+    QLabel* replaceLabel_;
+    CEditHex* replaceEdit_;
+    QCheckBox* matchCase_;
+    QPushButton* findNext_;
+    QPushButton* replace_;
+    QPushButton* replaceAll_;
+};
+
+} // namespace norvia

@@ -1,0 +1,83 @@
+#include "find/goto_position.h"
+
+#include <algorithm>
+
+#include "document/norvia_doc.h"
+#include "view/edit_format.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+GotoRequest gotoRequestFor(const CNorviaView& view)
+{
+    const CNorviaDoc& doc = view.document();
+    const int caret = doc.caretChar;
+    GotoRequest request;
+    switch (view.editFormat()) {
+    case ID_FORMAT_EDIT_BINARY: {
+        int length = 0;
+        int offset = 0;
+        doc.charSpan(caret, length, offset);
+        request = {GotoByte, offset + view.caretDigit() / 2};
+        break;
+    }
+    case ID_FORMAT_EDIT_UTF8:
+        request = {GotoByte, view.charToUnits(caret).first + view.caretDigit() / 2};
+        break;
+    case ID_FORMAT_EDIT_UTF16:
+        request = {GotoWord, view.charToUnits(caret).first + view.caretDigit() / 4};
+        break;
+    case ID_FORMAT_EDIT_UTF32:
+        request = {GotoWord, caret};
+        break;
+    default:
+        request = {GotoLine, 1 + view.lineOfChar(caret).first};
+        break;
+    }
+    return request;
+}
+
+void goToNumber(CNorviaView& view, int number)
+{
+    CNorviaDoc& doc = view.document();
+    const ViewLayout& tables = view.tables();
+    number = std::max(number, 0);
+    int caret = 0;
+    int digit = 0;
+    switch (view.editFormat()) {
+    case ID_FORMAT_EDIT_BINARY: {
+        number = std::min(number, doc.byteLength());
+        caret = doc.charFromByte(number);
+        int length = 0;
+        int offset = 0;
+        doc.charSpan(caret, length, offset);
+        digit = 2 * (number - offset);
+        break;
+    }
+    case ID_FORMAT_EDIT_UTF8:
+    case ID_FORMAT_EDIT_UTF16: {
+        number = std::min(number, tables.unitTextLength());
+        caret = view.unitToCharIndex(number);
+        const int perUnit = view.editFormat() == ID_FORMAT_EDIT_UTF8 ? 2 : 4;
+        digit = perUnit * (number - view.charToUnits(caret).first);
+        break;
+    }
+    case ID_FORMAT_EDIT_UTF32:
+        caret = std::min(number, static_cast<int>(tables.utf32Chars.size()));
+        break;
+    default: {
+        const int line = std::clamp(number, 1, std::max(1, tables.lineCount()));
+        caret = view.unitToCharIndex(view.lineRange(line - 1).first);
+        break;
+    }
+    }
+    doc.caretChar = caret;
+    doc.anchorChar = caret;
+    view.setCaretDigit(digit);
+    view.setAnchorDigit(digit);
+    view.scrollCaretIntoView(false);
+    view.placeCaret();
+    doc.UpdateAllViews(&view, kHintScrollToCaret);
+}
+
+} // namespace norvia

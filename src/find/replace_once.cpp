@@ -1,0 +1,132 @@
+#include "find/replace_once.h"
+
+#include <string>
+#include <vector>
+
+#include "document/norvia_doc.h"
+#include "editing/edit_operations.h"
+#include "find/case_fold.h"
+#include "find/document_search.h"
+#include "find/search_document.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+namespace {
+
+/// Replaces the selection by the replacement of `state` in the units of the view's format,
+/// quietly. Returns whether the operation left the view's own unit tables stale.
+bool replaceSelection(CNorviaView& view, const FindState& state)
+{
+    EditOperations ops(view);
+    if (state.findType == FindTextString) {
+        const std::vector<uint32_t> cps = searchCodePoints(state.replaceText, false);
+        ops.replaceSelectionWithCodePoints(cps.data(), static_cast<int>(cps.size()), true);
+        return false;
+    }
+    const std::vector<uint32_t>& words = state.replaceWords;
+    switch (view.editFormat()) {
+    case ID_FORMAT_EDIT_BINARY: {
+        std::vector<uint8_t> bytes(words.begin(), words.end());
+        ops.replaceSelectionWithBytes(bytes.data(), static_cast<int>(bytes.size()), true);
+        return false;
+    }
+    case ID_FORMAT_EDIT_UTF8: {
+        std::string bytes;
+        for (uint32_t w : words)
+            bytes.push_back(static_cast<char>(w & 0xFF));
+        ops.replaceSelectionWithUtf8Bytes(std::move(bytes), true);
+        return false; // the operation keeps utf8Bytes in step itself
+    }
+    case ID_FORMAT_EDIT_UTF32:
+        ops.replaceSelectionWithCodePoints(words.data(), static_cast<int>(words.size()), true);
+        return true;
+    default: {
+        std::u16string units;
+        for (uint32_t w : words)
+            units.push_back(static_cast<char16_t>(w & 0xFFFF));
+        ops.replaceSelectionWithUtf16Units(std::move(units), true);
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std::function<void()>& finished)
+{
+    CNorviaDoc& doc = view.document();
+    const bool binary = view.editFormat() == ID_FORMAT_EDIT_BINARY;
+    if (searchDocument(view, SearchMatchesSelection, state, finished)) {
+        // Ordered by the test above: the anchor is the selection's start, the caret its end.
+        int selStart = 0;
+        int selEnd = 0;
+        int origin = 0;
+        {
+            const DocumentSearch positions(doc, view.tables(), view.editFormat(), state);
+            selStart = positions.rawPosition(doc.anchorChar, view.anchorDigit());
+            selEnd = positions.rawPosition(doc.caretChar, view.caretDigit());
+            origin = positions.rawPosition(view.selStartChar(), view.selStartDigit());
+        }
+        const int lengthBefore = binary ? doc.byteLength() : doc.charCount();
+        const bool tablesStale = replaceSelection(view, state);
+        const int change = (binary ? doc.byteLength() : doc.charCount()) - lengthBefore;
+        const int caretDigit = view.caretDigit();
+        if (!all) {
+            doc.UpdateAllViews(nullptr, kHintRelayout);
+            if (binary)
+                view.setCaretDigit(caretDigit);
+        } else if (tablesStale) {
+            // The next search reads the view's units: they must show the replacement.
+            view.layout();
+            view.setCaretDigit(caretDigit);
+        }
+
+        const DocumentSearch positions(doc, view.tables(), view.editFormat(), state);
+        if (selStart < origin && selEnd <= origin) {
+            origin += change;
+            if (binary) {
+                int length = 0;
+                int offset = 0;
+                const int ch = doc.charFromByte(origin);
+                doc.charSpan(ch, length, offset);
+                view.setSelStart(ch, 2 * (origin - offset));
+            } else {
+                view.setSelStart(origin, 0);
+            }
+        }
+        const int caret = positions.rawPosition(doc.caretChar, view.caretDigit());
+        const bool replacementEmpty =
+            state.findType == FindTextString ? state.replaceText.empty() : state.replaceWords.empty();
+        if (!replacementEmpty && caret > 0) {
+            if (binary) {
+                int length = 0;
+                int offset = 0;
+                const int ch = doc.charFromByte(caret - 1);
+                doc.charSpan(ch, length, offset);
+                doc.anchorChar = ch;
+                view.setAnchorDigit(2 * (caret - 1 - offset));
+            } else {
+                doc.anchorChar = doc.caretChar - 1;
+                view.setAnchorDigit(0);
+                view.setCaretDigit(0);
+            }
+        } else {
+            doc.anchorChar = doc.caretChar;
+            view.setAnchorDigit(view.caretDigit());
+        }
+    }
+
+    const bool found = searchDocument(view, all ? SearchNextQuiet : SearchNext, state, finished);
+    if (!found) {
+        doc.anchorChar = doc.caretChar;
+        view.setAnchorDigit(view.caretDigit());
+        view.setSelStart(doc.caretChar, view.caretDigit());
+        view.scrollCaretIntoView(true);
+        view.createCaret();
+        doc.UpdateAllViews(&view, kHintScrollToCaretKeepOrigin);
+    }
+    return found;
+}
+
+} // namespace norvia

@@ -1,0 +1,33 @@
+#pragma once
+
+// An editor view with a find controller whose active view it is; the message at the end of
+// a pass is counted instead of shown.
+
+#include "find/find_controller.h"
+#include "view/view_fixture.h"
+
+namespace norvia::test {
+
+class FindViewFixture : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        controller.showSearchDone = [this] { ++doneMessages; };
+    }
+    /// Opens the view and makes the caret (and the search origin) `caret`.
+    CNorviaView& openAt(const std::string& bytes, int readFormat, int editFormat, int caret = 0)
+    {
+        CNorviaView& v = open(bytes, readFormat, editFormat);
+        setCaret(caret, caret);
+        v.setSelStart(caret, 0);
+        return v;
+    }
+    /// The selection as (anchor, caret) characters.
+    std::pair<int, int> selection() const { return {doc.anchorChar, doc.caretChar}; }
+
+    FindController controller{nullptr, [this] { return view.get(); }};
+    int doneMessages = 0;
+};
+
+} // namespace norvia::test

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "find/search_document.h"
+#include "find_view_fixture.h"
+
+namespace norvia {
+namespace {
+
+using test::FindViewFixture;
+using test::hexBytes;
+
+using Selection = std::pair<int, int>;
+const Selection kDone{-1, -1};
+
+struct PassCase {
+    const char* name;
+    std::string bytes;
+    int readFormat;
+    int editFormat;
+    int findType;
+    std::u16string text;
+    std::vector<uint32_t> words;
+    int caret;
+    /// The selection after each Find Next, kDone where the pass ends with the message.
+    std::vector<Selection> steps;
+};
+
+class FindNextPass : public FindViewFixture, public testing::WithParamInterface<PassCase> {};
+
+TEST_P(FindNextPass, VisitsTheMatchesOnceAroundTheOrigin)
+{
+    const PassCase& c = GetParam();
+    openAt(c.bytes, c.readFormat, c.editFormat, c.caret);
+    FindState& state = controller.state();
+    state.findType = c.findType;
+    state.findText = c.text;
+    state.findWords = c.words;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int messages = doneMessages;
+        controller.findNextInActiveView();
+        if (c.steps[i] == kDone) {
+            EXPECT_EQ(doneMessages, messages + 1);
+        } else {
+            EXPECT_EQ(doneMessages, messages);
+            EXPECT_EQ(selection(), c.steps[i]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindNextPass,
+    testing::Values(
+        PassCase{"OverlappingFromStart", "aaaa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"aa", {}, 0,
+                 {{0, 2}, {1, 3}, {2, 4}, kDone, {0, 2}}},
+        PassCase{"WrapsToTheOriginOnce", "ab-ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, FindTextString, u"AB", {}, 3,
+                 {{3, 5}, {6, 8}, {0, 2}, kDone, {3, 5}}},
+        PassCase{"OriginInsideAMatch", "ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"ab", {}, 4,
+                 {{0, 2}, {3, 5}, kDone}},
+        PassCase{"NoMatchAtAll", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", {}, 1,
+                 {kDone, kDone}},
+        PassCase{"HexUtf16", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", {0x41, 0x42}, 0,
+                 {{0, 2}, {2, 4}, kDone}},
+        PassCase{"HexUtf8WholeCharactersOnly", "\xE2\x82\xAC\xE2\x82", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", {0xE2, 0x82}, 0,
+                 {{1, 2}, kDone}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FindViewFixture, BinaryMatchSelectsBytesByTheirDigits)
+{
+    // UTF-8 text shown in Binary: byte positions inside characters carry digits.
+    openAt("\xC3\xA9\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    controller.state().findType = FindHexWords;
+    controller.state().findWords = {0xA9, 0xC3};
+    controller.findNextInActiveView();
+    EXPECT_EQ(selection(), (Selection{0, 1}));
+    EXPECT_EQ(view->anchorDigit(), 2);
+    EXPECT_EQ(view->caretDigit(), 2);
+    EXPECT_TRUE(searchDocument(*view, SearchMatchesSelection, controller.state(), nullptr));
+}
+
+TEST_F(FindViewFixture, TestingTheSelectionOrdersCaretAndAnchorOnly)
+{
+    openAt("xaby", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    setCaret(1, 3);
+    controller.state().findText = u"AB";
+    EXPECT_TRUE(searchDocument(*view, SearchMatchesSelection, controller.state(), nullptr));
+    EXPECT_EQ(selection(), (Selection{1, 3}));
+    controller.state().matchCase = true;
+    EXPECT_FALSE(searchDocument(*view, SearchMatchesSelection, controller.state(), nullptr));
+    EXPECT_EQ(doneMessages, 0);
+}
+
+TEST_F(FindViewFixture, FindNextWithoutPatternOpensTheDialog)
+{
+    openAt("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    EXPECT_EQ(controller.findDialog(), nullptr);
+    controller.onEditFindNext();
+    ASSERT_NE(controller.findDialog(), nullptr);
+    EXPECT_EQ(doneMessages, 0);
+}
+
+TEST_F(FindViewFixture, CommandsNeedAViewWithCharacters)
+{
+    openAt("", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    CCmdUI find(ID_EDIT_FINDNEXT);
+    ASSERT_TRUE(controller.OnUpdateCmdUI(find));
+    EXPECT_FALSE(find.enabled);
+    openAt("a", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    CCmdUI again(ID_EDIT_REPLACE);
+    controller.OnUpdateCmdUI(again);
+    EXPECT_TRUE(again.enabled);
+}
+
+} // namespace
+} // namespace norvia
