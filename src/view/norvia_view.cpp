@@ -28,6 +28,8 @@ CNorviaView::CNorviaView(CNorviaDoc& doc, ViewEnvironment& env, const CNorviaVie
     caretBlink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&caretBlink_, &QTimer::timeout, this, &CNorviaView::toggleCaretBlink);
     registerCommands();
+    if (env_.keyHandler)
+        env_.keyHandler->attachView(*this);
     doc_.AddView(this);
 }
 

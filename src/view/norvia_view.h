@@ -110,6 +110,9 @@ public:
     int focusColumn() const override { return focusColumn_; }
     void setCaretAndAnchorDigit(int digit) override { caretDigit_ = anchorDigit_ = digit; }
 
+    /// The editing code adds its commands (Edit menu, context menu) to the view's map.
+    using CCmdTarget::addCommand;
+
     // ---- state ----
     CNorviaDoc& document() const { return doc_; }
     ViewEnvironment& environment() const { return env_; }
@@ -148,6 +151,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    /// Text committed by an input method goes to the key handler as typed text.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;

@@ -29,6 +29,9 @@ public:
     virtual ~ViewKeyHandler() = default;
     /// Returns whether the key was handled.
     virtual bool keyPressed(CNorviaView& view, int key, Qt::KeyboardModifiers modifiers, const QString& text) = 0;
+    /// Called once by every new view, when it is constructed: the editing code adds its
+    /// commands to the view's command map.
+    virtual void attachView(CNorviaView&) {}
 };
 
 /// The state every editor view reads from the main frame: fonts and metrics, the

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -208,6 +209,14 @@ void CNorviaView::keyPressEvent(QKeyEvent* event)
     }
     const bool hexColumn = isByteFormat(editFormat_) && focusColumn_ == 0;
     moveCaret(key, shift, env_.overwriteMode && hexColumn && !shift, ctrl);
+    event->accept();
+}
+
+void CNorviaView::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString text = event->commitString();
+    if (env_.keyHandler && !text.isEmpty())
+        env_.keyHandler->keyPressed(*this, 0, Qt::NoModifier, text);
     event->accept();
 }
 

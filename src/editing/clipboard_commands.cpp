@@ -1,0 +1,128 @@
+// Cut, Copy and Paste: the raw units of the view's edit format travel under "BinaryData",
+// with a text format beside them where one fits the units.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <string>
+#include <vector>
+
+#include "document/norvia_doc.h"
+#include "editing/edit_commands.h"
+#include "editing/edit_operations.h"
+#include "view/edit_format.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+namespace {
+
+constexpr const char* kPlainText = "text/plain";
+
+void appendLittleEndian(QByteArray& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+uint32_t readLittleEndian(const QByteArray& in, qsizetype at, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= uint32_t(static_cast<uint8_t>(in[at + i])) << (8 * i);
+    return value;
+}
+
+bool takesPlainBytes(int format) { return format == ID_FORMAT_EDIT_BINARY || format == ID_FORMAT_EDIT_UTF8; }
+bool takesText(int format) { return isTextFormat(format) || format == ID_FORMAT_EDIT_UTF16; }
+
+} // namespace
+
+void EditCommands::onEditCopy()
+{
+    const CNorviaDoc& doc = view_.document();
+    const ViewLayout& t = view_.tables();
+    const int format = view_.editFormat();
+    const int start = std::min(doc.caretChar, doc.anchorChar);
+    const int end = std::max(doc.caretChar, doc.anchorChar);
+    QByteArray block;
+    auto* data = new QMimeData;
+    if (format == ID_FORMAT_EDIT_BINARY) {
+        const auto [from, to] = EditOperations(view_).byteSelection();
+        block = QByteArray(doc.bytes().data() + from, to - from);
+        data->setData(kPlainText, block);
+    } else if (format == ID_FORMAT_EDIT_UTF8) {
+        const int from = t.charToUnits(start).first;
+        const int to = t.charToUnits(end).first;
+        block = QByteArray(t.utf8Bytes.data() + from, to - from);
+        data->setData(kPlainText, block);
+    } else if (format == ID_FORMAT_EDIT_UTF32) {
+        for (int i = start; i < end && i < static_cast<int>(t.utf32Chars.size()); ++i)
+            appendLittleEndian(block, t.utf32Chars[static_cast<std::size_t>(i)], 4);
+    } else {
+        const int from = t.charToUnits(start).first;
+        const int to = t.charToUnits(end).first;
+        QString text;
+        for (int i = from; i < to; ++i) {
+            appendLittleEndian(block, t.utf16Text[static_cast<std::size_t>(i)], 2);
+            text.append(QChar(t.utf16Text[static_cast<std::size_t>(i)]));
+        }
+        data->setText(text);
+    }
+    data->setData(kBinaryDataFormat, block);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void EditCommands::onEditPaste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const int format = view_.editFormat();
+    QByteArray block;
+    if (data->hasFormat(kBinaryDataFormat)) {
+        block = data->data(kBinaryDataFormat);
+    } else if (takesPlainBytes(format) && data->hasFormat(kPlainText)) {
+        block = data->data(kPlainText);
+    } else if (takesPlainBytes(format) && data->hasText()) {
+        block = data->text().toUtf8();
+    } else if (takesText(format) && data->hasText()) {
+        for (QChar unit : data->text())
+            appendLittleEndian(block, unit.unicode(), 2);
+    } else {
+        return;
+    }
+    EditOperations edit(view_);
+    switch (format) {
+    case ID_FORMAT_EDIT_BINARY:
+        edit.replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<int>(block.size()));
+        break;
+    case ID_FORMAT_EDIT_UTF8: edit.replaceSelectionWithUtf8Bytes(block.toStdString()); break;
+    case ID_FORMAT_EDIT_UTF32: {
+        std::vector<uint32_t> cps;
+        for (qsizetype i = 0; i + 4 <= block.size(); i += 4)
+            cps.push_back(readLittleEndian(block, i, 4));
+        edit.replaceSelectionWithCodePoints(cps.data(), static_cast<int>(cps.size()));
+        break;
+    }
+    default: {
+        std::u16string units;
+        for (qsizetype i = 0; i + 2 <= block.size(); i += 2)
+            units.push_back(static_cast<char16_t>(readLittleEndian(block, i, 2)));
+        edit.replaceSelectionWithUtf16Units(std::move(units));
+        break;
+    }
+    }
+}
+
+void EditCommands::onUpdateEditPaste(CCmdUI& ui) const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const int format = view_.editFormat();
+    ui.Enable(data
+              && (data->hasFormat(kBinaryDataFormat) || (takesPlainBytes(format) && data->hasText())
+                  || (takesText(format) && data->hasText())));
+}
+
+} // namespace norvia

@@ -1,0 +1,81 @@
+#include "editing/edit_commands.h"
+
+#include <QGuiApplication>
+
+#include "document/norvia_doc.h"
+#include "editing/keyboard_input.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+void EditCommands::onEditDelete()
+{
+    if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return;
+    KeyboardInput(view_).deleteAtCaret(false);
+}
+
+void EditCommands::onEditSelectAll()
+{
+    CNorviaDoc& doc = view_.document();
+    doc.anchorChar = 0;
+    view_.setAnchorDigit(0);
+    doc.caretChar = doc.charCount();
+    view_.setCaretDigit(0);
+    view_.scrollCaretIntoView(false);
+    view_.createCaret();
+    doc.UpdateAllViews(&view_, kHintScrollToCaret);
+}
+
+void EditCommands::onEditSelectNone()
+{
+    CNorviaDoc& doc = view_.document();
+    doc.anchorChar = doc.caretChar;
+    view_.setAnchorDigit(view_.caretDigit());
+    view_.createCaret();
+    view_.viewport()->update();
+    doc.UpdateAllViews(&view_, kHintRepaint);
+}
+
+void EditCommands::onEditCut()
+{
+    onEditCopy();
+    KeyboardInput(view_).deleteAtCaret(false);
+}
+
+void EditCommands::onUpdateEditCopyCut(CCmdUI& ui) const { ui.Enable(!view_.selectionEmpty()); }
+
+void registerEditingCommands(CNorviaView& view)
+{
+    CNorviaView* v = &view;
+    view.addCommand(ID_EDIT_DELETE, [v](int) { EditCommands(*v).onEditDelete(); });
+    view.addCommand(ID_EDIT_SELECTALL, [v](int) { EditCommands(*v).onEditSelectAll(); });
+    view.addCommand(ID_EDIT_SELECTNONE, [v](int) { EditCommands(*v).onEditSelectNone(); });
+    const auto copyCutState = [v](CCmdUI& ui) { EditCommands(*v).onUpdateEditCopyCut(ui); };
+    view.addCommand(ID_EDIT_COPY, [v](int) { EditCommands(*v).onEditCopy(); }, copyCutState);
+    view.addCommand(ID_EDIT_CUT, [v](int) { EditCommands(*v).onEditCut(); }, copyCutState);
+    view.addCommand(ID_EDIT_PASTE, [v](int) { EditCommands(*v).onEditPaste(); },
+                    [v](CCmdUI& ui) { EditCommands(*v).onUpdateEditPaste(ui); });
+}
+
+bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    KeyboardInput input(view);
+    bool handled = input.onKeyDown(key, modifiers);
+    // Backspace and Delete are whole in the key press; their control characters type nothing.
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        return handled;
+    for (QChar unit : text)
+        handled = input.onChar(unit.unicode(), modifiers) || handled;
+    return handled;
+}
+
+void EditingKeyHandler::attachView(CNorviaView& view) { registerEditingCommands(view); }
+
+EditingKeyHandler& editingKeyHandler()
+{
+    static EditingKeyHandler handler;
+    return handler;
+}
+
+} // namespace norvia

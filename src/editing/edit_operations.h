@@ -1,0 +1,83 @@
+#pragma once
+// Every change an editor view makes to its document's content: replacing the selection,
+// typing or deleting one character, and editing single code units at the caret. Each
+// operation pushes exactly one undo record, refreshes the views of the document and places
+// the caret. Works on the view through its public interface.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace norvia {
+
+class CNorviaDoc;
+class CNorviaView;
+class ViewLayout;
+
+/// Modes of editUnitAtCaret.
+enum UnitEditMode : int {
+    OverwriteDigit = 0,  ///< value: a hex digit 0..15
+    OverwriteByte = 1,   ///< value: a character, low 8 bits used (Binary only)
+    DeleteUnit = 2,      ///< value: kBackspaceValue or kDeleteValue
+    InsertUnit = 3,      ///< value: a hex digit 0..15
+    InsertByte = 4,      ///< value: a character, low 8 bits used (Binary only)
+};
+
+constexpr uint32_t kBackspaceValue = 8;
+constexpr uint32_t kDeleteValue = 46;
+
+class EditOperations {
+public:
+    explicit EditOperations(CNorviaView& view);
+
+    /// Characters [min(caret, anchor), max) replaced by `cps`; none deletes the selection.
+    /// `quiet`: no view refresh and no caret movement (the caller refreshes after a batch).
+    /// `caretOnLast`: the caret ends on digit 1 of the last new character.
+    void replaceSelectionWithCodePoints(const uint32_t* cps, int count, bool quiet = false, bool caretOnLast = false);
+    /// Binary: the byte selection replaced by `data`.
+    void replaceSelectionWithBytes(const uint8_t* data, int count, bool quiet = false, bool caretOnLast = false);
+    /// UTF-8: the new bytes are decoded together with the characters on either side.
+    void replaceSelectionWithUtf8Bytes(std::string units, bool quiet = false, bool caretOnLast = false);
+    /// UTF-16 and the text formats: the new units are decoded with the neighbouring units.
+    void replaceSelectionWithUtf16Units(std::u16string units, bool quiet = false, bool caretOnLast = false);
+    /// One UTF-16 code unit typed with nothing selected, overwriting or inserting.
+    void typeCharacter(char16_t c);
+    /// The whole character i deleted; the caret goes to i.
+    void deleteCharacterAt(int i);
+    /// One hex digit, byte or unit edited at the caret in the Binary, UTF-8, UTF-16 and
+    /// UTF-32 formats.
+    void editUnitAtCaret(uint32_t value, UnitEditMode mode);
+
+    /// The Binary byte selection [start, end): each end is the character's first byte plus
+    /// digit / 2.
+    std::pair<int, int> byteSelection() const;
+
+private:
+    CNorviaDoc& doc() const;
+    int offsetOf(int ch) const;
+    /// Index rebuilt and hint 0 to every view.
+    void refreshAll();
+    /// Index rebuilt, hint 0 to the other views, the editing view's scroll sizes renewed
+    /// (its own units already hold the change).
+    void refreshOthers();
+    void collapseOntoCaret();
+    /// The code points of characters [first, end) replaced in order, overwriting where a
+    /// character remains, deleting the rest and inserting what is left over.
+    void applyCodePoints(int first, int end, const std::vector<uint32_t>& cps);
+    /// Inserts `cps` as new characters before character `at`, in order.
+    void insertCodePoints(int at, const uint32_t* cps, int count);
+    void deleteCharacters(int first, int end);
+    /// Shared steps of the UTF-8 and UTF-16 replacements after decoding.
+    void finishRunReplace(int start, int count, bool hasNext, bool quiet, bool caretOnLast);
+
+    void editBinaryUnit(uint32_t value, UnitEditMode mode);
+    void editUtf32Unit(uint32_t value, UnitEditMode mode);
+    template <typename Units>
+    void editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode);
+    /// A new code point for the caret character whose units keep their roles.
+    void writeCaretChar(uint32_t c, int changedUnit);
+
+    CNorviaView& view_;
+};
+
+} // namespace norvia

@@ -1,0 +1,176 @@
+#include "editing/keyboard_input.h"
+
+#include <string>
+
+#include "document/norvia_doc.h"
+#include "editing/edit_operations.h"
+#include "view/edit_format.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+namespace {
+
+int navKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return kNavTab;
+    case Qt::Key_PageUp: return kNavPageUp;
+    case Qt::Key_PageDown: return kNavPageDown;
+    case Qt::Key_End: return kNavEnd;
+    case Qt::Key_Home: return kNavHome;
+    case Qt::Key_Left: return kNavLeft;
+    case Qt::Key_Up: return kNavUp;
+    case Qt::Key_Right: return kNavRight;
+    case Qt::Key_Down: return kNavDown;
+    case Qt::Key_Insert: return kNavInsert;
+    default: return kNavNone;
+    }
+}
+
+bool hexColumn(const CNorviaView& view) { return isByteFormat(view.editFormat()) && view.focusColumn() == 0; }
+
+} // namespace
+
+int hexDigitOfKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::KeypadModifier)
+        return -1;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key - Qt::Key_0;
+    if (key >= Qt::Key_A && key <= Qt::Key_F)
+        return 10 + key - Qt::Key_A;
+    return -1;
+}
+
+bool KeyboardInput::onKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (modifiers & Qt::AltModifier)
+        return false;
+    if (ctrl && key != Qt::Key_Home && key != Qt::Key_End)
+        return false;
+    const int digit = hexDigitOfKey(key, modifiers);
+    if (digit >= 0) {
+        if (!hexColumn(view_))
+            return false;
+        typeHexDigit(digit);
+        return true;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        deleteAtCaret(key == Qt::Key_Backspace);
+        return true;
+    }
+    const int nav = navKeyOf(key);
+    if (nav == kNavNone)
+        return false;
+    view_.moveCaret(nav, shift, view_.environment().overwriteMode && hexColumn(view_) && !shift, ctrl);
+    return true;
+}
+
+void KeyboardInput::typeHexDigit(int digit)
+{
+    CNorviaDoc& doc = view_.document();
+    EditOperations edit(view_);
+    const auto d = static_cast<uint32_t>(digit);
+    if (!view_.selectionEmpty()) {
+        switch (view_.editFormat()) {
+        case ID_FORMAT_EDIT_BINARY: {
+            const auto byte = static_cast<uint8_t>(d << 4);
+            edit.replaceSelectionWithBytes(&byte, 1, false, true);
+            break;
+        }
+        case ID_FORMAT_EDIT_UTF8: edit.replaceSelectionWithUtf8Bytes(std::string(1, static_cast<char>(d << 4)), false, true); break;
+        case ID_FORMAT_EDIT_UTF16: edit.replaceSelectionWithUtf16Units(std::u16string(1, static_cast<char16_t>(d << 12)), false, true); break;
+        default: {
+            const uint32_t cp = d << 28;
+            edit.replaceSelectionWithCodePoints(&cp, 1, false, true);
+            break;
+        }
+        }
+        return;
+    }
+    if (view_.environment().overwriteMode && doc.caretChar < doc.charCount()) {
+        edit.editUnitAtCaret(d, OverwriteDigit);
+    } else {
+        const bool unitBoundary = view_.caretDigit() % digitsPerUnit(view_.editFormat()) == 0;
+        edit.editUnitAtCaret(d, unitBoundary ? InsertUnit : OverwriteDigit);
+    }
+    view_.moveCaret(kNavRight, false, true, false);
+}
+
+void KeyboardInput::deleteAtCaret(bool backspace)
+{
+    CNorviaDoc& doc = view_.document();
+    EditOperations edit(view_);
+    const int format = view_.editFormat();
+    if (!view_.selectionEmpty()) {
+        if (format == ID_FORMAT_EDIT_BINARY)
+            edit.replaceSelectionWithBytes(nullptr, 0);
+        else
+            edit.replaceSelectionWithCodePoints(nullptr, 0);
+        return;
+    }
+    if (backspace ? doc.caretChar == 0 && view_.caretDigit() == 0 : doc.caretChar >= doc.charCount())
+        return;
+    const int i = backspace && view_.caretDigit() == 0 ? doc.caretChar - 1 : doc.caretChar;
+    const bool unitOfMany = (format == ID_FORMAT_EDIT_UTF8 || format == ID_FORMAT_EDIT_UTF16) && hexColumn(view_)
+        && view_.charToUnits(i).second > 1;
+    if (format == ID_FORMAT_EDIT_BINARY || unitOfMany) {
+        edit.editUnitAtCaret(backspace ? kBackspaceValue : kDeleteValue, DeleteUnit);
+        view_.moveCaret(kNavNone, false, true, false);
+    } else {
+        edit.deleteCharacterAt(i);
+    }
+}
+
+bool KeyboardInput::onChar(char16_t c, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (c == 8 || c == 27)
+        return false;
+    CNorviaDoc& doc = view_.document();
+    const int format = view_.editFormat();
+    const bool overwrite = view_.environment().overwriteMode;
+    if (c == 9 && !isTextFormat(format))
+        return false;
+    if (!isTextFormat(format) && view_.focusColumn() != 1)
+        return false;
+    if (format == ID_FORMAT_EDIT_TEXT && overwrite && view_.selectionEmpty() && doc.caretChar < doc.charCount()) {
+        view_.moveCaret(kNavRight, false, false, false);
+        view_.moveCaret(kNavLeft, true, false, false);
+    }
+    EditOperations edit(view_);
+    if (format == ID_FORMAT_EDIT_BINARY) {
+        if (!view_.selectionEmpty()) {
+            const uint8_t crlf[2] = {0x0D, 0x0A};
+            const auto byte = static_cast<uint8_t>(c & 0xFF);
+            if (c == 13)
+                edit.replaceSelectionWithBytes(crlf, 2);
+            else
+                edit.replaceSelectionWithBytes(&byte, 1);
+            return true;
+        }
+        edit.editUnitAtCaret(c, overwrite && doc.caretChar < doc.charCount() ? OverwriteByte : InsertByte);
+    } else {
+        if (!view_.selectionEmpty()) {
+            const uint32_t crlf[2] = {0x0D, 0x0A};
+            const uint32_t cp = c;
+            if (c == 13)
+                edit.replaceSelectionWithCodePoints(crlf, 2);
+            else
+                edit.replaceSelectionWithCodePoints(&cp, 1);
+            return true;
+        }
+        edit.typeCharacter(c);
+    }
+    view_.moveCaret(kNavRight, false, false, false);
+    if (c == 13)
+        onChar(10, modifiers);
+    return true;
+}
+
+} // namespace norvia

@@ -1,0 +1,273 @@
+// Editing single code units at the caret: hex digits, unit insertion and deletion, and
+// bytes typed into the Binary character column.
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "document/norvia_doc.h"
+#include "document/undo_records.h"
+#include "editing/edit_operations.h"
+#include "editing/run_decoding.h"
+#include "view/edit_format.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+namespace {
+
+uint32_t unitValue(char c) { return static_cast<uint8_t>(c); }
+uint32_t unitValue(char16_t c) { return c; }
+
+int unitRole(const std::string&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
+int unitRole(const std::u16string&, uint32_t u) { return utf16SurrogateRole(static_cast<uint16_t>(u)); }
+
+std::vector<uint32_t> decodeRun(const std::string& buffer, int from, int to)
+{
+    return decodeUtf8Run(std::string_view(buffer).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+std::vector<uint32_t> decodeRun(const std::u16string& buffer, int from, int to)
+{
+    return decodeUtf16Run(std::u16string_view(buffer).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
+/// Where the run decoding of `buffer` from `from` stops when it may read up to the
+/// buffer's end: past `to` when the last character of [from, to) takes units beyond it.
+int decodedEnd(const std::string& buffer, int from, int to)
+{
+    const int size = static_cast<int>(buffer.size());
+    int p = from;
+    while (p < to) {
+        const int role = utf8ByteRole(static_cast<uint8_t>(buffer[static_cast<std::size_t>(p++)]));
+        for (int k = 1; role >= 2 && k < role && p < size && utf8ByteRole(static_cast<uint8_t>(buffer[static_cast<std::size_t>(p)])) == 1; ++k)
+            ++p;
+    }
+    return p;
+}
+int decodedEnd(const std::u16string& buffer, int from, int to)
+{
+    const auto role = [&](int p) { return utf16SurrogateRole(buffer[static_cast<std::size_t>(p)]); };
+    bool loneHighLast = false;
+    for (int p = from; p < to;) {
+        if (role(p) == 1 && p + 1 < to && role(p + 1) == 2) {
+            p += 2;
+            loneHighLast = false;
+        } else {
+            loneHighLast = role(p) == 1;
+            ++p;
+        }
+    }
+    return loneHighLast && to < static_cast<int>(buffer.size()) && role(to) == 2 ? to + 1 : to;
+}
+
+} // namespace
+
+void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
+{
+    ViewLayout& t = view_.tables();
+    switch (view_.editFormat()) {
+    case ID_FORMAT_EDIT_BINARY: editBinaryUnit(value, mode); break;
+    case ID_FORMAT_EDIT_UTF8: editRunUnit(t.utf8Bytes, value, mode); break;
+    case ID_FORMAT_EDIT_UTF16: editRunUnit(t.utf16Text, value, mode); break;
+    case ID_FORMAT_EDIT_UTF32: editUtf32Unit(value, mode); break;
+    default: break;
+    }
+}
+
+void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
+{
+    CNorviaDoc& d = doc();
+    int digit = view_.caretDigit();
+    const int u = offsetOf(d.caretChar) + digit / 2;
+    int p = u;
+    std::unique_ptr<UndoOpBlockReplaceBase> record;
+    switch (mode) {
+    case OverwriteDigit:
+    case OverwriteByte: {
+        if (u >= d.byteLength())
+            return;
+        record = std::make_unique<UndoOpBlockReplaceBytes>(d, u, u + 1, 1);
+        uint32_t b = static_cast<uint8_t>(d.bytes()[static_cast<std::size_t>(u)]);
+        if (mode == OverwriteDigit) {
+            const int shift = digit % 2 == 0 ? 4 : 0;
+            b = (b & ~(0xFu << shift)) | ((value & 0xF) << shift);
+        } else {
+            b = value & 0xFF;
+        }
+        d.writeBytes(u, std::string(1, static_cast<char>(b)));
+        break;
+    }
+    case InsertUnit:
+    case InsertByte: {
+        record = std::make_unique<UndoOpInsertWord>(d);
+        const uint32_t b = mode == InsertUnit ? (value & 0xF) << 4 : value & 0xFF;
+        d.insertBytes(1, u);
+        d.writeBytes(u, std::string(1, static_cast<char>(b)));
+        break;
+    }
+    case DeleteUnit: {
+        const bool backspace = value == kBackspaceValue;
+        p = backspace && digit % 2 == 0 ? u - 1 : u;
+        if (p < 0 || p >= d.byteLength())
+            return;
+        record = std::make_unique<UndoOpDeleteWord>(d, backspace && digit == 0 ? d.caretChar - 1 : d.caretChar);
+        digit &= ~1;
+        d.deleteBytes(p, 1);
+        break;
+    }
+    }
+    d.SetModifiedFlag(true);
+    refreshAll();
+    d.caretChar = d.anchorChar = d.charFromByte(p);
+    view_.setCaretAndAnchorDigit(2 * (p - offsetOf(d.caretChar)) + (view_.focusColumn() == 0 ? digit % 2 : 0));
+    record->captureResult();
+    d.undoStack.push(std::move(record));
+}
+
+void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
+{
+    CNorviaDoc& d = doc();
+    auto& units = view_.tables().utf32Chars;
+    const int at = d.caretChar;
+    const int digit = view_.caretDigit();
+    if (mode == OverwriteDigit) {
+        if (at < 0 || at >= static_cast<int>(units.size()))
+            return;
+        const int shift = 4 * (7 - digit % 8);
+        uint32_t& c = units[static_cast<std::size_t>(at)];
+        c = (c & ~(0xFu << shift)) | ((value & 0xF) << shift);
+        writeCaretChar(c, at);
+        return;
+    }
+    if (mode != InsertUnit)
+        return;
+    const uint32_t c = (value & 0xF) << 28;
+    units.insert(units.begin() + std::clamp(at, 0, static_cast<int>(units.size())), c);
+    auto record = std::make_unique<UndoOpInsert>(d);
+    d.putCodePoint(c, at, true);
+    d.SetModifiedFlag(true);
+    refreshAll();
+    d.caretChar = d.anchorChar = at;
+    view_.setCaretAndAnchorDigit(digit);
+    record->captureResult();
+    d.undoStack.push(std::move(record));
+}
+
+template <typename Units>
+void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode)
+{
+    constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
+    constexpr int kDigits = utf8 ? 2 : 4;
+    using Unit = typename Units::value_type;
+    CNorviaDoc& d = doc();
+    const ViewLayout& t = view_.tables();
+    const int at = d.caretChar;
+    int digit = view_.caretDigit();
+    const int u = t.charToUnits(at).first + digit / kDigits;
+    const int size = static_cast<int>(buffer.size());
+    const int n = d.charCount();
+    // First unit of a character in the buffer as it was before the change.
+    const auto unitStart = [&](int ch) { return ch >= n ? size : t.charToUnits(ch).first; };
+    int delta = 0;
+    int pos = u;
+    switch (mode) {
+    case OverwriteDigit: {
+        if (u < 0 || u >= size)
+            return;
+        const uint32_t old = unitValue(buffer[static_cast<std::size_t>(u)]);
+        const int shift = 4 * (kDigits - 1 - digit % kDigits);
+        const uint32_t now = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
+        buffer[static_cast<std::size_t>(u)] = static_cast<Unit>(now);
+        if (unitRole(buffer, old) == unitRole(buffer, now)) {
+            const auto [first, count] = t.charToUnits(at);
+            const std::vector<uint32_t> cps = decodeRun(buffer, first, first + count);
+            writeCaretChar(cps.empty() ? now : cps.front(), u);
+            return;
+        }
+        break;
+    }
+    case InsertUnit:
+        buffer.insert(buffer.begin() + std::clamp(u, 0, size), static_cast<Unit>((value & 0xF) << (utf8 ? 4 : 12)));
+        delta = 1;
+        break;
+    case DeleteUnit: {
+        const bool backspace = value == kBackspaceValue;
+        pos = backspace && digit % kDigits == 0 ? u - 1 : u;
+        if (pos < 0 || pos >= size)
+            return;
+        digit -= digit % kDigits;
+        buffer.erase(buffer.begin() + pos);
+        delta = -1;
+        break;
+    }
+    default:
+        return;
+    }
+
+    // The caret character is decoded again with its neighbours, in the old maps' terms.
+    const int first = std::max(at - 1, 0);
+    int end = at >= n - 1 ? n : at + 2;
+    const int firstUnit = unitStart(first);
+    int endUnit = unitStart(end) + delta;
+    // A character that now reaches into the next one takes that one in as well.
+    while (end < n && decodedEnd(buffer, firstUnit, endUnit) > endUnit) {
+        ++end;
+        endUnit = unitStart(end) + delta;
+    }
+    const std::vector<uint32_t> cps = decodeRun(buffer, firstUnit, endUnit);
+    auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int>(cps.size()));
+    if constexpr (utf8) {
+        view_.rebuildUtf8Maps();
+        if (d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+            std::string copy = t.utf8Bytes;
+            d.swapBytes(copy);
+        } else {
+            applyCodePoints(first, end, cps);
+        }
+        d.SetModifiedFlag(true);
+        refreshOthers();
+    } else {
+        applyCodePoints(first, end, cps);
+        d.SetModifiedFlag(true);
+        refreshAll();
+    }
+    d.caretChar = d.anchorChar = t.unitToCharIndex(pos);
+    if (view_.focusColumn() == 0)
+        digit = digit % kDigits + kDigits * std::max(0, pos - t.charToUnits(d.caretChar).first);
+    else
+        digit = 0;
+    view_.setCaretAndAnchorDigit(digit);
+    record->captureResult();
+    d.undoStack.push(std::move(record));
+}
+
+void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
+{
+    CNorviaDoc& d = doc();
+    const int at = d.caretChar;
+    CUpdateCharChanged hint(at);
+    if (view_.editFormat() == ID_FORMAT_EDIT_UTF8 && d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+        // The view's bytes are the document's: the changed byte is copied as it stands.
+        auto record = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
+        const int byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;
+        if (byte >= 0 && byte < d.byteLength())
+            d.writeBytes(byte, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)]));
+        d.SetModifiedFlag(true);
+        d.UpdateAllViews(&view_, kHintCharChanged, &hint);
+        record->captureResult();
+        d.undoStack.push(std::move(record));
+        return;
+    }
+    auto overwrite = std::make_unique<UndoOpOverwrite>(d);
+    auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
+    if (d.putCodePoint(c, at, false)) {
+        refreshOthers();
+        block->captureResult();
+        d.undoStack.push(std::move(block));
+    } else {
+        d.UpdateAllViews(&view_, kHintCharChanged, &hint);
+        d.undoStack.push(std::move(overwrite));
+    }
+}
+
+} // namespace norvia

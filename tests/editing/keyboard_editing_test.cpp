@@ -1,0 +1,191 @@
+// Keys typed into a view, table by table: the resulting bytes, the undo steps they make and
+// that undoing them all gives back the bytes exactly.
+
+#include <gtest/gtest.h>
+
+#include "editing_fixture.h"
+#include "view/edit_format.h"
+
+namespace norvia::test {
+namespace {
+
+constexpr int kCp = ID_FORMAT_READ_CODEPAGE;
+constexpr int kR8 = ID_FORMAT_READ_UTF8;
+constexpr int kR16 = ID_FORMAT_READ_UTF16;
+constexpr int kR32 = ID_FORMAT_READ_UTF32;
+constexpr int kText = ID_FORMAT_EDIT_TEXT;
+constexpr int kMarkup = ID_FORMAT_EDIT_TEXTMARKUP;
+constexpr int kBin = ID_FORMAT_EDIT_BINARY;
+constexpr int kE8 = ID_FORMAT_EDIT_UTF8;
+constexpr int kE16 = ID_FORMAT_EDIT_UTF16;
+constexpr int kE32 = ID_FORMAT_EDIT_UTF32;
+
+struct KeyCase {
+    const char* name;
+    int readFormat;
+    int editFormat;
+    const char* before;
+    bool overwrite;
+    int caret;
+    int digit;
+    int column;
+    const char* keys;
+    const char* after;
+    int undoSteps;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyTable : public EditingFixture, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTable, TypesAndUndoesExactly)
+{
+    const KeyCase& c = GetParam();
+    open(hexBytes(c.before), c.readFormat, c.editFormat);
+    env.overwriteMode = c.overwrite;
+    view->setFocusColumn(c.column);
+    setCaret(c.caret, c.caret, c.digit, c.digit);
+    press(c.keys);
+    EXPECT_EQ(bytes(), c.after);
+    EXPECT_EQ(undoSteps(), c.undoSteps);
+    undoAll();
+    EXPECT_EQ(bytes(), toHex(hexBytes(c.before)));
+}
+
+const KeyCase kHexCases[] = {
+    // name, read, edit, before, overwrite, caret, digit, column, keys, after, undo steps
+    {"Utf16InsertFirstDigitMakesUnitRestOverwrite", kR16, kE16, "", false, 0, 0, 0, "0041", "41 00", 2},
+    {"Utf16OverwriteFourDigitsMergeIntoOneStep", kR16, kE16, "41 00 42 00", true, 1, 0, 0, "0043", "41 00 43 00", 1},
+    {"Utf8ViewOfUtf16LeadByteAlone", kR16, kE8, "", false, 0, 0, 0, "E2", "00 20", 2},
+    {"Utf8ViewOfUtf16ContinuationJoins", kR16, kE8, "", false, 0, 0, 0, "E282", "80 20", 4},
+    {"Utf8ViewOfUtf16SecondContinuation", kR16, kE8, "", false, 0, 0, 0, "E282A1", "A1 20", 6},
+    {"Utf8OverUtf8DigitMakesLeadByte", kR8, kE8, "41 42", true, 0, 0, 0, "D", "D1 42", 1},
+    {"Utf32InsertWordDigitByDigit", kR32, kE32, "", false, 0, 0, 0, "0001F600", "00 F6 01 00", 2},
+    {"BinaryOverwriteByte", kCp, kBin, "00 00", true, 0, 0, 0, "AB", "AB 00", 2},
+    {"BinaryOverwritePastTheEndInserts", kCp, kBin, "12", true, 0, 1, 0, "34", "13 40", 2},
+    {"BinaryInsertNewByte", kCp, kBin, "55", false, 0, 0, 0, "41", "41 55", 2},
+    {"Utf16DigitMakesHighSurrogateJoiningNextUnit", kR16, kE16, "41 00 00 DC", true, 0, 0, 0, "D8", "41 D8 00 DC", 2},
+};
+INSTANTIATE_TEST_SUITE_P(HexDigits, KeyTable, testing::ValuesIn(kHexCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const KeyCase kDeleteCases[] = {
+    {"Utf8BackspaceTakesLastByteOfPrevious", kR8, kE8, "41 E2 82 AC 42", true, 2, 0, 0, "<BS>", "41 E2 82 42", 1},
+    {"Utf8DeleteTakesOneByteOfMany", kR8, kE8, "E2 82 AC", true, 0, 2, 0, "<DEL>", "E2 AC", 1},
+    {"Utf32BackspaceInsideWordDeletesThatWord", kR32, kE32, "41 00 00 00 42 00 00 00", true, 1, 3, 0, "<BS>",
+     "41 00 00 00", 1},
+    {"BinaryBackspaceAtDigit0TakesPreviousLastByte", kR16, kBin, "41 00 42 00", true, 1, 0, 0, "<BS>", "41 42 00", 1},
+    {"BinaryBackspaceAtDigit2TakesFirstByte", kR16, kBin, "41 00 42 00", true, 1, 2, 0, "<BS>", "41 00 00", 1},
+    {"BinaryDeleteInCharacterColumnTakesOneByte", kR16, kBin, "41 00 42 00", true, 0, 0, 1, "<DEL>", "00 42 00", 1},
+    {"TextDeleteTakesWholeCharacter", kR8, kText, "41 C3 A9 42", true, 1, 0, 0, "<DEL>", "41 42", 1},
+    {"Utf16DeleteOneUnitOfPair", kR16, kE16, "3D D8 00 DE", true, 0, 0, 0, "<DEL>", "00 DE", 1},
+    {"Utf8CharacterColumnBackspaceTakesWholeCharacter", kR8, kE8, "41 C3 A9", true, 2, 0, 1, "<BS>", "41", 1},
+    {"BackspaceAtStartDoesNothing", kR8, kText, "41", true, 0, 0, 0, "<BS>", "41", 0},
+    {"DeleteAtEndDoesNothing", kR8, kE8, "41", true, 1, 0, 0, "<DEL>", "41", 0},
+};
+INSTANTIATE_TEST_SUITE_P(BackspaceDelete, KeyTable, testing::ValuesIn(kDeleteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const KeyCase kTypingCases[] = {
+    {"TextInsertsCharacters", kR8, kText, "41", false, 1, 0, 0, "hi", "41 68 69", 2},
+    {"TextOverwritesCharacter", kR8, kText, "41 42", true, 0, 0, 0, "x", "78 42", 1},
+    {"TextOverwriteReplacesCrLfPairAsOne", kCp, kText, "0D 0A 41", true, 0, 0, 0, "x", "78 41", 1},
+    {"TextEnterInsertsCrLf", kR8, kText, "41", false, 1, 0, 0, "<CR>", "41 0D 0A", 2},
+    {"TextTabInsertsTab", kR8, kText, "", false, 0, 0, 0, "<TAB>", "09", 1},
+    {"Utf8TabSwitchesColumnThenTypes", kR8, kE8, "41", false, 0, 0, 0, "<TAB>z", "7A 41", 1},
+    {"Utf8HexColumnIgnoresLetters", kR8, kE8, "41", false, 0, 0, 0, "xyz", "41", 0},
+    {"BinaryCharacterColumnEnterInsertsTwoBytes", kCp, kBin, "41", false, 1, 0, 1, "<CR>", "41 0D 0A", 2},
+    {"BinaryCharacterColumnOverwritesByte", kCp, kBin, "41 42", true, 0, 0, 1, "Q", "51 42", 1},
+    {"MarkupUtf16TypesIntoUtf16Document", kR16, kMarkup, "41 00", false, 1, 0, 0, "b", "41 00 62 00", 1},
+    {"Utf32CharacterColumnOverwrites", kR32, kE32, "41 00 00 00", true, 0, 0, 1, "z", "7A 00 00 00", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Typing, KeyTable, testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class KeyboardEditing : public EditingFixture {};
+
+TEST_F(KeyboardEditing, DigitOverByteSelectionLeavesCaretOnSecondDigit)
+{
+    open(hexBytes("11 22 33"), kCp, kBin);
+    setCaret(2, 0);
+    press("7");
+    EXPECT_EQ(bytes(), "70 33");
+    EXPECT_EQ(doc.caretChar, 0);
+    EXPECT_EQ(view->caretDigit(), 1);
+    EXPECT_TRUE(view->selectionEmpty());
+    press("8");
+    EXPECT_EQ(bytes(), "78 33");
+    EXPECT_EQ(doc.caretChar, 1);
+}
+
+TEST_F(KeyboardEditing, KeypadDigitsAreNotHexDigits)
+{
+    open(hexBytes("00"), kCp, kBin);
+    env.overwriteMode = true;
+    QTest::keyClick(view.get(), Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(bytes(), "00");
+    QTest::keyClick(view.get(), Qt::Key_5, Qt::ShiftModifier);
+    EXPECT_EQ(bytes(), "50");
+}
+
+TEST_F(KeyboardEditing, LetterOverTextSelectionReplacesItWithOrWithoutShift)
+{
+    open("abcd", kR8, kText);
+    setCaret(3, 1);
+    press("X", Qt::ShiftModifier);
+    EXPECT_EQ(doc.bytes(), "aXd");
+    setCaret(0, 2);
+    press("y");
+    EXPECT_EQ(doc.bytes(), "yd");
+    EXPECT_EQ(doc.caretChar, 1);
+}
+
+TEST_F(KeyboardEditing, SameLengthOverwriteRecordsOverwriteOtherLengthRecordsBlock)
+{
+    open("ee", kR8, kMarkup);
+    env.overwriteMode = true;
+    QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QString::fromUtf8("\xC3\xA9"), Qt::NoModifier);
+    EXPECT_EQ(doc.bytes(), "\xC3\xA9" "e");
+    EXPECT_EQ(lastRecordType(), UndoOpBlockReplace::kTypeCode);
+    QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QString("f"), Qt::NoModifier);
+    EXPECT_EQ(doc.bytes(), "\xC3\xA9" "f");
+    EXPECT_EQ(lastRecordType(), UndoOpOverwrite::kTypeCode);
+}
+
+TEST_F(KeyboardEditing, Utf8OverUtf8DocumentBytesBecomeTheViewsBytes)
+{
+    open(hexBytes("41 42 43"), kR8, kE8);
+    env.overwriteMode = true;
+    setCaret(1, 1);
+    press("D");
+    EXPECT_EQ(doc.bytes(), view->tables().utf8Bytes);
+    EXPECT_EQ(bytes(), "41 D2 43");
+}
+
+TEST_F(KeyboardEditing, InputMethodTextIsTypedUnitByUnit)
+{
+    open(hexBytes("41 00"), kR16, kText);
+    setCaret(1, 1);
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf16(u"\u00E9\U0001F600"));
+    QApplication::sendEvent(view.get(), &event);
+    EXPECT_EQ(bytes(), "41 00 E9 00 3D D8 00 DE");
+    EXPECT_EQ(doc.charCount(), 3);
+    EXPECT_EQ(undoSteps(), 3);
+}
+
+TEST_F(KeyboardEditing, EditsReachEveryViewOfTheDocument)
+{
+    open(hexBytes("41 42"), kR8, kText);
+    auto other = secondView(kE16);
+    setCaret(2, 2);
+    press("c");
+    EXPECT_EQ(other->tables().utf16Text, u"ABc");
+    setCaret(0, 0);
+    env.overwriteMode = true;
+    press("z");
+    EXPECT_EQ(other->tables().utf16Text, u"zBc");
+}
+
+} // namespace
+} // namespace norvia::test
