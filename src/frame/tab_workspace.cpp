@@ -1,7 +1,10 @@
 #include "frame/tab_workspace.h"
 
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include "language/language_table.h"
 
 namespace norvia {
 
@@ -11,9 +14,12 @@ TabWorkspace::TabWorkspace(QWidget* parent) : QSplitter(parent)
     addGroup();
 }
 
-QTabWidget* TabWorkspace::addGroup()
+QTabWidget* TabWorkspace::addGroup(int index)
 {
     auto* tabs = new QTabWidget(this);
+    tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this, tabs](const QPoint& at) { showTabMenu(tabs, at); });
     tabs->setDocumentMode(true);
     tabs->setTabsClosable(true);
     tabs->setMovable(true);
@@ -31,8 +37,66 @@ QTabWidget* TabWorkspace::addGroup()
         if (QWidget* window = tabs->widget(index))
             emit closeRequested(window);
     });
-    addWidget(tabs);
+    insertWidget(index, tabs);
     return tabs;
+}
+
+void TabWorkspace::showTabMenu(QTabWidget* tabs, const QPoint& at)
+{
+    QWidget* window = tabs->widget(tabs->tabBar()->tabAt(at));
+    if (!window)
+        return;
+    setActiveWindow(window);
+    QMenu menu(this);
+    const auto add = [&](const char* key, bool enabled, auto run) {
+        QAction* item = menu.addAction(QString::fromStdU16String(languageText(key)));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, this, run);
+    };
+    add("TABGROUP_NEWHORZ", canMoveToNewGroup(window, Qt::Vertical),
+        [this, window] { moveToNewGroup(window, Qt::Vertical); });
+    add("TABGROUP_NEWVERT", canMoveToNewGroup(window, Qt::Horizontal),
+        [this, window] { moveToNewGroup(window, Qt::Horizontal); });
+    menu.addSeparator();
+    add("TABGROUP_MOVENEXT", canMoveToAdjacentGroup(window, 1), [this, window] { moveToAdjacentGroup(window, 1); });
+    add("TABGROUP_MOVEPREV", canMoveToAdjacentGroup(window, -1), [this, window] { moveToAdjacentGroup(window, -1); });
+    menu.exec(tabs->tabBar()->mapToGlobal(at));
+}
+
+bool TabWorkspace::canMoveToNewGroup(QWidget* window, Qt::Orientation orientation) const
+{
+    const int g = groupOf(window);
+    return g >= 0 && group(g)->count() > 1 && (count() == 1 || this->orientation() == orientation);
+}
+
+bool TabWorkspace::moveToNewGroup(QWidget* window, Qt::Orientation orientation)
+{
+    if (!canMoveToNewGroup(window, orientation))
+        return false;
+    setOrientation(orientation);
+    QTabWidget* target = addGroup(groupOf(window) + 1);
+    moveToGroup(window, target);
+    shareEqually();
+    active_ = nullptr;
+    setActiveWindow(window);
+    return true;
+}
+
+bool TabWorkspace::canMoveToAdjacentGroup(QWidget* window, int step) const
+{
+    const int g = groupOf(window);
+    return g >= 0 && g + step >= 0 && g + step < count();
+}
+
+bool TabWorkspace::moveToAdjacentGroup(QWidget* window, int step)
+{
+    if (!canMoveToAdjacentGroup(window, step))
+        return false;
+    moveToGroup(window, group(groupOf(window) + step));
+    removeEmptyGroups();
+    active_ = nullptr;
+    setActiveWindow(window);
+    return true;
 }
 
 QTabWidget* TabWorkspace::group(int index) const { return qobject_cast<QTabWidget*>(widget(index)); }
@@ -133,6 +197,12 @@ void TabWorkspace::moveToGroup(QWidget* window, QTabWidget* target)
     target->setTabToolTip(added, text);
 }
 
+void TabWorkspace::shareEqually()
+{
+    const int total = orientation() == Qt::Horizontal ? width() : height();
+    setSizes(QList<int>(count(), std::max(1, total / count())));
+}
+
 void TabWorkspace::removeEmptyGroups()
 {
     for (int i = count() - 1; i >= 0 && count() > 1; --i) {
@@ -165,11 +235,7 @@ void TabWorkspace::tile(Qt::Orientation orientation)
         moveToGroup(all[i], target);
     }
     removeEmptyGroups();
-    QList<int> sizes;
-    const int total = orientation == Qt::Horizontal ? width() : height();
-    for (int i = 0; i < count(); ++i)
-        sizes.append(std::max(1, total / count()));
-    setSizes(sizes);
+    shareEqually();
     active_ = nullptr;
     setActiveWindow(keep);
 }

@@ -39,16 +39,28 @@ public:
     /// (Qt::Horizontal) with equal shares. Does nothing with fewer than two windows.
     void tile(Qt::Orientation orientation);
 
+    /// Whether `window` can leave its group for a new one placed beside it (Qt::Horizontal)
+    /// or below it (Qt::Vertical): its group holds another tab, and the groups already lie
+    /// in that direction when there are several.
+    bool canMoveToNewGroup(QWidget* window, Qt::Orientation orientation) const;
+    bool moveToNewGroup(QWidget* window, Qt::Orientation orientation);
+    /// Whether there is a group `step` places after (1) or before (-1) that of `window`.
+    bool canMoveToAdjacentGroup(QWidget* window, int step) const;
+    bool moveToAdjacentGroup(QWidget* window, int step);
+
 signals:
     void activeWindowChanged(QWidget* window);
     /// The user asked to close a tab; the receiver decides and calls removeWindow.
     void closeRequested(QWidget* window);
 
 private:
-    QTabWidget* addGroup();
+    QTabWidget* addGroup(int index = -1);
+    void showTabMenu(QTabWidget* tabs, const QPoint& at);
     QTabWidget* activeGroup() const;
     void moveToGroup(QWidget* window, QTabWidget* target);
     void removeEmptyGroups();
+    /// Gives every group the same share of the space.
+    void shareEqually();
 
     QPointer<QWidget> active_;
 };

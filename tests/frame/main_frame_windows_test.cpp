@@ -6,7 +6,9 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include "frame/command_bars.h"
@@ -52,6 +54,53 @@ TEST_F(MainFrameWindows, TileWithOneDocumentChangesNothingAndClosingEmptiesGroup
     frame->executeCommand(ID_FILE_CLOSE);
     EXPECT_EQ(frame->workspace().groupCount(), 1);
     EXPECT_NE(frame->activeDocumentWindow(), nullptr);
+}
+
+TEST_F(MainFrameWindows, TabsMoveIntoNewAndNeighbouringGroups)
+{
+    for (int i = 0; i < 3; ++i)
+        frame->newDocument();
+    TabWorkspace& workspace = frame->workspace();
+    const QList<QWidget*> windows = workspace.windows();
+    EXPECT_TRUE(workspace.canMoveToNewGroup(windows[1], Qt::Vertical));
+    EXPECT_FALSE(workspace.canMoveToAdjacentGroup(windows[1], 1));
+
+    ASSERT_TRUE(workspace.moveToNewGroup(windows[1], Qt::Horizontal));
+    EXPECT_EQ(workspace.groupCount(), 2);
+    EXPECT_EQ(workspace.orientation(), Qt::Horizontal);
+    EXPECT_EQ(workspace.groupOf(windows[1]), 1);
+    EXPECT_EQ(frame->activeDocumentWindow(), windows[1]);
+    // The groups lie side by side now; a group below would need another direction.
+    EXPECT_FALSE(workspace.canMoveToNewGroup(windows[0], Qt::Vertical));
+    // A tab alone in its group cannot leave it for a new one.
+    EXPECT_FALSE(workspace.canMoveToNewGroup(windows[1], Qt::Horizontal));
+
+    EXPECT_FALSE(workspace.canMoveToAdjacentGroup(windows[1], 1));
+    ASSERT_TRUE(workspace.moveToAdjacentGroup(windows[1], -1));
+    EXPECT_EQ(workspace.groupCount(), 1); // the emptied group went away
+    EXPECT_EQ(workspace.group(0)->count(), 3);
+    EXPECT_EQ(frame->activeDocumentWindow(), windows[1]);
+}
+
+TEST_F(MainFrameWindows, TabContextMenuOffersTheGroupMovesThatCanBeMade)
+{
+    frame->show();
+    frame->newDocument();
+    frame->newDocument();
+    QTabBar* bar = frame->workspace().group(0)->tabBar();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text() + (action->isEnabled() ? "" : " (off)");
+        menu->close();
+    });
+    emit bar->customContextMenuRequested(bar->tabRect(0).center());
+    EXPECT_EQ(items, QStringList({"New &Horizontal Tab Group", "New &Vertical Tab Group",
+                                  "Move to &Next Tab Group (off)", "Move to &Previous Tab Group (off)"}));
+    EXPECT_EQ(frame->activeDocumentWindow(), frame->workspace().windows()[0]);
 }
 
 TEST_F(MainFrameWindows, NewDocumentGoesIntoTheActiveGroup)
