@@ -72,6 +72,10 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
         const bool tablesStale = replaceSelection(view, state);
         const int change = (binary ? doc.byteLength() : doc.charCount()) - lengthBefore;
         const int caretDigit = view.caretDigit();
+        // A refresh scrolls the caret into view and so would make it the origin: the pass
+        // would end right after this replacement. The origin is kept through it.
+        const int originChar = view.selStartChar();
+        const int originDigit = view.selStartDigit();
         if (!all) {
             doc.UpdateAllViews(nullptr, kHintRelayout);
             if (binary)
@@ -81,6 +85,7 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
             view.layout();
             view.setCaretDigit(caretDigit);
         }
+        view.setSelStart(originChar, originDigit);
 
         const DocumentSearch positions(doc, view.tables(), view.editFormat(), state);
         if (selStart < origin && selEnd <= origin) {

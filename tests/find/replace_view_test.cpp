@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "find_view_fixture.h"
+
+namespace norvia {
+namespace {
+
+using test::FindViewFixture;
+using test::hexBytes;
+using test::toHex;
+
+struct ReplaceAllCase {
+    const char* name;
+    std::string bytes;
+    int readFormat;
+    int editFormat;
+    int findType;
+    std::u16string findText;
+    std::u16string replaceText;
+    std::vector<uint32_t> findWords;
+    std::vector<uint32_t> replaceWords;
+    int caret;
+    std::string result;
+    std::size_t replacements;
+};
+
+class ReplaceAll : public FindViewFixture, public testing::WithParamInterface<ReplaceAllCase> {};
+
+TEST_P(ReplaceAll, ReplacesEachMatchOnceAsItsOwnUndoStep)
+{
+    const ReplaceAllCase& c = GetParam();
+    openAt(c.bytes, c.readFormat, c.editFormat, c.caret);
+    FindState& s = controller.state();
+    s.findType = c.findType;
+    s.findText = c.findText;
+    s.replaceText = c.replaceText;
+    s.findWords = c.findWords;
+    s.replaceWords = c.replaceWords;
+    controller.replaceAllInActiveView();
+    EXPECT_EQ(toHex(doc.bytes()), toHex(c.result));
+    EXPECT_EQ(doneMessages, 1);
+    EXPECT_EQ(doc.undoStack.undoList().size(), c.replacements);
+    EXPECT_EQ(doc.anchorChar, doc.caretChar);
+    EXPECT_EQ(view->selStartChar(), doc.caretChar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAll,
+    testing::Values(
+        ReplaceAllCase{"GrowingFromTheStart", "aaa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"a", u"aa", {}, {}, 0, "aaaaaa", 3},
+        ReplaceAllCase{"OriginMovesWithTextBeforeIt", "aXa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"a", u"aa", {}, {}, 2, "aaXaa", 2},
+        ReplaceAllCase{"Deleting", "xAyaz", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"a", u"", {}, {}, 0, "xyz", 2},
+        ReplaceAllCase{"NothingToReplace", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", u"y", {}, {}, 1, "abc", 0},
+        ReplaceAllCase{"HexBinaryBytes", "a\x01" "b\x01", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, FindHexWords, u"", u"", {0x01}, {0x02, 0x03}, 0, "a\x02\x03" "b\x02\x03", 2},
+        // The view's UTF-16 units must follow every quiet replacement before the next search.
+        ReplaceAllCase{"HexUtf16UnitsFollowTheReplacements", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", u"", {0x41}, {0x43, 0x44}, 0, hexBytes("43 00 44 00 42 00 43 00 44 00 42 00"), 2},
+        ReplaceAllCase{"HexUtf32", "ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, FindHexWords, u"", u"", {0x62}, {0x20AC}, 0, "a\xE2\x82\xAC", 1},
+        ReplaceAllCase{"HexUtf8", "a\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", u"", {0xC3, 0xA9}, {0x65}, 0, "ae", 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FindViewFixture, ReplaceWithoutAMatchSelectedOnlyFindsTheNext)
+{
+    openAt("xaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    controller.state().findText = u"a";
+    controller.state().replaceText = u"b";
+    controller.replaceInActiveView();
+    EXPECT_EQ(doc.bytes(), "xaxa");
+    EXPECT_EQ(selection(), (std::pair<int, int>{1, 2}));
+    controller.replaceInActiveView();
+    EXPECT_EQ(doc.bytes(), "xbxa");
+    EXPECT_EQ(selection(), (std::pair<int, int>{3, 4}));
+    controller.replaceInActiveView();
+    EXPECT_EQ(doc.bytes(), "xbxb");
+    EXPECT_EQ(doneMessages, 1);
+    doc.undoStack.undo();
+    EXPECT_EQ(doc.bytes(), "xbxa");
+}
+
+} // namespace
+} // namespace norvia
