@@ -1,0 +1,143 @@
+// Cut, Copy, Paste and the other Edit commands, reached through the view's command map.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QMimeData>
+
+#include "editing_fixture.h"
+#include "view/edit_format.h"
+
+namespace norvia::test {
+namespace {
+
+class ClipboardCommands : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+    const QMimeData* clip() const { return QGuiApplication::clipboard()->mimeData(); }
+    std::string binaryData() const
+    {
+        const QByteArray block = clip()->data(kBinaryDataFormat);
+        return toHex(std::string(block.constData(), static_cast<std::size_t>(block.size())));
+    }
+    bool enabled(int id)
+    {
+        CCmdUI ui(id);
+        EXPECT_TRUE(view->OnUpdateCmdUI(ui));
+        return ui.enabled;
+    }
+    void command(int id) { EXPECT_TRUE(view->OnCmdMsg(id)); }
+};
+
+TEST_F(ClipboardCommands, Utf8UnitsPastedIntoBinaryArriveAsTheSameBytes)
+{
+    // A UTF-16 document: the UTF-8 view shows the euro sign as E2 82 AC.
+    open(hexBytes("41 00 AC 20"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF8);
+    setCaret(2, 1);
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(binaryData(), "E2 82 AC");
+    EXPECT_EQ(clip()->data("text/plain"), QByteArray("\xE2\x82\xAC"));
+    view->onEditFormat(ID_FORMAT_EDIT_BINARY);
+    setCaret(2, 2);
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(bytes(), "41 00 AC 20 E2 82 AC");
+    undoAll();
+    EXPECT_EQ(bytes(), "41 00 AC 20");
+}
+
+TEST_F(ClipboardCommands, Utf16UnitsKeepLoneSurrogatesAndPastedLowJoinsHigh)
+{
+    open(hexBytes("3D D8 41 00 00 DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
+    ASSERT_EQ(doc.charCount(), 3);
+    setCaret(3, 2);
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(binaryData(), "00 DE");
+    setCaret(1, 1);
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(bytes(), "3D D8 00 DE 41 00 00 DE");
+    EXPECT_EQ(doc.charCount(), 3);
+    EXPECT_EQ(undoSteps(), 1);
+    undoAll();
+    EXPECT_EQ(bytes(), "3D D8 41 00 00 DE");
+}
+
+TEST_F(ClipboardCommands, BinaryCutTakesExactlyTheSelectedBytesInsideCharacters)
+{
+    open(hexBytes("41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_BINARY);
+    setCaret(1, 0, 2, 2);
+    EXPECT_TRUE(enabled(ID_EDIT_CUT));
+    command(ID_EDIT_CUT);
+    EXPECT_EQ(binaryData(), "00 42");
+    EXPECT_EQ(clip()->data("text/plain"), QByteArray("\x00\x42", 2));
+    EXPECT_EQ(bytes(), "41 00");
+    EXPECT_FALSE(enabled(ID_EDIT_COPY));
+    undoAll();
+    EXPECT_EQ(bytes(), "41 00 42 00");
+}
+
+TEST_F(ClipboardCommands, Utf32CopiesOnlyPrivateUnitsAndPastesWholeWords)
+{
+    open(hexBytes("00 F6 01 00 41 00 00 00"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32);
+    setCaret(0, 1);
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(binaryData(), "00 F6 01 00");
+    EXPECT_FALSE(clip()->hasText());
+    EXPECT_FALSE(clip()->hasFormat("text/plain"));
+
+    auto* data = new QMimeData;
+    data->setData(kBinaryDataFormat, QByteArray("\x42\x00\x00\x00\x43", 5));
+    QGuiApplication::clipboard()->setMimeData(data);
+    setCaret(2, 2);
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(bytes(), "00 F6 01 00 41 00 00 00 42 00 00 00");
+}
+
+TEST_F(ClipboardCommands, PasteOfPlainTextIsOfferedWhereAFormatTakesIt)
+{
+    QGuiApplication::clipboard()->setText("xy");
+    struct Case {
+        int editFormat;
+        bool enabled;
+    };
+    for (const Case c : {Case{ID_FORMAT_EDIT_UTF32, false}, Case{ID_FORMAT_EDIT_TEXT, true},
+                         Case{ID_FORMAT_EDIT_UTF16, true}, Case{ID_FORMAT_EDIT_BINARY, true}}) {
+        open("ab", ID_FORMAT_READ_UTF8, c.editFormat);
+        EXPECT_EQ(enabled(ID_EDIT_PASTE), c.enabled) << c.editFormat;
+    }
+    open("ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32);
+    setCaret(1, 1);
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(doc.bytes(), "ab");
+    open("ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    setCaret(1, 1);
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(doc.bytes(), "axyb");
+    EXPECT_EQ(doc.caretChar, 3);
+}
+
+TEST_F(ClipboardCommands, SelectAllDeleteAndSelectNone)
+{
+    open("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    auto other = secondView(ID_FORMAT_EDIT_UTF8);
+    setCaret(1, 1);
+    command(ID_EDIT_SELECTALL);
+    EXPECT_EQ(doc.anchorChar, 0);
+    EXPECT_EQ(doc.caretChar, 3);
+    command(ID_EDIT_SELECTNONE);
+    EXPECT_TRUE(view->selectionEmpty());
+    EXPECT_EQ(doc.caretChar, 3);
+    command(ID_EDIT_SELECTALL);
+    command(ID_EDIT_DELETE);
+    EXPECT_EQ(doc.bytes(), "");
+    EXPECT_EQ(other->tables().utf8Bytes, "");
+    undoAll();
+    EXPECT_EQ(doc.bytes(), "abc");
+    EXPECT_EQ(other->tables().utf8Bytes, "abc");
+}
+
+} // namespace
+} // namespace norvia::test
