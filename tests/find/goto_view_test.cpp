@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "find/edit_line_num.h"
+#include "find/goto_dlg.h"
+#include "find/goto_position.h"
+#include "find_view_fixture.h"
+#include "language/language_table.h"
+
+#include <QLabel>
+
+namespace norvia {
+namespace {
+
+using test::FindViewFixture;
+using test::hexBytes;
+
+struct GotoCase {
+    const char* name;
+    std::string bytes;
+    int readFormat;
+    int editFormat;
+    int number;
+    int caretChar;
+    int caretDigit;
+};
+
+class GoToNumber : public FindViewFixture, public testing::WithParamInterface<GotoCase> {};
+
+TEST_P(GoToNumber, ClampsAndPlacesTheCaret)
+{
+    const GotoCase& c = GetParam();
+    openAt(c.bytes, c.readFormat, c.editFormat, 1);
+    setCaret(1, 0); // a selection, collapsed by Go To
+    goToNumber(*view, c.number);
+    EXPECT_EQ(doc.caretChar, c.caretChar);
+    EXPECT_EQ(view->caretDigit(), c.caretDigit);
+    EXPECT_EQ(doc.anchorChar, c.caretChar);
+    EXPECT_EQ(view->anchorDigit(), c.caretDigit);
+    EXPECT_EQ(view->selStartChar(), c.caretChar); // the search origin moves too
+}
+
+const std::string kLines = "ab\ncd\nef";
+const std::string kPair = "x\xF0\x9F\x98\x80y"; // x, U+1F600, y
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoToNumber,
+    testing::Values(GotoCase{"TextLineZeroIsFirst", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0, 0, 0},
+                    GotoCase{"TextNegativeIsFirst", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, -5, 0, 0},
+                    GotoCase{"TextSecondLine", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2, 3, 0},
+                    GotoCase{"TextBeyondIsLastLine", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, 99, 6, 0},
+                    GotoCase{"BinaryToTheEnd", "\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, 0x7FFFFFFF, 2, 0},
+                    GotoCase{"BinaryInsideACharacter", "\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, 1, 0, 2},
+                    GotoCase{"Utf8InsideACharacter", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 3, 1, 4},
+                    GotoCase{"Utf8BeyondIsEnd", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 100, 3, 0},
+                    GotoCase{"Utf16LowSurrogateIsSecondWord", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16, 2, 1, 4},
+                    GotoCase{"Utf16AfterThePair", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16, 3, 2, 0},
+                    GotoCase{"Utf32Entry", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, 2, 2, 0},
+                    GotoCase{"Utf32BeyondIsEnd", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, 50, 3, 0}),
+    [](const auto& info) { return info.param.name; });
+
+struct OpeningCase {
+    const char* name;
+    int editFormat;
+    int caretChar;
+    int caretDigit;
+    int unit;
+    int number;
+};
+
+class GotoOpening : public FindViewFixture, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(GotoOpening, ShowsTheCaretsNumber)
+{
+    const OpeningCase& c = GetParam();
+    open("ab\n\xF0\x9F\x98\x80" "c", ID_FORMAT_READ_UTF8, c.editFormat);
+    setCaret(c.caretChar, c.caretChar, c.caretDigit, c.caretDigit);
+    const GotoRequest r = gotoRequestFor(*view);
+    EXPECT_EQ(r.gotoUnit, c.unit);
+    EXPECT_EQ(r.gotoNumber, c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GotoOpening,
+                         testing::Values(OpeningCase{"TextLinePlusOne", ID_FORMAT_EDIT_TEXT, 4, 0, GotoLine, 2},
+                                         OpeningCase{"BinaryByte", ID_FORMAT_EDIT_BINARY, 3, 5, GotoByte, 5},
+                                         OpeningCase{"Utf8Byte", ID_FORMAT_EDIT_UTF8, 3, 3, GotoByte, 4},
+                                         OpeningCase{"Utf16Word", ID_FORMAT_EDIT_UTF16, 3, 4, GotoWord, 4},
+                                         OpeningCase{"Utf32Entry", ID_FORMAT_EDIT_UTF32, 4, 3, GotoWord, 4}),
+                         [](const auto& info) { return info.param.name; });
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+
+void loseFocus(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+TEST_F(FindViewFixture, GotoOnTheOpeningNumberGoesToTheStartOfItsLine)
+{
+    openAt("ab\ncd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 4);
+    int shown = -1;
+    controller.runGotoDialog = [&](CGotoDlg& dialog) {
+        shown = dialog.numberEdit()->number();
+        dialog.accept();
+        return true;
+    };
+    controller.onEditGoTo();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(doc.caretChar, 3);
+}
+
+TEST_F(FindViewFixture, GotoDialogFiltersByBaseAndNamesTheUnit)
+{
+    openAt("abcdef", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 0);
+    controller.runGotoDialog = [&](CGotoDlg& dialog) {
+        EXPECT_EQ(dialog.label()->text().toStdU16String(), languageText("DLGGOTO_LINENUM_BYTES"));
+        CEditLineNum* edit = dialog.numberEdit();
+        edit->clear();
+        typeText(edit, QStringLiteral("G4x"));
+        EXPECT_EQ(edit->text(), QStringLiteral("4"));
+        dialog.accept();
+        return true;
+    };
+    controller.onEditGoTo();
+    EXPECT_EQ(doc.caretChar, 4);
+
+    CEditLineNum decimal;
+    typeText(&decimal, QStringLiteral("1A2"));
+    EXPECT_EQ(decimal.text(), QStringLiteral("12"));
+    decimal.setText(QStringLiteral("junk"));
+    loseFocus(&decimal);
+    EXPECT_EQ(decimal.text(), QStringLiteral("0"));
+    decimal.hexInput = true;
+    decimal.setText(QStringLiteral("0x1f!"));
+    loseFocus(&decimal);
+    EXPECT_EQ(decimal.text(), QStringLiteral("1F"));
+}
+
+TEST_F(FindViewFixture, CancelledGotoLeavesTheCaret)
+{
+    openAt("ab\ncd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 4);
+    controller.runGotoDialog = [](CGotoDlg&) { return false; };
+    controller.onEditGoTo();
+    EXPECT_EQ(doc.caretChar, 4);
+}
+
+} // namespace
+} // namespace norvia
