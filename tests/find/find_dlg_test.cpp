@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "find/edit_hex.h"
+#include "find/find_dlg.h"
+#include "find_view_fixture.h"
+#include "language/language_table.h"
+
+namespace norvia {
+namespace {
+
+using test::FindViewFixture;
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+
+void loseFocus(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+struct HexTypingCase {
+    const char* name;
+    QString typed;
+    std::vector<uint32_t> words;
+    QString shown;
+};
+
+class HexTyping : public FindViewFixture, public testing::WithParamInterface<HexTypingCase> {};
+
+TEST_P(HexTyping, KeepsWordsAndNormalisesOnLeaving)
+{
+    controller.state().findType = FindHexWords;
+    controller.onEditFind();
+    CEditHex* edit = controller.findDialog()->findEdit();
+    typeText(edit, GetParam().typed);
+    EXPECT_EQ(controller.state().findWords, GetParam().words); // kept while typing
+    loseFocus(edit);
+    EXPECT_EQ(edit->text(), GetParam().shown);
+    EXPECT_EQ(controller.state().findWords, GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HexTyping,
+    testing::Values(HexTypingCase{"PadsShortWords", QStringLiteral("41 42 4"), {0x41, 0x42, 0x4}, QStringLiteral("41 42 04")},
+                    HexTypingCase{"WidestWordSetsDigits", QStringLiteral("1 100"), {0x1, 0x100}, QStringLiteral("0001 0100")},
+                    HexTypingCase{"DropsOtherCharacters", QStringLiteral("4g1,x z"), {0x41}, QStringLiteral("41")}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FindViewFixture, PastedJunkIsReadAsWords)
+{
+    controller.state().findType = FindHexWords;
+    controller.onEditFind();
+    CEditHex* edit = controller.findDialog()->findEdit();
+    edit->insert(QStringLiteral("0x41, zz")); // a paste: the filter applies to typing only
+    emit edit->textEdited(edit->text());
+    EXPECT_EQ(controller.state().findWords, (std::vector<uint32_t>{0x41, 0x0}));
+    loseFocus(edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("41 00"));
+}
+
+TEST_F(FindViewFixture, SwitchingTypeShowsEachKindsOwnPattern)
+{
+    controller.state().findText = u"hello";
+    controller.state().findWords = {0x1234};
+    controller.onEditReplace();
+    CFindDlg* dialog = controller.findDialog();
+    EXPECT_EQ(dialog->findEdit()->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(dialog->matchCaseBox()->isEnabled());
+    dialog->hexRadio()->click();
+    EXPECT_EQ(controller.state().findType, FindHexWords);
+    EXPECT_EQ(dialog->findEdit()->text(), QStringLiteral("1234"));
+    EXPECT_FALSE(dialog->matchCaseBox()->isEnabled());
+    dialog->textRadio()->click();
+    EXPECT_EQ(dialog->findEdit()->text(), QStringLiteral("hello"));
+    EXPECT_EQ(controller.state().findWords, (std::vector<uint32_t>{0x1234}));
+}
+
+TEST_F(FindViewFixture, ButtonsNeedAFindText)
+{
+    controller.onEditReplace();
+    CFindDlg* dialog = controller.findDialog();
+    for (QPushButton* b : {dialog->findNextButton(), dialog->replaceButton(), dialog->replaceAllButton()})
+        EXPECT_FALSE(b->isEnabled());
+    typeText(dialog->findEdit(), QStringLiteral("a"));
+    for (QPushButton* b : {dialog->findNextButton(), dialog->replaceButton(), dialog->replaceAllButton()})
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(controller.state().findText, u"a");
+    dialog->matchCaseBox()->click();
+    EXPECT_TRUE(controller.state().matchCase);
+}
+
+TEST_F(FindViewFixture, FindVariantHidesTheReplacementButKeepsIt)
+{
+    controller.state().replaceText = u"kept";
+    controller.onEditFind();
+    CFindDlg* dialog = controller.findDialog();
+    EXPECT_EQ(dialog->windowTitle().toStdU16String(), languageText("DLGFIND"));
+    EXPECT_EQ(dialog->findNextButton()->text().toStdU16String(), languageText("DLGFIND_FINDNEXT"));
+    EXPECT_TRUE(dialog->replaceEdit()->isHidden());
+    EXPECT_TRUE(dialog->replaceAllButton()->isHidden());
+    EXPECT_EQ(controller.state().replaceText, u"kept");
+    // While a dialog is open, Replace only focuses it, whichever variant it is.
+    controller.onEditReplace();
+    EXPECT_EQ(controller.findDialog(), dialog);
+    EXPECT_EQ(dialog->variant(), CFindDlg::FindVariant);
+}
+
+TEST_F(FindViewFixture, ClosingForgetsTheDialogButNotTheState)
+{
+    controller.state().findText = u"abc";
+    controller.state().matchCase = true;
+    controller.onEditFind();
+    controller.findDialog()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controller.findDialog(), nullptr);
+    controller.onEditReplace();
+    CFindDlg* dialog = controller.findDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle().toStdU16String(), languageText("DLGFIND_FINDREPLACE"));
+    EXPECT_EQ(dialog->findEdit()->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(dialog->matchCaseBox()->isChecked());
+}
+
+} // namespace
+} // namespace norvia
