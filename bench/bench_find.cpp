@@ -1,0 +1,167 @@
+// Find and replace: Find Next through a 100 MB document whose only match is at its end (a
+// full pass), for a text and for hex words, in the Binary, UTF-8 and Text formats, with and
+// without Match case; Replace All of a common byte pattern in a 10 MB document.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "bench_util.h"
+#include "document/norvia_doc.h"
+#include "find/document_search.h"
+#include "find/find_controller.h"
+#include "language/language_loading.h"
+#include "language/language_table.h"
+#include "view/norvia_view.h"
+#include "view/view_layout.h"
+
+namespace norvia {
+namespace {
+
+constexpr std::size_t kLargeFile = 100 * 1000 * 1000;
+constexpr std::size_t kReplaceFile = 10 * 1000 * 1000;
+const std::string kNeedle = "zqxjv";
+
+class FixedMeasurer : public TextMeasurer {
+public:
+    int charWidth() const override { return 8; }
+    int unitAdvance(char16_t) const override { return 8; }
+    int pairAdvance(char16_t, char16_t) const override { return 16; }
+};
+
+/// A document of about 100 MB ending with the only occurrence of the needle, and the unit
+/// tables of one edit format.
+struct Haystack {
+    Haystack(int readFormat, const std::string& line, int editFormat)
+    {
+        std::string bytes = bench::repeatTo(line, kLargeFile) + kNeedle;
+        doc.swapBytes(bytes);
+        doc.setReadFormat(readFormat, 1252);
+        doc.rebuildIndex();
+        FixedMeasurer measurer;
+        tables.build(doc, editFormat, &measurer);
+        this->editFormat = editFormat;
+    }
+    CNorviaDoc doc;
+    ViewLayout tables;
+    int editFormat;
+};
+
+/// Code page 1252 text with accented letters, one byte per character.
+const std::string kCodePageLine = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9" "e.\n";
+
+Haystack& haystack(int editFormat)
+{
+    static std::unique_ptr<Haystack> current;
+    if (!current || current->editFormat != editFormat) {
+        current.reset(); // one at a time: each holds hundreds of megabytes
+        if (editFormat == ID_FORMAT_EDIT_BINARY)
+            current = std::make_unique<Haystack>(ID_FORMAT_READ_CODEPAGE, kCodePageLine, editFormat);
+        else
+            current = std::make_unique<Haystack>(ID_FORMAT_READ_UTF8, bench::kUtf8TextLine, editFormat);
+    }
+    return *current;
+}
+
+void findNextFullPass(benchmark::State& state, int editFormat, int findType, bool matchCase)
+{
+    Haystack& h = haystack(editFormat);
+    FindState find;
+    find.findType = findType;
+    find.matchCase = matchCase;
+    find.findText = std::u16string(kNeedle.begin(), kNeedle.end());
+    find.findWords.assign(kNeedle.begin(), kNeedle.end());
+    const DocumentSearch search(h.doc, h.tables, editFormat, find);
+    const int expected = search.positionCount() - search.patternLength();
+    if (search.findFirst(0, INT_MAX) != expected) {
+        state.SkipWithError("the needle was not found at the end");
+        return;
+    }
+    for (auto _ : state) {
+        const DocumentSearch pass(h.doc, h.tables, editFormat, find);
+        benchmark::DoNotOptimize(pass.findFirst(0, INT_MAX));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * h.doc.byteLength());
+}
+
+void registerFindNext()
+{
+    const struct {
+        const char* name;
+        int editFormat;
+    } formats[] = {{"Binary", ID_FORMAT_EDIT_BINARY}, {"UTF8", ID_FORMAT_EDIT_UTF8}, {"Text", ID_FORMAT_EDIT_TEXT}};
+    for (const auto& f : formats) {
+        const std::string prefix = std::string("FindNext100MB/") + f.name;
+        const int format = f.editFormat;
+        benchmark::RegisterBenchmark((prefix + "/Text/MatchCase").c_str(), [format](benchmark::State& s) {
+            findNextFullPass(s, format, FindTextString, true);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((prefix + "/Text/FoldCase").c_str(), [format](benchmark::State& s) {
+            findNextFullPass(s, format, FindTextString, false);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((prefix + "/HexWords").c_str(), [format](benchmark::State& s) {
+            findNextFullPass(s, format, FindHexWords, false);
+        })->Unit(benchmark::kMillisecond);
+    }
+}
+
+/// Replace All of the byte pair CR LF by LF in Binary: one replacement per line of
+/// `lineLength` bytes, each its own undo step.
+void replaceAllCrLf(benchmark::State& state)
+{
+    const auto lineLength = static_cast<std::size_t>(state.range(0));
+    std::string line(lineLength - 2, 'x');
+    line += "\r\n";
+    const std::string text = bench::repeatTo(line, kReplaceFile);
+    int replacements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ViewEnvironment env;
+        CNorviaDoc doc;
+        std::string bytes = text;
+        doc.swapBytes(bytes);
+        doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 1252);
+        doc.rebuildIndex();
+        env.defaultEditFormat = ID_FORMAT_EDIT_BINARY;
+        CNorviaView view(doc, env);
+        view.resize(1200, 800);
+        view.OnInitialUpdate();
+        FindController controller(nullptr, [&view] { return &view; });
+        controller.showSearchDone = [] {};
+        controller.state().findType = FindHexWords;
+        controller.state().findWords = {0x0D, 0x0A};
+        controller.state().replaceWords = {0x0A};
+        state.ResumeTiming();
+        controller.replaceAllInActiveView();
+        state.PauseTiming();
+        replacements = static_cast<int>(doc.undoStack.undoList().size());
+        if (doc.byteLength() != static_cast<int>(text.size()) - replacements)
+            state.SkipWithError("not every CR LF was replaced");
+        state.ResumeTiming();
+    }
+    state.counters["replacements"] = replacements;
+    state.counters["per_replacement_us"] =
+        benchmark::Counter(static_cast<double>(replacements) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+} // namespace norvia
+
+BENCHMARK(norvia::replaceAllCrLf)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    norvia::loadStartupLanguage(norvia::languageTable(), "");
+    norvia::registerFindNext();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
