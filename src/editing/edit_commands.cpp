@@ -65,8 +65,18 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
     // Backspace and Delete are whole in the key press; their control characters type nothing.
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
         return handled;
-    for (QChar unit : text)
-        handled = input.onChar(unit.unicode(), modifiers) || handled;
+    // A surrogate pair typed as two separate units would reach every format but UTF-16 as
+    // two broken characters: both halves of one text go in as the one character they make.
+    // Binary's character column takes the low byte of every unit as it comes.
+    const bool pairsJoin = view.editFormat() != ID_FORMAT_EDIT_BINARY;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (pairsJoin && text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        handled = input.onChar(c, modifiers) || handled;
+    }
     return handled;
 }
 

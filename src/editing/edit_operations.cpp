@@ -222,7 +222,7 @@ void EditOperations::finishRunReplace(int start, int count, bool hasNext, bool, 
     }
 }
 
-void EditOperations::typeCharacter(char16_t c)
+void EditOperations::typeCharacter(char32_t c)
 {
     CNorviaDoc& d = doc();
     const int digit = view_.caretDigit();

@@ -40,8 +40,9 @@ public:
     void replaceSelectionWithUtf8Bytes(std::string units, bool quiet = false, bool caretOnLast = false);
     /// UTF-16 and the text formats: the new units are decoded with the neighbouring units.
     void replaceSelectionWithUtf16Units(std::u16string units, bool quiet = false, bool caretOnLast = false);
-    /// One UTF-16 code unit typed with nothing selected, overwriting or inserting.
-    void typeCharacter(char16_t c);
+    /// One character typed with nothing selected, overwriting or inserting: a UTF-16 code
+    /// unit, or a whole supplementary character when both its halves arrived together.
+    void typeCharacter(char32_t c);
     /// The whole character i deleted; the caret goes to i.
     void deleteCharacterAt(int i);
     /// One hex digit, byte or unit edited at the caret in the Binary, UTF-8, UTF-16 and

@@ -126,7 +126,7 @@ void KeyboardInput::deleteAtCaret(bool backspace)
     }
 }
 
-bool KeyboardInput::onChar(char16_t c, Qt::KeyboardModifiers modifiers)
+bool KeyboardInput::onChar(char32_t c, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
         return false;

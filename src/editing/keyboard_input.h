@@ -14,8 +14,9 @@ public:
 
     /// A key press with the modifiers held; returns whether the key was taken.
     bool onKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    /// One UTF-16 code unit of typed text; returns whether it was taken.
-    bool onChar(char16_t c, Qt::KeyboardModifiers modifiers);
+    /// One UTF-16 code unit of typed text, or a supplementary character whose two halves
+    /// came in one piece of text; returns whether it was taken.
+    bool onChar(char32_t c, Qt::KeyboardModifiers modifiers);
     /// Backspace or Delete: the selection, one unit inside a character, or one character.
     /// Runs whatever modifiers are held (the Delete command checks them itself).
     void deleteAtCaret(bool backspace);

@@ -162,16 +162,33 @@ TEST_F(KeyboardEditing, Utf8OverUtf8DocumentBytesBecomeTheViewsBytes)
     EXPECT_EQ(bytes(), "41 D2 43");
 }
 
-TEST_F(KeyboardEditing, InputMethodTextIsTypedUnitByUnit)
+TEST_F(KeyboardEditing, InputMethodTextIsTypedCharacterByCharacter)
 {
-    open(hexBytes("41 00"), kR16, kText);
-    setCaret(1, 1);
-    QInputMethodEvent event;
-    event.setCommitString(QString::fromUtf16(u"\u00E9\U0001F600"));
-    QApplication::sendEvent(view.get(), &event);
-    EXPECT_EQ(bytes(), "41 00 E9 00 3D D8 00 DE");
-    EXPECT_EQ(doc.charCount(), 3);
-    EXPECT_EQ(undoSteps(), 3);
+    struct Case {
+        int readFormat;
+        const char* before;
+        const char* after;
+    };
+    // A supplementary character arrives as two units in one text and goes in whole, so
+    // that a UTF-8 document gets its four-byte sequence, not two broken halves.
+    const Case cases[] = {
+        {ID_FORMAT_READ_UTF16, "41 00", "41 00 E9 00 3D D8 00 DE"},
+        {ID_FORMAT_READ_UTF8, "41", "41 C3 A9 F0 9F 98 80"},
+    };
+    for (const Case& c : cases) {
+        open(hexBytes(c.before), c.readFormat, kText);
+        setCaret(1, 1);
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf16(u"\u00E9\U0001F600"));
+        QApplication::sendEvent(view.get(), &event);
+        EXPECT_EQ(bytes(), c.after);
+        EXPECT_EQ(doc.charCount(), 3);
+        EXPECT_EQ(doc.caretChar, 3);
+        EXPECT_EQ(undoSteps(), 2);
+        undoAll();
+        EXPECT_EQ(bytes(), c.before);
+        doc.undoStack.clear();
+    }
 }
 
 TEST_F(KeyboardEditing, EditsReachEveryViewOfTheDocument)
