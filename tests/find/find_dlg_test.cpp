@@ -15,20 +15,8 @@ namespace norvia {
 namespace {
 
 using test::FindViewFixture;
-
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-    }
-}
-
-void loseFocus(QWidget* w)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w, &out);
-}
+using test::loseFocus;
+using test::typeText;
 
 struct HexTypingCase {
     const char* name;

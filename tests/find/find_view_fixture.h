@@ -3,10 +3,29 @@
 // An editor view with a find controller whose active view it is; the message at the end of
 // a pass is counted instead of shown.
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "find/find_controller.h"
 #include "view/view_fixture.h"
 
 namespace norvia::test {
+
+/// Types `text` into `w` one character at a time, as key presses.
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+
+/// Tells `w` that it lost the keyboard focus.
+inline void loseFocus(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
 
 class FindViewFixture : public ViewFixture {
 protected:

@@ -15,6 +15,8 @@ namespace norvia {
 namespace {
 
 using test::FindViewFixture;
+using test::loseFocus;
+using test::typeText;
 using test::hexBytes;
 
 struct GotoCase {
@@ -89,20 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GotoOpening,
                                          OpeningCase{"Utf16Word", ID_FORMAT_EDIT_UTF16, 3, 4, GotoWord, 4},
                                          OpeningCase{"Utf32Entry", ID_FORMAT_EDIT_UTF32, 4, 3, GotoWord, 4}),
                          [](const auto& info) { return info.param.name; });
-
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-    }
-}
-
-void loseFocus(QWidget* w)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w, &out);
-}
 
 TEST_F(FindViewFixture, GotoOnTheOpeningNumberGoesToTheStartOfItsLine)
 {
