@@ -12,7 +12,7 @@
 
 #include "bench_util.h"
 #include "document/norvia_doc.h"
-#include "document/read_formats.h"
+#include "document/conversion.h"
 #include "editing/edit_commands.h"
 #include "language/language_loading.h"
 #include "language/language_table.h"
@@ -39,22 +39,17 @@ const Format kFormats[] = {
     {"utf32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, true},
 };
 
-std::string encodeAs(const std::string& utf8, int readFormat)
+/// One line of text in `readFormat`, converted from UTF-8 as Convert Bytes To does.
+std::string lineIn(int readFormat)
 {
-    if (readFormat != ID_FORMAT_READ_UTF16 && readFormat != ID_FORMAT_READ_UTF32)
-        return utf8;
-    std::string out;
-    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const int n = utf8CharLength(p + i, utf8.size() - i);
-        const uint32_t c = decodeUtf8(p + i, static_cast<std::size_t>(n));
-        if (readFormat == ID_FORMAT_READ_UTF16)
-            appendUtf16(c, false, out);
-        else
-            appendUtf32(c, false, out);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
+    CNorviaDoc utf8;
+    std::string bytes = bench::kUtf8TextLine;
+    utf8.swapBytes(bytes);
+    utf8.setReadFormat(ID_FORMAT_READ_UTF8, 1252);
+    utf8.rebuildIndex();
+    return readFormat == ID_FORMAT_READ_UTF16 || readFormat == ID_FORMAT_READ_UTF32
+        ? convertCharacters(utf8, readFormat, 1252)
+        : bench::kUtf8TextLine;
 }
 
 ViewEnvironment& environment()
@@ -75,7 +70,7 @@ struct Session {
 
     Session(const Format& format, int megabytes)
     {
-        const std::string line = encodeAs(bench::kUtf8TextLine, format.readFormat);
+        const std::string line = lineIn(format.readFormat);
         std::string bytes = bench::repeatTo(line, static_cast<std::size_t>(megabytes) * 1000 * 1000 / line.size() * line.size());
         doc.swapBytes(bytes);
         doc.setReadFormat(format.readFormat, 1252);

@@ -140,86 +140,67 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, int count, b
 
 void EditOperations::replaceSelectionWithUtf8Bytes(std::string units, bool quiet, bool caretOnLast)
 {
-    CNorviaDoc& d = doc();
-    ViewLayout& t = view_.tables();
-    int start = std::min(d.caretChar, d.anchorChar);
-    int end = std::max(d.caretChar, d.anchorChar);
-    if (start > 0) {
-        --start;
-        const auto [first, n] = t.charToUnits(start);
-        units.insert(0, t.utf8Bytes, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
-    }
-    const bool hasNext = end < d.charCount();
-    if (hasNext) {
-        const auto [first, n] = t.charToUnits(end);
-        units.append(t.utf8Bytes, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
-        ++end;
-    }
-    const std::vector<uint32_t> cps = decodeUtf8Run(units);
-    const int count = static_cast<int>(cps.size());
-    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
-    deleteCharacters(start, end);
-    d.SetModifiedFlag(true);
-    insertCodePoints(start, cps.data(), count);
-    // The view keeps the bytes as they were given, not as the document re-encodes them.
-    const int spanStart = t.charToUnits(start).first;
-    const int spanEnd = t.charToUnits(end).first;
-    t.utf8Bytes.replace(static_cast<std::size_t>(spanStart), static_cast<std::size_t>(spanEnd - spanStart), units);
-    view_.rebuildUtf8Maps();
-    d.rebuildIndex();
-    if (!quiet) {
-        d.UpdateAllViews(&view_, kHintRelayout);
-        view_.updateScrollSizes();
-    }
-    finishRunReplace(start, count, hasNext, quiet, caretOnLast);
-    record->captureResult();
-    d.undoStack.push(std::move(record));
-    if (!quiet)
-        collapseOntoCaret();
+    replaceSelectionWithRun(std::move(units), view_.tables().utf8Bytes, quiet, caretOnLast);
 }
 
 void EditOperations::replaceSelectionWithUtf16Units(std::u16string units, bool quiet, bool caretOnLast)
 {
+    replaceSelectionWithRun(std::move(units), view_.tables().utf16Text, quiet, caretOnLast);
+}
+
+template <typename Units>
+void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool quiet, bool caretOnLast)
+{
+    constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
     CNorviaDoc& d = doc();
     const ViewLayout& t = view_.tables();
+    // The new units are decoded together with the characters on either side of them.
     int start = std::min(d.caretChar, d.anchorChar);
     int end = std::max(d.caretChar, d.anchorChar);
     if (start > 0) {
         --start;
         const auto [first, n] = t.charToUnits(start);
-        units.insert(0, t.utf16Text, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
+        units.insert(0, buffer, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
     }
     const bool hasNext = end < d.charCount();
     if (hasNext) {
         const auto [first, n] = t.charToUnits(end);
-        units.append(t.utf16Text, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
+        units.append(buffer, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
         ++end;
     }
-    const std::vector<uint32_t> cps = decodeUtf16Run(units);
+    std::vector<uint32_t> cps;
+    if constexpr (utf8)
+        cps = decodeUtf8Run(units);
+    else
+        cps = decodeUtf16Run(units);
     const int count = static_cast<int>(cps.size());
     auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
     deleteCharacters(start, end);
     d.SetModifiedFlag(true);
     insertCodePoints(start, cps.data(), count);
+    if constexpr (utf8) {
+        // The view keeps the bytes as they were given, not as the document re-encodes them.
+        const int spanStart = t.charToUnits(start).first;
+        const int spanEnd = t.charToUnits(end).first;
+        buffer.replace(static_cast<std::size_t>(spanStart), static_cast<std::size_t>(spanEnd - spanStart), units);
+        view_.rebuildUtf8Maps();
+    }
     d.rebuildIndex();
-    if (!quiet)
-        d.UpdateAllViews(nullptr, kHintRelayout);
-    finishRunReplace(start, count, hasNext, quiet, caretOnLast);
-    record->captureResult();
-    d.undoStack.push(std::move(record));
-    if (!quiet)
-        collapseOntoCaret();
-}
-
-void EditOperations::finishRunReplace(int start, int count, bool hasNext, bool, bool caretOnLast)
-{
-    CNorviaDoc& d = doc();
+    if (!quiet) {
+        d.UpdateAllViews(utf8 ? &view_ : nullptr, kHintRelayout);
+        if (utf8)
+            view_.updateScrollSizes();
+    }
     d.caretChar = std::max(start, start + count - (hasNext ? 1 : 0));
     view_.setCaretDigit(0);
     if (caretOnLast && d.caretChar > start) {
         --d.caretChar;
         view_.setCaretDigit(1);
     }
+    record->captureResult();
+    d.undoStack.push(std::move(record));
+    if (!quiet)
+        collapseOntoCaret();
 }
 
 void EditOperations::typeCharacter(char32_t c)

@@ -68,8 +68,9 @@ private:
     /// Inserts `cps` as new characters before character `at`, in order.
     void insertCodePoints(int at, const uint32_t* cps, int count);
     void deleteCharacters(int first, int end);
-    /// Shared steps of the UTF-8 and UTF-16 replacements after decoding.
-    void finishRunReplace(int start, int count, bool hasNext, bool quiet, bool caretOnLast);
+    /// The UTF-8 and UTF-16 replacements: `buffer` is the view's units of the format.
+    template <typename Units>
+    void replaceSelectionWithRun(Units units, Units& buffer, bool quiet, bool caretOnLast);
 
     void editBinaryUnit(uint32_t value, UnitEditMode mode);
     void editUtf32Unit(uint32_t value, UnitEditMode mode);
