@@ -8,12 +8,30 @@
 
 namespace norvia {
 
+/// Makes room for at least n elements, with a little more when it has to grow, so that the
+/// next rebuild after a small edit finds the room it needs.
+template <typename Buffer>
+void reserveWithRoom(Buffer& buffer, std::size_t n)
+{
+    if (buffer.capacity() < n)
+        buffer.reserve(n + n / 64 + 64);
+}
+
 /// An uninitialised buffer of 32-bit indices, so that building a table writes its memory once.
 struct IndexBuffer {
     std::unique_ptr<int32_t[]> data;
     std::size_t capacity = 0;
 
     static IndexBuffer make(std::size_t n) { return {std::make_unique_for_overwrite<int32_t[]>(n), n}; }
+    /// `spare` when it holds n entries without being more than twice that size, else a new
+    /// buffer with a little room to grow: rebuilding a table of about the same size after a
+    /// small edit then writes memory it already has instead of fresh pages.
+    static IndexBuffer reuseOrMake(IndexBuffer& spare, std::size_t n)
+    {
+        if (spare.data && spare.capacity >= n && spare.capacity / 2 <= n)
+            return std::move(spare);
+        return make(n + n / 64 + 64);
+    }
 };
 
 /// A table of 32-bit indices that stays implicit while it is the identity (entry i == i):
@@ -28,6 +46,13 @@ public:
         identity_ = true;
         size_ = 0;
         buffer_ = {};
+    }
+    /// Empties the table and hands over its buffer (empty for an identity table).
+    IndexBuffer release()
+    {
+        IndexBuffer buffer = std::move(buffer_);
+        clear();
+        return buffer;
     }
     /// The identity table of `count` entries.
     void setIdentity(int count)

@@ -45,16 +45,22 @@ int viewUtf8Length(uint32_t c)
 
 void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* measurer)
 {
+    // Laid out again in the same format (after an edit), the buffers keep their memory for
+    // the new tables; in another format they let it go.
+    const bool sameFormat = doc_ == &doc && editFormat == format;
+    const auto empty = [sameFormat](auto& buffer) {
+        buffer.clear();
+        if (!sameFormat)
+            buffer.shrink_to_fit();
+    };
     doc_ = &doc;
     editFormat = format;
-    utf8Bytes.clear();
-    utf8Bytes.shrink_to_fit();
-    utf16Text.clear();
-    utf16Text.shrink_to_fit();
-    utf32Chars.clear();
-    utf32Chars.shrink_to_fit();
-    unitToChar.clear();
-    charToUnit.clear();
+    empty(utf8Bytes);
+    empty(utf16Text);
+    empty(utf32Chars);
+    // The maps' buffers are kept for the new maps while they are built, then let go.
+    spareUnitToChar_ = unitToChar.release();
+    spareCharToUnit_ = charToUnit.release();
     maxUtf8Length = 1;
 
     switch (format) {
@@ -77,10 +83,10 @@ void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         break;
     }
 
-    lineStarts.clear();
-    lineStarts.shrink_to_fit();
-    unitRightEdges.clear();
-    unitRightEdges.shrink_to_fit();
+    spareUnitToChar_ = {};
+    spareCharToUnit_ = {};
+    empty(lineStarts);
+    empty(unitRightEdges);
     longestLine = 1;
     if (isTextFormat(format))
         buildLines();

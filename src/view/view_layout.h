@@ -105,6 +105,8 @@ private:
     bool startsWithByteOrderMark() const;
 
     const CNorviaDoc* doc_ = nullptr;
+    IndexBuffer spareUnitToChar_;
+    IndexBuffer spareCharToUnit_;
 };
 
 /// Length of the UTF-8 form of a code point as the view encodes it (1..6; 3 for values with

@@ -30,8 +30,8 @@ void ViewLayout::buildMaps(int chars, int units, UnitsOf unitsOf)
         unitToChar.setIdentity(units);
         return;
     }
-    IndexBuffer toUnit = IndexBuffer::make(static_cast<std::size_t>(chars));
-    IndexBuffer toChar = IndexBuffer::make(static_cast<std::size_t>(units));
+    IndexBuffer toUnit = IndexBuffer::reuseOrMake(spareCharToUnit_, static_cast<std::size_t>(chars));
+    IndexBuffer toChar = IndexBuffer::reuseOrMake(spareUnitToChar_, static_cast<std::size_t>(units));
     int u = 0;
     for (int c = 0; c < chars; ++c) {
         toUnit.data[static_cast<std::size_t>(c)] = u;
@@ -69,7 +69,8 @@ bool ViewLayout::buildUtf8FromBytes()
         charToUnit.clear();
         return false;
     }
-    utf8Bytes = doc.bytes();
+    reserveWithRoom(utf8Bytes, doc.bytes().size());
+    utf8Bytes.assign(doc.bytes());
     maxUtf8Length = n == size ? 1 : longest;
     return true;
 }
@@ -87,6 +88,7 @@ bool ViewLayout::buildUtf16FromBytes()
     if (isUtf16Read(format)) {
         const bool be = format == ID_FORMAT_READ_UTF16BE;
         const int words = size / 2 + size % 2;
+        reserveWithRoom(utf16Text, static_cast<std::size_t>(words));
         utf16Text.resize(static_cast<std::size_t>(words));
         for (int w = 0; w < size / 2; ++w) {
             const uint8_t* q = p + 2 * w;
@@ -111,7 +113,7 @@ bool ViewLayout::buildUtf16FromBytes()
     if (format != ID_FORMAT_READ_UTF8)
         return false;
     // One decoding pass for the text; the character lengths come from the same cut.
-    utf16Text.reserve(static_cast<std::size_t>(n));
+    reserveWithRoom(utf16Text, static_cast<std::size_t>(n));
     int chars = 0;
     for (int offset = 0; offset < size; ++chars) {
         const int length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));

@@ -24,7 +24,7 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
 {
     const int length = static_cast<int>(utf16Text.size());
     const int tabWidth = 8 * measurer.charWidth();
-    unitRightEdges.reserve(static_cast<std::size_t>(length));
+    reserveWithRoom(unitRightEdges, static_cast<std::size_t>(length));
     for (int line = 0; line < lineCount(); ++line) {
         int i = lineStarts[static_cast<std::size_t>(line)];
         const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
