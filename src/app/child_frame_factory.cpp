@@ -1,5 +1,6 @@
 #include "app/child_frame_factory.h"
 
+#include "editing/edit_commands.h"
 #include "view/child_frame.h"
 #include "view/norvia_view.h"
 
@@ -8,6 +9,9 @@ namespace norvia {
 namespace {
 const char* const kWiredProperty = "norviaContextMenuWired";
 }
+
+// Typing, deleting and the Edit commands of every view come from the editing code.
+ChildFrameFactory::ChildFrameFactory() { env_.keyHandler = &editingKeyHandler(); }
 
 QWidget* ChildFrameFactory::createDocumentWindow(CNorviaDoc& doc)
 {

@@ -14,9 +14,12 @@ class CChildFrame;
 class CNorviaView;
 
 /// Document windows of the editor: child frames with a splitter of editor views, all sharing
-/// one view environment (fonts and metrics, overwrite mode, default edit format).
+/// one view environment (fonts and metrics, overwrite mode, default edit format, and the
+/// editing code's key handler, which gives every view its typing and Edit commands).
 class ChildFrameFactory : public DocumentWindowFactory {
 public:
+    ChildFrameFactory();
+
     QWidget* createDocumentWindow(CNorviaDoc& doc) override;
     CCmdTarget* activeView(QWidget* window) override;
     ActiveEditorView* activeEditorView(QWidget* window) override;
@@ -30,13 +33,14 @@ public:
     bool overwriteMode() const override { return env_.overwriteMode; }
 
     ViewEnvironment& environment() { return env_; }
+    /// The active editor view of `window`, or null.
+    CNorviaView* viewOf(QWidget* window);
     /// Shows the editor's context menu for a view at a screen point.
     std::function<void(QWidget* view, const QPoint& globalPos)> showTextMenu;
     /// A view scrolled: the status bar's position text should follow now.
     std::function<void()> positionChanged;
 
 private:
-    CNorviaView* viewOf(QWidget* window);
     void wire(CNorviaView* view);
 
     ViewEnvironment env_;

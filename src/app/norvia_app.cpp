@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "find/find_controller.h"
 #include "frame/about_dlg.h"
 #include "frame/frame_settings.h"
 #include "frame/main_frame.h"
@@ -61,6 +62,9 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
 
     mainFrame_ = std::make_unique<CMainFrame>(std::make_unique<QSettings>(), windows_, recentFiles_);
     mainFrame_->setApplicationTarget(this);
+    find_ = std::make_unique<FindController>(
+        mainFrame_.get(), [this] { return mainFrame_ ? windows_.viewOf(mainFrame_->activeDocumentWindow()) : nullptr; });
+    mainFrame_->setTargetAfterFrame(find_.get());
     mainFrame_->paneContentFactory = [this](int paneId, QWidget* parent) {
         return createPaneContent(paneId, parent, *mainFrame_, windows_.environment());
     };

@@ -13,6 +13,7 @@
 namespace norvia {
 
 class CMainFrame;
+class FindController;
 
 /// The application: start-up with the single-instance hand-off, the recent file list, and
 /// the commands New, Open, Clear Recent Files and About.
@@ -31,6 +32,7 @@ public:
     CMainFrame* mainFrame() const { return mainFrame_.get(); }
     RecentFileList& recentFiles() { return recentFiles_; }
     ChildFrameFactory& documentWindows() { return windows_; }
+    FindController* findController() const { return find_.get(); }
     /// Whether this process handed its names to the first instance.
     bool isSecondInstance() const { return secondInstance_; }
 
@@ -49,6 +51,8 @@ private:
     RecentFileList recentFiles_;
     ChildFrameFactory windows_;
     std::unique_ptr<SingleInstance> instance_;
+    /// Outlives the main frame, which routes commands to it until it is gone.
+    std::unique_ptr<FindController> find_;
     std::unique_ptr<CMainFrame> mainFrame_;
     bool secondInstance_ = false;
 };

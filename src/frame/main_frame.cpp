@@ -199,7 +199,7 @@ bool CMainFrame::executeCommand(int id)
     QWidget* window = activeDocumentWindow();
     const bool done = routeCommand({focusedPaneTarget(), window ? factory_.activeView(window) : nullptr,
                                     activeDocument(), window ? factory_.childFrameTarget(window) : nullptr, this,
-                                    appTarget_},
+                                    afterFrameTarget_, appTarget_},
                                    id);
     updateCommandUI();
     return done;
@@ -209,7 +209,8 @@ CCmdUI CMainFrame::commandState(int id)
 {
     QWidget* window = activeDocumentWindow();
     return routeUpdate({focusedPaneTarget(), window ? factory_.activeView(window) : nullptr, activeDocument(),
-                        window ? factory_.childFrameTarget(window) : nullptr, this, appTarget_},
+                        window ? factory_.childFrameTarget(window) : nullptr, this, afterFrameTarget_,
+                        appTarget_},
                        id);
 }
 

@@ -31,8 +31,8 @@ class TabWorkspace;
 /// save modified documents.
 ///
 /// Commands route along: the content of a docking pane that has the focus (when it handles
-/// commands), the active view, its document, the document window, this frame, then the
-/// application target.
+/// commands), the active view, its document, the document window, this frame, the target
+/// after the frame (the find commands), then the application.
 class CMainFrame : public QMainWindow, public CCmdTarget, public ActiveViewSource {
     Q_OBJECT
 public:
@@ -80,7 +80,9 @@ public:
     // ---- commands ----
     CommandBars& commandBars() { return *bars_; }
     TabWorkspace& workspace() { return *workspace_; }
-    /// The command target that follows this frame (the application), or null.
+    /// The command target between this frame and the application (the find commands), or null.
+    void setTargetAfterFrame(CCmdTarget* target) { afterFrameTarget_ = target; }
+    /// The command target at the end of the chain (the application), or null.
     void setApplicationTarget(CCmdTarget* target) { appTarget_ = target; }
     /// Routes `id` along the chain (a focused pane's content first when it handles commands);
     /// runs it only when its update handler enables it.
@@ -158,6 +160,7 @@ private:
     RecentFileList& recentFiles_;
     FrameSettings settings_;
     DialogCodePageChooser codePageChooser_;
+    CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 
     CommandBars* bars_ = nullptr;

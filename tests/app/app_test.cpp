@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include "app/norvia_app.h"
 #include "charinfo/pane/char_info_view.h"
+#include "find/find_controller.h"
 #include "charinfo/pane/help_view.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame.h"
@@ -215,7 +217,31 @@ TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
     EXPECT_EQ(frame.positionPane()->text(), QString::fromStdU16String(window->pane(0)->statusText()));
 }
 
-enum class Owner { View, Document, Frame, App };
+TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
+{
+    const QString path = writeFile("typed.txt", "abc");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    CNorviaDoc* doc = frame.activeDocument();
+    ASSERT_NE(doc, nullptr);
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &key);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->bytes(), "xbc"); // the program starts in overwrite mode
+    frame.updateCommandUI();
+    EXPECT_TRUE(frame.commandState(ID_EDIT_UNDO).enabled);
+    EXPECT_TRUE(frame.executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->bytes(), "abc");
+
+    EXPECT_EQ(app->findController()->findDialog(), nullptr);
+    EXPECT_TRUE(frame.executeCommand(ID_EDIT_FIND));
+    EXPECT_NE(app->findController()->findDialog(), nullptr);
+}
+
+enum class Owner { View, Document, Frame, Find, App };
 
 struct RouteCase {
     int id;
@@ -238,6 +264,11 @@ TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
         {ID_FILE_SAVEAS, Owner::Frame},    {ID_FILE_CLEARMRU, Owner::App},
         {ID_FILE_EXIT, Owner::Frame},      {ID_EDIT_UNDO, Owner::Document},
         {ID_EDIT_REDO, Owner::Document},   {ID_EDIT_PREFERENCES, Owner::Frame},
+        {ID_EDIT_CUT, Owner::View},        {ID_EDIT_COPY, Owner::View},
+        {ID_EDIT_PASTE, Owner::View},      {ID_EDIT_DELETE, Owner::View},
+        {ID_EDIT_SELECTALL, Owner::View},  {ID_EDIT_SELECTNONE, Owner::View},
+        {ID_EDIT_FIND, Owner::Find},       {ID_EDIT_FINDNEXT, Owner::Find},
+        {ID_EDIT_REPLACE, Owner::Find},    {ID_EDIT_GOTO, Owner::Find},
         {ID_VIEW_CHARINFO, Owner::Frame},  {ID_VIEW_USESKIN, Owner::Frame},
         {ID_VIEW_TOOLBARS, Owner::Frame},  {XTP_ID_CUSTOMIZE, Owner::Frame},
         {ID_VIEW_STATUSBAR, Owner::Frame}, {ID_FORMAT_READ_AUTOMATIC, Owner::Document},
@@ -252,10 +283,11 @@ TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
         {ID_HELP_ABOUT, Owner::App},
     };
     for (const RouteCase& c : cases) {
-        const Owner first = view->HandlesCommand(c.id)   ? Owner::View
-                            : doc->HandlesCommand(c.id)  ? Owner::Document
-                            : frame.HandlesCommand(c.id) ? Owner::Frame
-                                                         : Owner::App;
+        const Owner first = view->HandlesCommand(c.id)                   ? Owner::View
+                            : doc->HandlesCommand(c.id)                  ? Owner::Document
+                            : frame.HandlesCommand(c.id)                 ? Owner::Frame
+                            : app->findController()->HandlesCommand(c.id) ? Owner::Find
+                                                                         : Owner::App;
         EXPECT_EQ(first, c.owner) << c.id;
         if (c.owner == Owner::App) {
             EXPECT_TRUE(app->HandlesCommand(c.id)) << c.id;
