@@ -45,7 +45,9 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
     setWindowTitle(text(languageText("APP_TITLE")));
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    platformStyle_ = QApplication::style()->name();
+    // The style the process started with, before any skin replaced it.
+    static const QString startStyle = QApplication::style()->name();
+    platformStyle_ = startStyle;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
