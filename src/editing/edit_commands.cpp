@@ -8,6 +8,20 @@
 
 namespace norvia {
 
+namespace {
+
+/// The caret again in the shape the new selection gives it (a focused view), and the
+/// character information of the caret character.
+void placeCaretOf(CNorviaView& view)
+{
+    if (view.hasFocus())
+        view.createCaret();
+    else
+        view.placeCaret();
+}
+
+} // namespace
+
 void EditCommands::onEditDelete()
 {
     if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier))
@@ -23,7 +37,7 @@ void EditCommands::onEditSelectAll()
     doc.caretChar = doc.charCount();
     view_.setCaretDigit(0);
     view_.scrollCaretIntoView(false);
-    view_.createCaret();
+    placeCaretOf(view_);
     doc.UpdateAllViews(&view_, kHintScrollToCaret);
 }
 
@@ -32,7 +46,7 @@ void EditCommands::onEditSelectNone()
     CNorviaDoc& doc = view_.document();
     doc.anchorChar = doc.caretChar;
     view_.setAnchorDigit(view_.caretDigit());
-    view_.createCaret();
+    placeCaretOf(view_);
     view_.viewport()->update();
     doc.UpdateAllViews(&view_, kHintRepaint);
 }

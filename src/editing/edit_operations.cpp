@@ -175,9 +175,18 @@ void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool qu
         cps = decodeUtf16Run(units);
     const int count = static_cast<int>(cps.size());
     auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
+    const int startByte = offsetOf(start);
     deleteCharacters(start, end);
     d.SetModifiedFlag(true);
-    insertCodePoints(start, cps.data(), count);
+    if (utf8 && d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+        // A UTF-8 document takes the bytes as they are, incomplete sequences included, as the
+        // view shows them; encoding the decoded values would turn E2 into E2 80 80.
+        const std::string raw(units.begin(), units.end());
+        d.insertBytes(static_cast<int>(raw.size()), startByte);
+        d.writeBytes(startByte, raw);
+    } else {
+        insertCodePoints(start, cps.data(), count);
+    }
     if constexpr (utf8) {
         // The view keeps the bytes as they were given, not as the document re-encodes them.
         const int spanStart = t.charToUnits(start).first;

@@ -44,6 +44,17 @@ TEST_F(EditOperationsTest, Utf8BytesJoinAnIncompleteSequenceBeforeThem)
     EXPECT_EQ(doc.caretChar, 2);
 }
 
+TEST_F(EditOperationsTest, Utf8DocumentKeepsAnIncompleteSequenceAsGiven)
+{
+    open("ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    setCaret(2, 2);
+    EditOperations(*view).replaceSelectionWithUtf8Bytes("\xE2");
+    EXPECT_EQ(bytes(), "61 62 E2");
+    EXPECT_EQ(doc.bytes(), view->tables().utf8Bytes);
+    undoAll();
+    EXPECT_EQ(doc.bytes(), "ab");
+}
+
 TEST_F(EditOperationsTest, QuietReplacementLeavesViewsAndAnchorToTheCaller)
 {
     open("abcd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
