@@ -48,7 +48,7 @@ bool hasNoHighSurrogate(const uint8_t* p, std::size_t size, bool bigEndian)
 
 bool hasLeadByte(const uint8_t* p, std::size_t size, const codepage::CodePage* codePage)
 {
-    if (!codePage)
+    if (!codePage || !codePage->hasLeadBytes())
         return false;
     for (std::size_t i = 0; i < size; ++i)
         if (codePage->isLeadByte(p[i]))

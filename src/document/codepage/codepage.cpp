@@ -84,8 +84,10 @@ CodePage::CodePage(uint32_t number) : number_(number), impl_(std::make_unique<Im
 {
     const CodePageEntry* entry = findCodePageEntry(number);
     displayName_ = entry->displayName;
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) {
         leadBytes_[b] = isCatalogLeadByte(number, static_cast<uint8_t>(b));
+        hasLeadBytes_ = hasLeadBytes_ || leadBytes_[b];
+    }
     impl_->build(*entry);
 }
 

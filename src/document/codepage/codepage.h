@@ -43,6 +43,8 @@ public:
 
     /// True for a lead byte of a double-byte code page.
     bool isLeadByte(uint8_t byte) const { return leadBytes_[byte]; }
+    /// True for a double-byte code page (one with any lead byte at all).
+    bool hasLeadBytes() const { return hasLeadBytes_; }
 
     /// The next-character step: 2 when `p[0]` is a lead byte and a second, non-zero byte
     /// follows within `remaining`, else 1. `remaining` must be at least 1.
@@ -76,6 +78,7 @@ private:
     uint32_t number_ = 0;
     std::string displayName_;
     std::array<bool, 256> leadBytes_{};
+    bool hasLeadBytes_ = false;
     std::unique_ptr<Impl> impl_;
 };
 
