@@ -84,63 +84,63 @@ void CharIndex::setUniformByteCount(std::size_t size)
 
 void CharIndex::allocateTables(std::size_t size, bool withQuotes)
 {
-    clear(0);
     // Room for the worst case, one character per byte; pages beyond the real count are
-    // never written and so never take memory.
-    starts_.allocate(size);
-    blockChar_.allocate((size + kBlockSize - 1) / kBlockSize);
+    // never written and so never take memory. Tables of a previous build are reused.
+    starts_.reserveAtLeast(size);
+    blockChar_.reserveAtLeast((size + kBlockSize - 1) / kBlockSize);
     if (withQuotes)
-        quotes_.allocate(size);
+        quotes_.reserveAtLeast(size);
+    else
+        quotes_.reset();
+    width_ = 0;
+    count_ = 0;
     byteCount_ = static_cast<int>(size);
-    nextBlockStart_ = 0;
 }
 
-inline void CharIndex::appendChar(std::size_t offset, std::size_t length)
-{
-    const int32_t index = count_++;
-    starts_[static_cast<std::size_t>(index)] = static_cast<int32_t>(offset);
-    const std::size_t end = offset + length;
-    while (nextBlockStart_ < end) {
-        blockChar_[nextBlockStart_ >> kBlockShift] = index;
-        nextBlockStart_ += kBlockSize;
-    }
-}
-
+/// Appends the characters that `cutter` finds in p[0..size) to the tables. Kept in local
+/// variables so that the loop does not reload the counters through `this` after every store.
 template <typename Cutter>
 void CharIndex::cut(const uint8_t* p, std::size_t size, Cutter cutter)
 {
+    int32_t* starts = starts_.data();
+    int32_t* blocks = blockChar_.data();
+    int32_t count = 0;
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t length = static_cast<std::size_t>(cutter(p + pos, size - pos));
-        appendChar(pos, length);
+        // Every block whose first byte lies in this character points at it.
+        for (std::size_t block = (pos + kBlockSize - 1) >> kBlockShift; (block << kBlockShift) < pos + length; ++block)
+            blocks[block] = count;
+        starts[count++] = static_cast<int32_t>(pos);
         pos += length;
     }
+    count_ = count;
 }
 
 void CharIndex::cutSourceCode(const uint8_t* p, std::size_t size)
 {
+    uint8_t* quotes = quotes_.data();
     uint8_t quote = 0;
-    std::size_t pos = 0;
-    while (pos < size) {
-        const uint8_t b = p[pos];
-        std::size_t length = 1;
+    int32_t index = 0;
+    cut(p, size, [&](const uint8_t* q, std::size_t remaining) {
+        const uint8_t b = q[0];
+        int length = 1;
         uint8_t state = 0;
         if (quote == 0) {
             if (b == '"' || b == '\'')
                 quote = b;
             else
-                length = static_cast<std::size_t>(utf8CharLength(p + pos, size - pos));
+                length = utf8CharLength(q, remaining);
         } else if (b == quote) {
             quote = 0;
         } else {
             state = quote;
             if (b == '\\')
-                length = static_cast<std::size_t>(escapeLength(p + pos, size - pos));
+                length = escapeLength(q, remaining);
         }
-        quotes_[static_cast<std::size_t>(count_)] = state;
-        appendChar(pos, length);
-        pos += length;
-    }
+        quotes[index++] = state;
+        return length;
+    });
 }
 
 void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const codepage::CodePage* codePage)

@@ -83,7 +83,6 @@ private:
     template <typename Cutter>
     void cut(const uint8_t* p, std::size_t size, Cutter cutter);
     void cutSourceCode(const uint8_t* p, std::size_t size);
-    void appendChar(std::size_t offset, std::size_t length);
 
     // Uniform: width_ > 0 and the tables are empty. Tables: width_ == 0;
     // invariant: starts_[0..count_) strictly increasing from 0; blockChar_[k] is the character
@@ -91,7 +90,6 @@ private:
     int width_ = 1;
     int count_ = 0;
     int byteCount_ = 0;
-    std::size_t nextBlockStart_ = 0;
     LargeArray<int32_t> starts_;
     LargeArray<int32_t> blockChar_;
     LargeArray<uint8_t> quotes_;

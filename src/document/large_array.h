@@ -54,6 +54,17 @@ public:
         size_ = count;
     }
 
+    /// Makes room for at least `count` values, keeping the present block (and its contents)
+    /// when it is large enough and not more than about twice as large: rebuilding a table of
+    /// nearly the same size then writes to memory that is already there. A new block keeps a
+    /// little room to grow.
+    void reserveAtLeast(std::size_t count)
+    {
+        if (size_ >= count && size_ <= 2 * count + 4096)
+            return;
+        allocate(count + count / 64 + 64);
+    }
+
     void reset()
     {
         if (data_) {

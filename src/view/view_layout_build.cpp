@@ -116,6 +116,11 @@ bool ViewLayout::buildUtf16FromBytes()
     reserveWithRoom(utf16Text, static_cast<std::size_t>(n));
     int chars = 0;
     for (int offset = 0; offset < size; ++chars) {
+        if (p[offset] < 0x80) {
+            utf16Text.push_back(static_cast<char16_t>(p[offset]));
+            ++offset;
+            continue;
+        }
         const int length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
         const uint32_t c = decodeUtf8(p + offset, static_cast<std::size_t>(length));
         if (c <= 0xFFFF) {

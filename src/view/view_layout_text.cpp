@@ -25,6 +25,10 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
     const int length = static_cast<int>(utf16Text.size());
     const int tabWidth = 8 * measurer.charWidth();
     reserveWithRoom(unitRightEdges, static_cast<std::size_t>(length));
+    // Most units are ASCII: their advances are asked for once per measuring pass.
+    int asciiAdvance[128];
+    for (int c = 0; c < 128; ++c)
+        asciiAdvance[c] = c == '\t' ? 0 : measurer.unitAdvance(static_cast<char16_t>(c));
     for (int line = 0; line < lineCount(); ++line) {
         int i = lineStarts[static_cast<std::size_t>(line)];
         const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
@@ -42,7 +46,7 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
                 ++i;
                 x += measurer.pairAdvance(u, utf16Text[static_cast<std::size_t>(i)]);
             } else {
-                x += measurer.unitAdvance(u);
+                x += u < 128 ? asciiAdvance[u] : measurer.unitAdvance(u);
             }
             unitRightEdges.push_back(x);
         }
