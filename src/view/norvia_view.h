@@ -151,6 +151,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    /// The key as the editing code sees it: keys of the digit row are their digit.
+    static int physicalKey(const QKeyEvent& event);
     /// Text committed by an input method goes to the key handler as typed text.
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool viewportEvent(QEvent* event) override;

@@ -179,10 +179,22 @@ bool CNorviaView::focusNextPrevChild(bool)
     return false; // Tab switches the column instead
 }
 
+int CNorviaView::physicalKey(const QKeyEvent& event)
+{
+    // A key of the digit row is that digit whatever the layout and Shift make of it (Shift+4
+    // is "$" on a US layout, the unshifted row gives symbols on AZERTY): its xkb key code,
+    // 10 for "1" up to 19 for "0", says which digit it is. The keypad has other codes.
+    const int key = event.key();
+    const quint32 code = event.nativeScanCode();
+    if ((key < Qt::Key_0 || key > Qt::Key_9) && code >= 10 && code <= 19 && !(event.modifiers() & Qt::KeypadModifier))
+        return Qt::Key_0 + static_cast<int>((code - 9) % 10);
+    return key;
+}
+
 void CNorviaView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (env_.keyHandler && env_.keyHandler->keyPressed(*this, event->key(), mods, event->text())) {
+    if (env_.keyHandler && env_.keyHandler->keyPressed(*this, physicalKey(*event), mods, event->text())) {
         event->accept();
         return;
     }

@@ -128,6 +128,29 @@ TEST_F(KeyboardEditing, KeypadDigitsAreNotHexDigits)
     EXPECT_EQ(bytes(), "50");
 }
 
+TEST_F(KeyboardEditing, DigitRowKeysAreDigitsWhateverTheLayoutMakesOfThem)
+{
+    open(hexBytes("00 00"), kCp, kBin);
+    env.overwriteMode = true;
+    // Shift+4 on a US layout: the key reports "$", its key code (13) is the digit row's "4".
+    QKeyEvent dollar(QEvent::KeyPress, Qt::Key_Dollar, Qt::ShiftModifier, 13, 0x24, 0, QStringLiteral("$"));
+    QCoreApplication::sendEvent(view.get(), &dollar);
+    EXPECT_EQ(bytes(), "40 00");
+    // "0" of an AZERTY row without Shift reports a symbol; key code 19 is the row's "0".
+    QKeyEvent agrave(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, 19, 0xE0, 0, QStringLiteral("\u00E0"));
+    QCoreApplication::sendEvent(view.get(), &agrave);
+    EXPECT_EQ(bytes(), "40 00");
+    EXPECT_EQ(doc.caretChar, 1);
+    // A symbol key beside the digit row ("-", key code 20; Shift gives "_") stays a symbol.
+    QKeyEvent underscore(QEvent::KeyPress, Qt::Key_Underscore, Qt::ShiftModifier, 20, 0x5F, 0, QStringLiteral("_"));
+    QCoreApplication::sendEvent(view.get(), &underscore);
+    EXPECT_EQ(bytes(), "40 00");
+    // Shift+3 ("#", key code 12) is the digit 3.
+    QKeyEvent hash(QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, 12, 0x23, 0, QStringLiteral("#"));
+    QCoreApplication::sendEvent(view.get(), &hash);
+    EXPECT_EQ(bytes(), "40 30");
+}
+
 TEST_F(KeyboardEditing, LetterOverTextSelectionReplacesItWithOrWithoutShift)
 {
     open("abcd", kR8, kText);
