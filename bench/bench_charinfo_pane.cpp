@@ -16,11 +16,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "qt_bench_main.h"
 #include "charinfo/char_info_page.h"
 #include "charinfo/pane/char_info_view.h"
 #include "charinfo/pane/page_browser.h"
-#include "language/language_loading.h"
-#include "language/language_table.h"
 
 namespace {
 
@@ -111,11 +110,5 @@ BENCHMARK(BM_WholePageAtOnce)->Arg(0xAC00)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    loadStartupLanguage(languageTable(), "");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return norvia::bench::runQtBenchmarks(argc, argv);
 }

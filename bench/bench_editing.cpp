@@ -10,12 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "qt_bench_main.h"
 #include "bench_util.h"
 #include "document/norvia_doc.h"
 #include "document/conversion.h"
 #include "editing/edit_commands.h"
-#include "language/language_loading.h"
-#include "language/language_table.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
@@ -144,11 +143,5 @@ BENCHMARK(BM_HexDigitOverwrite)->Apply(hexArgs)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    norvia::loadStartupLanguage(norvia::languageTable(), "");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return norvia::bench::runQtBenchmarks(argc, argv);
 }

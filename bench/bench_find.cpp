@@ -10,12 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "qt_bench_main.h"
 #include "bench_util.h"
 #include "document/norvia_doc.h"
 #include "find/document_search.h"
 #include "find/find_controller.h"
-#include "language/language_loading.h"
-#include "language/language_table.h"
 #include "view/norvia_view.h"
 #include "view/view_layout.h"
 
@@ -156,12 +155,5 @@ BENCHMARK(norvia::replaceAllCrLf)->Arg(100000)->Arg(10000)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    norvia::loadStartupLanguage(norvia::languageTable(), "");
-    norvia::registerFindNext();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return norvia::bench::runQtBenchmarks(argc, argv, [] { norvia::registerFindNext(); });
 }

@@ -1,5 +1,5 @@
-// The widget tests need one QApplication for the whole program and the English language
-// table; gtest_main's main() is not used (this one is found first by the linker).
+// The main() of the widget tests: one QApplication for the whole program (offscreen) and the
+// English language table. gtest_main's main() is not used (this one is found first by the linker).
 
 #include <QApplication>
 #include <gtest/gtest.h>
