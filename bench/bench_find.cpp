@@ -13,8 +13,8 @@
 #include "qt_bench_main.h"
 #include "bench_util.h"
 #include "document/norvia_doc.h"
-#include "find/document_search.h"
-#include "find/find_controller.h"
+#include "editing/find/document_search.h"
+#include "editing/find/find_controller.h"
 #include "view/norvia_view.h"
 #include "view/view_layout.h"
 

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "find/find_controller.h"
+#include "editing/find/find_controller.h"
 #include "frame/about_dlg.h"
 #include "frame/frame_settings.h"
 #include "frame/main_frame.h"

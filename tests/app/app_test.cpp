@@ -15,7 +15,7 @@
 
 #include "app/norvia_app.h"
 #include "charinfo/pane/char_info_view.h"
-#include "find/find_controller.h"
+#include "editing/find/find_controller.h"
 #include "charinfo/pane/help_view.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame.h"

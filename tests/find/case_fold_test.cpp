@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "find/case_fold.h"
+#include "editing/find/case_fold.h"
 
 namespace norvia {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "find/case_fold.h"
-#include "find/code_point_walk.h"
-#include "find/document_search.h"
+#include "editing/find/case_fold.h"
+#include "editing/find/code_point_walk.h"
+#include "editing/find/document_search.h"
 #include "search_fixture.h"
 #include "../document/test_bytes.h"
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "find/edit_hex.h"
-#include "find/find_dlg.h"
+#include "editing/find/edit_hex.h"
+#include "editing/find/find_dlg.h"
 #include "find_view_fixture.h"
 #include "language/language_table.h"
 

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "find/find_controller.h"
+#include "editing/find/find_controller.h"
 #include "view/view_fixture.h"
 
 namespace norvia::test {

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "find/edit_line_num.h"
-#include "find/goto_dlg.h"
-#include "find/goto_position.h"
+#include "editing/find/edit_line_num.h"
+#include "editing/find/goto_dlg.h"
+#include "editing/find/goto_position.h"
 #include "find_view_fixture.h"
 #include "language/language_table.h"
 

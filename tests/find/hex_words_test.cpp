@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "find/hex_words.h"
+#include "editing/find/hex_words.h"
 #include "framework/command_ids.h"
 
 namespace norvia {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "find/search_document.h"
+#include "editing/find/search_document.h"
 #include "find_view_fixture.h"
 
 namespace norvia {

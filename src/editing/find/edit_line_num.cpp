@@ -1,8 +1,8 @@
-#include "find/edit_line_num.h"
+#include "editing/find/edit_line_num.h"
 
 #include <QKeyEvent>
 
-#include "find/hex_words.h"
+#include "editing/find/hex_words.h"
 
 namespace norvia {
 

@@ -1,4 +1,4 @@
-#include "find/search_document.h"
+#include "editing/find/search_document.h"
 
 #include <QApplication>
 
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "document/norvia_doc.h"
-#include "find/document_search.h"
+#include "editing/find/document_search.h"
 #include "view/norvia_view.h"
 
 namespace norvia {

@@ -1,13 +1,13 @@
-#include "find/replace_once.h"
+#include "editing/find/replace_once.h"
 
 #include <string>
 #include <vector>
 
 #include "document/norvia_doc.h"
 #include "editing/edit_operations.h"
-#include "find/case_fold.h"
-#include "find/document_search.h"
-#include "find/search_document.h"
+#include "editing/find/case_fold.h"
+#include "editing/find/document_search.h"
+#include "editing/find/search_document.h"
 #include "view/norvia_view.h"
 
 namespace norvia {

@@ -1,4 +1,4 @@
-#include "find/goto_position.h"
+#include "editing/find/goto_position.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "find/find_dlg.h"
+#include "editing/find/find_dlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "find/edit_hex.h"
-#include "find/find_controller.h"
+#include "editing/find/edit_hex.h"
+#include "editing/find/find_controller.h"
 #include "language/qt/translate_window.h"
 
 namespace norvia {

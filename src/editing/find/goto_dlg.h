@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "find/goto_position.h"
+#include "editing/find/goto_position.h"
 
 class QLabel;
 

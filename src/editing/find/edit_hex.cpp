@@ -1,9 +1,9 @@
-#include "find/edit_hex.h"
+#include "editing/find/edit_hex.h"
 
 #include <QKeyEvent>
 
-#include "find/edit_line_num.h"
-#include "find/hex_words.h"
+#include "editing/find/edit_line_num.h"
+#include "editing/find/hex_words.h"
 
 namespace norvia {
 

@@ -1,11 +1,11 @@
-#include "find/goto_dlg.h"
+#include "editing/find/goto_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "find/edit_line_num.h"
+#include "editing/find/edit_line_num.h"
 #include "language/language_table.h"
 #include "language/qt/translate_window.h"
 

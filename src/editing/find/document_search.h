@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "find/find_state.h"
+#include "editing/find/find_state.h"
 
 namespace norvia {
 

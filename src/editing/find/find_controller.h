@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "find/find_state.h"
+#include "editing/find/find_state.h"
 #include "framework/command_target.h"
 
 class QWidget;

@@ -1,4 +1,4 @@
-#include "find/hex_words.h"
+#include "editing/find/hex_words.h"
 
 #include <limits>
 

@@ -1,14 +1,14 @@
-#include "find/find_controller.h"
+#include "editing/find/find_controller.h"
 
 #include <QMessageBox>
 
 #include "document/norvia_doc.h"
-#include "find/edit_hex.h"
-#include "find/find_dlg.h"
-#include "find/goto_dlg.h"
-#include "find/goto_position.h"
-#include "find/replace_once.h"
-#include "find/search_document.h"
+#include "editing/find/edit_hex.h"
+#include "editing/find/find_dlg.h"
+#include "editing/find/goto_dlg.h"
+#include "editing/find/goto_position.h"
+#include "editing/find/replace_once.h"
+#include "editing/find/search_document.h"
 #include "framework/command_ids.h"
 #include "language/language_table.h"
 #include "view/norvia_view.h"

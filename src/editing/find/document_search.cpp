@@ -1,13 +1,13 @@
-#include "find/document_search.h"
+#include "editing/find/document_search.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "document/norvia_doc.h"
-#include "find/case_fold.h"
-#include "find/code_point_walk.h"
-#include "find/hex_words.h"
-#include "find/stream_matcher.h"
+#include "editing/find/case_fold.h"
+#include "editing/find/code_point_walk.h"
+#include "editing/find/hex_words.h"
+#include "editing/find/stream_matcher.h"
 #include "view/view_layout.h"
 
 namespace norvia {

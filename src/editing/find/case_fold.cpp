@@ -1,4 +1,4 @@
-#include "find/case_fold.h"
+#include "editing/find/case_fold.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
