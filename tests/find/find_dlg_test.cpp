@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_dlg.h"
+#include "framework/command_ids.h"
 #include "find_view_fixture.h"
 #include "language/language_table.h"
 
@@ -103,6 +107,27 @@ TEST_F(FindViewFixture, FindVariantHidesTheReplacementButKeepsIt)
     controller.onEditReplace();
     EXPECT_EQ(controller.findDialog(), dialog);
     EXPECT_EQ(dialog->variant(), CFindDlg::FindVariant);
+}
+
+TEST(FindDialogKeys, TheMainWindowsFindNextKeyWorksInTheDialog)
+{
+    QWidget mainWindow;
+    auto* findNext = new QAction(&mainWindow);
+    findNext->setData(ID_EDIT_FINDNEXT);
+    findNext->setShortcut(QKeySequence(Qt::Key_F3));
+    mainWindow.addAction(findNext);
+    int triggered = 0;
+    QObject::connect(findNext, &QAction::triggered, [&triggered] { ++triggered; });
+    FindController controller(&mainWindow, [] { return static_cast<CNorviaView*>(nullptr); });
+    controller.onEditFind();
+    CFindDlg* dialog = controller.findDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->actions().contains(findNext));
+    dialog->show();
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    QTest::keyClick(dialog->findEdit(), Qt::Key_F3);
+    EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(FindViewFixture, ClosingForgetsTheDialogButNotTheState)

@@ -1,5 +1,6 @@
 #include "editing/find/find_dlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_controller.h"
+#include "framework/command_ids.h"
 #include "language/qt/translate_window.h"
 
 namespace norvia {
@@ -24,6 +26,12 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     setSizeGripEnabled(true);
     setWindowTitle(variant == ReplaceVariant ? QStringLiteral("DLGFIND_FINDREPLACE") : QStringLiteral("DLGFIND"));
     setWindowIcon(QApplication::windowIcon());
+    // The main window's Find Next keeps its key (F3 unless the user changed it) while this
+    // modeless dialog has the focus.
+    if (parent)
+        for (QAction* action : parent->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            if (action->data().toInt() == ID_EDIT_FINDNEXT)
+                addAction(action);
 
     textRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPETEXT"), this);
     hexRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPEHEX"), this);
