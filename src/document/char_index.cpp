@@ -123,23 +123,7 @@ void CharIndex::cutSourceCode(const uint8_t* p, std::size_t size)
     uint8_t quote = 0;
     int32_t index = 0;
     cut(p, size, [&](const uint8_t* q, std::size_t remaining) {
-        const uint8_t b = q[0];
-        int length = 1;
-        uint8_t state = 0;
-        if (quote == 0) {
-            if (b == '"' || b == '\'')
-                quote = b;
-            else
-                length = utf8CharLength(q, remaining);
-        } else if (b == quote) {
-            quote = 0;
-        } else {
-            state = quote;
-            if (b == '\\')
-                length = escapeLength(q, remaining);
-        }
-        quotes[index++] = state;
-        return length;
+        return cutCharacter(ID_FORMAT_READ_SOURCECODE, nullptr, q, remaining, quote, quotes[index++]);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "document/codepage/codepage.h"
 #include "document/conversion.h"
@@ -97,21 +98,103 @@ std::string CNorviaDoc::encodeChar(uint32_t codePoint, int index) const
 
 // ---- byte changes ----
 
-void CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view newBytes)
+std::pair<std::size_t, uint8_t> CNorviaDoc::recutStart(std::size_t offset) const
+{
+    const int from = offset > kMaxCutLookahead ? static_cast<int>(offset - kMaxCutLookahead) : 0;
+    int first = std::max(0, charFromByte(from));
+    first = std::min(first, charCount());
+    if (effectiveReadFormat_ != ID_FORMAT_READ_SOURCECODE || first == 0) {
+        int length = 0;
+        int start = 0;
+        charSpan(first, length, start);
+        return {static_cast<std::size_t>(std::max(start, 0)), 0};
+    }
+    // The literal state before a character follows from the one before it, except after a
+    // quote byte with state 0, which either opened or closed a literal: go back past those and
+    // replay them.
+    const auto firstByte = [this](int i) {
+        int length = 0;
+        int start = 0;
+        charSpan(i, length, start);
+        return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(start)]);
+    };
+    int known = first - 1;
+    while (known >= 0 && quoteStateAt(known) == 0 && (firstByte(known) == '"' || firstByte(known) == '\''))
+        --known;
+    uint8_t quote = known >= 0 ? quoteStateAt(known) : 0;
+    for (int i = known + 1; i < first; ++i) {
+        const uint8_t b = firstByte(i);
+        quote = quote == 0 ? b : (b == quote ? 0 : quote);
+    }
+    int length = 0;
+    int start = 0;
+    charSpan(first, length, start);
+    return {static_cast<std::size_t>(start), quote};
+}
+
+std::vector<int64_t> CNorviaDoc::cutWindow(std::size_t from, uint8_t quote, std::size_t end) const
+{
+    std::vector<int64_t> cut;
+    const std::size_t size = bytes_.size();
+    std::size_t pos = from;
+    while (pos < size && pos < end) {
+        uint8_t state = 0;
+        const int length = cutCharacter(effectiveReadFormat_, codePageTables_, bytePtr(bytes_) + pos, size - pos,
+                                         quote, state);
+        cut.push_back(static_cast<int64_t>(pos));
+        cut.push_back(state);
+        pos += static_cast<std::size_t>(length);
+    }
+    cut.push_back(static_cast<int64_t>(pos));
+    cut.push_back(quote);
+    return cut;
+}
+
+ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view newBytes)
 {
     const std::size_t size = bytes_.size();
     offset = std::min(offset, size);
     oldLength = std::min(oldLength, size - offset);
     if (size - oldLength + newBytes.size() > static_cast<std::size_t>(kMaxFileSize))
-        throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
-    bytes_.replace(offset, oldLength, newBytes);
-    lengthChanged();
+        return lastChange_ = ByteChange{};
+    ByteChange change;
+    change.applied = true;
+    if (oldLength == newBytes.size()) {
+        // The same bytes again change nothing, not even the content version.
+        if (std::string_view(bytes_).substr(offset, oldLength) == newBytes)
+            return lastChange_ = change;
+        // A same-length change keeps the index unless it regroups the characters around it:
+        // compare the cut of a window around the change before and after.
+        const bool fixedWidth = isUtf32() || (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE &&
+                                              (!codePageTables_ || !codePageTables_->hasLeadBytes()));
+        const std::size_t end = offset + oldLength;
+        std::pair<std::size_t, uint8_t> start{0, 0};
+        std::vector<int64_t> before;
+        if (!fixedWidth) {
+            start = recutStart(offset);
+            before = cutWindow(start.first, start.second, end);
+        }
+        bytes_.replace(offset, oldLength, newBytes);
+        if (!fixedWidth && cutWindow(start.first, start.second, end) != before) {
+            rebuildIndex();
+            change.cutChanged = true;
+        }
+    } else {
+        bytes_.replace(offset, oldLength, newBytes);
+        rebuildIndex();
+        change.cutChanged = true;
+    }
+    contentVersion_ = ++lastVersion_;
+    return lastChange_ = change;
 }
 
-void CNorviaDoc::lengthChanged()
+ByteChange CNorviaDoc::changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes)
 {
-    if (isUtf32())
-        index_.setUniformByteCount(bytes_.size());
+    const ByteChange change = replaceBytes(static_cast<std::size_t>(std::max<int64_t>(offset, 0)),
+                                           static_cast<std::size_t>(std::max<int64_t>(oldLength, 0)), newBytes);
+    if (change.applied)
+        CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
+    return change;
 }
 
 bool CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
@@ -122,8 +205,9 @@ bool CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
     charSpan(index, length, offset);
     offset = std::max(offset, 0);
     const std::size_t oldLength = insert ? 0 : static_cast<std::size_t>(length);
-    replaceBytes(static_cast<std::size_t>(offset), oldLength, encoded);
-    SetModifiedFlag(true);
+    if (!replaceBytes(static_cast<std::size_t>(offset), oldLength, encoded).applied)
+        throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+    CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
     return insert || encoded.size() != oldLength;
 }
 
@@ -133,33 +217,32 @@ void CNorviaDoc::deleteChar(int index)
     int offset = 0;
     charSpan(index, length, offset);
     if (length > 0)
-        bytes_.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-    lengthChanged();
-    SetModifiedFlag(true);
+        replaceBytes(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), {});
+    CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
 }
 
 void CNorviaDoc::insertBytes(int count, int byteOffset)
 {
     if (count > 0) {
         const std::size_t offset = static_cast<std::size_t>(std::clamp(byteOffset, 0, byteLength()));
-        replaceBytes(offset, 0, std::string(static_cast<std::size_t>(count), '\xFF'));
+        if (!replaceBytes(offset, 0, std::string(static_cast<std::size_t>(count), '\xFF')).applied)
+            throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
     }
-    SetModifiedFlag(true);
+    CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
 }
 
 void CNorviaDoc::deleteBytes(int byteOffset, int count)
 {
     const int offset = std::clamp(byteOffset, 0, byteLength());
     const int n = std::clamp(count, 0, byteLength() - offset);
-    bytes_.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(n));
-    lengthChanged();
+    replaceBytes(static_cast<std::size_t>(offset), static_cast<std::size_t>(n), {});
 }
 
 void CNorviaDoc::writeBytes(int byteOffset, const std::string& newBytes)
 {
     if (byteOffset < 0 || static_cast<std::size_t>(byteOffset) + newBytes.size() > bytes_.size())
         throw std::out_of_range("write outside the byte stream");
-    std::copy(newBytes.begin(), newBytes.end(), bytes_.begin() + byteOffset);
+    replaceBytes(static_cast<std::size_t>(byteOffset), newBytes.size(), newBytes);
 }
 
 void CNorviaDoc::swapBytes(std::string& other)
@@ -167,7 +250,28 @@ void CNorviaDoc::swapBytes(std::string& other)
     if (other.size() > static_cast<std::size_t>(kMaxFileSize))
         throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
     bytes_.swap(other);
-    lengthChanged();
+    lastChange_ = ByteChange{true, true};
+}
+
+// ---- content version and modified flag ----
+
+void CNorviaDoc::markContentChanged()
+{
+    contentVersion_ = ++lastVersion_;
+    CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
+}
+
+void CNorviaDoc::restoreContentVersion(int64_t version)
+{
+    contentVersion_ = version;
+    CDocument::SetModifiedFlag(version != savedVersion_);
+}
+
+void CNorviaDoc::SetModifiedFlag(bool modified)
+{
+    if (!modified)
+        savedVersion_ = contentVersion_;
+    CDocument::SetModifiedFlag(modified);
 }
 
 // ---- read format ----
@@ -247,7 +351,7 @@ void CNorviaDoc::onConvertBytes(int id)
         targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
     std::string converted = convertCharacters(*this, target, targetCodePage);
     swapBytes(converted);
-    SetModifiedFlag(true);
+    markContentChanged();
     setReadFormat(target, targetCodePage);
     rebuildIndex();
     UpdateAllViews(nullptr, kHintReadFormatChanged);
@@ -258,6 +362,7 @@ void CNorviaDoc::onConvertBytes(int id)
 bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 {
     bytes_.clear();
+    contentVersion_ = ++lastVersion_;
     readFormat_ = isReadFormat(defaults.readFormat) ? defaults.readFormat : ID_FORMAT_READ_AUTOMATIC;
     effectiveReadFormat_ = readFormat_ == ID_FORMAT_READ_AUTOMATIC ? ID_FORMAT_READ_CODEPAGE : readFormat_;
     setCodePage(defaults.codePage);
@@ -277,6 +382,7 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     if (error != FileError::None)
         return error;
     bytes_.swap(loaded);
+    contentVersion_ = ++lastVersion_;
     undoStack.clear();
     setReadFormat(defaults.readFormat, defaults.codePage);
     rebuildIndex();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "document/active_view.h"
 #include "document/char_index.h"
@@ -18,8 +20,22 @@ namespace codepage { class CodePage; }
 /// Hint object of update hints 5 and 6: the index of the character replaced in place.
 class CUpdateCharChanged : public CObject {
 public:
-    explicit CUpdateCharChanged(int index) : charIndex(index) {}
+    explicit CUpdateCharChanged(int index, bool recut = false) : charIndex(index), cutChanged(recut) {}
     int charIndex;
+    /// The change also changed how the neighbouring bytes are cut into characters: the views
+    /// lay out again instead of patching one character.
+    bool cutChanged;
+};
+
+/// What one change of the bytes did.
+struct ByteChange {
+    /// False when the change was refused (the stream would grow past the largest length);
+    /// nothing changed then.
+    bool applied = false;
+    /// The characters were cut anew beyond the changed bytes: always after a change of
+    /// length, and after a same-length change that regrouped its neighbours (a lone lead byte
+    /// joining the next byte, a quote opening a literal).
+    bool cutChanged = false;
 };
 
 /// Asks the user for a code page (the code page dialog). Returns the chosen code page, or
@@ -78,6 +94,14 @@ public:
     std::string encodeChar(uint32_t codePoint, int index) const;
 
     // ---- byte changes ----
+    /// The one way the bytes change: bytes [offset, offset + oldLength) (clamped to the
+    /// stream) become `newBytes`. The character index is cut again around the change, the
+    /// content version moves on when the bytes differ, and the modified flag follows. Refused,
+    /// with nothing changed, when the stream would grow past the largest 32-bit signed length.
+    ByteChange changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes);
+    /// What the most recent change of the bytes did.
+    const ByteChange& lastChange() const { return lastChange_; }
+
     bool putCodePoint(uint32_t codePoint, int index, bool insert);
     void deleteChar(int index);
     /// Inserts `count` bytes of value FF before `byteOffset` (clamped). Throws
@@ -88,9 +112,22 @@ public:
     /// Overwrites bytes in place from `byteOffset`; the range must lie inside the stream.
     void writeBytes(int byteOffset, const std::string& data);
     /// Exchanges the whole stream with `other` (conversion and its undo). The index is stale
-    /// afterwards until rebuildIndex(). Throws std::invalid_argument for a stream longer than
-    /// the largest 32-bit signed length.
+    /// afterwards until rebuildIndex(); the modified flag and the content version are left to
+    /// the caller. Throws
+    /// std::invalid_argument for a stream longer than the largest 32-bit signed length.
     void swapBytes(std::string& other);
+
+    // ---- content version and modified flag ----
+    /// A number that names the present bytes: every change of the bytes gives a new one, and
+    /// undo and redo bring back the number of the bytes they restore.
+    int64_t contentVersion() const { return contentVersion_; }
+    /// After a change of the bytes that is not an undo or redo step.
+    void markContentChanged();
+    /// Undo and redo: the bytes are again those of `version`; the document is modified
+    /// exactly when they are not the saved ones.
+    void restoreContentVersion(int64_t version);
+    /// Clearing the flag marks the present bytes as the saved ones.
+    void SetModifiedFlag(bool modified = true) override;
 
     // ---- read format ----
     void setReadFormat(int format, uint32_t codePage);
@@ -152,14 +189,25 @@ private:
     void setCodePage(uint32_t codePage);
     void applyReadFormat(int format, uint32_t codePage, bool askForZero);
     void addCommands();
-    /// UTF-32 positions follow the byte length at once; every other format waits for rebuildIndex().
-    void lengthChanged();
-    /// Replaces `oldLength` bytes at `offset` by `data`, refusing a result longer than the
-    /// largest 32-bit signed length (std::invalid_argument, nothing changed).
-    void replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
+    /// Replaces `oldLength` bytes at `offset` (clamped) by `data` and cuts the characters
+    /// again around them; the modified flag is left to the caller. Refused when the result
+    /// would be longer than the largest 32-bit signed length.
+    ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
+    /// The cut of the bytes from `from` (a character start with literal state `quote` before
+    /// it) up to the first character that starts at or after `end`: the start and quote state
+    /// of every character, then that position and the literal state there.
+    std::vector<int64_t> cutWindow(std::size_t from, uint8_t quote, std::size_t end) const;
+    /// Where a re-cut around byte `offset` can start: a character start far enough before it
+    /// that no earlier character looks at the changed bytes, with the Source Code literal state
+    /// before it.
+    std::pair<std::size_t, uint8_t> recutStart(std::size_t offset) const;
 
     std::string bytes_;
     CharIndex index_;
+    ByteChange lastChange_;
+    int64_t contentVersion_ = 0;
+    int64_t savedVersion_ = 0;
+    int64_t lastVersion_ = 0;
     int readFormat_ = ID_FORMAT_READ_AUTOMATIC;
     int effectiveReadFormat_ = ID_FORMAT_READ_CODEPAGE;
     uint32_t codePage_ = 1252;

@@ -78,6 +78,42 @@ int escapeLength(const uint8_t* p, std::size_t remaining)
     return static_cast<int>(len);
 }
 
+int cutCharacter(int format, const codepage::CodePage* codePage, const uint8_t* p, std::size_t remaining,
+                 uint8_t& quote, uint8_t& state)
+{
+    state = 0;
+    switch (format) {
+    case ID_FORMAT_READ_CODEPAGE:
+        return codePage ? codePage->charLength(p, remaining) : 1;
+    case ID_FORMAT_READ_UTF8:
+        return utf8CharLength(p, remaining);
+    case ID_FORMAT_READ_UTF16:
+    case ID_FORMAT_READ_UTF16BE:
+        return utf16CharLength(p, remaining, format == ID_FORMAT_READ_UTF16BE);
+    case ID_FORMAT_READ_UTF32:
+    case ID_FORMAT_READ_UTF32BE:
+        return static_cast<int>(std::min<std::size_t>(remaining, 4));
+    case ID_FORMAT_READ_SOURCECODE: {
+        const uint8_t b = p[0];
+        if (quote == 0) {
+            if (b == '"' || b == '\'')
+                quote = b;
+            else
+                return utf8CharLength(p, remaining);
+            return 1;
+        }
+        if (b == quote) {
+            quote = 0;
+            return 1;
+        }
+        state = quote;
+        return b == '\\' ? escapeLength(p, remaining) : 1;
+    }
+    default:
+        return 1;
+    }
+}
+
 uint32_t escapeValue(const uint8_t* p, std::size_t length)
 {
     if (length < 2)

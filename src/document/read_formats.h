@@ -58,6 +58,17 @@ int escapeLength(const uint8_t* p, std::size_t remaining);
 /// Value of the escape sequence p[0..length) (p[0] is the backslash).
 uint32_t escapeValue(const uint8_t* p, std::size_t length);
 
+/// The cutting rule of every effective read format, one character at a time: returns the
+/// length of the character at p (`remaining` >= 1) and sets `state` to its quote state.
+/// `quote` is the Source Code literal open before the character (0: none) and is carried past
+/// it; the other formats leave it 0. `codePage` is used by Codepage only (nullptr: one byte
+/// per character).
+int cutCharacter(int effectiveFormat, const codepage::CodePage* codePage, const uint8_t* p, std::size_t remaining,
+                 uint8_t& quote, uint8_t& state);
+
+/// The most bytes that cutting one character looks at from its first byte, in any format.
+constexpr std::size_t kMaxCutLookahead = 16;
+
 /// Decodes one UTF-8 character (lead bits kept at the full shift when cut short).
 uint32_t decodeUtf8(const uint8_t* p, std::size_t length);
 

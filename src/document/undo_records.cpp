@@ -47,8 +47,8 @@ int size(const std::string& s) { return static_cast<int>(s.size()); }
 
 UndoOperation::UndoOperation(CNorviaDoc& doc) : UndoOperation(doc, kTypeCode, 20) {}
 
-UndoOperation::UndoOperation(CNorviaDoc& doc, int typeCode, int recordSize)
-    : doc_(&doc), typeCode_(typeCode), recordSize_(recordSize), wasModified_(doc.IsModified())
+UndoOperation::UndoOperation(CNorviaDoc& doc, int typeCode, int64_t recordSize)
+    : doc_(&doc), typeCode_(typeCode), recordSize_(recordSize), otherVersion_(doc.contentVersion())
 {
 }
 
@@ -57,16 +57,15 @@ bool UndoOperation::canMerge(const UndoOperation& next) const
     return next.typeCode_ == typeCode_ && next.doc_ == doc_;
 }
 
-void UndoOperation::swapModified()
+void UndoOperation::swapContentVersion(int64_t versionBefore)
 {
-    const bool current = doc_->IsModified();
-    doc_->SetModifiedFlag(wasModified_);
-    wasModified_ = current;
+    doc_->restoreContentVersion(otherVersion_);
+    otherVersion_ = versionBefore;
 }
 
 void UndoOperation::undo()
 {
-    swapModified();
+    swapContentVersion(doc_->contentVersion());
 }
 
 void UndoOperation::redo()
@@ -77,12 +76,12 @@ void UndoOperation::redo()
 // ---- UndoOpOverwrite ----
 
 UndoOpOverwrite::UndoOpOverwrite(CNorviaDoc& doc)
-    : UndoOperation(doc, kTypeCode, 28), index_(doc.caretChar)
+    : UndoOperation(doc, kTypeCode, 28), index_(doc.caretChar), offset_(0)
 {
     int length = 0;
-    int offset = 0;
-    doc.charSpan(index_, length, offset);
-    bytes_ = bytesBetween(doc, offset, offset + length);
+    doc.charSpan(index_, length, offset_);
+    offset_ = std::max(offset_, 0);
+    bytes_ = bytesBetween(doc, offset_, offset_ + length);
     recordSize_ += size(bytes_);
 }
 
@@ -90,35 +89,26 @@ bool UndoOpOverwrite::canMerge(const UndoOperation& next) const
 {
     if (!UndoOperation::canMerge(next))
         return false;
-    return static_cast<const UndoOpOverwrite&>(next).index_ == index_;
+    const auto& other = static_cast<const UndoOpOverwrite&>(next);
+    return other.index_ == index_ && other.offset_ == offset_ && other.bytes_.size() == bytes_.size();
 }
 
 void UndoOpOverwrite::undo()
 {
-    swapModified();
-    int length = 0;
-    int offset = 0;
-    doc_->charSpan(index_, length, offset);
-    std::string current = bytesBetween(*doc_, offset, offset + length);
-    if (size(current) == size(bytes_)) {
-        doc_->writeBytes(offset, bytes_);
-    } else {
-        // The character no longer has the recorded length: replace it whole, so that no byte
-        // is lost, and re-cut the stream.
-        doc_->deleteBytes(offset, length);
-        doc_->insertBytes(size(bytes_), offset);
-        doc_->writeBytes(offset, bytes_);
-        doc_->rebuildIndex();
-    }
+    // The overwrite kept the length, so the bytes it wrote are exactly at the recorded offset.
+    const int64_t versionBefore = doc_->contentVersion();
+    std::string current = bytesBetween(*doc_, offset_, offset_ + size(bytes_));
+    const ByteChange change = doc_->changeBytes(offset_, size(current), bytes_);
     bytes_.swap(current);
+    swapContentVersion(versionBefore);
     doc_->caretChar = doc_->anchorChar = index_;
-    CUpdateCharChanged hint(index_);
+    CUpdateCharChanged hint(index_, change.cutChanged);
     doc_->UpdateAllViews(nullptr, kHintCharChangedUndo, &hint);
 }
 
 // ---- UndoOpBlockReplaceBase ----
 
-UndoOpBlockReplaceBase::UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int recordSize)
+UndoOpBlockReplaceBase::UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int64_t recordSize)
     : UndoOperation(doc, typeCode, recordSize),
       caretBefore_(doc.caretChar),
       digitBefore_(activeDigit(doc)),
@@ -136,21 +126,16 @@ void UndoOpBlockReplaceBase::captureCaretAfter()
 void UndoOpBlockReplaceBase::apply(int offset, const std::string& from, const std::string& to, int caret, int digit,
                                    int format)
 {
-    if (size(to) > size(from)) {
-        doc_->insertBytes(size(to) - size(from), offset);
-    } else if (size(to) < size(from)) {
-        doc_->deleteBytes(offset, size(from) - size(to));
-        doc_->SetModifiedFlag(true);
-    }
-    doc_->writeBytes(offset, to);
+    const int64_t versionBefore = doc_->contentVersion();
+    doc_->changeBytes(offset, size(from), to);
     doc_->caretChar = doc_->anchorChar = caret;
-    doc_->rebuildIndex();
     if (ActiveEditorView* view = doc_->activeEditorView()) {
         const int viewFormat = view->editFormat();
         const bool keepDigit = view->focusColumn() != 1 && viewFormat != ID_FORMAT_EDIT_TEXT &&
                                viewFormat != ID_FORMAT_EDIT_TEXTMARKUP && viewFormat == format;
         view->setCaretAndAnchorDigit(keepDigit ? digit : 0);
     }
+    swapContentVersion(versionBefore);
     doc_->UpdateAllViews(nullptr, kHintBlockReplaceUndo);
 }
 
@@ -167,7 +152,8 @@ UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraS
       start_(start),
       end_(end),
       newCount_(newCount),
-      startByte_(offsetOf(doc, start))
+      startByte_(offsetOf(doc, start)),
+      byteLengthBefore_(doc.byteLength())
 {
     oldBytes_ = bytesBetween(doc, startByte_, offsetOf(doc, end));
     recordSize_ += size(oldBytes_);
@@ -176,20 +162,21 @@ UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraS
 void UndoOpBlockReplace::captureResult()
 {
     captureCaretAfter();
-    newBytes_ = bytesBetween(*doc_, startByte_, offsetOf(*doc_, start_ + newCount_));
+    // The edit changed only the recorded bytes, so what replaced them is the same range grown
+    // or shrunk by the change of the stream's length.
+    const int newLength = size(oldBytes_) + doc_->byteLength() - byteLengthBefore_;
+    newBytes_ = bytesBetween(*doc_, startByte_, startByte_ + newLength);
     recordSize_ += size(newBytes_);
 }
 
 void UndoOpBlockReplace::undo()
 {
     apply(startByte_, newBytes_, oldBytes_, caretBefore_, digitBefore_, formatBefore_);
-    swapModified();
 }
 
 void UndoOpBlockReplace::redo()
 {
-    swapModified();
-    apply(offsetOf(*doc_, start_), oldBytes_, newBytes_, caretAfter_, digitAfter_, formatAfter_);
+    apply(startByte_, oldBytes_, newBytes_, caretAfter_, digitAfter_, formatAfter_);
 }
 
 UndoOpInsert::UndoOpInsert(CNorviaDoc& doc)
@@ -204,41 +191,11 @@ UndoOpDelete::UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int ind
 {
 }
 
-namespace {
-
-int charLength(const CNorviaDoc& doc, int index)
-{
-    int length = 0;
-    int offset = 0;
-    doc.charSpan(index, length, offset);
-    return length;
-}
-
-} // namespace
-
-UndoOpDeleteWord::UndoOpDeleteWord(CNorviaDoc& doc, int index)
-    : UndoOpDelete(doc, kTypeCode, 4, index), newByteLength_(std::max(0, charLength(doc, index) - 1))
-{
-}
-
-void UndoOpDeleteWord::captureResult()
-{
-    captureCaretAfter();
-    newBytes_ = bytesBetween(*doc_, startByte_, startByte_ + newByteLength_);
-    recordSize_ += size(newBytes_);
-}
+UndoOpDeleteWord::UndoOpDeleteWord(CNorviaDoc& doc, int index) : UndoOpDelete(doc, kTypeCode, 4, index) {}
 
 UndoOpInsertWord::UndoOpInsertWord(CNorviaDoc& doc)
-    : UndoOpBlockReplace(doc, kTypeCode, 4, doc.caretChar, doc.caretChar + 1, 1),
-      newByteLength_(charLength(doc, doc.caretChar) + 1)
+    : UndoOpBlockReplace(doc, kTypeCode, 4, doc.caretChar, doc.caretChar + 1, 1)
 {
-}
-
-void UndoOpInsertWord::captureResult()
-{
-    captureCaretAfter();
-    newBytes_ = bytesBetween(*doc_, startByte_, startByte_ + newByteLength_);
-    recordSize_ += size(newBytes_);
 }
 
 // ---- UndoOpBlockReplaceBytes ----
@@ -262,12 +219,10 @@ void UndoOpBlockReplaceBytes::captureResult()
 void UndoOpBlockReplaceBytes::undo()
 {
     apply(startByte_, newBytes_, oldBytes_, caretBefore_, digitBefore_, formatBefore_);
-    swapModified();
 }
 
 void UndoOpBlockReplaceBytes::redo()
 {
-    swapModified();
     apply(startByte_, oldBytes_, newBytes_, caretAfter_, digitAfter_, formatAfter_);
 }
 
@@ -275,32 +230,66 @@ void UndoOpBlockReplaceBytes::redo()
 
 UndoOpReadBytes::UndoOpReadBytes(CNorviaDoc& doc) : UndoOpReadBytes(doc, kTypeCode, 28) {}
 
-UndoOpReadBytes::UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int recordSize)
+UndoOpReadBytes::UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSize)
     : UndoOperation(doc, typeCode, recordSize), savedReadFormat_(doc.readFormat()), savedCodePage_(doc.codePage())
 {
 }
 
-void UndoOpReadBytes::undo()
+void UndoOpReadBytes::swapReadFormat(int64_t versionBefore)
 {
-    swapModified();
     const int format = doc_->readFormat();
     const uint32_t codePage = doc_->codePage();
     doc_->restoreReadFormat(savedReadFormat_, savedCodePage_);
     savedReadFormat_ = format;
     savedCodePage_ = codePage;
     doc_->rebuildIndex();
+    swapContentVersion(versionBefore);
     doc_->UpdateAllViews(nullptr, kHintReadFormatChanged);
 }
 
+void UndoOpReadBytes::undo()
+{
+    swapReadFormat(doc_->contentVersion());
+}
+
 UndoOpConvertBytes::UndoOpConvertBytes(CNorviaDoc& doc)
-    : UndoOpReadBytes(doc, kTypeCode, 32 + doc.byteLength()), savedBytes_(doc.bytes())
+    : UndoOpReadBytes(doc, kTypeCode, 32 + int64_t{doc.byteLength()}), savedBytes_(doc.bytes())
 {
 }
 
 void UndoOpConvertBytes::undo()
 {
+    const int64_t versionBefore = doc_->contentVersion();
     doc_->swapBytes(savedBytes_);
-    UndoOpReadBytes::undo();
+    swapReadFormat(versionBefore);
+}
+
+// ---- UndoOpGroup ----
+
+UndoOpGroup::UndoOpGroup(CNorviaDoc& doc) : UndoOperation(doc, kTypeCode, 20) {}
+
+UndoOpGroup::~UndoOpGroup() = default;
+
+void UndoOpGroup::add(std::unique_ptr<UndoOperation> record)
+{
+    if (!record)
+        return;
+    if (!records_.empty() && records_.back()->canMerge(*record))
+        return;
+    recordSize_ += record->recordSize();
+    records_.push_back(std::move(record));
+}
+
+void UndoOpGroup::undo()
+{
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+        (*it)->undo();
+}
+
+void UndoOpGroup::redo()
+{
+    for (auto& record : records_)
+        record->redo();
 }
 
 } // namespace norvia

@@ -5,7 +5,9 @@
 // by captureResult() after the edit where its kind needs it, and pushed on the undo stack.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace norvia {
 
@@ -29,21 +31,27 @@ public:
     virtual void redo();
 
     int typeCode() const { return typeCode_; }
-    int recordSize() const { return recordSize_; }
+    int64_t recordSize() const { return recordSize_; }
     CNorviaDoc& document() const { return *doc_; }
 
 protected:
-    UndoOperation(CNorviaDoc& doc, int typeCode, int recordSize);
-    void swapModified();
+    UndoOperation(CNorviaDoc& doc, int typeCode, int64_t recordSize);
+    /// Ends an undo or redo step: the document's content version becomes the recorded one (its
+    /// modified flag follows), and the record keeps `versionBefore`, the version the document
+    /// had when the step began, for the way back.
+    void swapContentVersion(int64_t versionBefore);
 
     CNorviaDoc* doc_;
     int typeCode_;
-    int recordSize_;
-    bool wasModified_;
+    int64_t recordSize_;
+    /// The content version of the other side of this step: the bytes before the edit until it
+    /// is undone, the bytes after it while it waits for redo.
+    int64_t otherVersion_;
 };
 
 /// One character overwritten in place with the same byte length; repeated overwrites of the
-/// same character merge into the first record.
+/// same character merge into the first record. Undo and redo exchange exactly the bytes at
+/// the recorded byte offset.
 class UndoOpOverwrite : public UndoOperation {
 public:
     static constexpr int kTypeCode = 100;
@@ -55,6 +63,7 @@ public:
 
 private:
     int index_;
+    int offset_;
     std::string bytes_;
 };
 
@@ -67,10 +76,11 @@ public:
     virtual void captureResult() = 0;
 
 protected:
-    UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int recordSize);
+    UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int64_t recordSize);
     /// Records the caret, digit and edit format after the edit.
     void captureCaretAfter();
-    /// Replaces `from` by `to` at `offset`, sets the caret, rebuilds and tells the views.
+    /// Replaces the bytes `from` by `to` at `offset`, sets the caret, restores the content
+    /// version and tells the views.
     void apply(int offset, const std::string& from, const std::string& to, int caret, int digit, int format);
 
     int caretBefore_;
@@ -81,7 +91,10 @@ protected:
     int formatAfter_ = 0;
 };
 
-/// Characters [start, end) replaced by newCount characters.
+/// Characters [start, end) replaced by newCount characters. The record keeps the bytes of
+/// those characters and the bytes that took their place, found by byte range (the edit
+/// changes nothing outside it): an edit may cut its neighbours anew, so the characters are
+/// never counted again after the fact.
 class UndoOpBlockReplace : public UndoOpBlockReplaceBase {
 public:
     static constexpr int kTypeCode = 101;
@@ -97,6 +110,7 @@ protected:
     int end_;
     int newCount_;
     int startByte_;
+    int byteLengthBefore_;
     std::string oldBytes_;
     std::string newBytes_;
 };
@@ -123,10 +137,6 @@ class UndoOpDeleteWord : public UndoOpDelete {
 public:
     static constexpr int kTypeCode = 106;
     UndoOpDeleteWord(CNorviaDoc& doc, int index);
-    void captureResult() override;
-
-private:
-    int newByteLength_;
 };
 
 /// One byte inserted at the caret in the Binary edit format: the character grows by one byte.
@@ -134,10 +144,6 @@ class UndoOpInsertWord : public UndoOpBlockReplace {
 public:
     static constexpr int kTypeCode = 104;
     explicit UndoOpInsertWord(CNorviaDoc& doc);
-    void captureResult() override;
-
-private:
-    int newByteLength_;
 };
 
 /// Bytes [startByte, endByte) replaced by newByteCount bytes, always at that byte offset.
@@ -165,7 +171,10 @@ public:
     void undo() override;
 
 protected:
-    UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int recordSize);
+    UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSize);
+    /// Exchanges the document's read format and code page with the saved ones, re-cuts and
+    /// tells the views; `versionBefore` as for swapContentVersion.
+    void swapReadFormat(int64_t versionBefore);
 
 private:
     int savedReadFormat_;
@@ -184,6 +193,26 @@ public:
 
 private:
     std::string savedBytes_;
+};
+
+/// Several edits made by one command (Replace All) as one undo step: undo takes them back
+/// from the last to the first, redo makes them again in order. Its size is the sum of theirs.
+class UndoOpGroup : public UndoOperation {
+public:
+    static constexpr int kTypeCode = 300;
+    explicit UndoOpGroup(CNorviaDoc& doc);
+    ~UndoOpGroup() override;
+    bool canMerge(const UndoOperation&) const override { return false; }
+    void undo() override;
+    void redo() override;
+
+    /// Adds the record of the next edit of the group (merged into the last one when it
+    /// absorbs it, as on the undo stack).
+    void add(std::unique_ptr<UndoOperation> record);
+    std::size_t size() const { return records_.size(); }
+
+private:
+    std::vector<std::unique_ptr<UndoOperation>> records_;
 };
 
 } // namespace norvia

@@ -18,6 +18,10 @@ void UndoStack::push(std::unique_ptr<UndoOperation> record)
 {
     if (!record)
         return;
+    if (group_) {
+        group_->add(std::move(record));
+        return;
+    }
     if (!undoList_.empty() && undoList_.back()->canMerge(*record)) {
         record.reset();
         clearRedo();
@@ -41,6 +45,21 @@ void UndoStack::push(std::unique_ptr<UndoOperation> record)
     clearRedo();
 }
 
+void UndoStack::beginGroup(std::unique_ptr<UndoOpGroup> group)
+{
+    endGroup();
+    group_ = std::move(group);
+}
+
+void UndoStack::endGroup()
+{
+    if (!group_)
+        return;
+    std::unique_ptr<UndoOpGroup> group = std::move(group_);
+    if (group->size() > 0)
+        push(std::move(group));
+}
+
 void UndoStack::undo()
 {
     if (undoList_.empty())
@@ -62,6 +81,7 @@ void UndoStack::redo()
 
 void UndoStack::clear()
 {
+    group_.reset();
     undoList_.clear();
     redoList_.clear();
     totalSize_ = 0;

@@ -7,6 +7,7 @@
 namespace norvia {
 
 class UndoOperation;
+class UndoOpGroup;
 
 /// The undo and redo records of one document. Records are owned by the list that holds them.
 class UndoStack {
@@ -23,6 +24,10 @@ public:
     /// Adds a record after its edit: merged into the last record when that one absorbs it,
     /// else appended, the oldest records trimmed to the limits; the redo list is emptied.
     void push(std::unique_ptr<UndoOperation> record);
+    /// Until endGroup(), pushed records are collected into one undo step (Replace All).
+    void beginGroup(std::unique_ptr<UndoOpGroup> group);
+    /// Pushes the collected step, when it holds any record.
+    void endGroup();
     /// Undoes the last record and moves it to the redo list; nothing when there is none.
     void undo();
     /// Redoes the most recently undone record and moves it back; nothing when there is none.
@@ -39,6 +44,7 @@ public:
 private:
     void clearRedo();
 
+    std::unique_ptr<UndoOpGroup> group_;
     int64_t totalSize_ = 0;
     std::vector<std::unique_ptr<UndoOperation>> undoList_;  // oldest first
     std::vector<std::unique_ptr<UndoOperation>> redoList_;  // most recently undone last

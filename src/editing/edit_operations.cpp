@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include <QMessageBox>
+
 #include "document/norvia_doc.h"
+#include "document/file_io.h"
 #include "document/undo_records.h"
+#include "language/language_table.h"
 #include "editing/run_decoding.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
@@ -27,13 +31,11 @@ int EditOperations::offsetOf(int ch) const
 
 void EditOperations::refreshAll()
 {
-    doc().rebuildIndex();
     doc().UpdateAllViews(nullptr, kHintRelayout);
 }
 
 void EditOperations::refreshOthers()
 {
-    doc().rebuildIndex();
     doc().UpdateAllViews(&view_, kHintRelayout);
     view_.updateScrollSizes();
 }
@@ -55,40 +57,42 @@ std::pair<int, int> EditOperations::byteSelection() const
     return {start, std::max(start, end)};
 }
 
-void EditOperations::insertCodePoints(int at, const uint32_t* cps, int count)
+bool EditOperations::encodeAt(int at, const uint32_t* cps, std::size_t count, std::string& out) const
 {
-    // Encoding them one after another at the same place is the same as putting each at
-    // `at`, last one first; one splice keeps a long paste linear.
-    std::string encoded;
-    for (int i = 0; i < count; ++i)
-        encoded += doc().encodeChar(cps[i], at);
-    const int offset = offsetOf(at);
-    doc().insertBytes(static_cast<int>(encoded.size()), offset);
-    doc().writeBytes(offset, encoded);
-}
-
-void EditOperations::deleteCharacters(int first, int end)
-{
-    if (end <= first)
-        return;
-    const int from = offsetOf(first);
-    doc().deleteBytes(from, offsetOf(end) - from);
-    doc().SetModifiedFlag(true);
-}
-
-void EditOperations::applyCodePoints(int first, int end, const std::vector<uint32_t>& cps)
-{
-    // From the last character down, so that the spans of the earlier ones stay valid.
-    std::size_t left = cps.size();
-    for (int i = end - 1; i >= first; --i) {
-        if (left > 0)
-            doc().putCodePoint(cps[--left], i, false);
-        else
-            doc().deleteChar(i);
+    // Written one after another at the same place, each takes the literal state of `at`.
+    const std::size_t limit = static_cast<std::size_t>(kMaxFileSize - doc().byteLength());
+    for (std::size_t i = 0; i < count; ++i) {
+        out += doc().encodeChar(cps[i], at);
+        if (out.size() > limit)
+            return false;
     }
-    if (left > 0)
-        insertCodePoints(first, cps.data(), static_cast<int>(left));
-    doc().SetModifiedFlag(true);
+    return true;
+}
+
+bool EditOperations::codePointBytes(int first, int end, const std::vector<uint32_t>& cps, std::string& out) const
+{
+    // The last characters are overwritten in turn, from the last one down; characters left
+    // over at the front are deleted, code points left over go in before `first`.
+    const std::size_t kept = std::min(cps.size(), static_cast<std::size_t>(std::max(end - first, 0)));
+    const std::size_t left = cps.size() - kept;
+    if (!encodeAt(first, cps.data(), left, out))
+        return false;
+    const int firstKept = end - static_cast<int>(kept);
+    for (std::size_t k = 0; k < kept; ++k)
+        out += doc().encodeChar(cps[left + k], firstKept + static_cast<int>(k));
+    return out.size() <= static_cast<std::size_t>(kMaxFileSize);
+}
+
+bool EditOperations::replaceCharacters(int first, int end, std::string_view bytes)
+{
+    const int from = offsetOf(first);
+    return doc().changeBytes(from, std::max(offsetOf(end) - from, 0), bytes).applied;
+}
+
+void EditOperations::refuseTooLarge()
+{
+    QMessageBox::warning(&view_, QString::fromStdU16String(languageText("APP_TITLE")),
+                         QString::fromStdU16String(languageText("EDIT_TOO_LARGE")));
 }
 
 void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int count, bool quiet, bool caretOnLast)
@@ -97,10 +101,12 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int cou
     const int start = std::min(d.caretChar, d.anchorChar);
     const int end = std::max(d.caretChar, d.anchorChar);
     auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
-    deleteCharacters(start, end);
-    d.SetModifiedFlag(true);
-    insertCodePoints(start, cps, count);
-    d.rebuildIndex();
+    std::string bytes;
+    if (!encodeAt(start, cps, static_cast<std::size_t>(std::max(count, 0)), bytes) ||
+        !replaceCharacters(start, end, bytes)) {
+        refuseTooLarge();
+        return;
+    }
     if (!quiet)
         d.UpdateAllViews(nullptr, kHintRelayout);
     d.caretChar = start + count;
@@ -120,12 +126,11 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, int count, b
     CNorviaDoc& d = doc();
     const auto [startByte, endByte] = byteSelection();
     auto record = std::make_unique<UndoOpBlockReplaceBytes>(d, startByte, endByte, count);
-    d.deleteBytes(startByte, endByte - startByte);
-    d.insertBytes(count, startByte);
-    if (count > 0)
-        d.writeBytes(startByte, std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(count)));
-    d.SetModifiedFlag(true);
-    d.rebuildIndex();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(std::max(count, 0)));
+    if (!d.changeBytes(startByte, endByte - startByte, bytes).applied) {
+        refuseTooLarge();
+        return;
+    }
     if (!quiet)
         d.UpdateAllViews(nullptr, kHintRelayout);
     const int p = startByte + count - (caretOnLast && count > 0 ? 1 : 0);
@@ -175,17 +180,18 @@ void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool qu
         cps = decodeUtf16Run(units);
     const int count = static_cast<int>(cps.size());
     auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
-    const int startByte = offsetOf(start);
-    deleteCharacters(start, end);
-    d.SetModifiedFlag(true);
+    std::string bytes;
     if (utf8 && d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
         // A UTF-8 document takes the bytes as they are, incomplete sequences included, as the
         // view shows them; encoding the decoded values would turn E2 into E2 80 80.
-        const std::string raw(units.begin(), units.end());
-        d.insertBytes(static_cast<int>(raw.size()), startByte);
-        d.writeBytes(startByte, raw);
-    } else {
-        insertCodePoints(start, cps.data(), count);
+        bytes.assign(units.begin(), units.end());
+    } else if (!encodeAt(start, cps.data(), cps.size(), bytes)) {
+        refuseTooLarge();
+        return;
+    }
+    if (!replaceCharacters(start, end, bytes)) {
+        refuseTooLarge();
+        return;
     }
     if constexpr (utf8) {
         // The view keeps the bytes as they were given, not as the document re-encodes them.
@@ -194,7 +200,6 @@ void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool qu
         buffer.replace(static_cast<std::size_t>(spanStart), static_cast<std::size_t>(spanEnd - spanStart), units);
         view_.rebuildUtf8Maps();
     }
-    d.rebuildIndex();
     if (!quiet) {
         d.UpdateAllViews(utf8 ? &view_ : nullptr, kHintRelayout);
         if (utf8)
@@ -226,7 +231,7 @@ void EditOperations::typeCharacter(char32_t c)
             block->captureResult();
             d.undoStack.push(std::move(block));
         } else {
-            CUpdateCharChanged hint(at);
+            CUpdateCharChanged hint(at, d.lastChange().cutChanged);
             d.UpdateAllViews(nullptr, kHintCharChanged, &hint);
             d.undoStack.push(std::move(overwrite));
         }

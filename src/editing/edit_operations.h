@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norvia {
@@ -62,12 +63,18 @@ private:
     /// (its own units already hold the change).
     void refreshOthers();
     void collapseOntoCaret();
-    /// The code points of characters [first, end) replaced in order, overwriting where a
-    /// character remains, deleting the rest and inserting what is left over.
-    void applyCodePoints(int first, int end, const std::vector<uint32_t>& cps);
-    /// Inserts `cps` as new characters before character `at`, in order.
-    void insertCodePoints(int at, const uint32_t* cps, int count);
-    void deleteCharacters(int first, int end);
+    /// Appends the bytes of `count` code points written one after another before character
+    /// `at`; false when the document could not hold them.
+    bool encodeAt(int at, const uint32_t* cps, std::size_t count, std::string& out) const;
+    /// The bytes that take the place of characters [first, end) when their code points are
+    /// replaced by `cps` in order (overwriting where a character remains, deleting the rest,
+    /// inserting what is left over); false when the document could not hold them.
+    bool codePointBytes(int first, int end, const std::vector<uint32_t>& cps, std::string& out) const;
+    /// The bytes of characters [first, end) replaced by `bytes` in one change; false when
+    /// refused.
+    bool replaceCharacters(int first, int end, std::string_view bytes);
+    /// Tells the user that an edit was refused because the document would grow too large.
+    void refuseTooLarge();
     /// The UTF-8 and UTF-16 replacements: `buffer` is the view's units of the format.
     template <typename Units>
     void replaceSelectionWithRun(Units units, Units& buffer, bool quiet, bool caretOnLast);

@@ -94,15 +94,17 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
         } else {
             b = value & 0xFF;
         }
-        d.writeBytes(u, std::string(1, static_cast<char>(b)));
+        d.changeBytes(u, 1, std::string(1, static_cast<char>(b)));
         break;
     }
     case InsertUnit:
     case InsertByte: {
         record = std::make_unique<UndoOpInsertWord>(d);
         const uint32_t b = mode == InsertUnit ? (value & 0xF) << 4 : value & 0xFF;
-        d.insertBytes(1, u);
-        d.writeBytes(u, std::string(1, static_cast<char>(b)));
+        if (!d.changeBytes(u, 0, std::string(1, static_cast<char>(b))).applied) {
+            refuseTooLarge();
+            return;
+        }
         break;
     }
     case DeleteUnit: {
@@ -112,11 +114,10 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
             return;
         record = std::make_unique<UndoOpDeleteWord>(d, backspace && digit == 0 ? d.caretChar - 1 : d.caretChar);
         digit &= ~1;
-        d.deleteBytes(p, 1);
+        d.changeBytes(p, 1, {});
         break;
     }
     }
-    d.SetModifiedFlag(true);
     refreshAll();
     d.caretChar = d.anchorChar = d.charFromByte(p);
     view_.setCaretAndAnchorDigit(2 * (p - offsetOf(d.caretChar)) + (view_.focusColumn() == 0 ? digit % 2 : 0));
@@ -144,8 +145,11 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
     const uint32_t c = (value & 0xF) << 28;
     units.insert(units.begin() + std::clamp(at, 0, static_cast<int>(units.size())), c);
     auto record = std::make_unique<UndoOpInsert>(d);
-    d.putCodePoint(c, at, true);
-    d.SetModifiedFlag(true);
+    std::string bytes;
+    if (!encodeAt(at, &c, 1, bytes) || !replaceCharacters(at, at, bytes)) {
+        refuseTooLarge();
+        return;
+    }
     refreshAll();
     d.caretChar = d.anchorChar = at;
     view_.setCaretAndAnchorDigit(digit);
@@ -216,19 +220,30 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     }
     const std::vector<uint32_t> cps = decodeRun(buffer, firstUnit, endUnit);
     auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int>(cps.size()));
+    std::string bytes;
+    bool fits = true;
+    if constexpr (utf8) {
+        // In a UTF-8 document the view's bytes are the document's: the changed units are the
+        // new bytes.
+        if (d.effectiveReadFormat() == ID_FORMAT_READ_UTF8)
+            bytes.assign(buffer.begin() + firstUnit, buffer.begin() + endUnit);
+        else
+            fits = codePointBytes(first, end, cps, bytes);
+    } else {
+        fits = codePointBytes(first, end, cps, bytes);
+    }
+    if (!fits) {
+        refuseTooLarge();
+        return;
+    }
+    if (!replaceCharacters(first, end, bytes)) {
+        refuseTooLarge();
+        return;
+    }
     if constexpr (utf8) {
         view_.rebuildUtf8Maps();
-        if (d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
-            std::string copy = t.utf8Bytes;
-            d.swapBytes(copy);
-        } else {
-            applyCodePoints(first, end, cps);
-        }
-        d.SetModifiedFlag(true);
         refreshOthers();
     } else {
-        applyCodePoints(first, end, cps);
-        d.SetModifiedFlag(true);
         refreshAll();
     }
     d.caretChar = d.anchorChar = t.unitToCharIndex(pos);
@@ -251,9 +266,9 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
         auto record = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
         const int byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;
         if (byte >= 0 && byte < d.byteLength())
-            d.writeBytes(byte, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)]));
-        d.SetModifiedFlag(true);
-        d.UpdateAllViews(&view_, kHintCharChanged, &hint);
+            d.changeBytes(byte, 1, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)]));
+        hint.cutChanged = d.lastChange().cutChanged;
+        d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
         record->captureResult();
         d.undoStack.push(std::move(record));
         return;
@@ -265,7 +280,8 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
         block->captureResult();
         d.undoStack.push(std::move(block));
     } else {
-        d.UpdateAllViews(&view_, kHintCharChanged, &hint);
+        hint.cutChanged = d.lastChange().cutChanged;
+        d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
         d.undoStack.push(std::move(overwrite));
     }
 }

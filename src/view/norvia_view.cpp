@@ -72,11 +72,11 @@ void CNorviaView::OnUpdate(CView* sender, int hint, CObject* hintObject)
         return;
     case kHintCharChanged:
         if (other && changed)
-            charChanged(changed->charIndex);
+            changed->cutChanged ? layout() : charChanged(changed->charIndex);
         return;
     case kHintCharChangedUndo:
         if (changed)
-            charChanged(changed->charIndex);
+            changed->cutChanged ? layout() : charChanged(changed->charIndex);
         caretDigit_ = anchorDigit_ = 0;
         scrollCaretIntoView(false);
         if (hasFocus())

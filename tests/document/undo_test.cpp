@@ -49,6 +49,161 @@ void replaceBytes(CNorviaDoc& doc, int start, int end, const std::string& with)
     doc.undoStack.push(std::move(record));
 }
 
+/// Deletes character `index` with no selection, as Delete does.
+void deleteAt(CNorviaDoc& doc, int index)
+{
+    doc.caretChar = doc.anchorChar = index;
+    auto record = std::make_unique<UndoOpDelete>(doc, index);
+    doc.deleteChar(index);
+    doc.UpdateAllViews(nullptr, kHintRelayout);
+    record->captureResult();
+    doc.undoStack.push(std::move(record));
+}
+
+/// Characters [start, end) replaced by code points, as typing over a selection does.
+void replaceCharacters(CNorviaDoc& doc, int start, int end, const std::u32string& cps)
+{
+    doc.caretChar = end;
+    doc.anchorChar = start;
+    auto record = std::make_unique<UndoOpBlockReplace>(doc, start, end, static_cast<int>(cps.size()));
+    std::string bytes;
+    for (char32_t cp : cps)
+        bytes += doc.encodeChar(cp, start);
+    int length = 0, from = 0, ignored = 0, to = 0;
+    doc.charSpan(start, length, from);
+    doc.charSpan(end, ignored, to);
+    ASSERT_TRUE(doc.changeBytes(from, to - from, bytes).applied);
+    doc.caretChar = doc.anchorChar = start + static_cast<int>(cps.size());
+    record->captureResult();
+    doc.undoStack.push(std::move(record));
+}
+
+/// The index is the one a fresh cut of the same bytes gives.
+void expectFreshCut(const CNorviaDoc& doc)
+{
+    CNorviaDoc fresh;
+    setContent(fresh, doc.bytes(), doc.readFormat(), doc.codePage());
+    ASSERT_EQ(doc.charCount(), fresh.charCount());
+    for (int i = 0; i < fresh.charCount(); ++i) {
+        int length = 0, offset = 0, freshLength = 0, freshOffset = 0;
+        doc.charSpan(i, length, offset);
+        fresh.charSpan(i, freshLength, freshOffset);
+        EXPECT_EQ(std::make_pair(offset, length), std::make_pair(freshOffset, freshLength)) << "character " << i;
+        EXPECT_EQ(doc.quoteStateAt(i), fresh.quoteStateAt(i)) << "character " << i;
+    }
+}
+
+struct ExactUndoCase {
+    const char* name;
+    int format;
+    uint32_t codePage;
+    std::string bytes;
+    bool deleting; ///< delete character `index`, else type `codePoint` before it
+    int index;
+    uint32_t codePoint;
+};
+
+class ExactUndo : public testing::TestWithParam<ExactUndoCase> {};
+
+// An edit that makes its neighbours cut differently (a lone lead byte joining the next byte,
+// a surrogate pairing up, a quote closing a literal, one code point written as several
+// characters) is still undone and redone to the exact bytes.
+TEST_P(ExactUndo, UndoAndRedoGiveBackTheExactBytes)
+{
+    const ExactUndoCase& c = GetParam();
+    CNorviaDoc doc;
+    setContent(doc, test::hexBytes(c.bytes), c.format, c.codePage);
+    doc.SetModifiedFlag(false);
+    if (c.deleting) {
+        deleteAt(doc, c.index);
+    } else {
+        doc.caretChar = doc.anchorChar = c.index;
+        typeAtCaret(doc, c.codePoint);
+    }
+    expectFreshCut(doc);
+    const std::string after = test::toHex(doc.bytes());
+    doc.undoStack.undo();
+    EXPECT_EQ(test::toHex(doc.bytes()), c.bytes);
+    EXPECT_FALSE(doc.IsModified());
+    expectFreshCut(doc);
+    doc.undoStack.redo();
+    EXPECT_EQ(test::toHex(doc.bytes()), after);
+    EXPECT_TRUE(doc.IsModified());
+    expectFreshCut(doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactUndo,
+    testing::Values(
+        ExactUndoCase{"Utf8AsCodePageTypedIntoEmpty", ID_FORMAT_READ_CODEPAGE, 65001, "", false, 0, 0xE9},
+        ExactUndoCase{"DoubleByteLeadJoinsTheNextByte", ID_FORMAT_READ_CODEPAGE, 932, "81 00 82 40 83", true, 1, 0},
+        ExactUndoCase{"Utf8LeadJoinsAContinuationByte", ID_FORMAT_READ_UTF8, 0, "41 C3 28 80 42", true, 2, 0},
+        ExactUndoCase{"Utf16LowSurrogatePairsUp", ID_FORMAT_READ_UTF16, 0, "00 D8 41 00", false, 1, 0xDC00},
+        ExactUndoCase{"Utf16DeletionPairsSurrogates", ID_FORMAT_READ_UTF16, 0, "00 D8 41 00 00 DC", true, 1, 0},
+        ExactUndoCase{"SourceTypedIntoAnEscape", ID_FORMAT_READ_SOURCECODE, 0, "22 5C 78 34 22", false, 2, '1'},
+        ExactUndoCase{"Gb18030WritesSeveralCharacters", ID_FORMAT_READ_CODEPAGE, 54936, "41 42", false, 1, 0x1F600}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ExactUndo, RedoAfterReplacingAQuoteWithSupplementaryCharacters)
+{
+    CNorviaDoc doc;
+    setContent(doc, "", ID_FORMAT_READ_SOURCECODE);
+    doc.SetModifiedFlag(false);
+    typeAtCaret(doc, '\'');
+    replaceCharacters(doc, 0, 1, U"'\U0010FFFF\u3042");
+    const int last = doc.charCount() - 1;
+    doc.caretChar = doc.anchorChar = std::min(7, last);
+    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar, doc.caretChar + 1, 1);
+    doc.putCodePoint(0, doc.caretChar, false);
+    record->captureResult();
+    doc.undoStack.push(std::move(record));
+    const std::string end = test::toHex(doc.bytes());
+    for (int i = 0; i < 3; ++i)
+        doc.undoStack.undo();
+    EXPECT_EQ(test::toHex(doc.bytes()), "");
+    EXPECT_FALSE(doc.IsModified());
+    for (int i = 0; i < 3; ++i)
+        doc.undoStack.redo();
+    EXPECT_EQ(test::toHex(doc.bytes()), end);
+    expectFreshCut(doc);
+}
+
+TEST(ExactUndo, SameLengthOverwriteThatOpensALiteralCutsAgain)
+{
+    CNorviaDoc doc;
+    setContent(doc, test::hexBytes("41 C3 A9"), ID_FORMAT_READ_SOURCECODE);
+    ASSERT_EQ(doc.charCount(), 2);
+    doc.caretChar = doc.anchorChar = 0;
+    auto record = std::make_unique<UndoOpOverwrite>(doc);
+    EXPECT_FALSE(doc.putCodePoint('"', 0, false));
+    EXPECT_TRUE(doc.lastChange().cutChanged);
+    doc.undoStack.push(std::move(record));
+    expectFreshCut(doc);
+    EXPECT_EQ(doc.charCount(), 3);
+    doc.undoStack.undo();
+    EXPECT_EQ(test::toHex(doc.bytes()), "41 C3 A9");
+    expectFreshCut(doc);
+}
+
+TEST(ExactUndo, TheModifiedFlagFollowsTheSavedBytes)
+{
+    CNorviaDoc doc;
+    setContent(doc, "", ID_FORMAT_READ_UTF8);
+    doc.SetModifiedFlag(false);
+    typeAtCaret(doc, 'a');
+    doc.SetModifiedFlag(false); // saved with "a"
+    typeAtCaret(doc, 'b');
+    EXPECT_TRUE(doc.IsModified());
+    doc.undoStack.undo();
+    EXPECT_FALSE(doc.IsModified()) << "back at the saved bytes";
+    doc.undoStack.undo();
+    EXPECT_TRUE(doc.IsModified()) << "before the saved bytes";
+    doc.undoStack.redo();
+    EXPECT_FALSE(doc.IsModified());
+    doc.undoStack.redo();
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST(Undo, ThreeTypedCharactersAreThreeSteps)
 {
     CNorviaDoc doc;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/undo_records.h"
 #include "find_view_fixture.h"
 
 namespace norvia {
@@ -26,7 +27,7 @@ struct ReplaceAllCase {
 
 class ReplaceAll : public FindViewFixture, public testing::WithParamInterface<ReplaceAllCase> {};
 
-TEST_P(ReplaceAll, ReplacesEachMatchOnceAsItsOwnUndoStep)
+TEST_P(ReplaceAll, ReplacesEachMatchOnceAsOneUndoStep)
 {
     const ReplaceAllCase& c = GetParam();
     openAt(c.bytes, c.readFormat, c.editFormat, c.caret);
@@ -36,12 +37,29 @@ TEST_P(ReplaceAll, ReplacesEachMatchOnceAsItsOwnUndoStep)
     s.replaceText = c.replaceText;
     s.findWords = c.findWords;
     s.replaceWords = c.replaceWords;
+    QString message;
+    controller.showSearchDone = [&] {
+        message = controller.searchDoneText();
+        ++doneMessages;
+    };
     controller.replaceAllInActiveView();
     EXPECT_EQ(toHex(doc.bytes()), toHex(c.result));
     EXPECT_EQ(doneMessages, 1);
-    EXPECT_EQ(doc.undoStack.undoList().size(), c.replacements);
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Replacements made: %1.").arg(c.replacements))) << message.toStdString();
     EXPECT_EQ(doc.anchorChar, doc.caretChar);
     EXPECT_EQ(view->selStartChar(), doc.caretChar);
+    // One step, whatever the number of replacements, that gives back the exact bytes.
+    ASSERT_EQ(doc.undoStack.undoList().size(), c.replacements > 0 ? 1u : 0u);
+    if (c.replacements > 0) {
+        const auto& group = static_cast<const UndoOpGroup&>(*doc.undoStack.undoList().back());
+        EXPECT_EQ(group.size(), c.replacements);
+        const std::string replaced = doc.bytes();
+        doc.undoStack.undo();
+        EXPECT_EQ(toHex(doc.bytes()), toHex(c.bytes));
+        EXPECT_FALSE(doc.undoStack.canUndo());
+        doc.undoStack.redo();
+        EXPECT_EQ(toHex(doc.bytes()), toHex(replaced));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,10 @@
 
 #include <QMessageBox>
 
+#include <memory>
+
 #include "document/norvia_doc.h"
+#include "document/undo_records.h"
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_dlg.h"
 #include "editing/find/goto_dlg.h"
@@ -20,7 +23,7 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
 {
     showSearchDone = [this] {
         QMessageBox::information(dialogParent_, QString::fromStdU16String(languageText("APP_TITLE")),
-                                 QString::fromStdU16String(languageText("DLGFIND_MSG_DONE")));
+                                 searchDoneText());
     };
     runGotoDialog = [](CGotoDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     auto update = [this](CCmdUI& ui) { onUpdateEditFind(ui); };
@@ -28,6 +31,15 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
     addCommand(ID_EDIT_REPLACE, [this](int) { onEditReplace(); }, update);
     addCommand(ID_EDIT_FINDNEXT, [this](int) { onEditFindNext(); }, update);
     addCommand(ID_EDIT_GOTO, [this](int) { onEditGoTo(); }, [this](CCmdUI& ui) { onUpdateEditGoTo(ui); });
+}
+
+QString FindController::searchDoneText() const
+{
+    QString text = QString::fromStdU16String(languageText("DLGFIND_MSG_DONE"));
+    if (replacementsMade_ >= 0)
+        text += QStringLiteral("\n") +
+            QString::fromStdU16String(languageText("DLGFIND_MSG_REPLACED")).arg(replacementsMade_);
+    return text;
 }
 
 FindController::~FindController()
@@ -101,7 +113,22 @@ void FindController::replaceAllInActiveView()
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
     if (!view || state_.patternEmpty())
         return;
-    while (replaceOnce(*view, true, state_, showSearchDone)) {
+    // Every replacement of one Replace All is one undo step, so that the undo limits can never
+    // drop a part of it.
+    UndoStack& undo = view->document().undoStack;
+    struct Group {
+        UndoStack& stack;
+        ~Group() { stack.endGroup(); }
+    } group{undo};
+    auto records = std::make_unique<UndoOpGroup>(view->document());
+    const UndoOpGroup& made = *records;
+    undo.beginGroup(std::move(records));
+    const auto finished = [this, &made] {
+        replacementsMade_ = static_cast<int>(made.size());
+        showSearchDone();
+        replacementsMade_ = -1;
+    };
+    while (replaceOnce(*view, true, state_, finished)) {
     }
 }
 

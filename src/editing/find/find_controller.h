@@ -47,6 +47,8 @@ public:
     // ---- what the user is told and asked; replaceable so that tests need no modal boxes ----
     /// The message that a pass through the document is over (DLGFIND_MSG_DONE).
     std::function<void()> showSearchDone;
+    /// Its text: after Replace All it also says how many replacements were made.
+    QString searchDoneText() const;
     /// Runs the Go To dialog; true when it ended with Go To.
     std::function<bool(CGotoDlg& dialog)> runGotoDialog;
 
@@ -57,6 +59,8 @@ private:
     std::function<CNorviaView*()> activeView_;
     FindState state_;
     QPointer<CFindDlg> findDialog_;
+    /// While Replace All tells that its pass is over: the replacements it made, else -1.
+    int replacementsMade_ = -1;
 };
 
 } // namespace norvia
