@@ -83,14 +83,7 @@ void ViewPainter::drawBinaryRows(int hexX)
         fillHighlight(byteHighlight(cell.unit, 0), cell.x - half, cell.y, 3 * cw_);
         hex.add(cell.column * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
         fillHighlight(byteHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
-        if (isControlValue(v)) {
-            drawControlPicture(v, cell.cx, cell.y);
-        } else if (m_.isCellGlyph(v)) {
-            const QChar c(v);
-            chars.add(cell.column, QStringView(&c, 1), CellTextBatch::kBlack);
-        } else {
-            drawText(QString(QChar(v)), colours::kText, cell.cx, cell.y);
-        }
+        drawCharCell(v, cell.cx, cell.y, chars, cell.column);
     });
 }
 
@@ -238,22 +231,12 @@ void ViewPainter::drawMarkupLines(int x)
             if (n <= 0)
                 continue;
             const char16_t unit = text[static_cast<std::size_t>(u)];
-            if (isControlValue(unit)) {
-                drawControlPicture(unit, cx, y, true);
-                continue;
-            }
-            if (m_.isCellGlyph(unit)) {
-                cells.add(k - skip, QStringView(&text[static_cast<std::size_t>(u)], 1), colourIndexOfValue(unit));
-                continue;
-            }
             uint32_t value = unit;
-            QString glyph(QChar{unit});
             if (n == 2 && isHighSurrogate(unit) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])) {
                 const char16_t low = text[static_cast<std::size_t>(u) + 1];
                 value = 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
-                glyph.append(QChar{low});
             }
-            drawText(glyph, colourOfValue(value), cx + (cw_ - m_.textWidth(glyph)) / 2, y);
+            drawCharCell(value, cx, y, cells, k - skip, true);
         }
         drawBatch(cells, x + skip * cw_, y);
     }
