@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "editing/edit_commands.h"
 #include "editing/edit_operations.h"
 #include "editing/run_decoding.h"
@@ -67,15 +68,25 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
 /// or not well formed is one U+FFFD.
 QString plainTextOfBytes(const CNorviaDoc& doc, int from, int to)
 {
+    if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+        // Valid UTF-8 holds no U+FFFD after decoding unless it spells one out; then its
+        // characters are exactly the document's.
+        const QString text = QString::fromUtf8(doc.bytes().data() + from, to - from);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
+    const int format = doc.effectiveReadFormat();
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     QString text;
+    text.reserve(to - from);
     for (int i = std::max(0, doc.charFromByte(from)); i < doc.charCount(); ++i) {
         int n = 0;
         int offset = 0;
         doc.charSpan(i, n, offset);
         if (offset >= to)
             break;
-        const uint32_t cp = doc.codePointAt(i);
+        const uint8_t quote = format == ID_FORMAT_READ_SOURCECODE ? doc.quoteStateAt(i) : 0;
+        const uint32_t cp = decodeChar(format, bytes + offset, static_cast<std::size_t>(n), quote, doc.codePageTables());
         if (offset < from || offset + n > to || !wellFormed(doc, i, cp, bytes + offset, n)) {
             text.append(QChar(QChar::ReplacementCharacter));
         } else if (QChar::requiresSurrogates(cp)) {

@@ -95,6 +95,8 @@ TEST_F(ClipboardCommands, PlainTextIsTheDecodedCharactersWithMalformedOnesReplac
         {"UTF-8 overlong, cut short, stray, above 10FFFF, surrogate, FF",
          hexBytes("C0 80 E0 82 41 80 F4 90 80 80 ED A0 80 FF"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY,
          u"\uFFFD\uFFFDA\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"UTF-8 byte order mark stays", hexBytes("EF BB BF 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY,
+         u"\uFEFFa"},
         {"UTF-8 well formed", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8,
          u"a\u00E9\u20AC\U0001F600"},
         {"UTF-16 pair, lone surrogate, odd last byte", hexBytes("3D D8 00 DE 00 DC 41 00 42"), ID_FORMAT_READ_UTF16,
