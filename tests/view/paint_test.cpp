@@ -49,6 +49,7 @@ protected:
     QRect textCell(int column, int row) const { return {2 + column * cw(), 2 + row * lh(), cw(), lh()}; }
     /// The top-right pixel of a cell: inside its highlight, clear of glyphs and the caret.
     static QColor backgroundOf(const QImage& image, QRect cell) { return image.pixelColor(cell.right() - 1, cell.top()); }
+    /// Whether the same-sized areas `inA` of `a` and `inB` of `b` hold the same pixels.
     static bool samePixels(const QImage& a, QRect inA, const QImage& b, QRect inB)
     {
         for (int y = 0; y < inA.height(); ++y)
@@ -57,7 +58,7 @@ protected:
                     return false;
         return true;
     }
-    static PixelTest other(QColor background)
+    static PixelTest differsFrom(QColor background)
     {
         return [background](QColor c) { return c.rgb() != background.rgb(); };
     }
@@ -292,7 +293,7 @@ TEST_F(PaintTest, InvisibleAndWideCharactersStayInsideTheirCells)
         const QImage image = renderPlain(c.bytes, c.read, c.edit);
         const bool text = c.edit == ID_FORMAT_EDIT_TEXTMARKUP;
         const auto cellOf = [&](int column) { return text ? textCell(column, 0) : charCell(column); };
-        const PixelTest ink = other(text ? white : grey);
+        const PixelTest ink = differsFrom(text ? white : grey);
         EXPECT_TRUE(anyPixel(image, cellOf(1), ink));
         EXPECT_EQ(anyPixel(image, cellOf(1), greenish), c.mark);
         for (int column : {0, 2, 3})
