@@ -168,7 +168,9 @@ void ViewPainter::drawUtf32Rows(int hexX)
 // Text: highlights per unit between its measured edges; the glyphs in runs, each starting at
 // its first unit's left edge, so that what is drawn lines up with the edges that hit testing
 // and the caret use. A run holds cell glyphs and the zero-width marks after them; tabs and
-// control characters end it, and any other glyph is a run of its own with its marks.
+// control and format characters end it (drawn by the font, a format character would take no
+// room, shifting the glyphs after it off their edges), and any other glyph is a run of its
+// own with its marks.
 void ViewPainter::drawTextLines(int x)
 {
     const std::u16string& text = t_.utf16Text;
@@ -194,7 +196,7 @@ void ViewPainter::drawTextLines(int x)
         bool runOfCells = true;
         for (int u = begin; u < end; ++u) {
             const char16_t unit = text[static_cast<std::size_t>(u)];
-            if (isControlValue(unit)) {
+            if (isControlValue(unit) || isFormatCharacter(unit)) {
                 flush(u);
                 runStart = u + 1;
                 runOfCells = true;

@@ -336,6 +336,20 @@ TEST_F(PaintTest, TextGlyphsStayOnTheirMeasuredCells)
     }
 }
 
+TEST_F(PaintTest, TextGlyphsAfterAFormatCharacterKeepTheirEdges)
+{
+    // "b" lies between its measured edges; the room the format character takes stays empty.
+    for (const char* format : {"\xE2\x80\x8B", "\xC2\xAD", "\xEF\xBB\xBF"}) {
+        const QImage image = renderPlain(std::string("a") + format + "b", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        const auto edgesOf = [&](int unit) {
+            const auto [left, right] = view->tables().unitEdges(unit);
+            return QRect(2 + left, 2, right - left, lh());
+        };
+        EXPECT_TRUE(anyPixel(image, edgesOf(2), dark)) << format;
+        EXPECT_FALSE(anyPixel(image, edgesOf(1), dark)) << format;
+    }
+}
+
 TEST_F(PaintTest, TextTabReachesTheNextStop)
 {
     open("a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
