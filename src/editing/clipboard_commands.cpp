@@ -68,14 +68,14 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
 /// or not well formed is one U+FFFD.
 QString plainTextOfBytes(const CNorviaDoc& doc, int from, int to)
 {
-    if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+    const int format = doc.effectiveReadFormat();
+    if (format == ID_FORMAT_READ_UTF8) {
         // Valid UTF-8 holds no U+FFFD after decoding unless it spells one out; then its
         // characters are exactly the document's.
         const QString text = QString::fromUtf8(doc.bytes().data() + from, to - from);
         if (!text.contains(QChar::ReplacementCharacter))
             return text;
     }
-    const int format = doc.effectiveReadFormat();
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     QString text;
     text.reserve(to - from);
