@@ -1,16 +1,21 @@
-// Cut, Copy and Paste: the raw units of the view's edit format travel under "BinaryData",
-// with a text format beside them where one fits the units.
+// Cut, Copy and Paste: the raw units of the view's edit format travel under "BinaryData".
+// Other programs get plain text beside them in every format but UTF-32: always valid text,
+// the selected characters as the read format decodes them, malformed ones as U+FFFD.
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "editing/edit_commands.h"
 #include "editing/edit_operations.h"
+#include "editing/run_decoding.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
 
@@ -34,6 +39,66 @@ uint32_t readLittleEndian(const QByteArray& in, qsizetype at, int bytes)
     return value;
 }
 
+/// Whether character `index`, `n` bytes at `b` decoded as `cp`, is a well-formed code of a
+/// Unicode scalar value in the document's read format. Code page conversions and the escapes
+/// of Source Code literals stand as their format decodes them; every other Source Code
+/// character is UTF-8.
+bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b, int n)
+{
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    switch (doc.effectiveReadFormat()) {
+    case ID_FORMAT_READ_SOURCECODE:
+        if (doc.quoteStateAt(index) != 0 && b[0] == '\\')
+            return true;
+        [[fallthrough]];
+    case ID_FORMAT_READ_UTF8: {
+        const int role = utf8ByteRole(b[0]);
+        return (role == 0 ? 1 : role) == n && viewUtf8Length(cp) == n;
+    }
+    case ID_FORMAT_READ_UTF16:
+    case ID_FORMAT_READ_UTF16BE: return n >= 2;
+    case ID_FORMAT_READ_UTF32:
+    case ID_FORMAT_READ_UTF32BE: return n == 4;
+    default: return true;
+    }
+}
+
+/// The characters whose bytes lie in [from, to) as valid text; a character cut by either end
+/// or not well formed is one U+FFFD.
+QString plainTextOfBytes(const CNorviaDoc& doc, int from, int to)
+{
+    const int format = doc.effectiveReadFormat();
+    if (format == ID_FORMAT_READ_UTF8) {
+        // Valid UTF-8 holds no U+FFFD after decoding unless it spells one out; then its
+        // characters are exactly the document's.
+        const QString text = QString::fromUtf8(doc.bytes().data() + from, to - from);
+        if (!text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
+    QString text;
+    text.reserve(to - from);
+    for (int i = std::max(0, doc.charFromByte(from)); i < doc.charCount(); ++i) {
+        int n = 0;
+        int offset = 0;
+        doc.charSpan(i, n, offset);
+        if (offset >= to)
+            break;
+        const uint8_t quote = format == ID_FORMAT_READ_SOURCECODE ? doc.quoteStateAt(i) : 0;
+        const uint32_t cp = decodeChar(format, bytes + offset, static_cast<std::size_t>(n), quote, doc.codePageTables());
+        if (offset < from || offset + n > to || !wellFormed(doc, i, cp, bytes + offset, n)) {
+            text.append(QChar(QChar::ReplacementCharacter));
+        } else if (QChar::requiresSurrogates(cp)) {
+            text.append(QChar(QChar::highSurrogate(cp)));
+            text.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            text.append(QChar(static_cast<char16_t>(cp)));
+        }
+    }
+    return text;
+}
+
 bool takesPlainBytes(int format) { return format == ID_FORMAT_EDIT_BINARY || format == ID_FORMAT_EDIT_UTF8; }
 bool takesText(int format) { return isTextFormat(format) || format == ID_FORMAT_EDIT_UTF16; }
 
@@ -46,30 +111,35 @@ void EditCommands::onEditCopy()
     const int format = view_.editFormat();
     const int start = std::min(doc.caretChar, doc.anchorChar);
     const int end = std::max(doc.caretChar, doc.anchorChar);
+    const auto offsetOf = [&doc](int ch) {
+        int length = 0;
+        int offset = 0;
+        doc.charSpan(ch, length, offset);
+        return offset;
+    };
+    // the bytes whose characters the plain text shows
+    int fromByte = offsetOf(start);
+    int toByte = offsetOf(end);
     QByteArray block;
-    auto* data = new QMimeData;
     if (format == ID_FORMAT_EDIT_BINARY) {
-        const auto [from, to] = EditOperations(view_).byteSelection();
-        block = QByteArray(doc.bytes().data() + from, to - from);
-        data->setData(kPlainText, block);
+        std::tie(fromByte, toByte) = EditOperations(view_).byteSelection();
+        block = QByteArray(doc.bytes().data() + fromByte, toByte - fromByte);
     } else if (format == ID_FORMAT_EDIT_UTF8) {
         const int from = t.charToUnits(start).first;
         const int to = t.charToUnits(end).first;
         block = QByteArray(t.utf8Bytes.data() + from, to - from);
-        data->setData(kPlainText, block);
     } else if (format == ID_FORMAT_EDIT_UTF32) {
         for (int i = start; i < end && i < static_cast<int>(t.utf32Chars.size()); ++i)
             appendLittleEndian(block, t.utf32Chars[static_cast<std::size_t>(i)], 4);
     } else {
         const int from = t.charToUnits(start).first;
         const int to = t.charToUnits(end).first;
-        QString text;
-        for (int i = from; i < to; ++i) {
+        for (int i = from; i < to; ++i)
             appendLittleEndian(block, t.utf16Text[static_cast<std::size_t>(i)], 2);
-            text.append(QChar(t.utf16Text[static_cast<std::size_t>(i)]));
-        }
-        data->setText(text);
     }
+    auto* data = new QMimeData;
+    if (format != ID_FORMAT_EDIT_UTF32)
+        data->setText(plainTextOfBytes(doc, fromByte, toByte));
     data->setData(kBinaryDataFormat, block);
     QGuiApplication::clipboard()->setMimeData(data);
 }

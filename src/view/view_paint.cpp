@@ -1,11 +1,13 @@
 // Painting of the editor view: background, address column, shading, highlights and the
-// routines that draw control pictures, the replacement marker and underlines.
+// routines that draw control pictures, the replacement marker, the mark of invisible
+// characters, glyphs fitted to their cells and underlines.
 
 #include "view/view_painter.h"
 
 #include <QPaintEvent>
 #include <QScrollBar>
 
+#include <cmath>
 
 #include "document/norvia_doc.h"
 #include "view/combining_marks.h"
@@ -13,6 +15,18 @@
 #include "view/view_colours.h"
 
 namespace norvia {
+
+namespace {
+
+/// Right-to-left letters stay out of the row batches: drawn in a run, they would be
+/// reordered and joined.
+bool isRightToLeft(uint32_t value)
+{
+    const QChar::Direction direction = QChar::direction(value);
+    return direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+} // namespace
 
 CellTextBatch::Colour colourIndexOfValue(uint32_t value)
 {
@@ -65,7 +79,8 @@ void CNorviaView::paintEvent(QPaintEvent*)
 ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)
     : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics),
       cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()),
-      scroll_(view.scrollPosition()), client_(view.viewport()->size())
+      scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())),
+      markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont()))
 {
 }
 
@@ -217,22 +232,44 @@ QString hexText(uint32_t value, int digits)
 
 void ViewPainter::drawControlPicture(uint32_t c, int x, int y, bool centred)
 {
-    const QString picture(QChar(c == 0x7F ? 0x2421 : 0x2400 + c));
-    if (centred)
-        x += (cw_ - m_.textWidth(picture, true)) / 2;
-    p_.save();
-    p_.setFont(m_.markupFont());
-    p_.setPen(colours::kControl);
-    p_.drawText(x, y + m_.markupAscent(), picture);
-    p_.restore();
+    drawFitted(c == 0x7F ? 0x2421 : 0x2400 + c, markupInks_, m_.markupFont(), m_.markupAscent(), colours::kControl, x,
+               y, centred);
 }
 
 void ViewPainter::drawReplacementMarker(int x, int y)
 {
+    drawFitted(0xFFFD, replacementInks_, m_.replacementFont(), m_.replacementAscent(), colours::kReplacement, x, y,
+               false);
+}
+
+void ViewPainter::drawInvisibleMark(int x, int y)
+{
+    QPen dotted(colours::kControl, 1);
+    dotted.setDashPattern({1.0, 1.0});
     p_.save();
-    p_.setFont(m_.replacementFont());
-    p_.setPen(colours::kReplacement);
-    p_.drawText(x, y + m_.replacementAscent(), QString(QChar(0xFFFD)));
+    p_.setPen(dotted);
+    p_.drawRect(x + 1, y + lh_ / 4, std::max(1, cw_ - 3), lh_ / 2);
+    p_.restore();
+}
+
+void ViewPainter::drawFitted(uint32_t value, GlyphInkCache& inks, const QFont& font, int ascent, const QColor& color,
+                             int x, int y, bool centred)
+{
+    const GlyphInk& ink = inks.ink(value);
+    if (ink.kind == GlyphInk::kBlank)
+        return;
+    if (ink.kind == GlyphInk::kNeedsMark) {
+        drawInvisibleMark(x, y);
+        return;
+    }
+    const int preferred = centred ? (cw_ - static_cast<int>(std::lround(ink.advance))) / 2 : 0;
+    const auto [pen, scale] = ink.placeInCell(preferred, cw_);
+    p_.save();
+    p_.setFont(font);
+    p_.setPen(color);
+    p_.translate(x + pen, y + ascent);
+    p_.scale(scale, 1.0);
+    p_.drawText(QPointF(0, 0), glyphText(value));
     p_.restore();
 }
 
@@ -261,20 +298,19 @@ void ViewPainter::drawUnderline(const QColor& color, int x, int y, int widthInCh
         p_.fillRect(x, y + lh_ - m_.descent(), widthInChars * cw_, 2, color);
 }
 
-void ViewPainter::drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column)
+void ViewPainter::drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column, bool centred)
 {
-    if (value <= 0xFFFF && m_.isCellGlyph(static_cast<char16_t>(value))) {
-        const QChar c(static_cast<char16_t>(value));
-        batch.add(column, QStringView(&c, 1), colourIndexOfValue(value));
-    } else if (isControlValue(value)) {
-        drawControlPicture(value, x, y);
+    if (isControlValue(value)) {
+        drawControlPicture(value, x, y, centred);
     } else if (value > 0x10FFFF) {
         drawReplacementMarker(x, y);
-    } else if (value > 0xFFFF) {
-        const QChar pair[2] = {QChar(0xD800 | ((value - 0x10000) >> 10)), QChar(0xDC00 | (value & 0x3FF))};
-        drawText(QString(pair, 2), colourOfValue(value), x, y);
+    } else if (isFormatCharacter(value)) {
+        drawInvisibleMark(x, y);
+    } else if (value <= 0xFFFF && m_.isCellGlyph(static_cast<char16_t>(value)) && !isRightToLeft(value)) {
+        const QChar c(static_cast<char16_t>(value));
+        batch.add(column, QStringView(&c, 1), colourIndexOfValue(value));
     } else {
-        drawText(QString(QChar(static_cast<char16_t>(value))), colourOfValue(value), x, y);
+        drawFitted(value, editorInks_, m_.editorFont(), m_.ascent(), colourOfValue(value), x, y, centred);
     }
 }
 

@@ -83,14 +83,7 @@ void ViewPainter::drawBinaryRows(int hexX)
         fillHighlight(byteHighlight(cell.unit, 0), cell.x - half, cell.y, 3 * cw_);
         hex.add(cell.column * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
         fillHighlight(byteHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
-        if (isControlValue(v)) {
-            drawControlPicture(v, cell.cx, cell.y);
-        } else if (m_.isCellGlyph(v)) {
-            const QChar c(v);
-            chars.add(cell.column, QStringView(&c, 1), CellTextBatch::kBlack);
-        } else {
-            drawText(QString(QChar(v)), colours::kText, cell.cx, cell.y);
-        }
+        drawCharCell(v, cell.cx, cell.y, chars, cell.column);
     });
 }
 
@@ -175,7 +168,9 @@ void ViewPainter::drawUtf32Rows(int hexX)
 // Text: highlights per unit between its measured edges; the glyphs in runs, each starting at
 // its first unit's left edge, so that what is drawn lines up with the edges that hit testing
 // and the caret use. A run holds cell glyphs and the zero-width marks after them; tabs and
-// control characters end it, and any other glyph is a run of its own with its marks.
+// control and format characters end it (drawn by the font, a format character would take no
+// room, shifting the glyphs after it off their edges), and any other glyph is a run of its
+// own with its marks.
 void ViewPainter::drawTextLines(int x)
 {
     const std::u16string& text = t_.utf16Text;
@@ -201,7 +196,7 @@ void ViewPainter::drawTextLines(int x)
         bool runOfCells = true;
         for (int u = begin; u < end; ++u) {
             const char16_t unit = text[static_cast<std::size_t>(u)];
-            if (isControlValue(unit)) {
+            if (isControlValue(unit) || isFormatCharacter(unit)) {
                 flush(u);
                 runStart = u + 1;
                 runOfCells = true;
@@ -238,22 +233,12 @@ void ViewPainter::drawMarkupLines(int x)
             if (n <= 0)
                 continue;
             const char16_t unit = text[static_cast<std::size_t>(u)];
-            if (isControlValue(unit)) {
-                drawControlPicture(unit, cx, y, true);
-                continue;
-            }
-            if (m_.isCellGlyph(unit)) {
-                cells.add(k - skip, QStringView(&text[static_cast<std::size_t>(u)], 1), colourIndexOfValue(unit));
-                continue;
-            }
             uint32_t value = unit;
-            QString glyph(QChar{unit});
             if (n == 2 && isHighSurrogate(unit) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])) {
                 const char16_t low = text[static_cast<std::size_t>(u) + 1];
                 value = 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
-                glyph.append(QChar{low});
             }
-            drawText(glyph, colourOfValue(value), cx + (cw_ - m_.textWidth(glyph)) / 2, y);
+            drawCharCell(value, cx, y, cells, k - skip, true);
         }
         drawBatch(cells, x + skip * cw_, y);
     }

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "view/cell_glyphs.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
 
 /// Glyphs of one row that fall on whole cells, collected per colour and drawn with one call
-/// per colour: a string of cell glyphs of a fixed-pitch font puts each glyph on its cell.
+/// per colour: a string of cell glyphs of a fixed-pitch font puts each glyph on its cell, as
+/// long as it holds no format character and no right-to-left letter.
 class CellTextBatch {
 public:
     enum Colour { kBlack, kGreen, kBlue, kColourCount };
@@ -40,14 +42,22 @@ private:
     void fillHighlight(const std::optional<QColor>& color, int x, int y, int width);
     void drawControlPicture(uint32_t c, int x, int y, bool centred = false);
     void drawReplacementMarker(int x, int y);
+    /// The mark of a character that draws nothing: a small dotted box in the control colour.
+    void drawInvisibleMark(int x, int y);
+    /// Draws `value` in `font` with its ink inside the cell at x (at x, or centred when
+    /// `centred`, where it fits; narrowed to the cell where it is wider), on the base line
+    /// `ascent` below y; a glyph without ink that is no space gets the invisible mark.
+    void drawFitted(uint32_t value, GlyphInkCache& inks, const QFont& font, int ascent, const QColor& color, int x,
+                    int y, bool centred);
     void drawWavyUnderline(int x, int y, int periods);
     void drawUnderline(const QColor& color, int x, int y, int widthInChars);
     void drawText(const QString& text, const QColor& color, int x, int y);
     void drawHex(uint32_t value, int digits, const QColor& color, int x, int y);
-    /// Draws a code point in the character column (control picture, replacement marker,
-    /// surrogate pair or single unit) coloured by its value; a glyph that fills its cell
-    /// exactly joins `batch` at `column`.
-    void drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column);
+    /// Draws a code point inside its cell (control picture, replacement marker above
+    /// U+10FFFF, the mark of a format character, or its glyph fitted to the cell) coloured by
+    /// its value; a glyph that fills its cell exactly joins `batch` at `column`. Glyphs that
+    /// fit are drawn at the cell's x, or centred when `centred`.
+    void drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column, bool centred = false);
     void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, x, y + m_.ascent()); }
     int rowY(int row) const { return y0_ + (row - firstRow_) * lh_; }
 
@@ -87,6 +97,9 @@ private:
     int firstRow_ = 0; ///< first painted row
     int lastRow_ = 0;  ///< one past the last painted row
     int y0_ = 0;       ///< client y of the first painted row
+    GlyphInkCache& editorInks_;
+    GlyphInkCache& markupInks_;
+    GlyphInkCache& replacementInks_;
 };
 
 /// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.

@@ -72,11 +72,63 @@ TEST_F(ClipboardCommands, BinaryCutTakesExactlyTheSelectedBytesInsideCharacters)
     EXPECT_TRUE(enabled(ID_EDIT_CUT));
     command(ID_EDIT_CUT);
     EXPECT_EQ(binaryData(), "00 42");
-    EXPECT_EQ(clip()->data("text/plain"), QByteArray("\x00\x42", 2));
+    EXPECT_EQ(clip()->text(), QString(2, QChar::ReplacementCharacter)); // both characters are cut
     EXPECT_EQ(bytes(), "41 00");
     EXPECT_FALSE(enabled(ID_EDIT_COPY));
     undoAll();
     EXPECT_EQ(bytes(), "41 00 42 00");
+}
+
+TEST_F(ClipboardCommands, PlainTextIsTheDecodedCharactersWithMalformedOnesReplaced)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int read;
+        int edit;
+        std::u16string text; // of the whole document selected
+    };
+    const Case cases[] = {
+        {"UTF-8 lone lead byte, Binary", hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, u"\uFFFDa"},
+        {"UTF-8 lone lead byte, UTF-8", hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, u"\uFFFDa"},
+        {"UTF-8 lone lead byte, Text", hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, u"\uFFFDa"},
+        {"UTF-8 overlong, cut short, stray, above 10FFFF, surrogate, FF",
+         hexBytes("C0 80 E0 82 41 80 F4 90 80 80 ED A0 80 FF"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY,
+         u"\uFFFD\uFFFDA\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"UTF-8 byte order mark stays", hexBytes("EF BB BF 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY,
+         u"\uFEFFa"},
+        {"UTF-8 well formed", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8,
+         u"a\u00E9\u20AC\U0001F600"},
+        {"UTF-16 pair, lone surrogate, odd last byte", hexBytes("3D D8 00 DE 00 DC 41 00 42"), ID_FORMAT_READ_UTF16,
+         ID_FORMAT_EDIT_BINARY, u"\U0001F600\uFFFDA\uFFFD"},
+        {"UTF-16 lone surrogate, UTF-16", hexBytes("3D D8 41 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+         u"\uFFFDA"},
+        {"UTF-32 above 10FFFF and short last", hexBytes("41 00 00 00 00 00 11 00 42"), ID_FORMAT_READ_UTF32,
+         ID_FORMAT_EDIT_BINARY, u"A\uFFFD\uFFFD"},
+        {"code page 1252", "\xE9\x80", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, u"\u00E9\u20AC"},
+        {"Source Code: an escape, a lone lead byte in a literal", "\"\\x41\xC3\"", ID_FORMAT_READ_SOURCECODE,
+         ID_FORMAT_EDIT_BINARY, u"\"A\uFFFD\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.bytes, c.read, c.edit);
+        command(ID_EDIT_SELECTALL);
+        command(ID_EDIT_COPY);
+        const QString text = QString::fromStdU16String(c.text);
+        EXPECT_EQ(clip()->text(), text);
+        EXPECT_EQ(clip()->data("text/plain"), text.toUtf8()); // what other programs receive
+    }
+}
+
+TEST_F(ClipboardCommands, BinaryCopyKeepsTheRawBytesForThePasteInside)
+{
+    open(hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    command(ID_EDIT_SELECTALL);
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(binaryData(), "D0 61");
+    setCaret(2, 2);
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(bytes(), "D0 61 D0 61");
 }
 
 TEST_F(ClipboardCommands, Utf32CopiesOnlyPrivateUnitsAndPastesWholeWords)

@@ -49,6 +49,28 @@ protected:
     QRect textCell(int column, int row) const { return {2 + column * cw(), 2 + row * lh(), cw(), lh()}; }
     /// The top-right pixel of a cell: inside its highlight, clear of glyphs and the caret.
     static QColor backgroundOf(const QImage& image, QRect cell) { return image.pixelColor(cell.right() - 1, cell.top()); }
+    /// Whether the same-sized areas `inA` of `a` and `inB` of `b` hold the same pixels.
+    static bool samePixels(const QImage& a, QRect inA, const QImage& b, QRect inB)
+    {
+        for (int y = 0; y < inA.height(); ++y)
+            for (int x = 0; x < inA.width(); ++x)
+                if (a.pixel(inA.left() + x, inA.top() + y) != b.pixel(inB.left() + x, inB.top() + y))
+                    return false;
+        return true;
+    }
+    static PixelTest differsFrom(QColor background)
+    {
+        return [background](QColor c) { return c.rgb() != background.rgb(); };
+    }
+    /// Opens `bytes` in the active view with the caret at the end, so that no cell is
+    /// highlighted, and renders it.
+    QImage renderPlain(const std::string& bytes, int read, int edit)
+    {
+        open(bytes, read, edit, QSize(1000, 200));
+        view->activate();
+        setCaret(doc.charCount(), doc.charCount());
+        return render();
+    }
 };
 
 TEST_F(PaintTest, BinaryControlBytesAreGreen)
@@ -224,6 +246,82 @@ TEST_F(PaintTest, CombiningMarksAreBlue)
     EXPECT_FALSE(anyPixel(image, hexCell(0), bluish));
 }
 
+TEST_F(PaintTest, MarkupDrawsEveryCharacterInItsOwnCell)
+{
+    // A byte order mark, "a", tab, "b": the mark of U+FEFF in cell 0, the tab's picture
+    // alone in cell 2.
+    const QImage image = renderPlain("\xEF\xBB\xBF" "a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    for (int column : {0, 2})
+        EXPECT_TRUE(anyPixel(image, textCell(column, 0), greenish)) << column;
+    for (int column : {1, 3}) {
+        EXPECT_TRUE(anyPixel(image, textCell(column, 0), dark)) << column;
+        EXPECT_FALSE(anyPixel(image, textCell(column, 0), greenish)) << column;
+    }
+    for (int column : {0, 2, 4})
+        EXPECT_FALSE(anyPixel(image, textCell(column, 0), dark)) << column;
+}
+
+TEST_F(PaintTest, InvisibleAndWideCharactersStayInsideTheirCells)
+{
+    const QColor white(255, 255, 255);
+    const QColor grey(224, 224, 224); // the character column's first group when it has no focus
+    struct Case {
+        const char* name;
+        std::string bytes; // the character between two spaces, or in the middle of three
+        int read;
+        int edit;
+        bool mark; // shown by the mark in the control colour
+    };
+    const Case cases[] = {
+        {"zero width space", " \xE2\x80\x8B ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
+        {"byte order mark", " \xEF\xBB\xBF ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
+        {"word joiner", " \xE2\x81\xA0 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
+        {"soft hyphen", " \xC2\xAD ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
+        {"line separator", " \xE2\x80\xA8 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
+        {"emoji", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
+        {"Coptic letter wider than the cell", " \xCF\xA2 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
+        {"CJK ideograph", " \xE4\xB8\xAD ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
+        {"combining mark on its own", " \xCC\x81 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
+        {"emoji in UTF-8", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, false},
+        {"emoji in UTF-16", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16, false},
+        {"emoji in UTF-32", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, false},
+        {"zero width space in UTF-32", " \xE2\x80\x8B ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, true},
+        {"soft hyphen in Binary", " \xAD ", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = renderPlain(c.bytes, c.read, c.edit);
+        const bool text = c.edit == ID_FORMAT_EDIT_TEXTMARKUP;
+        const auto cellOf = [&](int column) { return text ? textCell(column, 0) : charCell(column); };
+        const PixelTest ink = differsFrom(text ? white : grey);
+        EXPECT_TRUE(anyPixel(image, cellOf(1), ink));
+        EXPECT_EQ(anyPixel(image, cellOf(1), greenish), c.mark);
+        for (int column : {0, 2, 3})
+            EXPECT_FALSE(anyPixel(image, cellOf(column), ink)) << column;
+    }
+    // A glyph after a zero-width character keeps its own cell.
+    QImage image = renderPlain("a\xE2\x80\x8B" "b", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    EXPECT_TRUE(anyPixel(image, textCell(2, 0), dark));
+    EXPECT_FALSE(anyPixel(image, textCell(1, 0), dark));
+}
+
+TEST_F(PaintTest, RightToLeftLettersKeepTheOrderOfTheDocument)
+{
+    // Each letter's cell looks as the letter does alone in the first cell.
+    for (const int edit : {ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_UTF8}) {
+        const auto cellOf = [&](int column) {
+            return edit == ID_FORMAT_EDIT_UTF8 ? charCell(column) : textCell(column, 0);
+        };
+        for (const std::string word : {"\xD7\x90\xD7\x91", "\xD8\xA8\xD8\xAA"}) {
+            const QImage image = renderPlain(word, ID_FORMAT_READ_UTF8, edit);
+            for (int k = 0; k < 2; ++k) {
+                const QImage alone = renderPlain(word.substr(2 * k, 2), ID_FORMAT_READ_UTF8, edit);
+                EXPECT_TRUE(samePixels(image, cellOf(k), alone, cellOf(0))) << edit << " " << k;
+            }
+        }
+    }
+}
+
 TEST_F(PaintTest, TextGlyphsStayOnTheirMeasuredCells)
 {
     // A glyph far along a line is drawn where its highlight, hit test and caret put it.
@@ -235,6 +333,20 @@ TEST_F(PaintTest, TextGlyphsStayOnTheirMeasuredCells)
         EXPECT_TRUE(anyPixel(render(), textCell(column, 0).adjusted(0, 2, 0, -4), dark)) << column;
         EXPECT_FALSE(anyPixel(render(), textCell(column + 1, 0).adjusted(1, 0, -1, 0), dark)) << column;
         EXPECT_FALSE(anyPixel(render(), textCell(column - 1, 0).adjusted(1, 0, -1, 0), dark)) << column;
+    }
+}
+
+TEST_F(PaintTest, TextGlyphsAfterAFormatCharacterKeepTheirEdges)
+{
+    // "b" lies between its measured edges; the room the format character takes stays empty.
+    for (const char* format : {"\xE2\x80\x8B", "\xC2\xAD", "\xEF\xBB\xBF"}) {
+        const QImage image = renderPlain(std::string("a") + format + "b", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        const auto edgesOf = [&](int unit) {
+            const auto [left, right] = view->tables().unitEdges(unit);
+            return QRect(2 + left, 2, right - left, lh());
+        };
+        EXPECT_TRUE(anyPixel(image, edgesOf(2), dark)) << format;
+        EXPECT_FALSE(anyPixel(image, edgesOf(1), dark)) << format;
     }
 }
 
