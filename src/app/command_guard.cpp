@@ -15,6 +15,9 @@ namespace norvia {
 
 namespace {
 
+/// How much larger than the document a kept buffer may be.
+constexpr std::size_t kKeptSlack = 1024 * 1024;
+
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 /// Events through which the user changes a document: keys and input methods, clicks (menus
@@ -61,7 +64,7 @@ UndoShape shapeOf(const UndoStack& stack)
 struct CommandGuard::Snapshot {
     CNorviaDoc* doc = nullptr;
     bool hasBytes = false;
-    std::string bytes;
+    std::string& bytes;
     int readFormat = 0;
     uint32_t codePage = 0;
     bool modified = false;
@@ -69,15 +72,19 @@ struct CommandGuard::Snapshot {
     int anchorChar = 0;
     UndoShape undo;
 
-    Snapshot(CNorviaDoc& document, std::size_t limit)
-        : doc(&document), readFormat(document.readFormat()), codePage(document.codePage()),
+    Snapshot(CNorviaDoc& document, std::size_t limit, std::string& buffer)
+        : doc(&document), bytes(buffer), readFormat(document.readFormat()), codePage(document.codePage()),
           modified(document.IsModified()), caretChar(document.caretChar), anchorChar(document.anchorChar),
           undo(shapeOf(document.undoStack))
     {
-        if (document.bytes().size() > limit)
+        const std::size_t size = document.bytes().size();
+        if (size > limit)
             return;
+        // A buffer left far larger by an earlier document is given back.
+        if (bytes.capacity() > 2 * size + kKeptSlack)
+            std::string().swap(bytes);
         try {
-            bytes = document.bytes();
+            bytes.assign(document.bytes());
             hasBytes = true;
         } catch (const std::bad_alloc&) {
             // Without room for the copy the handler still runs; a failure is then reported
@@ -120,13 +127,21 @@ bool CommandGuard::run(const std::function<void()>& handler, bool canEdit)
 {
     CNorviaDoc* doc = activeDocument ? activeDocument() : nullptr;
     std::optional<Snapshot> snapshot;
-    if (doc && canEdit)
-        snapshot.emplace(*doc, snapshotLimit);
+    if (doc && canEdit) {
+        while (buffers_.size() <= depth_)
+            buffers_.emplace_back();
+        snapshot.emplace(*doc, snapshotLimit, buffers_[depth_]);
+    }
+    ++depth_;
+    bool failed = false;
     try {
         handler();
-        return true;
     } catch (...) {
+        failed = true;
     }
+    --depth_;
+    if (!failed)
+        return true;
     // A handler that closed its document or switched to another one leaves nothing to put
     // back here.
     bool restored = true;

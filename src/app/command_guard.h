@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,8 @@ class CommandGuard {
 public:
     /// Documents up to this many bytes are copied before every input event, so that a failed
     /// command can be undone exactly; a larger one only has its index re-cut from its bytes.
+    /// The copy goes into a buffer kept from event to event: a fresh one would cost a page
+    /// fault per 4 KB every time.
     static constexpr std::size_t kSnapshotLimit = 64 * 1024 * 1024;
 
     /// The document commands and typing act on (nullptr: none).
@@ -35,6 +38,10 @@ private:
     void report(const char* key);
 
     bool reporting_ = false;
+    /// The copies' buffers, one for each level of events run inside one another's handlers
+    /// (a deque: a nested event adding a level moves no buffer in use).
+    std::deque<std::string> buffers_;
+    std::size_t depth_ = 0;
 };
 
 /// The program's QApplication: every event handler runs inside the command guard.

@@ -159,6 +159,26 @@ TEST_F(CommandGuardTest, AFailureWhileTheMessageIsShownAddsNoSecondMessage)
     EXPECT_EQ(messages.size(), 1);
 }
 
+TEST_F(CommandGuardTest, AFailureInsideAnotherHandlerPutsBackOnlyItsOwnChange)
+{
+    // The outer command converts the document and runs an inner one (as a dialog's event
+    // loop would); the inner one changes it again and fails, then the outer one fails too.
+    Target inner([this] {
+        doc.onConvertBytes(ID_FORMAT_CONVERT_UTF8);
+        throw std::out_of_range("inner");
+    });
+    std::string afterInner;
+    Target outer(failingConversion([&] {
+        runThroughKey(inner);
+        afterInner = doc.bytes();
+        throw std::bad_alloc();
+    }));
+    runThroughShortcut(outer);
+    EXPECT_EQ(afterInner, std::string("a\0b\0c\0", 6));
+    expectAsBefore();
+    EXPECT_EQ(messages.size(), 2);
+}
+
 TEST_F(CommandGuardTest, ADocumentTooLargeToCopyGetsItsIndexRecutAndTheOtherMessage)
 {
     guard().snapshotLimit = 2;
