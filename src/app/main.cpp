@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/command_guard.h"
 #include "app/norvia_app.h"
 #include "frame/main_frame.h"
 
@@ -40,10 +41,11 @@ void closeOnTerminate(norvia::CNorviaApp& app)
 
 int main(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
+    norvia::NorviaApplication qapp(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvia/norvia.png")));
     QApplication::setDesktopFileName(QStringLiteral("norvia"));
     norvia::CNorviaApp app;
+    qapp.guard().activeDocument = [&app] { return app.mainFrame() ? app.mainFrame()->activeDocument() : nullptr; };
     // Every argument is one file name: the shell has split and unquoted them already.
     QStringList names = QApplication::arguments();
     names.removeFirst();

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace norvia {
 
 namespace {
+
+/// Links followed at most in a chain, as the kernel does.
+constexpr int kMaxLinkHops = 40;
 
 FileError errorFromErrno(int err, FileError fallback)
 {
@@ -28,6 +31,8 @@ FileError errorFromErrno(int err, FileError fallback)
     case EFBIG:
     case EOVERFLOW:
         return FileError::TooLarge;
+    case ELOOP:
+        return FileError::LinkLoop;
     default:
         return fallback;
     }
@@ -79,6 +84,60 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+/// The path a save writes to: `path`, or the end of the chain when `path` is a symbolic link.
+/// That end need not exist (a dangling link names the file to create). A chain of more than
+/// kMaxLinkHops links is taken for a loop.
+FileError resolveLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? FileError::None : errorFromErrno(errno, FileError::WriteFailed);
+        if (!S_ISLNK(st.st_mode))
+            return FileError::None;
+        if (hops == kMaxLinkHops)
+            return FileError::LinkLoop;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0)
+            return errorFromErrno(errno, FileError::WriteFailed);
+        link.resize(static_cast<std::size_t>(length));
+        target = link.starts_with('/') ? link : folderOf(target) + "/" + link;
+    }
+}
+
+/// Creates a new file with a name of its own in `folder`, for writing with `mode` (less the
+/// umask); its path goes to `temp`. -1 with errno on failure.
+int createTemporaryFile(const std::string& folder, mode_t mode, std::string& temp)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + "/.norvia-save-";
+        for (int i = 0; i < 8; ++i)
+            temp += kLetters[pick(random)];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+/// Flushes the folder's entries, so that the rename survives a crash. A folder that cannot
+/// be opened for reading, or a file system that cannot flush folders, is left as it is.
+FileError syncFolder(const std::string& folder)
+{
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return FileError::None;
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+        return errorFromErrno(errno, FileError::WriteFailed);
+    return FileError::None;
+}
+
 } // namespace
 
 const char* fileErrorKey(FileError error)
@@ -91,6 +150,7 @@ const char* fileErrorKey(FileError error)
     case FileError::TooLarge: return "FILEERR_TOO_LARGE";
     case FileError::ReadFailed: return "FILEERR_READ_FAILED";
     case FileError::WriteFailed: return "FILEERR_WRITE_FAILED";
+    case FileError::LinkLoop: return "FILEERR_LINK_LOOP";
     }
     return "FILEERR_READ_FAILED";
 }
@@ -150,11 +210,9 @@ FileError writeFileAtomically(const std::string& path, std::string_view data)
     if (path.empty())
         return FileError::NotFound;
 
-    // Replace the target of a link, not the link itself.
-    std::string target = path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-        target = resolved;
+    std::string target;
+    if (const FileError error = resolveLinks(path, target); error != FileError::None)
+        return error;
 
     struct stat original {};
     const bool exists = ::stat(target.c_str(), &original) == 0;
@@ -165,8 +223,12 @@ FileError writeFileAtomically(const std::string& path, std::string_view data)
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return errorFromErrno(errno, FileError::WriteFailed);
 
-    std::string temp = folderOf(target) + "/.norvia-save-XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
+    // A new file gets the mode the process's umask gives it, from the kernel; a replacement
+    // starts private and then takes the original's owner, group and mode (in that order:
+    // changing the owner clears the set-user-ID and set-group-ID bits).
+    const std::string folder = folderOf(target);
+    std::string temp;
+    Fd fd(createTemporaryFile(folder, exists ? 0600 : 0666, temp));
     if (fd.get() < 0)
         return errorFromErrno(errno, FileError::WriteFailed);
 
@@ -176,14 +238,12 @@ FileError writeFileAtomically(const std::string& path, std::string_view data)
     };
 
     if (exists) {
-        ::fchmod(fd.get(), original.st_mode & 07777);
-        if (::fchown(fd.get(), original.st_uid, original.st_gid) != 0) {
-            // Only the owner's group may be out of reach; the bytes matter more.
-        }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd.get(), 0666 & ~mask);
+        // A file of another owner, or of a group this user is not in, cannot be replaced
+        // without changing who may read it.
+        if (::fchown(fd.get(), original.st_uid, original.st_gid) != 0)
+            return fail(errorFromErrno(errno, FileError::WriteFailed));
+        if (::fchmod(fd.get(), original.st_mode & 07777) != 0)
+            return fail(errorFromErrno(errno, FileError::WriteFailed));
     }
 
     if (!writeAll(fd.get(), data.data(), data.size()))
@@ -194,7 +254,7 @@ FileError writeFileAtomically(const std::string& path, std::string_view data)
         return fail(errorFromErrno(errno, FileError::WriteFailed));
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail(errorFromErrno(errno, FileError::WriteFailed));
-    return FileError::None;
+    return syncFolder(folder);
 }
 
 } // namespace norvia

@@ -13,6 +13,7 @@ enum class FileError {
     TooLarge,
     ReadFailed,
     WriteFailed,
+    LinkLoop,
 };
 
 /// The language key of the message that describes `error` ("" for None).
@@ -26,8 +27,9 @@ FileError readWholeFile(const std::string& path, std::string& out);
 
 /// Writes `data` to `path` so that a failure never damages the file that is there: the bytes
 /// go to a temporary file in the same folder, are flushed to disk, and the temporary file
-/// then replaces the original (whose permissions it takes). A symbolic link is followed and
-/// its target replaced.
+/// then replaces the original (whose owner, group and permissions it takes), and the folder
+/// is flushed too. A symbolic link is followed to the end of its chain and the file there
+/// replaced, or created when the link dangles; a chain that loops is refused (LinkLoop).
 FileError writeFileAtomically(const std::string& path, std::string_view data);
 
 } // namespace norvia

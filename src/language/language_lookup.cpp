@@ -41,11 +41,14 @@ std::string LanguageTable::expandText(std::string_view key) const
     if (!value)
         return std::string(key);
 
-    // Every step replaces the first placeholder, searching from the start again, so a value
-    // that brings in further placeholders is expanded in turn.
+    // Every step replaces the first placeholder, so a value that brings in further
+    // placeholders is expanded in turn. The text before the last replacement holds no
+    // placeholder, except one that the replacement begins with its "#" after a backslash:
+    // the search starts one byte before it.
     std::string text = *value;
+    std::size_t from = 0;
     for (int step = 0; step < kMaxPlaceholderSteps; ++step) {
-        const std::size_t start = text.find(kPlaceholderStart);
+        const std::size_t start = text.find(kPlaceholderStart, from);
         if (start == std::string::npos)
             break;
         const std::size_t nameBegin = start + kPlaceholderStart.size();
@@ -54,7 +57,12 @@ std::string LanguageTable::expandText(std::string_view key) const
         const std::size_t end = close == std::string::npos ? text.size() : close + 1;
         const std::string name = text.substr(nameBegin, nameEnd - nameBegin);
         const std::string* replacement = findValue(name);
-        text.replace(start, end - start, replacement ? *replacement : name);
+        const std::string_view with = replacement ? std::string_view(*replacement) : std::string_view(name);
+        // A text that would outgrow the bound ends the expansion, as the step limit does.
+        if (text.size() - (end - start) + with.size() > kMaxExpandedBytes)
+            break;
+        text.replace(start, end - start, with);
+        from = start == 0 ? 0 : start - 1;
     }
     return resolveEscapes(text);
 }

@@ -28,7 +28,8 @@ public:
 
     /// The value of `key` with placeholders and escapes resolved; a missing key gives the key
     /// itself, unexpanded. A cycle of placeholders ends after kMaxPlaceholderSteps
-    /// replacements and shows "RECURSION DETECTED IN #NAME#".
+    /// replacements, or before a replacement that would make the text longer than
+    /// kMaxExpandedBytes, and shows "RECURSION DETECTED IN #NAME#".
     std::string expandText(std::string_view key) const;
     /// expandText without the mnemonic marks, a final "..." and a final ":" (a label as plain
     /// words: "&Open..." gives "Open").
@@ -43,6 +44,9 @@ public:
     std::u16string languageLongText(std::string_view key) const;
 
     static constexpr int kMaxPlaceholderSteps = 5000;
+    /// Far above any real text: a value that refers to itself with text around it would
+    /// otherwise grow by its own length at every step.
+    static constexpr std::size_t kMaxExpandedBytes = 65536;
 
 private:
     std::u16string companionText(std::string_view key, std::string_view suffix) const;

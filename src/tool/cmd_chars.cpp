@@ -28,7 +28,7 @@ int run(const std::vector<std::string>& args)
         doc.charSpan(i, length, offset);
         std::printf("%d %d %d %04X %02X\n", i, offset, length, doc.codePointAt(i), doc.quoteStateAt(i));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 const Registrar registrar({"chars", kUsage, &run});

@@ -41,7 +41,7 @@ int run(const std::vector<std::string>& args)
     loadStartupLanguage(table, file);
     const std::string text = lookUp(table, words[0], words[1]) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 const Registrar registrar({"lang", kUsage, &run});

@@ -20,7 +20,7 @@ int run(const std::vector<std::string>& args)
     const PageRef page = normalizePageRef(parseCharInfoAddress(utf8ToUtf16(target)));
     const std::string text = utf16ToUtf8(BuildCharInfoPage(page.kind, page.value));
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 const Registrar registrar({"page", kUsage, &run});

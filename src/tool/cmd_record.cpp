@@ -34,7 +34,7 @@ int run(const std::vector<std::string>& args)
     const int number = FindCharRecord(codePoint);
     if (number == kNoRecord) {
         std::printf("none\n");
-        return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+        return kExitOk;
     }
     const CharRecord& r = CharRecords[number];
     std::printf("first: %04X\nlast: %04X\n", static_cast<unsigned>(r.first), static_cast<unsigned>(r.last));
@@ -58,7 +58,7 @@ int run(const std::vector<std::string>& args)
     printText("comments", r.comments);
     printText("crossReferences", r.crossReferences);
     printText("compatibilityMapping", r.compatibilityMapping);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 const Registrar registrar({"record", kUsage, &run});

@@ -29,6 +29,23 @@ void printUsage(std::FILE* out)
         std::fprintf(out, "  norvia-tool %s\n", command.usage);
 }
 
+/// Flushes standard output and answers whether everything written to it arrived.
+bool outputWritten()
+{
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+/// The exit code of a command that returned `code`: output that could not be written (a
+/// full disk) fails the command with one message, unless it failed already with a message
+/// of its own.
+int checkedExit(const char* name, int code)
+{
+    if (code != norvia::tool::kExitOk || outputWritten())
+        return code;
+    std::fprintf(stderr, "norvia-tool %s: standard output could not be written\n", name);
+    return norvia::tool::kExitUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,12 +58,12 @@ int main(int argc, char** argv)
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(stdout);
-        return kExitOk;
+        return checkedExit("help", kExitOk);
     }
     for (const Command& command : commands()) {
         if (name == command.name) {
             try {
-                return command.run(std::vector<std::string>(argv + 2, argv + argc));
+                return checkedExit(command.name, command.run(std::vector<std::string>(argv + 2, argv + argc)));
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "norvia-tool %s: %s\n", command.name, e.what());
                 return kExitUsage;

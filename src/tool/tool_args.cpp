@@ -113,6 +113,7 @@ std::string fileErrorMessage(FileError error, const std::string& path)
     case FileError::TooLarge: return "'" + path + "' is too large (2 GiB or more)";
     case FileError::ReadFailed: return "'" + path + "' could not be read";
     case FileError::WriteFailed: return "'" + path + "' could not be written";
+    case FileError::LinkLoop: return "'" + path + "' is a symbolic link that loops";
     }
     return "'" + path + "': file error";
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/temp_dir.h"
+#include "document/file_io.h"
 #include "document/norvia_doc.h"
 #include "document/test_bytes.h"
 
@@ -151,6 +152,68 @@ TEST_F(FileTest, SaveKeepsPermissionsAndReplacesTheTargetOfALink)
     EXPECT_FALSE(doc.IsModified());
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(FileTest, SaveThroughADanglingLinkCreatesItsTarget)
+{
+    // link -> hop (relative) -> sub/new, which does not exist yet.
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("hop", path("link"));
+    fs::create_symlink("sub/new", path("hop"));
+    ASSERT_EQ(writeFileAtomically(path("link"), "bytes"), FileError::None);
+    EXPECT_TRUE(fs::is_symlink(path("link")));
+    EXPECT_TRUE(fs::is_symlink(path("hop")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "sub" / "new")));
+    EXPECT_EQ(read(path("sub/new")), "bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileTest, ALinkLoopIsRefusedAndNothingIsWritten)
+{
+    fs::create_symlink("b", path("a"));
+    fs::create_symlink("a", path("b"));
+    fs::create_symlink("self", path("self"));
+    for (const std::string name : {"a", "self"}) {
+        CNorviaDoc doc;
+        doc.putCodePoint('N', 0, true);
+        EXPECT_EQ(doc.saveFile(path(name)), FileError::LinkLoop) << name;
+        EXPECT_TRUE(doc.IsModified()) << name;
+        EXPECT_EQ(doc.loadFile(path(name), {}), FileError::LinkLoop) << name;
+        EXPECT_EQ(doc.bytes(), "N") << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+    EXPECT_STREQ(fileErrorKey(FileError::LinkLoop), "FILEERR_LINK_LOOP");
+}
+
+TEST_F(FileTest, ANewFileTakesItsModeFromTheUmaskWhichStaysAsItWas)
+{
+    const mode_t before = ::umask(027);
+    ASSERT_EQ(writeFileAtomically(path("new"), "x"), FileError::None);
+    const mode_t after = ::umask(before);
+    EXPECT_EQ(after, 027);
+    struct stat st {};
+    ASSERT_EQ(::stat(path("new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileTest, AFileWhoseOwnerCannotBeKeptIsNotReplaced)
+{
+    // A file of another owner that this user may write, in a folder this user may write:
+    // replacing it would hand it to this user, so the save is refused.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user: run as root";
+    write(path("theirs"), "old");
+    fs::permissions(path("theirs"), fs::perms::all);
+    fs::permissions(dir, fs::perms::all);
+    const int failed = asOrdinaryUser([&] {
+        return writeFileAtomically(path("theirs"), "new") == FileError::AccessDenied ? 0 : 1;
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(read(path("theirs")), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat(path("theirs").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileTest, FailedSaveLeavesTheFileAndTheModifiedFlag)

@@ -74,8 +74,9 @@ const std::vector<std::string> kCoreKeys = {
 // Keys added after the core keys, in this order.
 const std::vector<std::string> kLaterKeys = {
     "FILEERR_NOT_FOUND", "FILEERR_IS_FOLDER", "FILEERR_ACCESS_DENIED", "FILEERR_TOO_LARGE",
-    "FILEERR_READ_FAILED", "FILEERR_WRITE_FAILED",
-    "DOC_UNTITLED", "DOC_SAVE_CHANGES", "DLGCUSTOMIZE", "DLGCUSTOMIZE_TOOLBARS",
+    "FILEERR_READ_FAILED", "FILEERR_WRITE_FAILED", "FILEERR_LINK_LOOP",
+    "DOC_UNTITLED", "DOC_SAVE_CHANGES", "DOC_COMMAND_FAILED", "DOC_COMMAND_FAILED_UNRESTORED",
+    "DLGCUSTOMIZE", "DLGCUSTOMIZE_TOOLBARS",
     "DLGCUSTOMIZE_TOOLBARLIST", "DLGCUSTOMIZE_CATEGORIES", "DLGCUSTOMIZE_COMMANDLIST",
     "DLGCUSTOMIZE_TOOLBARITEMS", "DLGCUSTOMIZE_SEPARATORITEM", "DLGCUSTOMIZE_ADD",
     "DLGCUSTOMIZE_ADDSEPARATOR", "DLGCUSTOMIZE_REMOVE", "DLGCUSTOMIZE_UP", "DLGCUSTOMIZE_DOWN",
@@ -169,7 +170,8 @@ TEST(BuiltInTable, HoldsTheMessageOfEveryFileError)
     LanguageTable table;
     loadStartupLanguage(table, "");
     for (const FileError error : {FileError::NotFound, FileError::IsFolder, FileError::AccessDenied,
-                                  FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed}) {
+                                  FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed,
+                                  FileError::LinkLoop}) {
         EXPECT_TRUE(table.contains(fileErrorKey(error))) << fileErrorKey(error);
     }
 }

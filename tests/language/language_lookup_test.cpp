@@ -91,6 +91,63 @@ TEST(ExpandTextRecursion, AChainAsLongAsTheStepLimitStillExpands)
               "RECURSION DETECTED IN #K" + std::to_string(limit + 1) + "#");
 }
 
+TEST(ExpandTextBound, ASelfReferenceWithTextAroundEndsBeforeOutgrowingTheBound)
+{
+    // One replacement would already double the value past the bound.
+    const std::string before(20000, 'a');
+    const std::string after(20000, 'b');
+    const LanguageTable table = tableOf("SELF=" + before + "\\#SELF#" + after);
+    EXPECT_EQ(table.expandText("SELF"), before + "RECURSION DETECTED IN #SELF#" + after);
+
+    // A smaller value grows by 1000 bytes a step until the next step would pass the bound.
+    const std::string small(1000, 'a');
+    const std::string grown = tableOf("SELF=" + small + "\\#SELF#").expandText("SELF");
+    const std::size_t copies = (LanguageTable::kMaxExpandedBytes - 7) / 1000;
+    EXPECT_EQ(grown, std::string(copies * 1000, 'a') + "RECURSION DETECTED IN #SELF#");
+}
+
+TEST(ExpandTextBound, AValueJustFillingTheBoundStillExpands)
+{
+    const std::size_t bound = LanguageTable::kMaxExpandedBytes;
+    const auto expanded = [](std::size_t fill) {
+        return tableOf("K=<\\#FILL#>\nFILL=" + std::string(fill, 'f')).expandText("K");
+    };
+    EXPECT_EQ(expanded(bound - 2), "<" + std::string(bound - 2, 'f') + ">");
+    EXPECT_EQ(expanded(bound - 1), "<RECURSION DETECTED IN #FILL#>");
+}
+
+TEST(ExpandTextBound, ManyPlaceholdersPerValueStopAtTheBound)
+{
+    // Every level holds ten placeholders of the level below: fully expanded, L9 would be
+    // 10^11 bytes, and the bound comes long before the step limit.
+    std::string text = "L0=" + std::string(100, 'x') + "\n";
+    for (int level = 1; level < 10; ++level) {
+        text += "L" + std::to_string(level) + "=";
+        for (int i = 0; i < 10; ++i)
+            text += "\\#L" + std::to_string(level - 1) + "#";
+        text += "\n";
+    }
+    const std::string result = tableOf(text).expandText("L9");
+    // The placeholders left over show the recursion text, 21 bytes longer than "\#"; the
+    // rest was expanded up to the bound.
+    std::size_t leftOver = 0;
+    for (std::size_t at = result.find("RECURSION DETECTED IN #"); at != std::string::npos;
+         at = result.find("RECURSION DETECTED IN #", at + 1))
+        ++leftOver;
+    EXPECT_GT(leftOver, 0u);
+    EXPECT_LE(result.size() - 21 * leftOver, LanguageTable::kMaxExpandedBytes);
+    EXPECT_GT(result.size() - 21 * leftOver, LanguageTable::kMaxExpandedBytes - 100);
+    EXPECT_TRUE(result.starts_with(std::string(1000, 'x')));
+}
+
+TEST(ExpandTextBound, APlaceholderFormedWithTheBackslashBeforeAReplacementIsExpanded)
+{
+    // "\" then "\#HASH#": the first placeholder gives "#SECOND#", which joins the
+    // backslash before it into a new placeholder.
+    const LanguageTable table = tableOf("K=a\\\\#HASH#\nHASH=#SECOND\nSECOND=2\n");
+    EXPECT_EQ(table.expandText("K"), "a2");
+}
+
 struct PlainCase {
     const char* value;
     const char* plain;

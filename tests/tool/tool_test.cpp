@@ -178,5 +178,31 @@ TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
     EXPECT_EQ(read("in"), "ab");
 }
 
+TEST_F(ToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwoAndOneMessage)
+{
+    const std::string in = file("in", "ab");
+    const std::string out = (dir / "out").string();
+    // Output far beyond the stream's buffer fails while it is being written, not at the end.
+    const std::string large = file("large", std::string(100000, 'a'));
+    const std::pair<const char*, std::string> cases[] = {
+        {"chars", "chars '" + in + "'"},
+        {"chars", "chars '" + large + "'"},
+        {"put", "put --insert 0 41 '" + in + "' '" + out + "'"},
+        {"convert", "convert --to utf16 '" + in + "' '" + out + "'"},
+        {"codepages", "codepages"},
+        {"codepages", "codepages --ansi"},
+        {"lang", "lang text APP_NAME"},
+        {"page", "page U+0041"},
+        {"record", "record 41"},
+        {"record", "record 110000"},
+        {"help", "--help"},
+    };
+    for (const auto& [name, args] : cases) {
+        const auto r = runTool(args + " >/dev/full");
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(r.err, std::string("norvia-tool ") + name + ": standard output could not be written\n") << args;
+    }
+}
+
 } // namespace
 } // namespace norvia
