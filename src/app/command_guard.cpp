@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "document/norvia_doc.h"
@@ -14,9 +15,6 @@
 namespace norvia {
 
 namespace {
-
-/// How much larger than the document a kept buffer may be.
-constexpr std::size_t kKeptSlack = 1024 * 1024;
 
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -59,60 +57,48 @@ UndoShape shapeOf(const UndoStack& stack)
 
 } // namespace
 
-/// The active document before a handler ran: all of it, or only its undo stack's shape
-/// when it is larger than the snapshot limit.
+/// The active document before a handler ran: its read format, caret, content version and
+/// undo stack's shape, and the start of the journal of its byte changes.
 struct CommandGuard::Snapshot {
     CNorviaDoc* doc = nullptr;
-    bool hasBytes = false;
-    std::string& bytes;
+    std::weak_ptr<const void> alive;
+    std::size_t journalMark = 0;
     int readFormat = 0;
     uint32_t codePage = 0;
-    bool modified = false;
+    int64_t version = 0;
     int caretChar = 0;
     int anchorChar = 0;
     UndoShape undo;
 
-    Snapshot(CNorviaDoc& document, std::size_t limit, std::string& buffer)
-        : doc(&document), bytes(buffer), readFormat(document.readFormat()), codePage(document.codePage()),
-          modified(document.IsModified()), caretChar(document.caretChar), anchorChar(document.anchorChar),
-          undo(shapeOf(document.undoStack))
+    explicit Snapshot(CNorviaDoc& document)
+        : doc(&document), alive(document.lifetime()), journalMark(document.beginJournal()), readFormat(document.readFormat()),
+          codePage(document.codePage()), version(document.contentVersion()), caretChar(document.caretChar),
+          anchorChar(document.anchorChar), undo(shapeOf(document.undoStack))
     {
-        const std::size_t size = document.bytes().size();
-        if (size > limit)
-            return;
-        // A buffer left far larger by an earlier document is given back.
-        if (bytes.capacity() > 2 * size + kKeptSlack)
-            std::string().swap(bytes);
-        try {
-            bytes.assign(document.bytes());
-            hasBytes = true;
-        } catch (const std::bad_alloc&) {
-            // Without room for the copy the handler still runs; a failure is then reported
-            // as one that could not be put back.
-        }
     }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    ~Snapshot()
+    {
+        if (!alive.expired())
+            doc->endJournal(journalMark);
+    }
+    bool docAlive() const { return !alive.expired(); }
 
-    /// Puts the document back; answers whether it is now exactly as it was.
-    bool restore()
+    /// Puts the document back as it was.
+    void restore()
     {
         CNorviaDoc& d = *doc;
-        if (!hasBytes) {
-            d.rebuildIndex(); // at least the index describes the bytes again
-            d.UpdateAllViews(nullptr, kHintReadFormatChanged);
-            return false;
-        }
-        if (d.bytes() != bytes)
-            d.swapBytes(bytes);
+        d.rollBackJournal(journalMark);
         d.restoreReadFormat(readFormat, codePage);
         d.rebuildIndex();
-        d.SetModifiedFlag(modified);
+        d.restoreContentVersion(version);
         // Records the handler added, moved or merged describe bytes that are gone.
         if (shapeOf(d.undoStack) != undo)
             d.undoStack.clear();
         d.caretChar = std::clamp(caretChar, 0, d.charCount());
         d.anchorChar = std::clamp(anchorChar, 0, d.charCount());
         d.UpdateAllViews(nullptr, kHintReadFormatChanged);
-        return true;
     }
 };
 
@@ -127,29 +113,25 @@ bool CommandGuard::run(const std::function<void()>& handler, bool canEdit)
 {
     CNorviaDoc* doc = activeDocument ? activeDocument() : nullptr;
     std::optional<Snapshot> snapshot;
-    if (doc && canEdit) {
-        while (buffers_.size() <= depth_)
-            buffers_.emplace_back();
-        snapshot.emplace(*doc, snapshotLimit, buffers_[depth_]);
-    }
-    ++depth_;
+    if (doc && canEdit)
+        snapshot.emplace(*doc);
     bool failed = false;
     try {
         handler();
     } catch (...) {
         failed = true;
     }
-    --depth_;
     if (!failed)
         return true;
     // A handler that closed its document or switched to another one leaves nothing to put
     // back here.
     bool restored = true;
-    if (snapshot && activeDocument && activeDocument() == snapshot->doc) {
+    if (snapshot && snapshot->docAlive() && activeDocument && activeDocument() == snapshot->doc) {
         try {
-            restored = snapshot->restore();
+            snapshot->restore();
         } catch (...) {
             restored = false;
+            snapshot->doc->rebuildIndex(); // at least the index describes the bytes again
         }
     }
     report(restored ? "DOC_COMMAND_FAILED" : "DOC_COMMAND_FAILED_UNRESTORED");

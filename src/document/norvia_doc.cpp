@@ -159,6 +159,8 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
         return lastChange_ = ByteChange{};
     ByteChange change;
     change.applied = true;
+    if (journalDepth_ > 0 && std::string_view(bytes_).substr(offset, oldLength) != newBytes)
+        keepInJournal(offset, oldLength, newBytes.size());
     if (oldLength == newBytes.size()) {
         // The same bytes again change nothing, not even the content version.
         if (std::string_view(bytes_).substr(offset, oldLength) == newBytes)
@@ -249,8 +251,41 @@ void CNorviaDoc::swapBytes(std::string& other)
 {
     if (other.size() > static_cast<std::size_t>(kMaxFileSize))
         throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+    if (journalDepth_ > 0)
+        keepInJournal(0, bytes_.size(), other.size());
     bytes_.swap(other);
     lastChange_ = ByteChange{true, true};
+}
+
+// ---- taking back a command that failed ----
+
+void CNorviaDoc::keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength)
+{
+    journal_.push_back({offset, newLength, bytes_.substr(offset, oldLength)});
+}
+
+std::size_t CNorviaDoc::beginJournal()
+{
+    ++journalDepth_;
+    return journal_.size();
+}
+
+void CNorviaDoc::rollBackJournal(std::size_t mark)
+{
+    while (journal_.size() > mark) {
+        JournalEntry& entry = journal_.back();
+        bytes_.replace(entry.offset, entry.newLength, entry.oldBytes);
+        journal_.pop_back();
+    }
+    rebuildIndex();
+}
+
+void CNorviaDoc::endJournal(std::size_t mark)
+{
+    // A level that ended well keeps its changes for the levels around it.
+    journal_.resize(std::max(mark, journal_.size()));
+    if (journalDepth_ > 0 && --journalDepth_ == 0)
+        journal_.clear();
 }
 
 // ---- content version and modified flag ----

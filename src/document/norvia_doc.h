@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -117,6 +118,18 @@ public:
     /// std::invalid_argument for a stream longer than the largest 32-bit signed length.
     void swapBytes(std::string& other);
 
+    // ---- taking back a command that failed ----
+    /// From now on every change of the bytes also keeps what it replaced, until the matching
+    /// endJournal(). Journals nest (a command may run another inside it); the mark returned
+    /// names this level's start.
+    std::size_t beginJournal();
+    /// Puts back, last first, the bytes changed since `mark` and cuts the stream again.
+    void rollBackJournal(std::size_t mark);
+    /// Ends the level that `mark` started; the outermost level lets every kept change go.
+    void endJournal(std::size_t mark);
+    /// Expires when the document is destroyed (a command may close its own document).
+    std::weak_ptr<const void> lifetime() const { return life_; }
+
     // ---- content version and modified flag ----
     /// A number that names the present bytes: every change of the bytes gives a new one, and
     /// undo and redo bring back the number of the bytes they restore.
@@ -205,6 +218,16 @@ private:
     std::string bytes_;
     CharIndex index_;
     ByteChange lastChange_;
+    /// A change kept for rollBackJournal(): the bytes at `offset` that `newLength` bytes replaced.
+    struct JournalEntry {
+        std::size_t offset;
+        std::size_t newLength;
+        std::string oldBytes;
+    };
+    std::vector<JournalEntry> journal_;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+    int journalDepth_ = 0;
+    void keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength);
     int64_t contentVersion_ = 0;
     int64_t savedVersion_ = 0;
     int64_t lastVersion_ = 0;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -83,7 +84,6 @@ protected:
     void TearDown() override
     {
         guard().activeDocument = nullptr;
-        guard().snapshotLimit = CommandGuard::kSnapshotLimit;
     }
     static CommandGuard& guard() { return static_cast<NorviaApplication*>(qApp)->guard(); }
 
@@ -179,17 +179,40 @@ TEST_F(CommandGuardTest, AFailureInsideAnotherHandlerPutsBackOnlyItsOwnChange)
     EXPECT_EQ(messages.size(), 2);
 }
 
-TEST_F(CommandGuardTest, ADocumentTooLargeToCopyGetsItsIndexRecutAndTheOtherMessage)
+TEST_F(CommandGuardTest, ALargeDocumentIsPutBackFromTheBytesTheCommandChanged)
 {
-    guard().snapshotLimit = 2;
+    std::string large(8 * 1024 * 1024, 'x');
+    large[4 * 1024 * 1024] = '\xC3';
+    large[4 * 1024 * 1024 + 1] = '\x80';
+    const std::string before = large;
+    doc.swapBytes(large);
+    doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+    doc.rebuildIndex();
+    doc.SetModifiedFlag(false);
     Target target([this] {
-        doc.insertBytes(2, 0); // the index is stale until it is rebuilt
+        doc.insertBytes(2, 100);
+        doc.deleteBytes(4 * 1024 * 1024 - 3, 7);
+        doc.writeBytes(0, "yz");
         throw std::bad_alloc();
     });
     runThroughKey(target);
-    EXPECT_EQ(doc.byteLength(), 5);
-    EXPECT_EQ(doc.charCount(), 5);
-    EXPECT_EQ(messages, QStringList{QString::fromStdU16String(languageText("DOC_COMMAND_FAILED_UNRESTORED"))});
+    EXPECT_TRUE(doc.bytes() == before);
+    EXPECT_EQ(doc.charCount(), static_cast<int>(before.size()) - 1);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(messages, QStringList{QString::fromStdU16String(languageText("DOC_COMMAND_FAILED"))});
+}
+
+TEST_F(CommandGuardTest, ACommandThatClosesItsDocumentAndFailsLeavesNothingBehind)
+{
+    auto closing = std::make_unique<CNorviaDoc>();
+    guard().activeDocument = [&closing] { return closing.get(); };
+    Target target([&closing] {
+        closing->insertBytes(1, 0);
+        closing.reset();
+        throw std::runtime_error("closed");
+    });
+    runThroughKey(target);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(CommandGuardTest, AFailingHandlerWithoutADocumentOnlyShowsTheMessage)
