@@ -76,7 +76,10 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
         if (mainFrame_)
             mainFrame_->updateCommandUI();
     };
-    instance_->onMessage = [this](quint32 type, const QString& name) { return mainFrame_->handOff(type, name); };
+    instance_->onFileName = [this](const QString& name) {
+        if (mainFrame_)
+            mainFrame_->handOff(0, name);
+    };
     instance_->onSecondStartDone = [this] { bringMainWindowForward(); };
     if (onFrameCreated)
         onFrameCreated(*mainFrame_);
