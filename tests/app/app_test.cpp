@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/norvia_app.h"
@@ -152,13 +154,42 @@ TEST_F(AppStart, NewAndOpenAreTheApplicationsCommands)
     EXPECT_TRUE(frame.executeCommand(ID_FILE_NEW));
     EXPECT_EQ(frame.documents().size(), 1u);
     const QString path = writeFile("picked.txt", "p");
-    app->askOpenPath = [path] { return path; };
+    app->askOpenPath = [path](const QString&) { return path; };
     EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
     ASSERT_EQ(frame.documents().size(), 2u);
     EXPECT_EQ(frame.activeDocument()->bytes(), "p");
-    app->askOpenPath = [] { return QString(); };
+    app->askOpenPath = [](const QString&) { return QString(); };
     EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
     EXPECT_EQ(frame.documents().size(), 2u);
+}
+
+TEST_F(AppStart, OpenStartsInTheActiveDocumentsFolderElseTheLastOneElseTheDocuments)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    QDir(dir.path()).mkpath("picked");
+    QDir(dir.path()).mkpath("other");
+    const QString picked = writeFile("picked/a.txt", "a");
+    const QString other = writeFile("other/b.txt", "b");
+    QString startedIn;
+    QString answer;
+    app->askOpenPath = [&](const QString& folder) {
+        startedIn = folder;
+        return answer;
+    };
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN)); // cancelled
+    EXPECT_EQ(startedIn, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+
+    answer = picked;
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    frame.openDocumentFile(other);
+    answer.clear();
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    EXPECT_EQ(startedIn, QFileInfo(other).absolutePath());
+
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_NEW)); // active and without a folder
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    EXPECT_EQ(startedIn, QFileInfo(picked).absolutePath());
 }
 
 TEST_F(AppStart, AboutBoxLinksRunTheHelpCommands)
