@@ -272,6 +272,42 @@ TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
     EXPECT_NE(app->findController()->findDialog(), nullptr);
 }
 
+TEST_F(AppStart, CaretPaneShowsThePlaceTheCodePointAndTheSelection)
+{
+    // a, e acute (2 bytes), line break, x, y, z
+    const QString path = writeFile("caret.txt", "a\xC3\xA9\nxyz");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.executeCommand(ID_FORMAT_READ_UTF8);
+    CNorviaDoc* doc = frame.activeDocument();
+    ASSERT_EQ(doc->charCount(), 6);
+    struct Case {
+        int editFormat;
+        int caret;
+        int anchor;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ID_FORMAT_EDIT_TEXT, 0, 0, "Ln 1, Col 1  U+0061"},
+        {ID_FORMAT_EDIT_TEXT, 4, 1, "Ln 2, Col 2  U+0079  3 characters, 4 bytes selected"},
+        {ID_FORMAT_EDIT_TEXTMARKUP, 6, 6, "Ln 2, Col 4"},
+        {ID_FORMAT_EDIT_UTF8, 1, 1, "Offset 00000001  U+00E9"},
+        {ID_FORMAT_EDIT_UTF8, 3, 6, "Offset 00000004  U+0078  3 characters, 3 bytes selected"},
+        {ID_FORMAT_EDIT_UTF16, 4, 4, "Offset 00000004  U+0079"},
+        {ID_FORMAT_EDIT_UTF32, 2, 0, "Offset 00000002  U+000A  2 characters, 3 bytes selected"},
+        {ID_FORMAT_EDIT_BINARY, 5, 5, "Offset 00000005  U+007A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        frame.executeCommand(c.editFormat);
+        doc->caretChar = c.caret;
+        doc->anchorChar = c.anchor;
+        frame.updateCommandUI();
+        EXPECT_EQ(frame.caretPane()->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(frame.caretPane()->isVisibleTo(&frame));
+    }
+}
+
 enum class Owner { View, Document, Frame, Find, App };
 
 struct RouteCase {

@@ -95,6 +95,32 @@ TEST_F(MainFrameDocuments, SaveWritesTheBytesAndSaveAsTakesTheNewName)
     EXPECT_EQ(recent.entries().front(), savePath);
 }
 
+TEST_F(MainFrameDocuments, TabsOfAModifiedDocumentSaySoUntilItIsSavedOrBackAsSaved)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    frame->executeCommand(ID_WINDOW_NEW);
+    const QList<QWidget*> windows = frame->workspace().windows();
+    ASSERT_EQ(windows.size(), 2);
+    const auto tabs = [&] { return QStringList({frame->workspace().title(windows[0]), frame->workspace().title(windows[1])}); };
+
+    doc->writeBytes(0, "x");
+    doc->SetModifiedFlag(true);
+    frame->updateCommandUI();
+    EXPECT_EQ(tabs(), QStringList({"a.txt:1*", "a.txt:2*"}));
+    EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("a.txt:1"));
+
+    // Undo back to the bytes on disk clears the flag.
+    doc->SetModifiedFlag(false);
+    frame->updateCommandUI();
+    EXPECT_EQ(tabs(), QStringList({"a.txt:1", "a.txt:2"}));
+
+    doc->SetModifiedFlag(true);
+    frame->updateCommandUI();
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_SAVE));
+    EXPECT_EQ(tabs(), QStringList({"a.txt:1", "a.txt:2"}));
+}
+
 TEST_F(MainFrameDocuments, SaveOfAnUntitledDocumentAsksForANameAndCancelKeepsItModified)
 {
     CNorviaDoc* doc = frame->newDocument();
@@ -165,12 +191,12 @@ TEST_F(MainFrameDocuments, ClosingOneOfTwoWindowsKeepsTheDocumentWithoutAsking)
     frame->executeCommand(ID_WINDOW_NEW);
     const QList<QWidget*> windows = frame->workspace().windows();
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1:1"));
-    EXPECT_EQ(frame->workspace().title(windows[1]), QStringLiteral("Untitled1:2"));
+    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1:1*"));
+    EXPECT_EQ(frame->workspace().title(windows[1]), QStringLiteral("Untitled1:2*"));
     emit frame->workspace().closeRequested(windows[1]);
     EXPECT_TRUE(prompts.isEmpty());
     ASSERT_EQ(frame->workspace().windows().size(), 1);
-    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1"));
+    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1*"));
     emit frame->workspace().closeRequested(windows[0]);
     EXPECT_EQ(prompts.size(), 1); // the last window of a modified document asks
 }
