@@ -82,9 +82,14 @@ bool TabWorkspace::moveToNewGroup(QWidget* window, Qt::Orientation orientation)
 void TabWorkspace::moveToNewGroupAt(QWidget* window, Qt::Orientation orientation, int index)
 {
     setOrientation(orientation);
-    moveToGroup(window, addGroup(index));
-    removeEmptyGroups();
+    moveIntoGroup(window, addGroup(index));
     shareEqually();
+}
+
+void TabWorkspace::moveIntoGroup(QWidget* window, QTabWidget* target)
+{
+    moveToGroup(window, target);
+    removeEmptyGroups();
     active_ = nullptr;
     setActiveWindow(window);
 }
@@ -117,10 +122,7 @@ bool TabWorkspace::dropWindow(QWidget* window, QPoint point)
     }
     for (int i = 0; i < count(); ++i) {
         if (i != source && group(i)->geometry().contains(point)) {
-            moveToGroup(window, group(i));
-            removeEmptyGroups();
-            active_ = nullptr;
-            setActiveWindow(window);
+            moveIntoGroup(window, group(i));
             return true;
         }
     }
@@ -184,10 +186,7 @@ bool TabWorkspace::moveToAdjacentGroup(QWidget* window, int step)
 {
     if (!canMoveToAdjacentGroup(window, step))
         return false;
-    moveToGroup(window, group(groupOf(window) + step));
-    removeEmptyGroups();
-    active_ = nullptr;
-    setActiveWindow(window);
+    moveIntoGroup(window, group(groupOf(window) + step));
     return true;
 }
 

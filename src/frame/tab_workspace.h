@@ -73,6 +73,8 @@ private:
     void showTabMenu(QTabWidget* tabs, const QPoint& at);
     QTabWidget* activeGroup() const;
     void moveToGroup(QWidget* window, QTabWidget* target);
+    /// The same, then drops an emptied group and makes `window` the active window.
+    void moveIntoGroup(QWidget* window, QTabWidget* target);
     void removeEmptyGroups();
     /// Gives every group the same share of the space.
     void shareEqually();

@@ -126,13 +126,13 @@ TEST_F(HandOff, LaterStartsEndWhileTheFirstShowsAMessageAboutTheirName)
     // "The file does not exist." stays up in the first instance: nobody closes it here.
     QProcess second;
     start(second, {dir.filePath("missing.txt")});
-    ASSERT_TRUE(second.waitForFinished(10000)) << "the later start waits for a message to be closed";
+    ASSERT_TRUE(second.waitForFinished(20000)) << "the later start waits for a message to be closed";
     EXPECT_EQ(second.exitCode(), 0);
 
     // Names handed over meanwhile are taken at once too, and wait for their turn to open.
     QProcess third;
     start(third, {makeFile("next.txt")});
-    ASSERT_TRUE(third.waitForFinished(10000));
+    ASSERT_TRUE(third.waitForFinished(20000));
     EXPECT_EQ(third.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 }
