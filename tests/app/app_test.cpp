@@ -21,6 +21,7 @@
 #include "charinfo/pane/help_view.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame.h"
+#include "frame/tab_workspace.h"
 #include "frame/qt_test_app.h"
 #include "language/language_table.h"
 #include "view/child_frame.h"
@@ -270,6 +271,24 @@ TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
     EXPECT_EQ(app->findController()->findDialog(), nullptr);
     EXPECT_TRUE(frame.executeCommand(ID_EDIT_FIND));
     EXPECT_NE(app->findController()->findDialog(), nullptr);
+}
+
+TEST_F(AppStart, TabOfTheDocumentSaysModifiedUntilUndoComesBackToTheSavedBytes)
+{
+    const QString path = writeFile("tab.txt", "abc");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    QWidget* window = frame.activeDocumentWindow();
+    CNorviaView* view = app->documentWindows().viewOf(window);
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &key);
+    frame.updateCommandUI(); // as the idle update does
+    EXPECT_EQ(frame.workspace().title(window), QStringLiteral("tab.txt*"));
+    EXPECT_TRUE(frame.executeCommand(ID_EDIT_UNDO));
+    frame.updateCommandUI();
+    EXPECT_EQ(frame.workspace().title(window), QStringLiteral("tab.txt"));
 }
 
 TEST_F(AppStart, CaretPaneShowsThePlaceTheCodePointAndTheSelection)
