@@ -78,6 +78,12 @@ QString ChildFrameFactory::positionText(QWidget* window)
     return view ? QString::fromStdU16String(view->statusText()) : QString();
 }
 
+QString ChildFrameFactory::caretText(QWidget* window)
+{
+    CNorviaView* view = viewOf(window);
+    return view ? QString::fromStdU16String(view->caretStatusText()) : QString();
+}
+
 void ChildFrameFactory::setEditorFont(const QFont& font)
 {
     env_.metrics.setEditorFont(font);

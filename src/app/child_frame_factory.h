@@ -27,6 +27,7 @@ public:
     void focusWindow(QWidget* window) override;
     bool activateNextPane(QWidget* window, bool previous) override;
     QString positionText(QWidget* window) override;
+    QString caretText(QWidget* window) override;
     QFont editorFont() const override { return env_.metrics.editorFont(); }
     void setEditorFont(const QFont& font) override;
     void setDefaultEditFormat(int editFormat) override { env_.defaultEditFormat = editFormat; }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "editing/find/find_controller.h"
 #include "frame/about_dlg.h"
@@ -23,8 +24,8 @@ QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 CNorviaApp::CNorviaApp()
 {
     addCommands();
-    askOpenPath = [this] {
-        return QFileDialog::getOpenFileName(mainFrame_.get(), QString(), QString(),
+    askOpenPath = [this](const QString& folder) {
+        return QFileDialog::getOpenFileName(mainFrame_.get(), QString(), folder,
                                             text(languageText("OPEN_ALL_FILES")) + QStringLiteral(" (*)"));
     };
 }
@@ -76,7 +77,10 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
         if (mainFrame_)
             mainFrame_->updateCommandUI();
     };
-    instance_->onMessage = [this](quint32 type, const QString& name) { return mainFrame_->handOff(type, name); };
+    instance_->onFileName = [this](const QString& name) {
+        if (mainFrame_)
+            mainFrame_->handOff(0, name);
+    };
     instance_->onSecondStartDone = [this] { bringMainWindowForward(); };
     if (onFrameCreated)
         onFrameCreated(*mainFrame_);
@@ -110,6 +114,16 @@ void CNorviaApp::bringMainWindowForward()
     top->activateWindow();
 }
 
+QString CNorviaApp::openFolder() const
+{
+    const CNorviaDoc* active = mainFrame_ ? mainFrame_->activeDocument() : nullptr;
+    if (active && !active->GetPathName().empty())
+        return QFileInfo(QString::fromStdString(active->GetPathName())).absolutePath();
+    if (!lastOpenFolder_.isEmpty())
+        return lastOpenFolder_;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 void CNorviaApp::addCommands()
 {
     addCommand(ID_FILE_NEW, [this](int) {
@@ -117,9 +131,11 @@ void CNorviaApp::addCommands()
             mainFrame_->newDocument();
     });
     addCommand(ID_FILE_OPEN, [this](int) {
-        const QString path = askOpenPath ? askOpenPath() : QString();
-        if (!path.isEmpty() && mainFrame_)
-            mainFrame_->openDocumentFile(path);
+        const QString path = askOpenPath ? askOpenPath(openFolder()) : QString();
+        if (path.isEmpty() || !mainFrame_)
+            return;
+        lastOpenFolder_ = QFileInfo(path).absolutePath();
+        mainFrame_->openDocumentFile(path);
     });
     addCommand(ID_FILE_CLEARMRU, [this](int) { recentFiles_.clear(); },
                [this](CCmdUI& ui) { ui.Enable(!recentFiles_.isEmpty()); });

@@ -38,8 +38,8 @@ public:
 
     /// How long a later start waits for a starting first instance, in milliseconds.
     int instancePatienceMs = 3000;
-    /// Asks for a file to open; empty when cancelled. Replaceable for tests.
-    std::function<QString()> askOpenPath;
+    /// Asks for a file to open, starting in `folder`; empty when cancelled. Replaceable for tests.
+    std::function<QString(const QString& folder)> askOpenPath;
     /// Runs when the main frame exists, before the command line's files are opened.
     std::function<void(CMainFrame& frame)> onFrameCreated;
 
@@ -47,6 +47,9 @@ private:
     void addCommands();
     void onAbout();
     void bringMainWindowForward();
+    /// Where File > Open starts: the folder of the active document, else the folder of the
+    /// last file chosen there, else the documents folder.
+    QString openFolder() const;
 
     RecentFileList recentFiles_;
     ChildFrameFactory windows_;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<FindController> find_;
     std::unique_ptr<CMainFrame> mainFrame_;
     bool secondInstance_ = false;
+    QString lastOpenFolder_;
 };
 
 } // namespace norvia

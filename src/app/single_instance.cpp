@@ -125,8 +125,14 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessages(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             socket->deleteLater();
-            if (onSecondStartDone)
-                onSecondStartDone();
+            // After the names this start handed over have had their turn to open.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (onSecondStartDone)
+                        onSecondStartDone();
+                },
+                Qt::QueuedConnection);
         });
         readMessages(socket);
     }
@@ -147,10 +153,30 @@ void SingleInstance::readMessages(QLocalSocket* socket)
             return; // the rest is on its way
         socket->skip(kHeaderSize);
         const QByteArray body = socket->read(size);
-        const bool opened = onMessage && onMessage(type, decodeName(body));
-        socket->write(opened ? "\1" : "\0", 1);
+        // Only file names are taken; they open once this handler has returned.
+        const bool taken = type == 0;
+        if (taken) {
+            taken_.append(decodeName(body));
+            QMetaObject::invokeMethod(this, &SingleInstance::openTakenNames, Qt::QueuedConnection);
+        }
+        socket->write(taken ? "\1" : "\0", 1);
         socket->flush();
     }
+}
+
+void SingleInstance::openTakenNames()
+{
+    // A message shown while a name opens runs the event loop, which can take more names:
+    // they wait for this loop, so that names open one at a time and in order.
+    if (opening_)
+        return;
+    opening_ = true;
+    while (!taken_.isEmpty()) {
+        const QString name = taken_.takeFirst();
+        if (onFileName)
+            onFileName(name);
+    }
+    opening_ = false;
 }
 
 bool SingleInstance::sendMessage(quint32 type, const QString& text)
@@ -160,7 +186,7 @@ bool SingleInstance::sendMessage(quint32 type, const QString& text)
     socket_->write(encodeMessage(type, text));
     if (!socket_->waitForBytesWritten(-1) && socket_->bytesToWrite() > 0)
         return false;
-    // The first instance answers when it has opened the file, which may take a while.
+    // The first instance answers as soon as it has read the name.
     while (socket_->bytesAvailable() < 1) {
         if (!socket_->waitForReadyRead(-1))
             return false;

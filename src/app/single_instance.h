@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -14,12 +15,17 @@ namespace norvia {
 /// Makes one process of the program the first instance, per user. The first instance listens
 /// on a local socket whose name is made of the program's GUID and the user's id, reachable
 /// by the same user only; a later start connects to it, hands over its file names one message
-/// each (type 0 and the UTF-16 name with its terminating zero), waiting for each to be opened,
+/// each (type 0 and the UTF-16 name with its terminating zero), waiting for each to be taken,
 /// and ends. Both ends check that the process at the other end runs as the same user, so
 /// that no name is handed to, or taken from, another user's socket.
 ///
+/// The first instance answers a name as soon as it has read it and opens it later, from the
+/// event loop and never inside the socket's handlers: opening can show a message, and the
+/// later start must neither wait for someone to close it nor pull the connection away from
+/// under it when it ends (or is killed) meanwhile.
+///
 /// Message: type (4 bytes), byte count (4 bytes), then that many bytes of UTF-16LE text; all
-/// numbers little endian. Answer: one byte, 1 when the name was opened, 0 otherwise.
+/// numbers little endian. Answer: one byte, 1 when the name was taken (type 0), 0 otherwise.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -40,14 +46,14 @@ public:
     Role claim(int patienceMs = 3000);
 
     // ---- first instance ----
-    /// Runs for each message received: answers whether the name was opened.
-    std::function<bool(quint32 type, const QString& name)> onMessage;
+    /// Opens one handed-over file name; runs from the event loop, once for each name in the
+    /// order they arrived, one at a time (names that arrive meanwhile wait their turn).
+    std::function<void(const QString& name)> onFileName;
     /// Runs when a later start has handed over everything and gone: the window comes forward.
     std::function<void()> onSecondStartDone;
 
     // ---- later start ----
-    /// Sends one file name and waits until the first instance has dealt with it; true when
-    /// it was opened.
+    /// Sends one file name and waits until the first instance has taken it; true when it was.
     bool sendFileName(const QString& name);
     /// Sends any message (for a type other than 0 the first instance answers false).
     bool sendMessage(quint32 type, const QString& text);
@@ -57,8 +63,12 @@ public:
 private:
     void acceptConnections();
     void readMessages(QLocalSocket* socket);
+    void openTakenNames();
 
     QString path_;
+    /// Names taken and not yet opened, oldest first.
+    QStringList taken_;
+    bool opening_ = false;
     std::unique_ptr<QLocalServer> server_;
     std::unique_ptr<QLocalSocket> socket_;
 };

@@ -39,7 +39,13 @@ QPushButton* button(const char* key, QWidget* parent)
     return b;
 }
 
-QLabel* label(const char* key, QWidget* parent) { return new QLabel(QString::fromLatin1(key), parent); }
+/// A label whose mnemonic moves the focus to `field`.
+QLabel* label(const char* key, QWidget* field, QWidget* parent)
+{
+    auto* l = new QLabel(QString::fromLatin1(key), parent);
+    l->setBuddy(field);
+    return l;
+}
 
 /// The caption of a toolbar item: a command's plain caption, the separator, a submenu.
 QString itemCaption(const QString& name)
@@ -146,14 +152,14 @@ QWidget* CCustomizeDlg::makeToolbarPage()
     buttons->addStretch();
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(label("DLGCUSTOMIZE_TOOLBARLIST", page), 0, 0);
+    grid->addWidget(label("DLGCUSTOMIZE_TOOLBARLIST", toolbars_, page), 0, 0);
     grid->addWidget(toolbars_, 1, 0, 3, 1);
-    grid->addWidget(label("DLGCUSTOMIZE_CATEGORIES", page), 0, 1);
+    grid->addWidget(label("DLGCUSTOMIZE_CATEGORIES", toolbarCategories_, page), 0, 1);
     grid->addWidget(toolbarCategories_, 1, 1);
-    grid->addWidget(label("DLGCUSTOMIZE_COMMANDLIST", page), 2, 1);
+    grid->addWidget(label("DLGCUSTOMIZE_COMMANDLIST", toolbarCommands_, page), 2, 1);
     grid->addWidget(toolbarCommands_, 3, 1);
     grid->addLayout(buttons, 3, 2);
-    grid->addWidget(label("DLGCUSTOMIZE_TOOLBARITEMS", page), 0, 3);
+    grid->addWidget(label("DLGCUSTOMIZE_TOOLBARITEMS", toolbarItems_, page), 0, 3);
     grid->addWidget(toolbarItems_, 1, 3, 3, 1);
     return page;
 }
@@ -244,14 +250,14 @@ QWidget* CCustomizeDlg::makeKeyboardPage()
     connect(resetAll, &QPushButton::clicked, this, &CCustomizeDlg::resetAllKeys);
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(label("DLGCUSTOMIZE_CATEGORIES", page), 0, 0);
+    grid->addWidget(label("DLGCUSTOMIZE_CATEGORIES", keyCategories_, page), 0, 0);
     grid->addWidget(keyCategories_, 1, 0);
-    grid->addWidget(label("DLGCUSTOMIZE_COMMANDLIST", page), 2, 0);
+    grid->addWidget(label("DLGCUSTOMIZE_COMMANDLIST", keyCommands_, page), 2, 0);
     grid->addWidget(keyCommands_, 3, 0, 5, 1);
-    grid->addWidget(label("DLGCUSTOMIZE_CURRENTKEYS", page), 0, 1);
+    grid->addWidget(label("DLGCUSTOMIZE_CURRENTKEYS", currentKeys_, page), 0, 1);
     grid->addWidget(currentKeys_, 1, 1, 3, 1);
     grid->addWidget(remove, 1, 2);
-    grid->addWidget(label("DLGCUSTOMIZE_NEWKEY", page), 4, 1);
+    grid->addWidget(label("DLGCUSTOMIZE_NEWKEY", newKey_, page), 4, 1);
     grid->addWidget(newKey_, 5, 1);
     grid->addWidget(assign, 5, 2);
     grid->addWidget(assignedTo_, 6, 1);

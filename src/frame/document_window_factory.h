@@ -32,6 +32,9 @@ public:
     virtual bool activateNextPane(QWidget* window, bool previous) = 0;
     /// The text of the status bar's position pane while `window` is active.
     virtual QString positionText(QWidget* window) = 0;
+    /// The text of the pane beside it: the caret's place, the code point at the caret and the
+    /// size of the selection.
+    virtual QString caretText(QWidget* window) = 0;
 
     /// The editor font of every view; setting it re-flows all views.
     virtual QFont editorFont() const = 0;

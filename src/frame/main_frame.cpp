@@ -164,10 +164,13 @@ void CMainFrame::createStatusBar()
     QStatusBar* bar = statusBar();
     positionPane_ = new QLabel(bar);
     positionPane_->setObjectName(QStringLiteral("pane133"));
+    caretPane_ = new QLabel(bar);
+    caretPane_->setObjectName(QStringLiteral("paneCaret"));
     overwritePane_ = new QLabel(bar);
     overwritePane_->setObjectName(QStringLiteral("paneOvr"));
     overwritePane_->setAlignment(Qt::AlignCenter);
     overwritePane_->setMinimumWidth(overwritePane_->fontMetrics().horizontalAdvance(QStringLiteral("OVR")) + 12);
+    bar->addPermanentWidget(caretPane_);
     bar->addPermanentWidget(positionPane_);
     bar->addPermanentWidget(overwritePane_);
 }
@@ -221,10 +224,14 @@ void CMainFrame::updateCommandUI()
     if (!bars_ || !workspace_)
         return;
     bars_->updateActions([this](int id) { return commandState(id); });
+    refreshModifiedTitles();
     QWidget* window = activeDocumentWindow();
     const QString position = window ? factory_.positionText(window) : QString();
     positionPane_->setText(position);
     positionPane_->setVisible(!position.isEmpty());
+    const QString caret = window ? factory_.caretText(window) : QString();
+    caretPane_->setText(caret);
+    caretPane_->setVisible(!caret.isEmpty());
     overwritePane_->setText(text(languageText(factory_.overwriteMode() ? "STATUS_OVERWRITE" : "STATUS_INSERT")));
 }
 

@@ -110,6 +110,7 @@ public:
     std::function<QWidget*(int paneId, QWidget* parent)> paneContentFactory;
     void applySkin();
     QLabel* positionPane() const { return positionPane_; }
+    QLabel* caretPane() const { return caretPane_; }
     QLabel* overwritePane() const { return overwritePane_; }
 
     // ---- what the user is asked; replaceable so that tests need no modal dialogs ----
@@ -136,6 +137,7 @@ private:
         std::unique_ptr<CNorviaDoc> doc;
         QList<QWidget*> windows;
         int untitledNumber = 0; ///< for a document without a path
+        bool shownModified = false; ///< whether the tabs show the document as modified
     };
 
     void readSettings();
@@ -146,7 +148,11 @@ private:
     QWidget* addDocumentWindow(OpenDocument& entry);
     void closeWindow(QWidget* window);
     void removeDocument(CNorviaDoc* doc);
+    /// The window titles and tab captions of `doc`'s windows; a tab of a modified document
+    /// says so.
     void refreshTitles(const CNorviaDoc* doc);
+    /// Refreshes the titles of the documents whose modified flag changed since they were shown.
+    void refreshModifiedTitles();
     void onFocusChanged(QWidget* now);
     void onFormatFont();
     void onPreferences();
@@ -166,6 +172,7 @@ private:
     CommandBars* bars_ = nullptr;
     TabWorkspace* workspace_ = nullptr;
     QLabel* positionPane_ = nullptr;
+    QLabel* caretPane_ = nullptr;
     QLabel* overwritePane_ = nullptr;
     QDockWidget* helpPane_ = nullptr;
     QDockWidget* charInfoPane_ = nullptr;

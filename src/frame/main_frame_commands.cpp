@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMimeData>
 #include <QPalette>
@@ -38,6 +39,24 @@ QPalette bluePalette(const QStyle& style)
     palette.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xB2));
     palette.setColor(QPalette::Mid, QColor(0x9A, 0xB5, 0xDA));
     return palette;
+}
+
+/// `font` named by the style of its family that draws it (weight and slant), so that the font
+/// dialog selects that style rather than the first one of its list.
+QFont withStyleName(QFont font)
+{
+    const QStringList styles = QFontDatabase::styles(font.family());
+    if (styles.contains(font.styleName()))
+        return font;
+    for (const QString& style : styles) {
+        // QFontDatabase::italic() is false for an oblique style; the font's own flag is not.
+        const QFont candidate = QFontDatabase::font(font.family(), style, font.pointSize());
+        if (candidate.weight() == font.weight() && candidate.italic() == font.italic()) {
+            font.setStyleName(style);
+            break;
+        }
+    }
+    return font;
 }
 
 } // namespace
@@ -113,13 +132,20 @@ void CMainFrame::onPreferences()
 
 void CMainFrame::onFormatFont()
 {
-    QFontDialog dialog(factory_.editorFont(), this);
+    const QFont current = withStyleName(factory_.editorFont());
+    QFontDialog dialog(this);
     dialog.setWindowTitle(text(languageShortText("FORMAT_FONT")));
+    // The option first: setting it fills the lists again and selects their first entries.
     dialog.setOption(QFontDialog::MonospacedFonts);
+    dialog.setCurrentFont(current);
     if (!runDialog || !runDialog(dialog))
         return;
-    factory_.setEditorFont(dialog.selectedFont());
-    settings_.font = dialog.selectedFont().toString();
+    const QFont chosen = dialog.selectedFont();
+    if (chosen.family() == current.family() && chosen.styleName() == current.styleName() &&
+        chosen.pointSizeF() == current.pointSizeF())
+        return;
+    factory_.setEditorFont(chosen);
+    settings_.font = chosen.toString();
     update();
     updateCommandUI();
 }

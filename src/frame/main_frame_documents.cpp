@@ -69,16 +69,26 @@ QString CMainFrame::documentTitle(const CNorviaDoc* doc) const
 
 void CMainFrame::refreshTitles(const CNorviaDoc* doc)
 {
-    const OpenDocument* entry = entryOf(doc);
+    OpenDocument* entry = entryOf(doc);
     if (!entry)
         return;
     const QString title = documentTitle(doc);
+    entry->shownModified = doc->IsModified();
     // With several windows on one document each says which it is: "name:1", "name:2".
     for (int i = 0; i < entry->windows.size(); ++i) {
         const QString windowTitle = entry->windows.size() > 1 ? title + QStringLiteral(":%1").arg(i + 1) : title;
         entry->windows[i]->setWindowTitle(windowTitle);
-        workspace_->setTitle(entry->windows[i], windowTitle);
+        workspace_->setTitle(entry->windows[i], entry->shownModified
+                                                    ? text(languageText("DOC_MODIFIED_TAB")).arg(windowTitle)
+                                                    : windowTitle);
     }
+}
+
+void CMainFrame::refreshModifiedTitles()
+{
+    for (const auto& entry : documents_)
+        if (entry->doc->IsModified() != entry->shownModified)
+            refreshTitles(entry->doc.get());
 }
 
 QWidget* CMainFrame::addDocumentWindow(OpenDocument& entry)
@@ -147,6 +157,7 @@ bool CMainFrame::saveDocument(CNorviaDoc* doc)
             showFileError(pathOf(doc), text(languageText(fileErrorKey(error))));
         return false;
     }
+    refreshTitles(doc);
     recentFiles_.add(pathOf(doc));
     return true;
 }

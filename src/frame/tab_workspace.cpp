@@ -1,6 +1,7 @@
 #include "frame/tab_workspace.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -17,6 +18,7 @@ TabWorkspace::TabWorkspace(QWidget* parent) : QSplitter(parent)
 QTabWidget* TabWorkspace::addGroup(int index)
 {
     auto* tabs = new QTabWidget(this);
+    tabs->tabBar()->installEventFilter(this);
     tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs->tabBar(), &QWidget::customContextMenuRequested, this,
             [this, tabs](const QPoint& at) { showTabMenu(tabs, at); });
@@ -73,13 +75,105 @@ bool TabWorkspace::moveToNewGroup(QWidget* window, Qt::Orientation orientation)
 {
     if (!canMoveToNewGroup(window, orientation))
         return false;
+    moveToNewGroupAt(window, orientation, groupOf(window) + 1);
+    return true;
+}
+
+void TabWorkspace::moveToNewGroupAt(QWidget* window, Qt::Orientation orientation, int index)
+{
     setOrientation(orientation);
-    QTabWidget* target = addGroup(groupOf(window) + 1);
-    moveToGroup(window, target);
+    moveIntoGroup(window, addGroup(index));
     shareEqually();
+}
+
+void TabWorkspace::moveIntoGroup(QWidget* window, QTabWidget* target)
+{
+    moveToGroup(window, target);
+    removeEmptyGroups();
     active_ = nullptr;
     setActiveWindow(window);
-    return true;
+}
+
+bool TabWorkspace::dropWindow(QWidget* window, QPoint point)
+{
+    const int source = groupOf(window);
+    if (source < 0 || !rect().contains(point))
+        return false;
+    // The edges first: with one group, its area is the whole workspace.
+    const int edgeX = width() / 5;
+    const int edgeY = height() / 5;
+    Qt::Orientation edge = Qt::Horizontal;
+    bool atEdge = true;
+    bool after = true;
+    if (point.x() < edgeX || point.x() >= width() - edgeX) {
+        after = point.x() >= edgeX;
+    } else if (point.y() < edgeY || point.y() >= height() - edgeY) {
+        edge = Qt::Vertical;
+        after = point.y() >= edgeY;
+    } else {
+        atEdge = false;
+    }
+    if (atEdge) {
+        // A window alone in the only group has nowhere to go.
+        if ((count() > 1 && orientation() != edge) || (count() == 1 && group(source)->count() == 1))
+            return false;
+        moveToNewGroupAt(window, edge, after ? count() : 0);
+        return true;
+    }
+    for (int i = 0; i < count(); ++i) {
+        if (i != source && group(i)->geometry().contains(point)) {
+            moveIntoGroup(window, group(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TabWorkspace::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* bar = qobject_cast<QTabBar*>(watched);
+    if (!bar || !bar->parentWidget())
+        return QSplitter::eventFilter(watched, event);
+    const auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (tabs && mouse->button() == Qt::LeftButton)
+            dragged_ = tabs->widget(bar->tabAt(mouse->position().toPoint()));
+        break;
+    }
+    case QEvent::MouseMove:
+        // Outside its bar the tab leaves its group where the button is released.
+        if (dragged_) {
+            if (bar->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                bar->unsetCursor();
+            else
+                bar->setCursor(Qt::DragMoveCursor);
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!dragged_ || mouse->button() != Qt::LeftButton)
+            break;
+        bar->unsetCursor();
+        const QPoint at = mapFromGlobal(mouse->globalPosition().toPoint());
+        const QPointer<QWidget> window = dragged_;
+        dragged_ = nullptr;
+        if (!bar->rect().contains(mouse->position().toPoint())) {
+            // Once the tab bar has ended its own drag of the tab.
+            QMetaObject::invokeMethod(
+                this,
+                [this, window, at] {
+                    if (window)
+                        dropWindow(window, at);
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    }
+    default: break;
+    }
+    return QSplitter::eventFilter(watched, event);
 }
 
 bool TabWorkspace::canMoveToAdjacentGroup(QWidget* window, int step) const
@@ -92,10 +186,7 @@ bool TabWorkspace::moveToAdjacentGroup(QWidget* window, int step)
 {
     if (!canMoveToAdjacentGroup(window, step))
         return false;
-    moveToGroup(window, group(groupOf(window) + step));
-    removeEmptyGroups();
-    active_ = nullptr;
-    setActiveWindow(window);
+    moveIntoGroup(window, group(groupOf(window) + step));
     return true;
 }
 

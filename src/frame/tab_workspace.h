@@ -11,6 +11,9 @@ namespace norvia {
 /// The tabbed document area: a splitter of tab groups, each a QTabWidget whose tabs are
 /// document windows. There is always at least one group; empty groups other than the last
 /// one are removed. A tab's caption and tooltip are the full title of its window.
+///
+/// A tab dragged with the mouse out of its tab bar moves its window where it is dropped
+/// (see dropWindow); inside its bar it only changes its place among the tabs.
 class TabWorkspace : public QSplitter {
     Q_OBJECT
 public:
@@ -47,6 +50,16 @@ public:
     /// Whether there is a group `step` places after (1) or before (-1) that of `window`.
     bool canMoveToAdjacentGroup(QWidget* window, int step) const;
     bool moveToAdjacentGroup(QWidget* window, int step);
+    /// Moves `window` as a drop of its tab at `point` (in this widget's coordinates) does: on
+    /// an edge of the workspace (its outer fifth) into a new group there, beside the others
+    /// at the left and right edges, above or below them at the top and bottom edges; else
+    /// onto the area of another group, into that group. Groups lie in one direction, so an
+    /// edge across it takes nothing while there are several groups. False when nothing moved.
+    bool dropWindow(QWidget* window, QPoint point);
+
+protected:
+    /// Follows a tab dragged with the mouse in any group's tab bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void activeWindowChanged(QWidget* window);
@@ -55,14 +68,20 @@ signals:
 
 private:
     QTabWidget* addGroup(int index = -1);
+    /// Puts `window` into a new group at `index`, the groups lying in `orientation`.
+    void moveToNewGroupAt(QWidget* window, Qt::Orientation orientation, int index);
     void showTabMenu(QTabWidget* tabs, const QPoint& at);
     QTabWidget* activeGroup() const;
     void moveToGroup(QWidget* window, QTabWidget* target);
+    /// The same, then drops an emptied group and makes `window` the active window.
+    void moveIntoGroup(QWidget* window, QTabWidget* target);
     void removeEmptyGroups();
     /// Gives every group the same share of the space.
     void shareEqually();
 
     QPointer<QWidget> active_;
+    /// The window whose tab the left mouse button holds, or null.
+    QPointer<QWidget> dragged_;
 };
 
 } // namespace norvia

@@ -95,6 +95,9 @@ public:
 
     // ---- status text and commands ----
     std::u16string statusText() const;
+    /// The caret's place in the units of the edit format, the code point at the caret and the
+    /// size of the selection, for the status bar pane beside statusText's.
+    std::u16string caretStatusText() const;
     /// n with the language's group separator between groups of three digits.
     static std::u16string formatNumber(int64_t n);
     void onEditFormat(int id);

@@ -4,7 +4,9 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "document/norvia_doc.h"
 #include "language/language_table.h"
@@ -24,11 +26,29 @@ std::u16string ascii(const char* text)
     return out;
 }
 
-std::u16string hex8(int64_t value)
+std::u16string hex(int64_t value, int digits)
 {
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%08llX", static_cast<unsigned long long>(value));
+    std::snprintf(buffer, sizeof buffer, "%0*llX", digits, static_cast<unsigned long long>(value));
     return ascii(buffer);
+}
+
+std::u16string hex8(int64_t value)
+{
+    return hex(value, 8);
+}
+
+/// The language text `key` with %1, %2, ... replaced by `args`.
+std::u16string textWith(const char* key, std::initializer_list<std::u16string> args)
+{
+    std::u16string text = languageText(key);
+    char16_t number = u'1';
+    for (const std::u16string& arg : args) {
+        const std::u16string mark = {u'%', number++};
+        if (const auto at = text.find(mark); at != std::u16string::npos)
+            text.replace(at, mark.size(), arg);
+    }
+    return text;
 }
 
 } // namespace
@@ -98,6 +118,37 @@ std::u16string CNorviaView::statusText() const
         }
     }
     return text + u" (" + formatNumber(total) + u" " + languageText(unitsKey) + u")";
+}
+
+std::u16string CNorviaView::caretStatusText() const
+{
+    const int caret = doc_.caretChar;
+    const int count = doc_.charCount();
+    std::u16string text;
+    if (isTextFormat(editFormat_)) {
+        const int line = tables_.lineOfChar(caret).first;
+        const int lineStart = tables_.unitToCharIndex(tables_.lineRange(line).first);
+        text = textWith("STATUS_LINECOL", {formatNumber(line + 1), formatNumber(caret - lineStart + 1)});
+    } else {
+        text = textWith("STATUS_OFFSET", {hex8(tables_.charToUnits(caret).first)});
+    }
+    if (caret >= 0 && caret < count)
+        text += u"  " + textWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
+    const int first = std::clamp(std::min(caret, doc_.anchorChar), 0, count);
+    const int end = std::clamp(std::max(caret, doc_.anchorChar), 0, count);
+    if (end > first) {
+        const auto byteOffset = [this, count](int ch) {
+            if (ch >= count)
+                return doc_.byteLength();
+            int length = 0;
+            int offset = 0;
+            doc_.charSpan(ch, length, offset);
+            return offset;
+        };
+        text += u"  " + textWith("STATUS_SELECTION", {formatNumber(end - first),
+                                                      formatNumber(byteOffset(end) - byteOffset(first))});
+    }
+    return text;
 }
 
 void CNorviaView::onEditFormat(int id)

@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/norvia_app.h"
@@ -19,6 +21,7 @@
 #include "charinfo/pane/help_view.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame.h"
+#include "frame/tab_workspace.h"
 #include "frame/qt_test_app.h"
 #include "language/language_table.h"
 #include "view/child_frame.h"
@@ -152,13 +155,42 @@ TEST_F(AppStart, NewAndOpenAreTheApplicationsCommands)
     EXPECT_TRUE(frame.executeCommand(ID_FILE_NEW));
     EXPECT_EQ(frame.documents().size(), 1u);
     const QString path = writeFile("picked.txt", "p");
-    app->askOpenPath = [path] { return path; };
+    app->askOpenPath = [path](const QString&) { return path; };
     EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
     ASSERT_EQ(frame.documents().size(), 2u);
     EXPECT_EQ(frame.activeDocument()->bytes(), "p");
-    app->askOpenPath = [] { return QString(); };
+    app->askOpenPath = [](const QString&) { return QString(); };
     EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
     EXPECT_EQ(frame.documents().size(), 2u);
+}
+
+TEST_F(AppStart, OpenStartsInTheActiveDocumentsFolderElseTheLastOneElseTheDocuments)
+{
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    QDir(dir.path()).mkpath("picked");
+    QDir(dir.path()).mkpath("other");
+    const QString picked = writeFile("picked/a.txt", "a");
+    const QString other = writeFile("other/b.txt", "b");
+    QString startedIn;
+    QString answer;
+    app->askOpenPath = [&](const QString& folder) {
+        startedIn = folder;
+        return answer;
+    };
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN)); // cancelled
+    EXPECT_EQ(startedIn, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+
+    answer = picked;
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    frame.openDocumentFile(other);
+    answer.clear();
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    EXPECT_EQ(startedIn, QFileInfo(other).absolutePath());
+
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_NEW)); // active and without a folder
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_OPEN));
+    EXPECT_EQ(startedIn, QFileInfo(picked).absolutePath());
 }
 
 TEST_F(AppStart, AboutBoxLinksRunTheHelpCommands)
@@ -239,6 +271,60 @@ TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
     EXPECT_EQ(app->findController()->findDialog(), nullptr);
     EXPECT_TRUE(frame.executeCommand(ID_EDIT_FIND));
     EXPECT_NE(app->findController()->findDialog(), nullptr);
+}
+
+TEST_F(AppStart, TabOfTheDocumentSaysModifiedUntilUndoComesBackToTheSavedBytes)
+{
+    const QString path = writeFile("tab.txt", "abc");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    QWidget* window = frame.activeDocumentWindow();
+    CNorviaView* view = app->documentWindows().viewOf(window);
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &key);
+    frame.updateCommandUI(); // as the idle update does
+    EXPECT_EQ(frame.workspace().title(window), QStringLiteral("tab.txt*"));
+    EXPECT_TRUE(frame.executeCommand(ID_EDIT_UNDO));
+    frame.updateCommandUI();
+    EXPECT_EQ(frame.workspace().title(window), QStringLiteral("tab.txt"));
+}
+
+TEST_F(AppStart, CaretPaneShowsThePlaceTheCodePointAndTheSelection)
+{
+    // a, e acute (2 bytes), line break, x, y, z
+    const QString path = writeFile("caret.txt", "a\xC3\xA9\nxyz");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.executeCommand(ID_FORMAT_READ_UTF8);
+    CNorviaDoc* doc = frame.activeDocument();
+    ASSERT_EQ(doc->charCount(), 6);
+    struct Case {
+        int editFormat;
+        int caret;
+        int anchor;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ID_FORMAT_EDIT_TEXT, 0, 0, "Ln 1, Col 1  U+0061"},
+        {ID_FORMAT_EDIT_TEXT, 4, 1, "Ln 2, Col 2  U+0079  3 characters, 4 bytes selected"},
+        {ID_FORMAT_EDIT_TEXTMARKUP, 6, 6, "Ln 2, Col 4"},
+        {ID_FORMAT_EDIT_UTF8, 1, 1, "Offset 00000001  U+00E9"},
+        {ID_FORMAT_EDIT_UTF8, 3, 6, "Offset 00000004  U+0078  3 characters, 3 bytes selected"},
+        {ID_FORMAT_EDIT_UTF16, 4, 4, "Offset 00000004  U+0079"},
+        {ID_FORMAT_EDIT_UTF32, 2, 0, "Offset 00000002  U+000A  2 characters, 3 bytes selected"},
+        {ID_FORMAT_EDIT_BINARY, 5, 5, "Offset 00000005  U+007A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        frame.executeCommand(c.editFormat);
+        doc->caretChar = c.caret;
+        doc->anchorChar = c.anchor;
+        frame.updateCommandUI();
+        EXPECT_EQ(frame.caretPane()->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(frame.caretPane()->isVisibleTo(&frame));
+    }
 }
 
 enum class Owner { View, Document, Frame, Find, App };

@@ -79,17 +79,17 @@ TEST_F(SingleInstanceTest, FirstListensOnlyForItsUserAndLaterStartsConnect)
     EXPECT_EQ(secondRole, SingleInstance::Role::Second);
 }
 
-TEST_F(SingleInstanceTest, EveryNameArrivesInOrderAndItsAnswerComesBack)
+TEST_F(SingleInstanceTest, EveryNameIsTakenAtOnceAndOpensInOrderAfterwards)
 {
     SingleInstance first;
     ASSERT_EQ(first.claim(), SingleInstance::Role::First);
-    QStringList received;
+    QStringList opened;
     int done = 0;
-    first.onMessage = [&](quint32 type, const QString& name) {
-        received << QStringLiteral("%1:%2").arg(type).arg(name);
-        return !name.contains(QStringLiteral("missing"));
+    first.onFileName = [&](const QString& name) { opened << name; };
+    first.onSecondStartDone = [&] {
+        ++done;
+        EXPECT_EQ(opened.size(), 3) << "the window comes forward after the names have opened";
     };
-    first.onSecondStartDone = [&] { ++done; };
 
     std::vector<bool> answers;
     whileServing([&] {
@@ -98,18 +98,54 @@ TEST_F(SingleInstanceTest, EveryNameArrivesInOrderAndItsAnswerComesBack)
             return;
         answers.push_back(second.sendFileName(QStringLiteral("/tmp/a b.txt")));
         answers.push_back(second.sendFileName(QString::fromUtf8("/tmp/\xC3\xA9\xE5\x90\x8D\xF0\x9F\x98\x80.txt")));
-        answers.push_back(second.sendFileName(QStringLiteral("/tmp/missing")));
         answers.push_back(second.sendMessage(7, QStringLiteral("/tmp/other type")));
+        answers.push_back(second.sendFileName(QStringLiteral("/tmp/missing")));
         second.finish();
     });
-    EXPECT_EQ(received, QStringList({"0:/tmp/a b.txt", QString::fromUtf8("0:/tmp/\xC3\xA9\xE5\x90\x8D\xF0\x9F\x98\x80.txt"),
-                                     "0:/tmp/missing", "7:/tmp/other type"}));
-    EXPECT_EQ(answers, std::vector<bool>({true, true, false, true}));
     QElapsedTimer clock;
     clock.start();
     while (done == 0 && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Only type 0 is a file name; every name is answered before it is opened.
+    EXPECT_EQ(answers, std::vector<bool>({true, true, false, true}));
+    EXPECT_EQ(opened, QStringList({"/tmp/a b.txt", QString::fromUtf8("/tmp/\xC3\xA9\xE5\x90\x8D\xF0\x9F\x98\x80.txt"),
+                                   "/tmp/missing"}));
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(SingleInstanceTest, SenderMayVanishWhileItsNameShowsAMessage)
+{
+    SingleInstance first;
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    // Opening the first name shows a "message": an event loop of its own, during which the
+    // sender ends and another start hands over a name of its own.
+    QStringList opened;
+    bool answered = false;
+    QLocalSocket sender;
+    first.onFileName = [&](const QString& name) {
+        opened << name;
+        if (opened.size() > 1)
+            return;
+        answered = sender.waitForReadyRead(2000) && sender.read(1) == QByteArray("\1", 1);
+        sender.abort();
+        whileServing([&] {
+            SingleInstance later;
+            if (later.claim() == SingleInstance::Role::Second && later.sendFileName(QStringLiteral("/tmp/later")))
+                later.finish();
+        });
+        EXPECT_EQ(opened.size(), 1) << "a name never opens while another is opening";
+    };
+    sender.connectToServer(SingleInstance::serverPath());
+    ASSERT_TRUE(sender.waitForConnected(2000));
+    const char message[] = {0, 0, 0, 0, 4, 0, 0, 0, 'x', 0, 0, 0};
+    sender.write(message, sizeof message);
+    ASSERT_TRUE(sender.waitForBytesWritten(2000));
+    QElapsedTimer clock;
+    clock.start();
+    while (opened.size() < 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(opened, QStringList({"x", "/tmp/later"}));
 }
 
 TEST_F(SingleInstanceTest, MalformedMessageDropsTheConnectionWithoutOpening)
@@ -117,7 +153,7 @@ TEST_F(SingleInstanceTest, MalformedMessageDropsTheConnectionWithoutOpening)
     SingleInstance first;
     ASSERT_EQ(first.claim(), SingleInstance::Role::First);
     int messages = 0;
-    first.onMessage = [&](quint32, const QString&) { return ++messages > 0; };
+    first.onFileName = [&](const QString&) { ++messages; };
     bool dropped = false;
     whileServing([&] {
         QLocalSocket socket;

@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_dlg.h"
@@ -128,6 +130,39 @@ TEST(FindDialogKeys, TheMainWindowsFindNextKeyWorksInTheDialog)
     QApplication::setActiveWindow(dialog);
     QTest::keyClick(dialog->findEdit(), Qt::Key_F3);
     EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(FindViewFixture, TheFindDialogHasTheFocusAgainWhenTheFinishedMessageCloses)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    openAt("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0);
+    FindController withMessages(&mainWindow, [this] { return view.get(); });
+    withMessages.state().findText = u"x";
+    withMessages.onEditFind();
+    CFindDlg* dialog = withMessages.findDialog();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    dialog->findEdit()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), dialog->findEdit());
+
+    // The message of a pass without a match: closed with Enter as soon as it is up.
+    bool messageShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messageShown = true;
+            message->accept();
+        }
+    });
+    closer.start(10);
+    // Enter in the find field presses Find Next, the default button.
+    QTest::keyClick(dialog->findEdit(), Qt::Key_Return);
+    closer.stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->findEdit());
 }
 
 TEST_F(FindViewFixture, ClosingForgetsTheDialogButNotTheState)

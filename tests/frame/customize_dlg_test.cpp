@@ -9,6 +9,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/command_bars.h"
 #include "frame/customize_dlg.h"
 #include "frame/main_frame_fixture.h"
@@ -51,6 +54,38 @@ TEST_F(Customize, IsOpenedByTheCommandAndTranslated)
     EXPECT_TRUE(frame->executeCommand(XTP_ID_CUSTOMIZE));
     EXPECT_EQ(title, QStringLiteral("Customize"));
     EXPECT_EQ(pages, QStringList({"Toolbars", "Keyboard", "Options"}));
+}
+
+TEST_F(Customize, LabelsShowMnemonicsThatMoveTheFocusToTheirField)
+{
+    CCustomizeDlg dialog(bars());
+    struct Case {
+        QString text;
+        QWidget* field;
+    };
+    const std::vector<Case> cases = {
+        {"Tool&bars:", dialog.toolbarList()},
+        {"C&ategories:", dialog.toolbarCategoryBox()},
+        {"Comman&ds:", dialog.toolbarCommandList()},
+        {"Buttons on the &toolbar:", dialog.toolbarItemList()},
+        {"C&ategories:", dialog.keyCategoryBox()},
+        {"Comman&ds:", dialog.keyCommandList()},
+        {"C&urrent keys:", dialog.currentKeyList()},
+        {"Press &new shortcut key:", dialog.newKeyEdit()},
+    };
+    std::vector<QWidget*> buddies;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains(QLatin1Char('&')))
+            continue;
+        // Without a buddy a label shows its "&" as it stands.
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        const auto expected = std::find_if(cases.begin(), cases.end(), [&](const Case& c) {
+            return c.text == label->text() && c.field == label->buddy();
+        });
+        EXPECT_NE(expected, cases.end()) << label->text().toStdString();
+        buddies.push_back(label->buddy());
+    }
+    EXPECT_EQ(buddies.size(), cases.size());
 }
 
 TEST_F(Customize, ToolbarButtonsAreAddedMovedRemovedAndReset)

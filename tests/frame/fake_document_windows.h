@@ -64,6 +64,10 @@ public:
     {
         return QStringLiteral("%1 bytes").arg(static_cast<FakeWindow*>(window)->doc.byteLength());
     }
+    QString caretText(QWidget* window) override
+    {
+        return QStringLiteral("caret %1").arg(static_cast<FakeWindow*>(window)->doc.caretChar);
+    }
     QFont editorFont() const override { return font; }
     void setEditorFont(const QFont& f) override
     {

@@ -163,11 +163,14 @@ TEST_F(MainFrameBars, UpdateHandlersCheckSkinStatusBarAndFormats)
 TEST_F(MainFrameBars, StatusPanesFollowTheActiveViewAndTheOverwriteMode)
 {
     EXPECT_TRUE(frame->positionPane()->text().isEmpty());
+    EXPECT_TRUE(frame->caretPane()->text().isEmpty());
     const QString path = writeFile(QStringLiteral("five.bin"), "12345");
-    frame->openDocumentFile(path);
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    doc->caretChar = 3;
     factory.overwrite = false;
     frame->updateCommandUI();
     EXPECT_EQ(frame->positionPane()->text(), QStringLiteral("5 bytes"));
+    EXPECT_EQ(frame->caretPane()->text(), QStringLiteral("caret 3"));
     EXPECT_EQ(frame->overwritePane()->text(), QStringLiteral("INS"));
 }
 

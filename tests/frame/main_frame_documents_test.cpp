@@ -3,7 +3,9 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QListView>
 #include <QComboBox>
 #include <QToolBar>
 
@@ -93,6 +95,32 @@ TEST_F(MainFrameDocuments, SaveWritesTheBytesAndSaveAsTakesTheNewName)
     EXPECT_EQ(recent.entries().front(), savePath);
 }
 
+TEST_F(MainFrameDocuments, TabsOfAModifiedDocumentSaySoUntilItIsSavedOrBackAsSaved)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    frame->executeCommand(ID_WINDOW_NEW);
+    const QList<QWidget*> windows = frame->workspace().windows();
+    ASSERT_EQ(windows.size(), 2);
+    const auto tabs = [&] { return QStringList({frame->workspace().title(windows[0]), frame->workspace().title(windows[1])}); };
+
+    doc->writeBytes(0, "x");
+    doc->SetModifiedFlag(true);
+    frame->updateCommandUI();
+    EXPECT_EQ(tabs(), QStringList({"a.txt:1*", "a.txt:2*"}));
+    EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("a.txt:1"));
+
+    // Undo back to the bytes on disk clears the flag.
+    doc->SetModifiedFlag(false);
+    frame->updateCommandUI();
+    EXPECT_EQ(tabs(), QStringList({"a.txt:1", "a.txt:2"}));
+
+    doc->SetModifiedFlag(true);
+    frame->updateCommandUI();
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_SAVE));
+    EXPECT_EQ(tabs(), QStringList({"a.txt:1", "a.txt:2"}));
+}
+
 TEST_F(MainFrameDocuments, SaveOfAnUntitledDocumentAsksForANameAndCancelKeepsItModified)
 {
     CNorviaDoc* doc = frame->newDocument();
@@ -163,12 +191,12 @@ TEST_F(MainFrameDocuments, ClosingOneOfTwoWindowsKeepsTheDocumentWithoutAsking)
     frame->executeCommand(ID_WINDOW_NEW);
     const QList<QWidget*> windows = frame->workspace().windows();
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1:1"));
-    EXPECT_EQ(frame->workspace().title(windows[1]), QStringLiteral("Untitled1:2"));
+    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1:1*"));
+    EXPECT_EQ(frame->workspace().title(windows[1]), QStringLiteral("Untitled1:2*"));
     emit frame->workspace().closeRequested(windows[1]);
     EXPECT_TRUE(prompts.isEmpty());
     ASSERT_EQ(frame->workspace().windows().size(), 1);
-    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1"));
+    EXPECT_EQ(frame->workspace().title(windows[0]), QStringLiteral("Untitled1*"));
     emit frame->workspace().closeRequested(windows[0]);
     EXPECT_EQ(prompts.size(), 1); // the last window of a modified document asks
 }
@@ -248,6 +276,62 @@ TEST_F(MainFrameDocuments, FontDialogOffersMonospacedFontsAndSetsTheEditorFont)
     EXPECT_TRUE(monospacedOnly);
     EXPECT_EQ(factory.fontChanges, 1);
     EXPECT_EQ(factory.font.pointSize(), 16);
+}
+
+/// The font dialog's list of sizes (the one that offers "72").
+QListView* sizeList(QFontDialog& dialog)
+{
+    for (QListView* list : dialog.findChildren<QListView*>())
+        if (!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("72"), 1, Qt::MatchExactly)
+                 .isEmpty())
+            return list;
+    return nullptr;
+}
+
+TEST_F(MainFrameDocuments, FontDialogStartsFromTheEditorFontExactly)
+{
+    struct Case {
+        QString style;
+        int pointSize;
+    };
+    for (const Case& c : {Case{"Book", 10}, Case{"Bold", 12}, Case{"Oblique", 9}, Case{"Bold Oblique", 11}}) {
+        SCOPED_TRACE(c.style.toStdString());
+        const QFont start = QFontDatabase::font(QStringLiteral("DejaVu Sans Mono"), c.style, c.pointSize);
+        // Fonts as the settings keep them: family, size, weight and slant, no style name.
+        QFont plain(start.family(), c.pointSize, start.weight(), start.italic());
+        factory.font = plain;
+        factory.fontChanges = 0;
+        QFont shown;
+        dialogAction = [&](QDialog& dialog) {
+            shown = dynamic_cast<QFontDialog&>(dialog).currentFont();
+            dialog.accept();
+            return true;
+        };
+        frame->executeCommand(ID_FORMAT_FONT);
+        EXPECT_EQ(shown.family(), start.family());
+        EXPECT_EQ(shown.styleName(), c.style);
+        EXPECT_EQ(shown.pointSize(), c.pointSize);
+        EXPECT_EQ(factory.fontChanges, 0) << "OK without a change changes nothing";
+
+        // Only the size changes.
+        dialogAction = [&](QDialog& dialog) {
+            auto& fonts = dynamic_cast<QFontDialog&>(dialog);
+            QListView* sizes = sizeList(fonts);
+            if (!sizes)
+                return false;
+            sizes->setCurrentIndex(
+                sizes->model()->match(sizes->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("20"), 1, Qt::MatchExactly)
+                    .value(0));
+            fonts.accept();
+            return true;
+        };
+        frame->executeCommand(ID_FORMAT_FONT);
+        EXPECT_EQ(factory.fontChanges, 1);
+        EXPECT_EQ(factory.font.family(), start.family());
+        EXPECT_EQ(factory.font.italic(), start.italic());
+        EXPECT_EQ(factory.font.weight(), start.weight());
+        EXPECT_EQ(factory.font.pointSize(), 20);
+    }
 }
 
 } // namespace

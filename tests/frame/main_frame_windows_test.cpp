@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,6 +81,72 @@ TEST_F(MainFrameWindows, TabsMoveIntoNewAndNeighbouringGroups)
     EXPECT_EQ(workspace.groupCount(), 1); // the emptied group went away
     EXPECT_EQ(workspace.group(0)->count(), 3);
     EXPECT_EQ(frame->activeDocumentWindow(), windows[1]);
+}
+
+/// Drags the tab of `window` with the mouse to `to` (workspace coordinates) and drops it.
+void dragTab(TabWorkspace& workspace, QWidget* window, QPoint to)
+{
+    QTabWidget* tabs = workspace.group(workspace.groupOf(window));
+    QTabBar* bar = tabs->tabBar();
+    const QPoint from = bar->tabRect(tabs->indexOf(window)).center();
+    const QPoint target = bar->mapFrom(&workspace, to);
+    const auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + target) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, target, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainFrameWindows, DraggedTabsMoveToTheGroupOrTheEdgeTheyAreDroppedOn)
+{
+    frame->resize(1000, 800);
+    frame->show();
+    for (int i = 0; i < 4; ++i)
+        frame->newDocument();
+    TabWorkspace& workspace = frame->workspace();
+    const QList<QWidget*> windows = workspace.windows();
+    const QPoint middle = workspace.rect().center();
+    const QPoint rightEdge(workspace.width() - 5, middle.y());
+    const QPoint bottomEdge(middle.x(), workspace.height() - 5);
+
+    // Dropped in its own group's middle: nothing moves.
+    dragTab(workspace, windows[1], middle);
+    EXPECT_EQ(workspace.groupCount(), 1);
+
+    dragTab(workspace, windows[1], rightEdge);
+    ASSERT_EQ(workspace.groupCount(), 2);
+    EXPECT_EQ(workspace.orientation(), Qt::Horizontal);
+    EXPECT_EQ(workspace.groupOf(windows[1]), 1);
+    EXPECT_EQ(frame->activeDocumentWindow(), windows[1]);
+
+    // Onto the other group's area.
+    dragTab(workspace, windows[2], workspace.group(1)->geometry().center());
+    EXPECT_EQ(workspace.groupOf(windows[2]), 1);
+    EXPECT_EQ(workspace.group(1)->count(), 2);
+    EXPECT_EQ(frame->activeDocumentWindow(), windows[2]);
+
+    // The left edge: a new first group. The bottom edge lies across the groups: nothing moves.
+    dragTab(workspace, windows[3], QPoint(5, middle.y()));
+    ASSERT_EQ(workspace.groupCount(), 3);
+    EXPECT_EQ(workspace.groupOf(windows[3]), 0);
+    dragTab(workspace, windows[0], bottomEdge);
+    EXPECT_EQ(workspace.groupCount(), 3);
+    EXPECT_EQ(workspace.groupOf(windows[0]), 1);
+
+    // The last tab of a group leaves it for another; its emptied group goes.
+    dragTab(workspace, windows[3], workspace.group(1)->geometry().center());
+    EXPECT_EQ(workspace.groupCount(), 2);
+    EXPECT_EQ(workspace.groupOf(windows[3]), 0);
+
+    workspace.cascade();
+    dragTab(workspace, windows[0], bottomEdge);
+    ASSERT_EQ(workspace.groupCount(), 2);
+    EXPECT_EQ(workspace.orientation(), Qt::Vertical);
+    EXPECT_EQ(workspace.groupOf(windows[0]), 1);
 }
 
 TEST_F(MainFrameWindows, TabContextMenuOffersTheGroupMovesThatCanBeMade)

@@ -1,5 +1,6 @@
 #include "editing/find/find_controller.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <memory>
@@ -22,8 +23,12 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
     : dialogParent_(dialogParent), activeView_(std::move(activeView))
 {
     showSearchDone = [this] {
-        QMessageBox::information(dialogParent_, QString::fromStdU16String(languageText("APP_TITLE")),
-                                 searchDoneText());
+        // The message belongs to the window it was asked from (the Find dialog when its Find
+        // Next ran), which has the focus again when the message closes.
+        const QPointer<QWidget> owner = QApplication::activeWindow() ? QApplication::activeWindow() : dialogParent_;
+        QMessageBox::information(owner, QString::fromStdU16String(languageText("APP_TITLE")), searchDoneText());
+        if (owner)
+            owner->activateWindow();
     };
     runGotoDialog = [](CGotoDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     auto update = [this](CCmdUI& ui) { onUpdateEditFind(ui); };
