@@ -1,0 +1,159 @@
+// The encoding detector: its speed on a 100 MB file, sampled and whole, and, when
+// NORVIA_DETECTOR_CORPUS names a folder made by tools/detector_corpus.py, how often its best
+// candidate is right for each true encoding. NORVIA_DETECTOR_LARGE may name the 100 MB file
+// (tools/detector_corpus.py large); without it the benchmark makes one of mixed UTF-8 text.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_util.h"
+#include "document/char_index.h"
+#include "document/codepage/codepage.h"
+#include "document/encoding_detector.h"
+#include "document/read_formats.h"
+#include "framework/command_ids.h"
+
+namespace norvia {
+namespace {
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string& largeText()
+{
+    static const std::string text = [] {
+        if (const char* path = std::getenv("NORVIA_DETECTOR_LARGE"))
+            return readFile(path);
+        return bench::repeatTo(bench::kUtf8TextLine, 100 * 1000 * 1000);
+    }();
+    return text;
+}
+
+void BM_DetectLarge(benchmark::State& state)
+{
+    const std::string& text = largeText();
+    const bool whole = state.range(0) != 0;
+    for (auto _ : state) {
+        const EncodingReport report = detectEncoding(text, whole);
+        benchmark::DoNotOptimize(report.candidates.data());
+        if (report.candidates.front().readFormat != ID_FORMAT_READ_UTF8)
+            state.SkipWithError("the best candidate of UTF-8 text is not UTF-8");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_DetectLarge)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The read format and code page of each Python codec of the corpus.
+struct Truth {
+    int readFormat;
+    uint32_t codePage;
+};
+
+const std::map<std::string, Truth> kCodecs = {
+    {"utf_8", {ID_FORMAT_READ_UTF8, 0}},         {"utf_16_le", {ID_FORMAT_READ_UTF16, 0}},
+    {"utf_16_be", {ID_FORMAT_READ_UTF16BE, 0}},  {"utf_32_le", {ID_FORMAT_READ_UTF32, 0}},
+    {"utf_32_be", {ID_FORMAT_READ_UTF32BE, 0}},  {"cp1250", {ID_FORMAT_READ_CODEPAGE, 1250}},
+    {"cp1251", {ID_FORMAT_READ_CODEPAGE, 1251}}, {"cp1252", {ID_FORMAT_READ_CODEPAGE, 1252}},
+    {"cp1253", {ID_FORMAT_READ_CODEPAGE, 1253}}, {"cp1254", {ID_FORMAT_READ_CODEPAGE, 1254}},
+    {"cp1255", {ID_FORMAT_READ_CODEPAGE, 1255}}, {"cp1256", {ID_FORMAT_READ_CODEPAGE, 1256}},
+    {"cp1257", {ID_FORMAT_READ_CODEPAGE, 1257}}, {"cp866", {ID_FORMAT_READ_CODEPAGE, 866}},
+    {"cp874", {ID_FORMAT_READ_CODEPAGE, 874}},   {"cp932", {ID_FORMAT_READ_CODEPAGE, 932}},
+    {"gbk", {ID_FORMAT_READ_CODEPAGE, 936}},     {"cp949", {ID_FORMAT_READ_CODEPAGE, 949}},
+    {"cp950", {ID_FORMAT_READ_CODEPAGE, 950}},   {"euc_jp", {ID_FORMAT_READ_CODEPAGE, 51932}},
+    {"gb18030", {ID_FORMAT_READ_CODEPAGE, 54936}}, {"koi8_r", {ID_FORMAT_READ_CODEPAGE, 20866}},
+    {"koi8_u", {ID_FORMAT_READ_CODEPAGE, 21866}}, {"latin_1", {ID_FORMAT_READ_CODEPAGE, 28591}},
+    {"iso8859_2", {ID_FORMAT_READ_CODEPAGE, 28592}}, {"iso8859_5", {ID_FORMAT_READ_CODEPAGE, 28595}},
+    {"iso8859_6", {ID_FORMAT_READ_CODEPAGE, 28596}}, {"iso8859_7", {ID_FORMAT_READ_CODEPAGE, 28597}},
+    {"iso8859_8", {ID_FORMAT_READ_CODEPAGE, 28598}}, {"iso8859_9", {ID_FORMAT_READ_CODEPAGE, 28599}},
+    {"iso8859_13", {ID_FORMAT_READ_CODEPAGE, 28603}}, {"iso8859_15", {ID_FORMAT_READ_CODEPAGE, 28605}},
+};
+
+/// The code points of `bytes` read as the document reads them.
+std::vector<uint32_t> decodeAll(const std::string& bytes, int format, uint32_t codePage)
+{
+    const codepage::CodePage* tables = format == ID_FORMAT_READ_CODEPAGE ? codepage::CodePage::get(codePage) : nullptr;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    CharIndex index;
+    index.rebuild(data, bytes.size(), format, tables);
+    std::vector<uint32_t> out;
+    index.forEachChar([&](int offset, int length, uint8_t quote) {
+        out.push_back(decodeChar(format, data + offset, static_cast<std::size_t>(length), quote, tables));
+    });
+    return out;
+}
+
+/// Per true encoding, how often the best candidate is right: the true format, or one that
+/// reads the file as exactly the same characters.
+void reportCorpus(const char* folder)
+{
+    struct Tally {
+        int right = 0;
+        int files = 0;
+        int smallRight = 0;
+        int smallFiles = 0;
+        std::map<std::string, int> misses;
+    };
+    std::map<std::string, Tally> tallies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t cut = name.find("__");
+        const auto codec = kCodecs.find(name.substr(0, cut));
+        if (cut == std::string::npos || codec == kCodecs.end())
+            continue;
+        const std::size_t sizeAt = name.find("__", cut + 2) + 2;
+        const bool small = std::atoi(name.c_str() + sizeAt) < 4096;
+        const std::string bytes = readFile(entry.path());
+        const Truth truth = codec->second;
+        const EncodingCandidate best = detectEncoding(bytes).candidates.front();
+        const bool right = (best.readFormat == truth.readFormat && best.codePage == truth.codePage) ||
+                           decodeAll(bytes, best.readFormat, best.codePage) ==
+                               decodeAll(bytes, truth.readFormat, truth.codePage);
+        Tally& tally = tallies[codec->first];
+        (small ? tally.smallRight : tally.right) += right;
+        (small ? tally.smallFiles : tally.files) += 1;
+        if (!right)
+            ++tally.misses[std::to_string(best.readFormat) + "/" + std::to_string(best.codePage) + " " +
+                           name.substr(cut + 2, sizeAt - cut - 4)];
+    }
+    int right = 0;
+    int files = 0;
+    std::printf("%-12s %16s %16s\n", "encoding", "files >= 4 KB", "files of 1 KB");
+    for (const auto& [codec, tally] : tallies) {
+        right += tally.right;
+        files += tally.files;
+        std::printf("%-12s %4d/%-4d %5.1f%% %4d/%-4d %5.1f%%\n", codec.c_str(), tally.right, tally.files,
+                    100.0 * tally.right / std::max(tally.files, 1), tally.smallRight, tally.smallFiles,
+                    100.0 * tally.smallRight / std::max(tally.smallFiles, 1));
+    }
+    std::printf("%-12s %4d/%-4d %5.1f%%\n", "all", right, files, 100.0 * right / std::max(files, 1));
+    for (const auto& [codec, tally] : tallies)
+        for (const auto& [miss, count] : tally.misses)
+            std::printf("missed %s: %s x%d\n", codec.c_str(), miss.c_str(), count);
+    std::fflush(stdout);
+}
+
+} // namespace
+} // namespace norvia
+
+int main(int argc, char** argv)
+{
+    if (const char* folder = std::getenv("NORVIA_DETECTOR_CORPUS"))
+        norvia::reportCorpus(folder);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

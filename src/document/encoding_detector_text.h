@@ -1,0 +1,73 @@
+#pragma once
+
+// The evidence that a run of decoded characters is text: the weights of single characters
+// and of neighbours, summed into what speaks for and what speaks against a reading. Private
+// to the encoding detector.
+
+#include <array>
+#include <cstdint>
+
+namespace norvia::detection {
+
+/// The language profiles: for each, the letters beyond ASCII its text uses.
+constexpr int kProfileCount = 26;
+
+/// The weight of a malformed unit, a control or an unassigned character.
+constexpr double kBadWeight = 8.0;
+
+/// Sums the evidence of decoded characters, fed one by one (feed) or counted (addChar and
+/// addPair, for a histogram of the stream).
+class TextEvidence {
+public:
+    /// One character and its neighbour before it.
+    void feed(uint32_t codePoint)
+    {
+        addChar(codePoint, 1);
+        if (hasPrevious_)
+            addPair(previous_, codePoint, 1);
+        previous_ = codePoint;
+        hasPrevious_ = true;
+    }
+    /// A malformed unit at `offset`: it counts against and breaks the run of neighbours.
+    void feedMalformed(int64_t offset)
+    {
+        addMalformed(offset, 1);
+        hasPrevious_ = false;
+    }
+    /// The next character does not follow the last one (a new block of the sample).
+    void breakRun() { hasPrevious_ = false; }
+
+    void addChar(uint32_t codePoint, int64_t count);
+    void addPair(uint32_t first, uint32_t second, int64_t count);
+    /// `count` malformed units, the first of them at `offset`.
+    void addMalformed(int64_t offset, int64_t count);
+    /// Evidence of a format's structure (a valid multi-byte sequence), weighed as given.
+    void addStructure(double weight) { for_ += weight; }
+
+    int64_t malformed() const { return malformed_; }
+    int64_t firstMalformed() const { return firstMalformed_; }
+
+    /// What speaks for and against the reading. The letters of the scripts with language
+    /// profiles count for it when the best profile of their script has them, else against.
+    double evidenceFor() const;
+    double evidenceAgainst() const;
+
+private:
+    /// The best profile of each profiled script, as a contribution (covered letters for,
+    /// the rest against).
+    std::pair<double, double> profileEvidence() const;
+
+    double for_ = 0;
+    double against_ = 0;
+    /// Per profile: the weight of the letters it has, and how many letters it lacks.
+    std::array<double, kProfileCount> profileWeight_{};
+    std::array<int64_t, kProfileCount> profileLetters_{};
+    /// Profiled letters per script group (Latin, Cyrillic, Greek).
+    std::array<int64_t, 3> scriptLetters_{};
+    int64_t malformed_ = 0;
+    int64_t firstMalformed_ = -1;
+    uint32_t previous_ = 0;
+    bool hasPrevious_ = false;
+};
+
+} // namespace norvia::detection

@@ -1,0 +1,263 @@
+// The encoding detector: the best candidate for text of every kind of read format, the
+// malformed-unit rule of each format, and the sample of a large stream.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "document/codepage/codepage.h"
+#include "document/encoding_detector.h"
+#include "document/read_formats.h"
+#include "document/test_bytes.h"
+#include "framework/command_ids.h"
+
+namespace norvia {
+namespace {
+
+using test::hexBytes;
+
+/// `text` repeated to at least `size` UTF-16 units, one line per copy.
+std::u16string repeated(const std::u16string& text, std::size_t size = 1500)
+{
+    std::u16string out;
+    while (out.size() < size)
+        out += text + u"\n";
+    return out;
+}
+
+/// The bytes of `text` in an effective read format, written by the program's own encoders.
+std::string encode(const std::u16string& text, int format, uint32_t codePage = 0)
+{
+    if (format == ID_FORMAT_READ_CODEPAGE)
+        return codepage::CodePage::get(codePage)->fromUtf16Text(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        appendEncodedChar(format, c, 0, nullptr, out);
+    }
+    return out;
+}
+
+const std::u16string kFrench = u"Le cœur a ses raisons que la raison ne connaît point. Où est la bibliothèque ? Très élégant.";
+const std::u16string kCzech = u"Příliš žluťoučký kůň úpěl ďábelské ódy. Český jazyk je západoslovanský jazyk.";
+const std::u16string kRussian = u"Привет, мир. Это обычный русский текст для проверки того, как определяется кодировка файла.";
+const std::u16string kGreek = u"Το γρήγορο καφέ αλεπού πηδάει πάνω από το τεμπέλικο σκυλί. Καλημέρα κόσμε.";
+const std::u16string kHebrew = u"שלום עולם. זהו טקסט בעברית לבדיקה של זיהוי הקידוד של הקובץ.";
+const std::u16string kJapanese = u"日本語の文章です。これはテストです。私は東京に住んでいます。";
+const std::u16string kChinese = u"我们的国家是一个伟大的国家。这是中文的测试文本，我们在这里说话。";
+const std::u16string kTraditional = u"我們的國家是一個偉大的國家。這是中文的測試文本，我們在這裡說話。";
+const std::u16string kKorean = u"대한민국은 민주공화국이다. 이것은 한국어 문장입니다. 우리는 서울에 살고 있습니다.";
+
+struct BestCase {
+    const char* name;
+    const std::u16string* text;
+    int format;
+    uint32_t codePage;
+};
+
+void PrintTo(const BestCase& c, std::ostream* os) { *os << c.name; }
+
+class BestCandidate : public testing::TestWithParam<BestCase> {};
+
+TEST_P(BestCandidate, IsTheFormatTheTextWasWrittenIn)
+{
+    const BestCase& c = GetParam();
+    const EncodingReport report = detectEncoding(encode(repeated(*c.text), c.format, c.codePage));
+    ASSERT_FALSE(report.candidates.empty());
+    const EncodingCandidate& best = report.candidates.front();
+    EXPECT_EQ(best.readFormat, c.format);
+    EXPECT_EQ(best.codePage, c.codePage);
+    EXPECT_EQ(best.malformed, 0);
+    EXPECT_EQ(best.firstMalformed, -1);
+    EXPECT_GE(best.confidence, 90);
+    EXPECT_FALSE(report.sampled());
+    // Best first: confidences never rise down the list.
+    EXPECT_TRUE(std::is_sorted(report.candidates.begin(), report.candidates.end(),
+                               [](const auto& a, const auto& b) { return a.confidence > b.confidence; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BestCandidate,
+    testing::Values(BestCase{"Utf8Latin", &kFrench, ID_FORMAT_READ_UTF8, 0},
+                    BestCase{"Utf8Cyrillic", &kRussian, ID_FORMAT_READ_UTF8, 0},
+                    BestCase{"Utf8Japanese", &kJapanese, ID_FORMAT_READ_UTF8, 0},
+                    BestCase{"Utf16LatinWithoutSignature", &kFrench, ID_FORMAT_READ_UTF16, 0},
+                    BestCase{"Utf16BigEndianLatin", &kCzech, ID_FORMAT_READ_UTF16BE, 0},
+                    BestCase{"Utf16Japanese", &kJapanese, ID_FORMAT_READ_UTF16, 0},
+                    BestCase{"Utf16BigEndianKorean", &kKorean, ID_FORMAT_READ_UTF16BE, 0},
+                    BestCase{"Utf32", &kGreek, ID_FORMAT_READ_UTF32, 0},
+                    BestCase{"Utf32BigEndian", &kChinese, ID_FORMAT_READ_UTF32BE, 0},
+                    BestCase{"Cp1252French", &kFrench, ID_FORMAT_READ_CODEPAGE, 1252},
+                    BestCase{"Cp1250Czech", &kCzech, ID_FORMAT_READ_CODEPAGE, 1250},
+                    BestCase{"Latin2Czech", &kCzech, ID_FORMAT_READ_CODEPAGE, 28592},
+                    BestCase{"Cp1251Russian", &kRussian, ID_FORMAT_READ_CODEPAGE, 1251},
+                    BestCase{"Koi8Russian", &kRussian, ID_FORMAT_READ_CODEPAGE, 20866},
+                    BestCase{"Cp866Russian", &kRussian, ID_FORMAT_READ_CODEPAGE, 866},
+                    BestCase{"Cp1253Greek", &kGreek, ID_FORMAT_READ_CODEPAGE, 1253},
+                    BestCase{"Cp1255Hebrew", &kHebrew, ID_FORMAT_READ_CODEPAGE, 1255},
+                    BestCase{"ShiftJis", &kJapanese, ID_FORMAT_READ_CODEPAGE, 932},
+                    BestCase{"EucJp", &kJapanese, ID_FORMAT_READ_CODEPAGE, 51932},
+                    BestCase{"Gbk", &kChinese, ID_FORMAT_READ_CODEPAGE, 936},
+                    BestCase{"Korean", &kKorean, ID_FORMAT_READ_CODEPAGE, 949},
+                    BestCase{"Big5", &kTraditional, ID_FORMAT_READ_CODEPAGE, 950}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncodingDetector, PlainAsciiIsUtf8FirstAndEveryByteReadingIsCertain)
+{
+    const EncodingReport report = detectEncoding("plain text, nothing beyond ASCII\nsecond line\n");
+    EXPECT_EQ(report.candidates.front().readFormat, ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(report.candidates.front().confidence, 100);
+    EXPECT_EQ(report.candidates[1].readFormat, ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(report.candidates[1].codePage, 1252u);
+    EXPECT_EQ(report.candidates[1].confidence, 100);
+}
+
+TEST(EncodingDetector, UnicodeFormatsBeatTheCodePagesThatReadTheirZeroBytes)
+{
+    // UTF-16 without a signature: a code page reads a control in every other byte.
+    const EncodingReport report = detectEncoding(encode(u"ABC def\n", ID_FORMAT_READ_UTF16));
+    EXPECT_EQ(report.candidates.front().readFormat, ID_FORMAT_READ_UTF16);
+    const auto cp1252 = std::find_if(report.candidates.begin(), report.candidates.end(),
+                                     [](const auto& c) { return c.codePage == 1252; });
+    ASSERT_NE(cp1252, report.candidates.end());
+    EXPECT_LT(cp1252->confidence, 10);
+}
+
+TEST(EncodingDetector, EveryCandidateIsListedOnceAndEmptyInputIsCertainOfNothing)
+{
+    const EncodingReport report = detectEncoding("");
+    // UTF-8, UTF-16 and UTF-32 of both orders, Source Code, and the code pages but 65001.
+    EXPECT_EQ(report.candidates.size(), 6 + codepage::installedCodePages().size() - 1);
+    for (const EncodingCandidate& c : report.candidates) {
+        EXPECT_EQ(c.confidence, 0);
+        EXPECT_NE(c.codePage, codepage::kUtf8CodePage);
+        EXPECT_EQ(c.codePage == 0, c.readFormat != ID_FORMAT_READ_CODEPAGE);
+    }
+}
+
+const EncodingCandidate& candidate(const EncodingReport& report, int format, uint32_t codePage = 0)
+{
+    return *std::find_if(report.candidates.begin(), report.candidates.end(),
+                         [&](const auto& c) { return c.readFormat == format && c.codePage == codePage; });
+}
+
+TEST(EncodingDetector, CountsMalformedUnitsAndFindsTheFirst)
+{
+    const EncodingReport report = detectEncoding(hexBytes("41 42 FF 43 C3 A9 C3 44 00 00 D8"));
+    const EncodingCandidate& utf8 = candidate(report, ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(utf8.malformed, 3);  // FF, C3 and D8 cut short
+    EXPECT_EQ(utf8.firstMalformed, 2);
+    const EncodingCandidate& utf16 = candidate(report, ID_FORMAT_READ_UTF16BE);
+    EXPECT_EQ(utf16.malformed, 1);  // the odd byte at the end
+    EXPECT_EQ(utf16.firstMalformed, 10);
+    const EncodingCandidate& ascii = candidate(report, ID_FORMAT_READ_CODEPAGE, 20127);
+    EXPECT_EQ(ascii.malformed, 5);  // FF, C3, A9, C3, D8: US-ASCII has no bytes from 80
+    EXPECT_EQ(ascii.firstMalformed, 2);
+}
+
+struct MalformedCase {
+    const char* name;
+    int format;
+    uint32_t codePage;
+    const char* bytes;
+    uint8_t quote;
+    bool malformed;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
+class MalformedChar : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedChar, FollowsTheRuleOfItsFormat)
+{
+    const MalformedCase& c = GetParam();
+    const std::string bytes = hexBytes(c.bytes);
+    const codepage::CodePage* codePage = c.codePage ? codepage::CodePage::get(c.codePage) : nullptr;
+    EXPECT_EQ(isMalformedChar(c.format, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), c.quote, codePage),
+              c.malformed);
+}
+
+constexpr int kUtf8 = ID_FORMAT_READ_UTF8;
+constexpr int kUtf16 = ID_FORMAT_READ_UTF16;
+constexpr int kUtf16Be = ID_FORMAT_READ_UTF16BE;
+constexpr int kUtf32 = ID_FORMAT_READ_UTF32;
+constexpr int kUtf32Be = ID_FORMAT_READ_UTF32BE;
+constexpr int kSource = ID_FORMAT_READ_SOURCECODE;
+constexpr int kCodePage = ID_FORMAT_READ_CODEPAGE;
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, MalformedChar,
+    testing::Values(MalformedCase{"Utf8Ascii", kUtf8, 0, "41", 0, false},
+                    MalformedCase{"Utf8TwoBytes", kUtf8, 0, "C3 A9", 0, false},
+                    MalformedCase{"Utf8FourBytes", kUtf8, 0, "F0 9F 98 80", 0, false},
+                    MalformedCase{"Utf8SurrogateInThreeBytes", kUtf8, 0, "ED A0 80", 0, false},
+                    MalformedCase{"Utf8Overlong", kUtf8, 0, "C0 80", 0, true},
+                    MalformedCase{"Utf8OverlongThreeBytes", kUtf8, 0, "E0 80 80", 0, true},
+                    MalformedCase{"Utf8CutShort", kUtf8, 0, "E2 82", 0, true},
+                    MalformedCase{"Utf8LoneContinuation", kUtf8, 0, "80", 0, true},
+                    MalformedCase{"Utf8AboveUnicode", kUtf8, 0, "F4 90 80 80", 0, true},
+                    MalformedCase{"Utf8FiveBytes", kUtf8, 0, "F8 88 80 80 80", 0, true},
+                    MalformedCase{"Utf8FF", kUtf8, 0, "FF", 0, true},
+                    MalformedCase{"Utf16Unit", kUtf16, 0, "41 00", 0, false},
+                    MalformedCase{"Utf16Pair", kUtf16, 0, "3D D8 00 DE", 0, false},
+                    MalformedCase{"Utf16LoneHigh", kUtf16, 0, "3D D8", 0, true},
+                    MalformedCase{"Utf16LoneLow", kUtf16, 0, "00 DE", 0, true},
+                    MalformedCase{"Utf16OddByte", kUtf16, 0, "41", 0, true},
+                    MalformedCase{"Utf16BigEndianLoneHigh", kUtf16Be, 0, "D8 3D", 0, true},
+                    MalformedCase{"Utf16BigEndianUnit", kUtf16Be, 0, "00 41", 0, false},
+                    MalformedCase{"Utf32Largest", kUtf32, 0, "FF FF 10 00", 0, false},
+                    MalformedCase{"Utf32AboveUnicode", kUtf32, 0, "00 00 11 00", 0, true},
+                    MalformedCase{"Utf32Short", kUtf32, 0, "41 00", 0, true},
+                    MalformedCase{"Utf32BigEndianAboveUnicode", kUtf32Be, 0, "00 11 00 00", 0, true},
+                    MalformedCase{"SourceOutsideAsUtf8", kSource, 0, "C3 A9", 0, false},
+                    MalformedCase{"SourceOutsideCutShort", kSource, 0, "C3", 0, true},
+                    MalformedCase{"SourceEscapeInLiteral", kSource, 0, "5C 78 45 39", 0x22, false},
+                    MalformedCase{"SourceAsciiInLiteral", kSource, 0, "41", 0x22, false},
+                    MalformedCase{"SourceHighByteInLiteral", kSource, 0, "C3", 0x22, true},
+                    MalformedCase{"Cp1252Letter", kCodePage, 1252, "E9", 0, false},
+                    MalformedCase{"Latin3Unmapped", kCodePage, 28593, "A5", 0, true},
+                    MalformedCase{"AsciiHighByte", kCodePage, 20127, "C1", 0, true},
+                    MalformedCase{"ShiftJisPair", kCodePage, 932, "82 A0", 0, false},
+                    MalformedCase{"ShiftJisLoneLead", kCodePage, 932, "82", 0, true},
+                    MalformedCase{"ShiftJisBadTrail", kCodePage, 932, "82 20", 0, true},
+                    MalformedCase{"GbkPair", kCodePage, 936, "B5 C4", 0, false},
+                    MalformedCase{"Big5BadTrail", kCodePage, 950, "A4 90", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncodingDetector, SamplesALargeStreamAndSaysSo)
+{
+    const DetectionSample sample{16, 16, 2, 8};
+    std::string bytes(200, 'a');
+    bytes[40] = '\xFF';   // between the blocks: not read
+    bytes[190] = '\xFF';  // in the last block
+    const EncodingReport report = detectEncoding(bytes, false, sample);
+    EXPECT_TRUE(report.sampled());
+    EXPECT_EQ(report.totalBytes, 200);
+    EXPECT_EQ(report.bytesRead, 48);
+    const EncodingCandidate& utf8 = candidate(report, ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(utf8.malformed, 1);
+    EXPECT_EQ(utf8.firstMalformed, 190);
+
+    const EncodingReport whole = detectEncoding(bytes, true, sample);
+    EXPECT_FALSE(whole.sampled());
+    EXPECT_EQ(whole.bytesRead, 200);
+    EXPECT_EQ(candidate(whole, ID_FORMAT_READ_UTF8).malformed, 2);
+    EXPECT_EQ(candidate(whole, ID_FORMAT_READ_UTF8).firstMalformed, 40);
+}
+
+TEST(EncodingDetector, ABlockStartingInsideACharacterDoesNotCountItsTail)
+{
+    // The middle block starts on the continuation bytes of a character.
+    const DetectionSample sample{8, 8, 1, 8};
+    std::string bytes(40, 'a');
+    bytes.replace(15, 3, "\xE2\x82\xAC");
+    const EncodingReport report = detectEncoding(bytes, false, sample);
+    ASSERT_TRUE(report.sampled());
+    EXPECT_EQ(candidate(report, ID_FORMAT_READ_UTF8).malformed, 0);
+}
+
+} // namespace
+} // namespace norvia
