@@ -1,6 +1,9 @@
 #include "document/conversion.h"
 
+#include <vector>
+
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 
@@ -48,6 +51,21 @@ private:
     std::string chunk_;
 };
 
+/// Appends a code point to the UTF-16 text of a code page conversion: up to U+FFFF one unit
+/// (surrogate code points included), then a surrogate pair, above U+10FFFF U+FFFD.
+void appendTextUnits(uint32_t cp, std::u16string& text)
+{
+    if (cp <= 0xFFFF) {
+        text.push_back(static_cast<char16_t>(cp));
+    } else if (cp <= 0x10FFFF) {
+        const uint32_t v = cp - 0x10000;
+        text.push_back(static_cast<char16_t>(0xD800 | (v >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 | (v & 0x3FF)));
+    } else {
+        text.push_back(u'\xFFFD');
+    }
+}
+
 std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage)
 {
     const codepage::CodePage* target = codepage::CodePage::get(targetCodePage);
@@ -55,53 +73,142 @@ std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage)
         return {};
     std::u16string text;
     text.reserve(static_cast<std::size_t>(doc.charCount()));
-    forEachCharacter(doc, [&text](uint32_t cp, uint8_t) {
-        if (cp <= 0xFFFF) {
-            text.push_back(static_cast<char16_t>(cp));
-        } else if (cp <= 0x10FFFF) {
-            const uint32_t v = cp - 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 | (v >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 | (v & 0x3FF)));
-        } else {
-            text.push_back(u'\xFFFD');
-        }
-    });
+    forEachCharacter(doc, [&text](uint32_t cp, uint8_t) { appendTextUnits(cp, text); });
     return target->fromUtf16Text(text);
 }
 
+/// The string literals of a Source Code target, followed character by character.
+class SourceLiterals {
+public:
+    /// How the target writes a character.
+    enum class Step { Plain, Opens, Closes, Escaped, EscapedQuote };
+
+    explicit SourceLiterals(const CNorviaDoc& doc)
+        : fromSource_(doc.effectiveReadFormat() == ID_FORMAT_READ_SOURCECODE)
+    {
+    }
+    /// The step of the next character (with its quote state in the document) and the quote
+    /// of the literal it leaves open.
+    Step next(uint32_t cp, uint8_t quoteState)
+    {
+        if (quote_ == 0) {
+            if (cp != '"' && cp != '\'')
+                return Step::Plain;
+            quote_ = static_cast<uint8_t>(cp);
+            return Step::Opens;
+        }
+        if (cp != quote_)
+            return Step::Escaped;
+        // A quote that was escaped inside a literal of a Source Code document stays escaped.
+        if (fromSource_ && quoteState != 0)
+            return Step::EscapedQuote;
+        quote_ = 0;
+        return Step::Closes;
+    }
+    uint8_t quote() const { return quote_; }
+
+private:
+    bool fromSource_;
+    uint8_t quote_ = 0;
+};
+
 std::string toSourceCode(const CNorviaDoc& doc)
 {
-    const bool fromSource = doc.effectiveReadFormat() == ID_FORMAT_READ_SOURCECODE;
     std::string out;
     out.reserve(static_cast<std::size_t>(doc.byteLength()) + 16);
     ChunkedOutput chunks(out);
-    uint8_t quote = 0;
+    SourceLiterals literals(doc);
     forEachCharacter(doc, [&](uint32_t cp, uint8_t quoteState) {
         std::string& buffer = chunks.buffer();
-        if (quote == 0) {
-            if (cp == '"' || cp == '\'') {
-                quote = static_cast<uint8_t>(cp);
-                buffer.push_back(static_cast<char>(cp));
-            } else {
-                appendUtf8(cp, buffer);
-            }
-        } else if (cp == quote) {
-            if (fromSource && quoteState != 0) {
-                buffer.push_back('\\');
-                buffer.push_back(static_cast<char>(cp));
-            } else {
-                buffer.push_back(static_cast<char>(cp));
-                quote = 0;
-            }
-        } else {
-            appendEscaped(cp, quote, buffer);
+        switch (literals.next(cp, quoteState)) {
+        case SourceLiterals::Step::Plain:
+            appendUtf8(cp, buffer);
+            break;
+        case SourceLiterals::Step::Opens:
+        case SourceLiterals::Step::Closes:
+            buffer.push_back(static_cast<char>(cp));
+            break;
+        case SourceLiterals::Step::EscapedQuote:
+            buffer.push_back('\\');
+            buffer.push_back(static_cast<char>(cp));
+            break;
+        case SourceLiterals::Step::Escaped:
+            appendEscaped(cp, literals.quote(), buffer);
+            break;
         }
     });
     chunks.flush();
     return out;
 }
 
+/// Whether UTF-8 or UTF-16 writes a code point as U+FFFD.
+bool writtenAsReplacement(int target, uint32_t cp)
+{
+    switch (target) {
+    case ID_FORMAT_READ_UTF8: return cp >= 0x80000000u;
+    case ID_FORMAT_READ_UTF16:
+    case ID_FORMAT_READ_UTF16BE: return cp > 0x10FFFF;
+    default: return false;
+    }
+}
+
 } // namespace
+
+ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
+    const int format = doc.effectiveReadFormat();
+    const codepage::CodePage* source = doc.codePageTables();
+    const codepage::CodePage* targetPage =
+        target == ID_FORMAT_READ_CODEPAGE ? codepage::CodePage::get(targetCodePage) : nullptr;
+    const bool toCodePage = target == ID_FORMAT_READ_CODEPAGE;
+
+    // Every character is decoded once; for a code page the text and the first unit of each
+    // character are kept for the conversion's own check.
+    std::vector<uint32_t> codePoints;
+    std::vector<bool> malformed;
+    std::vector<bool> lost;
+    SourceLiterals literals(doc);
+    std::u16string text;
+    std::vector<int> unitChar;
+    codePoints.reserve(static_cast<std::size_t>(doc.charCount()));
+    malformed.reserve(static_cast<std::size_t>(doc.charCount()));
+    doc.forEachChar([&](int offset, int length, uint8_t quote) {
+        const auto n = static_cast<std::size_t>(length);
+        const uint32_t cp = decodeChar(format, bytes + offset, n, quote, source);
+        codePoints.push_back(cp);
+        malformed.push_back(isMalformedChar(format, bytes + offset, n, quote, source));
+        // Source Code writes UTF-8 outside a literal and escapes, which hold any value, inside.
+        lost.push_back(target == ID_FORMAT_READ_SOURCECODE
+                           ? literals.next(cp, quote) == SourceLiterals::Step::Plain && cp >= 0x80000000u
+                           : writtenAsReplacement(target, cp));
+        if (toCodePage) {
+            appendTextUnits(cp, text);
+            unitChar.resize(text.size(), static_cast<int>(codePoints.size() - 1));
+        }
+    });
+
+    if (toCodePage) {
+        if (!targetPage) {
+            lost.assign(codePoints.size(), true);
+        } else {
+            std::vector<std::size_t> lostUnits;
+            targetPage->fromUtf16Text(text, &lostUnits);
+            for (std::size_t unit : lostUnits)
+                lost[static_cast<std::size_t>(unitChar[unit])] = true;
+        }
+    }
+    ConversionLoss loss;
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        if (!malformed[i] && !lost[i])
+            continue;
+        if (loss.count++ == 0) {
+            loss.firstIndex = static_cast<int>(i);
+            loss.firstCodePoint = codePoints[i];
+        }
+    }
+    return loss;
+}
 
 std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
 {

@@ -19,4 +19,26 @@ class CNorviaDoc;
 ///   literal of a Source Code document stays escaped.
 std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage);
 
+/// What convertCharacters would lose: the characters that the target cannot write as they
+/// are (they become U+FFFD or the code page's default character) and the malformed units of
+/// the document's read format (which stand for no character of their own).
+struct ConversionLoss {
+    int64_t count = 0;
+    /// The first lost character: its index in `doc` and the code point it decodes to
+    /// (-1 and 0 when nothing is lost).
+    int firstIndex = -1;
+    uint32_t firstCodePoint = 0;
+};
+
+/// Counts what converting `doc` to `target` (1062..1068; code page `targetCodePage` for
+/// Codepage) would lose, without converting. What is lost, by target:
+/// - Codepage: what the code page lacks (composed with a combining mark where the
+///   conversion composes them), code points above U+FFFF but in UTF-8 and GB18030, lone
+///   surrogates where the code page cannot hold them; everything when the code page is not
+///   supported;
+/// - UTF-8: values with the top bit set; Source Code: the same outside a string literal;
+/// - UTF-16: values above U+10FFFF;
+/// - UTF-32: nothing beyond the malformed units.
+ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage);
+
 } // namespace norvia

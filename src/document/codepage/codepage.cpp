@@ -64,20 +64,24 @@ void appendGb18030Supplementary(uint32_t c, std::string& out)
 } // namespace
 
 struct CodePage::Impl : CodePageTables {
-    void appendUnit(char16_t unit, std::string& out) const;
+    /// Appends the bytes of one unit; false when it was written as the default character
+    /// or as U+FFFD (a lone surrogate in UTF-8).
+    bool appendUnit(char16_t unit, std::string& out) const;
 };
 
-void CodePage::Impl::appendUnit(char16_t unit, std::string& out) const
+bool CodePage::Impl::appendUnit(char16_t unit, std::string& out) const
 {
     if (kind == CodePageKind::utf8) {
         appendUtf8(U16_IS_SURROGATE(unit) ? kReplacement : unit, out);
-        return;
+        return !U16_IS_SURROGATE(unit);
     }
     const uint32_t packed = encode[unit];
-    if (packed == kNoBytes)
+    if (packed == kNoBytes) {
         out += kDefaultChar;
-    else
-        appendPacked(packed, out);
+        return false;
+    }
+    appendPacked(packed, out);
+    return true;
 }
 
 CodePage::CodePage(uint32_t number) : number_(number), impl_(std::make_unique<Impl>())
@@ -153,7 +157,7 @@ std::string CodePage::fromUtf16Unit(char16_t unit) const
     return out;
 }
 
-std::string CodePage::fromUtf16Text(std::u16string_view text) const
+std::string CodePage::fromUtf16Text(std::u16string_view text, std::vector<std::size_t>* lost) const
 {
     const Impl& impl = *impl_;
     UErrorCode status = U_ZERO_ERROR;
@@ -163,20 +167,25 @@ std::string CodePage::fromUtf16Text(std::u16string_view text) const
     std::size_t i = 0;
     while (i < text.size()) {
         const char16_t unit = text[i];
+        const std::size_t start = i;
         if (U16_IS_LEAD(unit) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
             const uint32_t c = U16_GET_SUPPLEMENTARY(unit, text[i + 1]);
             i += 2;
-            if (impl.kind == CodePageKind::utf8)
+            if (impl.kind == CodePageKind::utf8) {
                 appendUtf8(c, out);
-            else if (number_ == 54936)
+            } else if (number_ == 54936) {
                 appendGb18030Supplementary(c, out);
-            else
+            } else {
                 out += kDefaultChar;
+                if (lost)
+                    lost->push_back(start);
+            }
             continue;
         }
         ++i;
         if (U16_IS_SURROGATE(unit)) {
-            impl.appendUnit(unit, out);
+            if (!impl.appendUnit(unit, out) && lost)
+                lost->push_back(start);
             continue;
         }
         // Precomposed characters preferred: a base followed by combining marks becomes the
@@ -194,7 +203,8 @@ std::string CodePage::fromUtf16Text(std::u16string_view text) const
             base = composite;
             ++i;
         }
-        impl.appendUnit(static_cast<char16_t>(base), out);
+        if (!impl.appendUnit(static_cast<char16_t>(base), out) && lost)
+            lost->push_back(start);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norvia::codepage {
 
@@ -64,8 +65,9 @@ public:
 
     /// Converts a whole text, preferring precomposed characters: a base character followed
     /// by a combining mark becomes the precomposed character where the code page has it.
-    /// Characters the code page lacks become its default character.
-    std::string fromUtf16Text(std::u16string_view text) const;
+    /// Characters the code page lacks become its default character; when `lost` is given,
+    /// the unit index of each of them (the first unit of a surrogate pair) is appended to it.
+    std::string fromUtf16Text(std::u16string_view text, std::vector<std::size_t>* lost = nullptr) const;
 
     ~CodePage();
     CodePage(const CodePage&) = delete;
