@@ -97,7 +97,13 @@ void readBlock(const uint8_t* data, int64_t size, Block block, int format, const
                 evidence.feedMalformed(at);
                 return;
             }
-            evidence.feed(decodeChar(format, p, n, quote, codePage));
+            const uint32_t codePoint = decodeChar(format, p, n, quote, codePage);
+            if (at == 0 && codePoint == 0xFEFF && format != ID_FORMAT_READ_CODEPAGE) {
+                // A byte order mark is the signature of the format.
+                evidence.addStructure(detection::kBadWeight);
+                return;
+            }
+            evidence.feed(codePoint);
             if (utf8Structure && length > 1 && quote == 0)
                 evidence.addStructure(1.0);
         });
@@ -262,8 +268,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
                      [](const EncodingCandidate& a, const EncodingCandidate& b) {
                          if (a.confidence != b.confidence)
                              return a.confidence > b.confidence;
-                         // Sums of the same weights in another order differ in the last bits.
-                         return std::round(a.netEvidence * 1e6) > std::round(b.netEvidence * 1e6);
+                         return a.netEvidence > b.netEvidence;
                      });
     return report;
 }

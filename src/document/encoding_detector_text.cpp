@@ -260,10 +260,13 @@ const CharInfo& charInfo(uint32_t c)
 /// the profiled scripts are weighed by their profile instead.
 double charWeight(const CharInfo& info)
 {
+    // Every weight is a binary fraction: sums taken in any order are exact, so readings
+    // that decode alike tie exactly.
+    constexpr double kPlainWeight = 1.0 / 64;
     if (info.ascii)
-        return info.kind == Kind::Bad ? -kBadWeight : 0.01;
+        return info.kind == Kind::Bad ? -kBadWeight : kPlainWeight;
     switch (info.kind) {
-    case Kind::Plain: return 0.01;
+    case Kind::Plain: return kPlainWeight;
     case Kind::Bad: return -kBadWeight;
     case Kind::Letter: return info.upper ? 1.0 : 2.0;
     case Kind::Mark: return 1.0;
@@ -275,7 +278,7 @@ double charWeight(const CharInfo& info)
     case Kind::HanCommon: return 2.0;
     case Kind::Kana: return 1.5;
     case Kind::HalfKana: return -1.0;
-    case Kind::Hangul: return -0.3;
+    case Kind::Hangul: return -0.25;
     case Kind::HangulFirstLevel: return 1.0;
     case Kind::HangulCommon: return 2.0;
     case Kind::CjkPunct: return 1.0;

@@ -1,8 +1,10 @@
-// norvia-tool convert: Convert Bytes To on a file, optionally followed by one Undo.
+// norvia-tool convert: Convert Bytes To on a file, optionally followed by one Undo; with
+// --check only what the conversion would lose, writing nothing.
 
 #include <cstdio>
 
 #include "document/codepage/codepage.h"
+#include "document/conversion.h"
 #include "tool/tool_args.h"
 #include "tool/tool_command.h"
 
@@ -10,7 +12,7 @@ namespace norvia::tool {
 namespace {
 
 constexpr const char* kUsage =
-    "convert [--read FMT] [--codepage N] --to TARGET [--to-codepage N] [--undo] FILE OUT";
+    "convert [--read FMT] [--codepage N] --to TARGET [--to-codepage N] [--undo | --check] FILE OUT";
 
 /// Answers the code page dialog of the conversion: the given code page, or, like Cancel,
 /// the code page it was opened with (0 standing for the ANSI code page).
@@ -25,6 +27,19 @@ public:
 private:
     std::optional<uint32_t> answer_;
 };
+
+/// Prints what converting `doc` would lose: "lossless", or the count with the character index
+/// and code point of the first lost character.
+int printLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+{
+    const ConversionLoss loss = conversionLoss(doc, target, targetCodePage);
+    if (loss.count == 0)
+        std::printf("lossless\n");
+    else
+        std::printf("lost %lld first %d U+%04X\n", static_cast<long long>(loss.count), loss.firstIndex,
+                    loss.firstCodePoint);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+}
 
 int run(const std::vector<std::string>& args)
 {
@@ -43,10 +58,15 @@ int run(const std::vector<std::string>& args)
             toCodePage = codepage::ansiCodePage();
     }
     const bool undo = parser.flag("--undo");
+    const bool check = parser.flag("--check");
+    if (undo && check)
+        throw UsageError(std::string("--undo and --check exclude each other\nusage: norvia-tool ") + kUsage);
     const std::vector<std::string> words = parser.positionals(2, kUsage);
 
     CNorviaDoc doc;
     loadDocument(doc, words[0], options);
+    if (check)
+        return printLoss(doc, target, toCodePage ? *toCodePage : codepage::resolveCodePage(doc.codePage()));
     ConversionChooser chooser(toCodePage);
     doc.setCodePageChooser(&chooser);
     doc.onConvertBytes(target + kConvertIdOffset);

@@ -1,0 +1,144 @@
+// norvia-tool detect, convert --check and find --class: their exact output and errors.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+#include "common/tool_runner.h"
+#include "document/test_bytes.h"
+
+namespace norvia {
+namespace {
+
+using test::hexBytes;
+using test::runTool;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+class InsightToolTest : public testing::Test {
+protected:
+    std::string file(const std::string& name, const std::string& bytes) { return temp.file(name, bytes); }
+    std::string quoted(const std::string& path) { return "'" + path + "'"; }
+    test::TempDir temp;
+};
+
+TEST_F(InsightToolTest, DetectPrintsEveryCandidateBestFirst)
+{
+    std::string text;
+    while (text.size() < 2000)
+        text += "Une tr\xC3\xA8s belle journ\xC3\xA9" "e, un caf\xC3\xA9 cr\xC3\xA8me.\n";
+    const auto r = runTool("detect " + quoted(file("in", text)));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> all = lines(r.out);
+    const auto codePages = lines(runTool("codepages").out);
+    // UTF-8, UTF-16 and UTF-32 of both orders, Source Code, and every code page but 65001.
+    EXPECT_EQ(all.size(), 6 + codePages.size() - 1);
+    // Not a code page: the document's code page, 1252 after Automatic without a signature.
+    EXPECT_EQ(all.front(), "1063 1252 100 malformed 0 first -");
+    const std::regex shape("(106[2-8]) ([0-9]+) ([0-9]{1,3}) malformed ([0-9]+) first (-|[0-9]+)");
+    int previous = 100;
+    for (const std::string& line : all) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
+        const int confidence = std::stoi(m[3]);
+        EXPECT_LE(confidence, previous) << line;
+        EXPECT_EQ(m[4] == "0", m[5] == "-") << line;
+        previous = confidence;
+    }
+}
+
+TEST_F(InsightToolTest, DetectGivesMalformedCountsAndFirstOffsets)
+{
+    const auto r = runTool("detect " + quoted(file("in", hexBytes("41 FF 42 C3 43"))));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> all = lines(r.out);
+    auto lineOf = [&](const std::string& prefix) {
+        for (const std::string& line : all)
+            if (line.rfind(prefix, 0) == 0)
+                return line;
+        return std::string();
+    };
+    EXPECT_EQ(lineOf("1063 ").substr(lineOf("1063 ").find(" malformed")), " malformed 2 first 1");
+    EXPECT_EQ(lineOf("1066 ").substr(lineOf("1066 ").find(" malformed")), " malformed 2 first 0");
+    EXPECT_EQ(lineOf("1062 20127 ").substr(lineOf("1062 20127 ").find(" malformed")), " malformed 2 first 1");
+}
+
+TEST_F(InsightToolTest, DetectSaysWhenItSampled)
+{
+    std::string text(3 << 20, 'a');
+    const auto r = runTool("detect " + quoted(file("big", text)));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "norvia-tool detect: sampled 2359296 of 3145728 bytes\n");
+    EXPECT_EQ(lines(r.out).front(), "1063 1252 100 malformed 0 first -");
+}
+
+TEST_F(InsightToolTest, DetectRefusesBadArguments)
+{
+    auto r = runTool("detect " + quoted(temp.path("missing")));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("no such file"), std::string::npos) << r.err;
+    r = runTool("detect");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: norvia-tool detect FILE"), std::string::npos) << r.err;
+}
+
+struct CheckCase {
+    const char* name;
+    const char* bytes;
+    const char* options;
+    const char* expected;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class ConvertCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(ConvertCheck, PrintsTheLossAndWritesNothing)
+{
+    const CheckCase& c = GetParam();
+    test::TempDir temp;
+    const std::string in = temp.file("in", hexBytes(c.bytes));
+    const std::string out = temp.file("out", "untouched");
+    const auto r = runTool(std::string("convert --check ") + c.options + " '" + in + "' '" + out + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected);
+    EXPECT_EQ(temp.read("out"), "untouched");
+    EXPECT_EQ(temp.read("in"), hexBytes(c.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ConvertCheck,
+    testing::Values(
+        CheckCase{"Lossless", "63 61 66 C3 A9", "--read utf8 --to codepage --to-codepage 1252", "lossless\n"},
+        CheckCase{"LostIdeographs", "41 E6 97 A5 42 E6 9C AC", "--read utf8 --to codepage --to-codepage 1252",
+                  "lost 2 first 1 U+65E5\n"},
+        CheckCase{"MalformedSource", "41 42 FF", "--read utf8 --to utf16", "lost 1 first 2 U+00FF\n"},
+        CheckCase{"CodePageOfTheDocumentWithoutToCodepage", "E9 80", "--read codepage --codepage 1252 --to codepage",
+                  "lossless\n"},
+        CheckCase{"Utf32AboveUnicode", "00 00 11 00", "--read utf32 --to utf16", "lost 1 first 0 U+110000\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InsightToolTest, ConvertCheckRefusesUndo)
+{
+    const std::string in = file("in", "a");
+    const auto r = runTool("convert --check --undo --to utf16 " + quoted(in) + " " + quoted(temp.path("out")));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--undo and --check exclude each other"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(temp.path("out")));
+}
+
+} // namespace
+} // namespace norvia
