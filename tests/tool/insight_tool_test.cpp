@@ -140,5 +140,43 @@ TEST_F(InsightToolTest, ConvertCheckRefusesUndo)
     EXPECT_FALSE(std::filesystem::exists(temp.path("out")));
 }
 
+TEST_F(InsightToolTest, FindPrintsEachCharacterOfTheClass)
+{
+    // a, U+202E, lone C3, b, U+200F: index, byte offset, code point.
+    const std::string in = quoted(file("in", "a\xE2\x80\xAE\xC3" "b\xE2\x80\x8F"));
+    auto r = runTool("find --read utf8 --class bidi " + in);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1 1 202E\n4 6 200F\n");
+    // A malformed unit shows the code point the read format decodes it to.
+    r = runTool("find --read utf8 --class malformed " + in);
+    EXPECT_EQ(r.out, "2 4 00C0\n");
+    r = runTool("find --read codepage --codepage 1252 --class nonascii " + in);
+    EXPECT_EQ(r.out, "1 1 00E2\n2 2 20AC\n3 3 00AE\n4 4 00C3\n6 6 00E2\n7 7 20AC\n8 8 008F\n");
+    r = runTool("find --class surrogate " + in);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(InsightToolTest, FindTakesTheReadFormatOfTheFile)
+{
+    // UTF-16 by its signature: the lone surrogate at character 2.
+    const std::string in = quoted(file("in", hexBytes("FF FE 41 00 3D D8 42 00")));
+    const auto r = runTool("find --class surrogate " + in);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "2 4 D83D\n");
+}
+
+TEST_F(InsightToolTest, FindRefusesAMissingOrUnknownClass)
+{
+    const std::string in = quoted(file("in", "a"));
+    auto r = runTool("find " + in);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--class CLASS is required"), std::string::npos) << r.err;
+    r = runTool("find --class hidden " + in);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("unknown class 'hidden'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 } // namespace
 } // namespace norvia

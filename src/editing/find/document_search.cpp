@@ -57,9 +57,12 @@ DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, 
       editFormat_(editFormat),
       text_(state.findType == FindTextString),
       matchCase_(state.matchCase),
-      bytePositions_(!text_ && editFormat == ID_FORMAT_EDIT_BINARY)
+      bytePositions_(state.findType == FindHexWords && editFormat == ID_FORMAT_EDIT_BINARY)
 {
-    if (text_) {
+    if (state.findType == FindCharClass) {
+        classSearch_.emplace(doc, state.charClass);
+        length_ = 1;
+    } else if (text_) {
         pattern_ = searchCodePoints(state.findText, !matchCase_);
         length_ = static_cast<int>(pattern_.size());
     } else {
@@ -83,6 +86,8 @@ int DocumentSearch::findFirst(int from, int to) const
     to = std::min<int64_t>(to, static_cast<int64_t>(positionCount()) - length_ + 1);
     if (from >= to)
         return -1;
+    if (classSearch_)
+        return classSearch_->findFirst(from, to);
     return text_ ? findText(from, to) : findUnits(from, to);
 }
 
@@ -175,6 +180,8 @@ bool DocumentSearch::matchesRange(int first, int last) const
 {
     if (patternEmpty() || first < 0 || last > positionCount() || last - first != length_)
         return false;
+    if (classSearch_)
+        return classSearch_->matches(first);
     if (text_) {
         bool equal = true;
         std::size_t k = 0;

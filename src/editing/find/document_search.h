@@ -4,15 +4,18 @@
 // characters, or bytes for a hex search in Binary. Text search compares the code points of
 // the document's characters (folded unless Match case is on); hex search compares the units
 // of the edit format (the view's utf8Bytes, utf16Text or utf32Chars, or the document's bytes
-// in Binary), a match covering whole characters only.
+// in Binary), a match covering whole characters only; a class search matches one character
+// of the class.
 //
 // A DocumentSearch reads the document and the view's tables; neither may change while it
 // lives. Each scan decodes each character at most once and runs in time linear in what it
 // scans.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "editing/find/char_class.h"
 #include "editing/find/find_state.h"
 
 namespace norvia {
@@ -70,6 +73,8 @@ private:
     int length_ = 0;
     /// Hex search: a word that no unit of the format can hold makes every match impossible.
     bool impossible_ = false;
+    /// Class search: the class's characters.
+    std::optional<CharClassSearch> classSearch_;
 };
 
 } // namespace norvia

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "editing/find/char_class.h"
+
 namespace norvia {
 
-/// What the search looks for: a text string or a sequence of hex words.
+/// What the search looks for: a text string, a sequence of hex words or one character of
+/// a class.
 enum FindType : int {
     FindTextString = 0,
     FindHexWords = 1,
+    FindCharClass = 2,
 };
 
 /// The search parameters shared by every document while the program runs (never saved).
@@ -21,9 +25,17 @@ struct FindState {
     std::u16string replaceText;
     std::vector<uint32_t> findWords;
     std::vector<uint32_t> replaceWords;
+    CharClass charClass = CharClass::Malformed;
 
     /// Whether there is nothing to search for in the current find type.
-    bool patternEmpty() const { return findType == FindTextString ? findText.empty() : findWords.empty(); }
+    bool patternEmpty() const
+    {
+        switch (findType) {
+        case FindTextString: return findText.empty();
+        case FindHexWords: return findWords.empty();
+        default: return false;
+        }
+    }
 };
 
 } // namespace norvia

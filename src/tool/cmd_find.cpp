@@ -1,0 +1,44 @@
+// norvia-tool find: the characters of one class, as Find finds them.
+
+#include <cstdio>
+
+#include "editing/find/char_class.h"
+#include "tool/tool_args.h"
+#include "tool/tool_command.h"
+
+namespace norvia::tool {
+namespace {
+
+constexpr const char* kUsage = "find [--read FMT] [--codepage N] --class CLASS FILE";
+
+int run(const std::vector<std::string>& args)
+{
+    ArgParser parser(args);
+    const ReadOptions options = parseReadOptions(parser);
+    const std::optional<std::string> name = parser.option("--class");
+    if (!name)
+        throw UsageError(std::string("--class CLASS is required\nusage: norvia-tool ") + kUsage);
+    const std::optional<CharClass> charClass = charClassFromName(*name);
+    if (!charClass)
+        throw UsageError("unknown class '" + *name +
+                         "' (expected malformed, bidi, format, controls, nonascii, private, noncharacter, "
+                         "unassigned or surrogate)");
+    const std::string path = parser.positionals(1, kUsage)[0];
+
+    CNorviaDoc doc;
+    loadDocument(doc, path, options);
+    const CharClassSearch search(doc, *charClass);
+    const int count = doc.charCount();
+    for (int index = search.findFirst(0, count); index >= 0; index = search.findFirst(index + 1, count)) {
+        int length = 0;
+        int offset = 0;
+        doc.charSpan(index, length, offset);
+        std::printf("%d %d %04X\n", index, offset, doc.codePointAt(index));
+    }
+    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+}
+
+const Registrar registrar({"find", kUsage, &run});
+
+} // namespace
+} // namespace norvia::tool
