@@ -44,6 +44,8 @@ void BM_DetectLarge(benchmark::State& state)
 {
     const std::string& text = largeText();
     const bool whole = state.range(0) != 0;
+    // The tables of the code pages and of the character weights are built on first use.
+    detectEncoding("warm up");
     for (auto _ : state) {
         const EncodingReport report = detectEncoding(text, whole);
         benchmark::DoNotOptimize(report.candidates.data());
@@ -52,7 +54,7 @@ void BM_DetectLarge(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_DetectLarge)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DetectLarge)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// The read format and code page of each Python codec of the corpus.
 struct Truth {
