@@ -241,7 +241,7 @@ CharInfo classify(uint32_t c)
     return info;
 }
 
-const CharInfo& charInfo(uint32_t c)
+CharInfo charInfo(uint32_t c)
 {
     static const std::vector<CharInfo> bmp = [] {
         std::vector<CharInfo> table(0x10000);
@@ -249,11 +249,7 @@ const CharInfo& charInfo(uint32_t c)
             table[u] = classify(u);
         return table;
     }();
-    if (c < 0x10000)
-        return bmp[c];
-    thread_local CharInfo other;
-    other = classify(c);
-    return other;
+    return c < 0x10000 ? bmp[c] : classify(c);
 }
 
 /// What one character weighs for (positive) or against (negative) the reading; letters of
@@ -317,7 +313,7 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
 
 void TextEvidence::addChar(uint32_t codePoint, int64_t count)
 {
-    const CharInfo& info = charInfo(codePoint);
+    const CharInfo info = charInfo(codePoint);
     const auto n = static_cast<double>(count);
     // A rare letter speaks almost as much against a reading as for it.
     if (info.kind == Kind::Letter && !info.ascii)
@@ -341,6 +337,8 @@ void TextEvidence::addChar(uint32_t codePoint, int64_t count)
 
 void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
 {
+    if ((first | second) < 0x80)
+        return;  // two ASCII characters weigh nothing together
     against_ += pairPenalty(charInfo(first), charInfo(second)) * static_cast<double>(count);
 }
 
