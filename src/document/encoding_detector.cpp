@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "document/char_index.h"
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector_text.h"
 #include "document/read_formats.h"
@@ -65,51 +64,33 @@ int64_t resynchronise(const uint8_t* data, Block block, int format)
 }
 
 /// Reads one block in a format that cuts characters of more than one byte, character by
-/// character, with the document's own cutting. Long blocks are cut in chunks.
+/// character with the document's cutting rule. A character that starts in the block is read
+/// whole, also where it runs past the block's end.
 void readBlock(const uint8_t* data, int64_t size, Block block, int format, const codepage::CodePage* codePage,
                TextEvidence& evidence)
 {
-    constexpr int64_t kChunk = 4 << 20;
-    // The longest character of any format (an escape of Source Code) fits in this margin.
-    constexpr int64_t kMargin = 16;
     const bool utf8Structure = format == ID_FORMAT_READ_UTF8 || format == ID_FORMAT_READ_SOURCECODE;
-    CharIndex index;
-    int64_t pos = resynchronise(data, block, format);
+    uint8_t quote = 0;
     evidence.breakRun();
-    while (pos < block.end) {
-        const int64_t chunkEnd = std::min(block.end, pos + kChunk);
-        const int64_t cutEnd = std::min(size, chunkEnd + kMargin);
-        index.rebuild(data + pos, static_cast<std::size_t>(cutEnd - pos), format, codePage);
-        int64_t next = chunkEnd;
-        bool nextFound = false;
-        index.forEachChar([&](int offset, int length, uint8_t quote) {
-            const int64_t at = pos + offset;
-            if (at >= chunkEnd) {
-                if (!nextFound) {
-                    next = at;
-                    nextFound = true;
-                }
-                return;
-            }
-            const uint8_t* p = data + at;
-            const auto n = static_cast<std::size_t>(length);
-            if (isMalformedChar(format, p, n, quote, codePage)) {
-                evidence.feedMalformed(at);
-                return;
-            }
-            const uint32_t codePoint = decodeChar(format, p, n, quote, codePage);
+    for (int64_t at = resynchronise(data, block, format); at < block.end;) {
+        const uint8_t* p = data + at;
+        uint8_t state = 0;
+        const int length = cutCharacter(format, codePage, p, static_cast<std::size_t>(size - at), quote, state);
+        const auto n = static_cast<std::size_t>(length);
+        if (isMalformedChar(format, p, n, state, codePage)) {
+            evidence.feedMalformed(at);
+        } else {
+            const uint32_t codePoint = decodeChar(format, p, n, state, codePage);
             if (at == 0 && codePoint == 0xFEFF && format != ID_FORMAT_READ_CODEPAGE) {
                 // A byte order mark is the signature of the format.
                 evidence.addStructure(detection::kBadWeight);
-                return;
+            } else {
+                evidence.feed(codePoint);
+                if (utf8Structure && length > 1 && state == 0)
+                    evidence.addStructure(1.0);
             }
-            evidence.feed(codePoint);
-            if (utf8Structure && length > 1 && quote == 0)
-                evidence.addStructure(1.0);
-        });
-        if (!nextFound && cutEnd == size)
-            break;
-        pos = next;
+        }
+        at += length;
     }
 }
 
