@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A corpus for the encoding detector, and its figures.
 
-    detector_corpus.py generate OUTDIR [--locale-dir /usr/share/locale] [--files N]
+    detector_corpus.py generate OUTDIR [--locale-dir /usr/share/locale] [--files N] [--seed N]
     detector_corpus.py large FILE [--megabytes 100]
 
 `generate` takes the translations that installed packages ship (the gettext catalogs under
@@ -122,7 +122,7 @@ def write_files(out_dir, language, codec, messages, files_per_size, rng):
 
 def generate(args):
     os.makedirs(args.out_dir, exist_ok=True)
-    rng = random.Random(16)
+    rng = random.Random(args.seed)
     total = 0
     for language, codecs in LANGUAGES.items():
         messages = language_messages(args.locale_dir, language)
@@ -155,6 +155,7 @@ def main():
     g.add_argument('out_dir')
     g.add_argument('--locale-dir', default='/usr/share/locale')
     g.add_argument('--files', type=int, default=4, help='files per language, encoding and size')
+    g.add_argument('--seed', type=int, default=16, help='where in each language\'s text the files start')
     l = sub.add_parser('large')
     l.add_argument('file')
     l.add_argument('--locale-dir', default='/usr/share/locale')
