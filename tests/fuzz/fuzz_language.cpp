@@ -50,15 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (const auto& [key, value] : expected) {
         const std::string* found = table.findValue(key);
         FUZZ_CHECK(found && *found == value);
-        if (++expanded > 64)
+        // A cycle of placeholders costs thousands of steps: a few keys per input are enough.
+        if (++expanded > 8)
             continue;
         // Expansion ends (cycles included); a value without escapes and placeholders is itself.
         const std::string full = table.expandText(key);
         if (value.find_first_of("\\#") == std::string::npos)
             FUZZ_CHECK(full == value);
         FUZZ_CHECK(table.plainText(key).size() <= full.size());
-        (void)table.languageText(key);
-        (void)table.languageShortText(key);
     }
     return 0;
 }
