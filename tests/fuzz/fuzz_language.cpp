@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     parseLanguageText(
         text,
         [&](std::string_view key, std::string_view value) {
-            FUZZ_CHECK(!key.empty() && key.find('=') == std::string_view::npos && withinOneLine(key));
+            // A key may end with CR: only those at the end of the line are removed.
+            FUZZ_CHECK(!key.empty() && key.find_first_of("=\n") == std::string_view::npos);
             FUZZ_CHECK(key.front() != ' ' && key.front() != '\t' && key.front() != '#');
             FUZZ_CHECK(withinOneLine(value));
             lastKey.assign(key);
