@@ -1,9 +1,18 @@
 # The README's commands. Each installs what is missing first.
-BUILD       ?= build
-BENCH_BUILD ?= build-bench
-JOBS        ?= $(shell nproc)
+BUILD          ?= build
+BENCH_BUILD    ?= build-bench
+CORE_BUILD     ?= build-core
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD     ?= build-fuzz
+FUZZ_SECONDS   ?= 20
+JOBS           ?= $(shell nproc)
+# The test programs `make sanitize` builds and runs; empty: all of them.
+SANITIZE_PROGRAMS ?=
+# The suites of the core that CI runs under the sanitizers.
+CORE_SUITES = document_tests codepage_tests language_tests charinfo_tests find_engine_tests \
+              editing_tests editing_decoding_tests
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-core sanitize sanitize-core fuzz bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -20,10 +29,27 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The core and norvia-tool alone, without Qt.
+test-core: deps
+	cmake -S . -B $(CORE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVIA_BUILD_GUI=OFF
+	cmake --build $(CORE_BUILD) -j $(JOBS)
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, offscreen.
+sanitize: deps
+	SANITIZE_BUILD=$(SANITIZE_BUILD) JOBS=$(JOBS) bash scripts/run-sanitized.sh $(SANITIZE_PROGRAMS)
+
+sanitize-core:
+	$(MAKE) sanitize SANITIZE_PROGRAMS="$(CORE_SUITES)"
+
+# Each fuzz target for FUZZ_SECONDS from its seed corpus (clang's libFuzzer).
+fuzz: deps
+	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVIA_BUILD_BENCH=ON -DNORVIA_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash scripts/run-bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(CORE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,5 @@
-// Character information: page building and database lookups.
-// Target: the block page of CJK Unified Ideographs Extension B (42,711 rows) in under 100 ms.
+// Character information: page building and database lookups; the largest block page has a
+// target (below).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 
 #include "charinfo/char_database.h"
 #include "charinfo/char_info_page.h"
+#include "target_table.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void BM_BlockPage(benchmark::State& state)
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BlockPage)->Arg(0x20000)->Arg(0x4E00)->Arg(0xAC00)->Arg(0x0000)->Unit(benchmark::kMillisecond);
+NORVIA_BENCH_TARGET("BM_BlockPage/131072", "CJK Ext. B block page built (42,711 rows)", "time", 100, "ms");
 
 void BM_HomePage(benchmark::State& state)
 {
@@ -102,4 +104,4 @@ BENCHMARK(BM_FindBlock);
 
 } // namespace
 
-BENCHMARK_MAIN();
+NORVIA_BENCH_MAIN();

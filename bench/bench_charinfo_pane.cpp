@@ -1,12 +1,13 @@
-// Character information pane: showing the largest block pages.
-// Target: from the request (a click on a block link) to the painted first screen in under
-// 1 s for every block; the rest of the page is appended without holding the event loop for
-// long (the longest event-loop turn is reported as a counter).
+// Character information pane: showing the largest block pages, from the request (a click on
+// a block link) to the painted first screen (targets below); the rest of the page is appended
+// without holding the event loop for long (the longest event-loop turn is reported as a
+// counter).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,9 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "qt_bench_main.h"
+#include "target_table.h"
 #include "charinfo/char_info_page.h"
 #include "charinfo/pane/char_info_view.h"
 #include "charinfo/pane/page_browser.h"
@@ -26,15 +27,16 @@ namespace {
 using namespace norvia;
 
 /// One pane on the offscreen screen, the size of a docked pane, shared by every benchmark.
+/// It is a window of its own, which runQtBenchmarks deletes before the application.
 CCharInfo& pane()
 {
-    static std::unique_ptr<CCharInfo> view = [] {
-        auto made = std::make_unique<CCharInfo>();
-        made->resize(385, 700);
-        made->show();
+    static QPointer<CCharInfo> view;
+    if (!view) {
+        view = new CCharInfo;
+        view->resize(385, 700);
+        view->show();
         QApplication::processEvents();
-        return made;
-    }();
+    }
     return *view;
 }
 
@@ -77,6 +79,9 @@ void BM_ShowBlockPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShowBlockPage)->Arg(0x20000)->Arg(0x4E00)->Arg(0xAC00)->Unit(benchmark::kMillisecond);
+NORVIA_BENCH_TARGET("BM_ShowBlockPage/131072", "pane: CJK Ext. B block page, click to first screen", "time", 1, "s");
+NORVIA_BENCH_TARGET("BM_ShowBlockPage/19968", "pane: CJK Unified block page, click to first screen", "time", 1, "s");
+NORVIA_BENCH_TARGET("BM_ShowBlockPage/44032", "pane: Hangul block page, click to first screen", "time", 1, "s");
 
 /// The same page until every row is in the document; the counter longest_turn_ms is the
 /// longest time the event loop was held (the editor's longest wait for input).

@@ -1,6 +1,7 @@
 // Keystroke cost in the editor view: one character typed in insert mode and one hex digit
 // typed in overwrite mode, in 10 MB and 100 MB documents of each edit format, through the
 // key handler and including the refresh of the view's tables and one paint of its screen.
+// Each benchmark first checks once that its keys change the document as typing should.
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +27,17 @@ struct Format {
     const char* name;
     int readFormat;
     int editFormat;
-    bool hexDigits;
+    /// Hex digits per unit in the hex column (0: no hex column).
+    int unitDigits;
 };
 
 const Format kFormats[] = {
-    {"text", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, false},
-    {"markup", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
-    {"binary", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, true},
-    {"utf8", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, true},
-    {"utf16", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, true},
-    {"utf32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, true},
+    {"text", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0},
+    {"markup", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, 0},
+    {"binary", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 2},
+    {"utf8", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 2},
+    {"utf16", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 4},
+    {"utf32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 8},
 };
 
 /// One line of text in `readFormat`, converted from UTF-8 as Convert Bytes To does.
@@ -61,8 +63,8 @@ ViewEnvironment& environment()
     return env;
 }
 
-/// A document of `megabytes` of text lines in the format's read format, with a view in the
-/// middle of it.
+/// A document of `megabytes` of text lines in the format's read format, with a view whose
+/// caret is at the start of a line (on its "T", U+0054) in the middle of the document.
 struct Session {
     CNorviaDoc doc;
     std::unique_ptr<CNorviaView> view;
@@ -79,7 +81,10 @@ struct Session {
         view->resize(kClient);
         view->show();
         view->OnInitialUpdate();
-        doc.caretChar = doc.anchorChar = doc.charCount() / 2;
+        int lineStart = doc.charCount() / 2;
+        while (doc.codePointAt(lineStart - 1) != '\n')
+            ++lineStart;
+        doc.caretChar = doc.anchorChar = lineStart;
     }
 
     void paint()
@@ -98,6 +103,14 @@ void BM_TypeCharacterInsert(benchmark::State& state)
     Session s(format, static_cast<int>(state.range(1)));
     environment().overwriteMode = false;
     s.view->setFocusColumn(1);
+    const int at = s.doc.caretChar;
+    const int chars = s.doc.charCount();
+    editingKeyHandler().keyPressed(*s.view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    if (s.doc.charCount() != chars + 1 || s.doc.codePointAt(at) != 'x' || s.doc.codePointAt(at + 1) != 'T' ||
+        s.doc.caretChar != at + 1) {
+        state.SkipWithError("typing x did not insert an x before the caret");
+        return;
+    }
     for (auto _ : state) {
         editingKeyHandler().keyPressed(*s.view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         s.paint();
@@ -111,6 +124,19 @@ void BM_HexDigitOverwrite(benchmark::State& state)
     Session s(format, static_cast<int>(state.range(1)));
     environment().overwriteMode = true;
     s.view->setFocusColumn(0);
+    // Digits 4 and 1 on the first digits of the unit of "T" (54): its top byte becomes 41.
+    const int at = s.doc.caretChar;
+    const int length = s.doc.byteLength();
+    const int shift = 4 * (format.unitDigits - 2);
+    const uint32_t expected = (0x54u & ~(0xFFu << shift)) | 0x41u << shift;
+    editingKeyHandler().keyPressed(*s.view, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    editingKeyHandler().keyPressed(*s.view, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    const bool nextUnit = format.unitDigits == 2;
+    if (s.doc.byteLength() != length || s.doc.codePointAt(at) != expected ||
+        s.doc.caretChar != (nextUnit ? at + 1 : at) || s.view->caretDigit() != (nextUnit ? 0 : 2)) {
+        state.SkipWithError("typing 4 and 1 did not overwrite the unit's top byte with 41");
+        return;
+    }
     for (auto _ : state) {
         // Digits 4 and 1 in turn: the unit stays ASCII-sized, so the cost is that of a
         // same-length change wherever the format allows one.

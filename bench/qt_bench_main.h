@@ -1,13 +1,14 @@
 #pragma once
 
 // The main() of the benchmarks that need widgets: one QApplication (offscreen) and the
-// English language table, then the registered benchmarks.
+// English language table, then the registered benchmarks and their targets.
 
 #include <QApplication>
-#include <benchmark/benchmark.h>
+#include <QWidget>
 
 #include "language/language_loading.h"
 #include "language/language_table.h"
+#include "target_table.h"
 
 namespace norvia::bench {
 
@@ -19,10 +20,13 @@ int runQtBenchmarks(int argc, char** argv, BeforeRun beforeRun)
     QApplication app(argc, argv);
     loadStartupLanguage(languageTable(), "");
     beforeRun();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int status = runBenchmarks(argc, argv);
+    // Windows a benchmark keeps open go before the application does: a widget destroyed
+    // after the QApplication (at static destruction) crashes the program at its exit.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parentWidget())
+            delete window;
+    return status;
 }
 
 inline int runQtBenchmarks(int argc, char** argv)

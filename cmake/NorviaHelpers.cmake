@@ -10,7 +10,8 @@ function(norvia_add_module_folders)
 endfunction()
 
 # norvia_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable whose cases CTest lists one by one.
+# One GoogleTest executable whose cases CTest lists one by one, each labelled with NAME
+# (ctest -L picks whole programs).
 function(norvia_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -20,6 +21,7 @@ function(norvia_add_gtest name)
     # One variable per property: gtest_discover_tests splits a property value at ";".
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "NORVIA_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
+               LABELS ${name}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

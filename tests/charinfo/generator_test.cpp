@@ -26,8 +26,13 @@ TEST(CharTablesGenerator, CommittedTablesMatchFreshRun)
     ASSERT_NE(sourceDir, nullptr) << "NORVIA_SOURCE_DIR is set by the test registration";
     const fs::path source = sourceDir;
     const fs::path data = source / ".." / "shared" / "ucd-6.0.0";
-    if (!fs::is_directory(data))
+    if (!fs::is_directory(data)) {
+        // CI always has the data files beside the clone: there a missing folder is a fault.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << "no Unicode data files at " << data << " (CI=true)";
         GTEST_SKIP() << "no Unicode data files at " << data;
+    }
 
     const fs::path out = fs::temp_directory_path() / ("norvia-unicode-tables-" + std::to_string(::getpid()));
     fs::create_directories(out);

@@ -13,6 +13,7 @@
 #include "framework/command_ids.h"
 #include "language/language_loading.h"
 #include "language/language_table.h"
+#include "view/view_command_ids.h"
 
 namespace norvia {
 namespace {
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{ID_FORMAT_CONVERT_CODEPAGE, 1069, "ID_FORMAT_CONVERT_CODEPAGE", "FORMAT_CONVERT_CODEPAGE"},
                     IdCase{ID_FORMAT_EDIT_UTF32, 1082, "ID_FORMAT_EDIT_UTF32", "FORMAT_EDIT_UTF32"},
                     IdCase{ID_FORMAT_FONT, 57696, "ID_FORMAT_FONT", "FORMAT_FONT"},
-                    IdCase{57653, 57653, "ID_WINDOW_SPLIT", "WINDOW_SPLIT"},
+                    IdCase{ID_WINDOW_SPLIT, 57653, "ID_WINDOW_SPLIT", "WINDOW_SPLIT"},
                     IdCase{ID_PREV_PANE, 57681, "ID_PREV_PANE", "WINDOW_PREVPANE"},
                     IdCase{ID_HELP_FORUMS, 1037, "ID_HELP_FORUMS", "HELP_FORUMS"},
                     IdCase{ID_HELP_ABOUT, 57664, "ID_HELP_ABOUT", "HELP_ABOUT"},
