@@ -109,10 +109,18 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int cou
     }
     if (!quiet)
         d.UpdateAllViews(nullptr, kHintRelayout);
-    d.caretChar = start + count;
+    // The caret goes after the new bytes, found by byte offset: one code point may be written
+    // as several characters (a code page that cuts it into single bytes), and a search that
+    // went on from inside them would find its own replacement again.
+    const int endByte = offsetOf(start) + static_cast<int>(bytes.size());
+    int newEnd = d.charFromByte(endByte);
+    if (offsetOf(newEnd) < endByte)
+        ++newEnd; // the last new byte joined the character after it
+    newEnd = std::max(start, newEnd);
+    d.caretChar = newEnd;
     view_.setCaretDigit(0);
-    if (caretOnLast && count > 0) {
-        d.caretChar = start + count - 1;
+    if (caretOnLast && newEnd > start) {
+        d.caretChar = newEnd - 1;
         view_.setCaretDigit(1);
     }
     record->captureResult();

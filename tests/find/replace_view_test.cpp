@@ -95,5 +95,23 @@ TEST_F(FindViewFixture, ReplaceWithoutAMatchSelectedOnlyFindsTheNext)
     EXPECT_EQ(doc.bytes(), "xbxa");
 }
 
+// A code page that cuts byte by byte writes U+FEFF as three characters that read as U+FFFD:
+// Replace All must go on after them, not find its own replacement again and again.
+TEST_F(FindViewFixture, ReplaceAllGoesOnAfterAReplacementWrittenAsSeveralCharacters)
+{
+    openAt(hexBytes("80 61 81"), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT, 0);
+    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 65001);
+    doc.rebuildIndex();
+    view->OnUpdate(nullptr, kHintReadFormatChanged, nullptr);
+    FindState& s = controller.state();
+    s.findType = FindTextString;
+    s.findText = u"\uFFFD";
+    s.replaceText = u"\uFEFF";
+    controller.replaceAllInActiveView();
+    EXPECT_EQ(toHex(doc.bytes()), "EF BB BF 61 EF BB BF");
+    EXPECT_EQ(doneMessages, 1);
+    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+}
+
 } // namespace
 } // namespace norvia
