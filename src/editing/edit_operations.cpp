@@ -151,6 +151,11 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, int count, b
         collapseOntoCaret();
 }
 
+bool EditOperations::utf8GridStale() const
+{
+    return view_.tables().charToUnit.size() != doc().charCount();
+}
+
 void EditOperations::replaceSelectionWithUtf8Bytes(std::string units, bool quiet, bool caretOnLast)
 {
     replaceSelectionWithRun(std::move(units), view_.tables().utf8Bytes, quiet, caretOnLast);
@@ -189,31 +194,49 @@ void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool qu
     const int count = static_cast<int>(cps.size());
     auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
     std::string bytes;
+    // The bytes the character after the selection was written back as; the caret goes there.
+    std::size_t nextBytes = 0;
     if (utf8 && d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
         // A UTF-8 document takes the bytes as they are, incomplete sequences included, as the
         // view shows them; encoding the decoded values would turn E2 into E2 80 80.
         bytes.assign(units.begin(), units.end());
+        if (hasNext)
+            nextBytes = static_cast<std::size_t>(t.charToUnits(end - 1).second);
     } else if (!encodeAt(start, cps.data(), cps.size(), bytes)) {
         refuseTooLarge();
         return;
+    } else if (hasNext && !cps.empty()) {
+        nextBytes = d.encodeChar(cps.back(), start).size();
     }
+    const int startByte = offsetOf(start);
     if (!replaceCharacters(start, end, bytes)) {
         refuseTooLarge();
         return;
     }
+    bool keepsGrid = false;
     if constexpr (utf8) {
         // The view keeps the bytes as they were given, not as the document re-encodes them.
         const int spanStart = t.charToUnits(start).first;
         const int spanEnd = t.charToUnits(end).first;
         buffer.replace(static_cast<std::size_t>(spanStart), static_cast<std::size_t>(spanEnd - spanStart), units);
         view_.rebuildUtf8Maps();
+        // A read format that wrote the units as another number of characters (a code page
+        // that cuts byte by byte) leaves the grid nothing to keep: it is laid out again.
+        keepsGrid = !utf8GridStale();
     }
     if (!quiet) {
-        d.UpdateAllViews(utf8 ? &view_ : nullptr, kHintRelayout);
-        if (utf8)
+        d.UpdateAllViews(keepsGrid ? &view_ : nullptr, kHintRelayout);
+        if (keepsGrid)
             view_.updateScrollSizes();
     }
-    d.caretChar = std::max(start, start + count - (hasNext ? 1 : 0));
+    // The caret goes by byte offset to where the character after the selection was written
+    // back: counting code points would put it inside a replacement that the read format wrote
+    // as several characters, and a search going on from there would find it again.
+    const int caretByte = startByte + static_cast<int>(bytes.size() - nextBytes);
+    int caret = d.charFromByte(caretByte);
+    if (!hasNext && offsetOf(caret) < caretByte)
+        ++caret; // the last new byte joined the character after it
+    d.caretChar = std::max(start, caret);
     view_.setCaretDigit(0);
     if (caretOnLast && d.caretChar > start) {
         --d.caretChar;

@@ -39,6 +39,10 @@ public:
     void replaceSelectionWithBytes(const uint8_t* data, int count, bool quiet = false, bool caretOnLast = false);
     /// UTF-8: the new bytes are decoded together with the characters on either side.
     void replaceSelectionWithUtf8Bytes(std::string units, bool quiet = false, bool caretOnLast = false);
+    /// True when the UTF-8 grid no longer holds a unit group per character of the document:
+    /// a read format wrote the units as another number of characters, and the grid must be
+    /// laid out again before its units are used.
+    bool utf8GridStale() const;
     /// UTF-16 and the text formats: the new units are decoded with the neighbouring units.
     void replaceSelectionWithUtf16Units(std::u16string units, bool quiet = false, bool caretOnLast = false);
     /// One character typed with nothing selected, overwriting or inserting: a UTF-16 code

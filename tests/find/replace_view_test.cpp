@@ -113,5 +113,33 @@ TEST_F(FindViewFixture, ReplaceAllGoesOnAfterAReplacementWrittenAsSeveralCharact
     EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
 }
 
+// The same from the UTF-16 and UTF-8 grids, where the replacement goes in as units decoded
+// together with the characters beside it: the caret must still end after the new bytes.
+class ReplaceAllInUnitGrid : public FindViewFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(ReplaceAllInUnitGrid, GoesOnAfterAReplacementWrittenAsSeveralCharacters)
+{
+    openAt(hexBytes("80 61 81"), ID_FORMAT_READ_CODEPAGE, GetParam(), 0);
+    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 65001);
+    doc.rebuildIndex();
+    view->OnUpdate(nullptr, kHintReadFormatChanged, nullptr);
+    FindState& s = controller.state();
+    s.findType = FindHexWords;
+    s.findWords = GetParam() == ID_FORMAT_EDIT_UTF16 ? std::vector<uint32_t>{0xFFFD} : std::vector<uint32_t>{0xEF, 0xBF, 0xBD};
+    s.replaceWords = GetParam() == ID_FORMAT_EDIT_UTF16 ? std::vector<uint32_t>{0xFEFF} : std::vector<uint32_t>{0xEF, 0xBB, 0xBF};
+    controller.replaceAllInActiveView();
+    EXPECT_EQ(toHex(doc.bytes()), "EF BB BF 61 EF BB BF");
+    EXPECT_EQ(doneMessages, 1);
+    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+    // The grid holds as many characters as the document after the change.
+    if (GetParam() == ID_FORMAT_EDIT_UTF8)
+        EXPECT_EQ(view->tables().charToUnit.size(), doc.charCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ReplaceAllInUnitGrid, testing::Values(ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF8),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == ID_FORMAT_EDIT_UTF16 ? "Utf16" : "Utf8");
+                         });
+
 } // namespace
 } // namespace norvia

@@ -36,7 +36,7 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
         for (uint32_t w : words)
             bytes.push_back(static_cast<char>(w & 0xFF));
         ops.replaceSelectionWithUtf8Bytes(std::move(bytes), true);
-        return false; // the operation keeps utf8Bytes in step itself
+        return ops.utf8GridStale(); // the operation keeps utf8Bytes in step when it can
     }
     case ID_FORMAT_EDIT_UTF32:
         ops.replaceSelectionWithCodePoints(words.data(), static_cast<int>(words.size()), true);
