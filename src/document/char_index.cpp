@@ -1,6 +1,5 @@
 #include "document/char_index.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "document/codepage/codepage.h"
@@ -27,178 +26,330 @@ bool isAscii(const uint8_t* p, std::size_t size)
     return true;
 }
 
-/// True when a Source Code stream is plain ASCII without quote bytes: no literal opens, so
-/// every character is one byte with quote state 0.
-bool isPlainSource(const uint8_t* p, std::size_t size)
-{
-    if (!isAscii(p, size))
-        return false;
-    return std::memchr(p, '"', size) == nullptr && std::memchr(p, '\'', size) == nullptr;
-}
-
 /// True when a UTF-16 stream holds no high surrogate unit, so no character is 4 bytes long.
 bool hasNoHighSurrogate(const uint8_t* p, std::size_t size, bool bigEndian)
 {
     const std::size_t high = bigEndian ? 0 : 1;
-    for (std::size_t i = high; i + 1 < size; i += 2)
+    for (std::size_t i = high; i < size; i += 2)
         if ((p[i] & 0xFC) == 0xD8)
             return false;
     return true;
 }
 
-bool hasLeadByte(const uint8_t* p, std::size_t size, const codepage::CodePage* codePage)
+bool hasLeadByte(const uint8_t* p, std::size_t size, const codepage::CodePage& codePage)
 {
-    if (!codePage || !codePage->hasLeadBytes())
-        return false;
     for (std::size_t i = 0; i < size; ++i)
-        if (codePage->isLeadByte(p[i]))
+        if (codePage.isLeadByte(p[i]))
             return true;
     return false;
 }
 
+/// The widest a chunk grows when it runs on to the point where the cut falls in step.
+constexpr std::size_t kMaxChunkBytes = 2 * CharIndex::kChunkBytes;
+static_assert(kMaxChunkBytes + 64 < 65536, "relative starts are 16 bits");
+
 } // namespace
+
+// ---- one chunk ----
+
+std::pair<uint32_t, uint32_t> CharIndex::Chunk::span(uint32_t i) const
+{
+    if (width > 0) {
+        const uint32_t offset = i * width;
+        return {offset, std::min<uint32_t>(width, bytes - offset)};
+    }
+    const uint32_t next = i + 1 < chars ? starts[i + 1] : bytes;
+    return {starts[i], next - starts[i]};
+}
+
+uint32_t CharIndex::Chunk::charOfByte(uint32_t b) const
+{
+    if (width > 0)
+        return b / width;
+    return static_cast<uint32_t>(std::upper_bound(starts.begin(), starts.end(), b) - starts.begin()) - 1;
+}
+
+// ---- building ----
 
 void CharIndex::clear(int width)
 {
-    starts_.reset();
-    blockChar_.reset();
-    quotes_.reset();
+    chunks_.clear();
+    byteStart_.clear();
+    charStart_.clear();
+    lastChunk_ = 0;
     width_ = width;
     count_ = 0;
     byteCount_ = 0;
 }
 
-void CharIndex::setUniform(std::size_t size, int width)
+bool CharIndex::allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) const
 {
-    clear(width);
-    setUniformByteCount(size);
+    switch (format_) {
+    case ID_FORMAT_READ_UTF8:
+        return isAscii(p, n);
+    case ID_FORMAT_READ_SOURCECODE:
+        return quote == 0 && isAscii(p, n) && !std::memchr(p, '"', n) && !std::memchr(p, '\'', n);
+    case ID_FORMAT_READ_CODEPAGE:
+        return !codePage_ || !hasLeadByte(p, n, *codePage_);
+    default:
+        return false;
+    }
 }
 
-void CharIndex::setUniformByteCount(std::size_t size)
+void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
+                         Chunk& chunk) const
 {
-    if (width_ <= 0)
-        return;
-    byteCount_ = static_cast<int>(size);
-    count_ = static_cast<int>((size + static_cast<std::size_t>(width_) - 1) / static_cast<std::size_t>(width_));
-}
-
-void CharIndex::allocateTables(std::size_t size, bool withQuotes)
-{
-    // Room for the worst case, one character per byte; pages beyond the real count are
-    // never written and so never take memory. Tables of a previous build are reused.
-    starts_.reserveAtLeast(size);
-    blockChar_.reserveAtLeast((size + kBlockSize - 1) / kBlockSize);
-    if (withQuotes)
-        quotes_.reserveAtLeast(size);
-    else
-        quotes_.reset();
-    width_ = 0;
-    count_ = 0;
-    byteCount_ = static_cast<int>(size);
-}
-
-/// Appends the characters that `cutter` finds in p[0..size) to the tables. Kept in local
-/// variables so that the loop does not reload the counters through `this` after every store.
-template <typename Cutter>
-void CharIndex::cut(const uint8_t* p, std::size_t size, Cutter cutter)
-{
-    int32_t* starts = starts_.data();
-    int32_t* blocks = blockChar_.data();
-    int32_t count = 0;
-    std::size_t pos = 0;
-    while (pos < size) {
-        const std::size_t length = static_cast<std::size_t>(cutter(p + pos, size - pos));
-        // Every block whose first byte lies in this character points at it.
-        for (std::size_t block = (pos + kBlockSize - 1) >> kBlockShift; (block << kBlockShift) < pos + length; ++block)
-            blocks[block] = count;
-        starts[count++] = static_cast<int32_t>(pos);
+    const std::size_t chunkStart = pos;
+    const std::size_t end = std::min(closeAt, size);
+    chunk.startQuote = quote;
+    const bool utf16 = format_ == ID_FORMAT_READ_UTF16 || format_ == ID_FORMAT_READ_UTF16BE;
+    // Characters of one width need no table; the end falls on a character boundary because
+    // every character in between is one byte (or one unit).
+    if (utf16 ? hasNoHighSurrogate(p + pos, end - pos, format_ == ID_FORMAT_READ_UTF16BE)
+              : allSingleBytes(p + pos, end - pos, quote)) {
+        const uint32_t width = utf16 ? 2 : 1;
+        // A UTF-16 chunk ends on an even byte unless it ends the stream.
+        pos = utf16 && end < size ? chunkStart + ((end - chunkStart) & ~std::size_t{1}) : end;
+        if (pos > chunkStart) {
+            chunk.width = static_cast<uint8_t>(width);
+            chunk.bytes = static_cast<uint32_t>(pos - chunkStart);
+            chunk.chars = (chunk.bytes + width - 1) / width;
+            return;
+        }
+    }
+    chunk.starts.clear();
+    chunk.quotes.clear();
+    bool anyQuote = false;
+    uint32_t width = 0;
+    bool sameWidth = true;
+    std::vector<uint8_t> quotes;
+    while (pos < size && pos < closeAt) {
+        uint8_t state = 0;
+        const auto length = static_cast<uint32_t>(cutCharacter(format_, codePage_, p + pos, size - pos, quote, state));
+        if (width == 0)
+            width = length;
+        else if (length != width && !(pos + length == size && length < width))
+            sameWidth = false;
+        chunk.starts.push_back(static_cast<uint16_t>(pos - chunkStart));
+        quotes.push_back(state);
+        anyQuote |= state != 0;
         pos += length;
     }
-    count_ = count;
+    chunk.bytes = static_cast<uint32_t>(pos - chunkStart);
+    chunk.chars = static_cast<uint32_t>(chunk.starts.size());
+    // A uniform chunk keeps no table; only the last character of the stream may be shorter.
+    if (sameWidth && width > 0 && width < 256) {
+        chunk.width = static_cast<uint8_t>(width);
+        chunk.starts = {};
+    } else {
+        chunk.width = 0;
+        chunk.starts.shrink_to_fit();
+    }
+    if (anyQuote)
+        chunk.quotes = std::move(quotes);
 }
 
-void CharIndex::cutSourceCode(const uint8_t* p, std::size_t size)
+template <typename ResyncFrom>
+bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::vector<Chunk>& out,
+                          ResyncFrom resyncFrom) const
 {
-    uint8_t* quotes = quotes_.data();
-    uint8_t quote = 0;
-    int32_t index = 0;
-    cut(p, size, [&](const uint8_t* q, std::size_t remaining) {
-        return cutCharacter(ID_FORMAT_READ_SOURCECODE, nullptr, q, remaining, quote, quotes[index++]);
-    });
+    std::size_t pos = from;
+    while (pos < size) {
+        const std::size_t chunkStart = pos;
+        // A chunk runs on to the next point where the cut may fall in step when that is near,
+        // so that a small change leaves no sliver of a chunk behind.
+        const Resync resync = resyncFrom(chunkStart + kChunkBytes / 2);
+        const std::size_t closeAt =
+            resync.valid && resync.at <= chunkStart + kMaxChunkBytes ? resync.at : chunkStart + kChunkBytes;
+        Chunk chunk;
+        cutChunk(p, size, pos, closeAt, quote, chunk);
+        out.push_back(std::move(chunk));
+        if (resync.valid && pos == resync.at && quote == resync.quote)
+            return true;
+    }
+    return false;
+}
+
+void CharIndex::restartFrom(std::size_t first)
+{
+    byteStart_.resize(chunks_.size());
+    charStart_.resize(chunks_.size());
+    int64_t bytes = first > 0 ? byteStart_[first - 1] + chunks_[first - 1].bytes : 0;
+    int64_t chars = first > 0 ? charStart_[first - 1] + chunks_[first - 1].chars : 0;
+    for (std::size_t k = first; k < chunks_.size(); ++k) {
+        byteStart_[k] = bytes;
+        charStart_[k] = chars;
+        bytes += chunks_[k].bytes;
+        chars += chunks_[k].chars;
+    }
+    byteCount_ = bytes;
+    count_ = chars;
+    lastChunk_ = 0;
 }
 
 void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const codepage::CodePage* codePage)
 {
+    format_ = format;
+    codePage_ = codePage;
+    int width = 0;
     switch (format) {
     case ID_FORMAT_READ_UTF32:
     case ID_FORMAT_READ_UTF32BE:
-        setUniform(size, 4);
-        return;
+        width = 4;
+        break;
     case ID_FORMAT_READ_CODEPAGE:
-        if (!hasLeadByte(p, size, codePage)) {
-            setUniform(size, 1);
-            return;
-        }
-        allocateTables(size, false);
-        cut(p, size, [codePage](const uint8_t* q, std::size_t remaining) { return codePage->charLength(q, remaining); });
-        return;
+        width = codePage && codePage->hasLeadBytes() ? 0 : 1;
+        break;
     case ID_FORMAT_READ_UTF8:
-        if (isAscii(p, size)) {
-            setUniform(size, 1);
-            return;
-        }
-        allocateTables(size, false);
-        cut(p, size, [](const uint8_t* q, std::size_t remaining) { return utf8CharLength(q, remaining); });
-        return;
     case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: {
-        const bool be = format == ID_FORMAT_READ_UTF16BE;
-        if (size == 0 || hasNoHighSurrogate(p, size, be)) {
-            setUniform(size, 2);
-            return;
-        }
-        allocateTables(size, false);
-        cut(p, size, [be](const uint8_t* q, std::size_t remaining) { return utf16CharLength(q, remaining, be); });
-        return;
-    }
+    case ID_FORMAT_READ_UTF16BE:
     case ID_FORMAT_READ_SOURCECODE:
-        if (isPlainSource(p, size)) {
-            setUniform(size, 1);
-            return;
-        }
-        allocateTables(size, true);
-        cutSourceCode(p, size);
-        return;
+        break;
     default:
         // Not a format that cuts: one byte per character keeps every invariant.
-        setUniform(size, 1);
+        width = 1;
+        break;
+    }
+    clear(width);
+    if (width > 0) {
+        byteCount_ = static_cast<int64_t>(size);
+        count_ = (byteCount_ + width - 1) / width;
         return;
     }
+    chunks_.reserve(size / kChunkBytes + 1);
+    cutChunks(p, size, 0, 0, chunks_, [](std::size_t) { return Resync{}; });
+    restartFrom(0);
+}
+
+bool CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength,
+                      std::size_t newLength)
+{
+    const bool sameLength = oldLength == newLength;
+    if (width_ > 0) {
+        byteCount_ = static_cast<int64_t>(size);
+        count_ = (byteCount_ + width_ - 1) / width_;
+        return !sameLength;
+    }
+    if (chunks_.empty()) {
+        rebuild(p, size, format_, codePage_);
+        return true;
+    }
+    // Characters that start at least kMaxCutLookahead bytes before the change read none of
+    // it: cutting again from the start of the chunk that holds that byte gives them back.
+    const std::size_t from = offset > kMaxCutLookahead ? offset - kMaxCutLookahead : 0;
+    const std::size_t first = chunkOfByte(static_cast<int64_t>(std::min<std::size_t>(from, byteCount_ - 1)));
+    const int64_t delta = static_cast<int64_t>(newLength) - static_cast<int64_t>(oldLength);
+    const auto oldChangeEnd = static_cast<int64_t>(offset + oldLength);
+
+    // The old chunk boundaries after the change, moved by the change of length, are where the
+    // new cut may fall in step with the old one.
+    std::size_t next = first + 1;
+    std::size_t resyncChunk = chunks_.size();
+    auto resyncFrom = [&](std::size_t minimum) {
+        while (next < chunks_.size() &&
+               (byteStart_[next] < oldChangeEnd || byteStart_[next] + delta < static_cast<int64_t>(minimum)))
+            ++next;
+        if (next >= chunks_.size())
+            return Resync{};
+        resyncChunk = next;
+        return Resync{static_cast<std::size_t>(byteStart_[next] + delta), chunks_[next].startQuote, true};
+    };
+    std::vector<Chunk> recut;
+    const bool inStep = cutChunks(p, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
+                                  recut, resyncFrom);
+    const std::size_t last = inStep ? resyncChunk : chunks_.size();
+
+    const bool cutChanged = !sameLength || !sameCut(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                     chunks_.begin() + static_cast<std::ptrdiff_t>(last), recut);
+    if (!sameLength || cutChanged) {
+        const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first);
+        const std::size_t common = std::min(recut.size(), last - first);
+        std::move(recut.begin(), recut.begin() + static_cast<std::ptrdiff_t>(common), at);
+        if (recut.size() > common)
+            chunks_.insert(at + static_cast<std::ptrdiff_t>(common), std::make_move_iterator(recut.begin() + static_cast<std::ptrdiff_t>(common)),
+                           std::make_move_iterator(recut.end()));
+        else
+            chunks_.erase(at + static_cast<std::ptrdiff_t>(common), chunks_.begin() + static_cast<std::ptrdiff_t>(last));
+        restartFrom(first);
+    }
+    return cutChanged;
+}
+
+bool CharIndex::sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector<Chunk>::const_iterator oldEnd,
+                        const std::vector<Chunk>& recut)
+{
+    // Chunk boundaries depend on the changes that made them, so the characters are compared,
+    // not the chunks.
+    const auto characters = [](auto begin, auto end) {
+        std::vector<std::pair<uint32_t, uint8_t>> out;
+        uint32_t base = 0;
+        for (auto it = begin; it != end; base += it->bytes, ++it)
+            for (uint32_t i = 0; i < it->chars; ++i)
+                out.emplace_back(base + it->span(i).first, it->quotes.empty() ? 0 : it->quotes[i]);
+        return out;
+    };
+    return characters(oldBegin, oldEnd) == characters(recut.begin(), recut.end());
+}
+
+// ---- lookups ----
+
+std::size_t CharIndex::chunkOfChar(int64_t i) const
+{
+    const std::size_t hint = lastChunk_;
+    if (hint < chunks_.size() && i >= charStart_[hint] && i < charStart_[hint] + chunks_[hint].chars)
+        return hint;
+    if (hint + 1 < chunks_.size() && i >= charStart_[hint + 1] && i < charStart_[hint + 1] + chunks_[hint + 1].chars)
+        return lastChunk_ = hint + 1;
+    return lastChunk_ = static_cast<std::size_t>(std::upper_bound(charStart_.begin(), charStart_.end(), i) -
+                                                 charStart_.begin()) - 1;
+}
+
+std::size_t CharIndex::chunkOfByte(int64_t b) const
+{
+    const std::size_t hint = lastChunk_;
+    if (hint < chunks_.size() && b >= byteStart_[hint] && b < byteStart_[hint] + chunks_[hint].bytes)
+        return hint;
+    return lastChunk_ = static_cast<std::size_t>(std::upper_bound(byteStart_.begin(), byteStart_.end(), b) -
+                                                 byteStart_.begin()) - 1;
 }
 
 void CharIndex::span(int i, int& offset, int& length) const
 {
     if (width_ > 0) {
-        offset = i * width_;
-        length = std::min(byteCount_ - offset, width_);
+        const int64_t start = static_cast<int64_t>(i) * width_;
+        offset = static_cast<int>(start);
+        length = static_cast<int>(std::min<int64_t>(byteCount_ - start, width_));
         return;
     }
-    offset = starts_[static_cast<std::size_t>(i)];
-    const int next = i + 1 < count_ ? starts_[static_cast<std::size_t>(i) + 1] : byteCount_;
-    length = next - offset;
+    const std::size_t k = chunkOfChar(i);
+    const auto [relative, n] = chunks_[k].span(static_cast<uint32_t>(i - charStart_[k]));
+    offset = static_cast<int>(byteStart_[k] + relative);
+    length = static_cast<int>(n);
 }
 
 int CharIndex::charOfByte(int b) const
 {
     if (width_ > 0)
         return b / width_;
-    // Every character has at least one byte, so the one holding b lies at most (b mod 64)
-    // characters after the one holding the block's first byte.
-    const int first = blockChar_[static_cast<std::size_t>(b) >> kBlockShift];
-    const int last = std::min(count_ - 1, first + (b & (kBlockSize - 1)));
-    const int32_t* begin = starts_.data() + first;
-    const int32_t* end = starts_.data() + last + 1;
-    return static_cast<int>(std::upper_bound(begin, end, b) - starts_.data()) - 1;
+    const std::size_t k = chunkOfByte(b);
+    return static_cast<int>(charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k])));
+}
+
+uint8_t CharIndex::quoteState(int i) const
+{
+    if (width_ > 0)
+        return 0;
+    const std::size_t k = chunkOfChar(i);
+    const Chunk& c = chunks_[k];
+    return c.quotes.empty() ? 0 : c.quotes[static_cast<std::size_t>(i - charStart_[k])];
+}
+
+std::size_t CharIndex::memoryBytes() const
+{
+    std::size_t bytes = chunks_.capacity() * sizeof(Chunk) + (byteStart_.capacity() + charStart_.capacity()) * sizeof(int64_t);
+    for (const Chunk& c : chunks_)
+        bytes += c.starts.capacity() * sizeof(uint16_t) + c.quotes.capacity();
+    return bytes;
 }
 
 } // namespace norvia

@@ -1,23 +1,25 @@
 #pragma once
 
 // The character index of a byte stream: where each character starts, which character holds
-// a given byte and, for Source Code, the quote state of each character. Built in one forward
-// pass by the cutting rules of the read format.
+// a given byte and, for Source Code, the quote state of each character.
 //
-// Two representations, chosen per rebuild:
-// - uniform: every character has the same width w (1, 2 or 4 bytes) except a shorter last
-//   one; positions follow by arithmetic and no table is kept. UTF-32 is always uniform; a
-//   single-byte code page, UTF-8 or Source Code text of plain ASCII (without quotes, for
-//   Source Code) and UTF-16 without surrogate pairs are uniform too.
-// - tables: the start of every character (4 bytes per character) and, per block of 64 bytes,
-//   the character holding the block's first byte; finding the character of a byte is a table
-//   lookup and a binary search over at most 64 starts.
+// Two representations, chosen by the read format:
+// - uniform: every character has the same width w (1 or 4 bytes) except a shorter last one;
+//   positions follow by arithmetic and no table is kept. UTF-32 and the code pages of single
+//   bytes are always uniform.
+// - chunks: the stream is cut into chunks of about kChunkBytes that start and end on
+//   character boundaries. Each chunk knows its byte and character counts and, for Source
+//   Code, the literal state before its first character; a chunk whose characters all have
+//   the same width keeps no table, the others keep the start of each character relative to
+//   the chunk (2 bytes per character). A change of the bytes cuts again only the chunks from
+//   one that starts at least kMaxCutLookahead bytes before the change up to the first old
+//   chunk boundary after it where the new cut falls in step with the old one (same position,
+//   same literal state): everything beyond is the same characters, moved.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-
-#include "document/large_array.h"
+#include <vector>
 
 namespace norvia {
 
@@ -30,69 +32,120 @@ public:
     CharIndex& operator=(const CharIndex&) = delete;
 
     /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
-    /// only (nullptr: one byte per character).
+    /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
     void rebuild(const uint8_t* p, std::size_t size, int effectiveFormat, const codepage::CodePage* codePage);
+
+    /// Brings the index in step with the stream p[0..size) after the `oldLength` bytes at
+    /// `offset` of the stream it was built for were replaced by `newLength` bytes, cutting
+    /// again only around the change. Returns whether the characters were cut anew beyond the
+    /// changed bytes: always after a change of length; after a same-length change, when a
+    /// character start or a literal state anywhere in the re-cut part moved.
+    bool patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);
 
-    /// Keeps the uniform width of UTF-32 in step with a stream whose length changed without
-    /// a rebuild (UTF-32 needs no tables, so its positions follow the byte length at once).
-    void setUniformByteCount(std::size_t size);
-    bool isUniform() const { return width_ > 0; }
-    int uniformWidth() const { return width_; }
-
     /// Number of characters.
-    int count() const { return count_; }
+    int count() const { return static_cast<int>(count_); }
     /// Number of bytes the index covers.
-    int byteCount() const { return byteCount_; }
+    int byteCount() const { return static_cast<int>(byteCount_); }
 
     /// Offset and length of character i (0 <= i < count()).
     void span(int i, int& offset, int& length) const;
     /// Character that holds byte b (0 <= b < byteCount()).
     int charOfByte(int b) const;
+    /// Quote state of character i: 0 outside a literal, else its quote byte; always 0 when
+    /// the index was not built for Source Code.
+    uint8_t quoteState(int i) const;
+
     /// Calls fn(offset, length, quoteState) for every character in order: the fast way to walk
     /// the whole stream.
     template <typename Fn>
     void forEachChar(Fn fn) const
     {
         if (width_ > 0) {
-            int offset = 0;
-            for (int i = 0; i < count_; ++i, offset += width_)
-                fn(offset, std::min(width_, byteCount_ - offset), uint8_t{0});
+            int64_t offset = 0;
+            for (int64_t i = 0; i < count_; ++i, offset += width_)
+                fn(static_cast<int>(offset), static_cast<int>(std::min<int64_t>(width_, byteCount_ - offset)), uint8_t{0});
             return;
         }
-        const int32_t* starts = starts_.data();
-        const uint8_t* quotes = quotes_.empty() ? nullptr : quotes_.data();
-        for (int i = 0; i < count_; ++i) {
-            const int next = i + 1 < count_ ? starts[i + 1] : byteCount_;
-            fn(starts[i], next - starts[i], quotes ? quotes[i] : uint8_t{0});
+        for (std::size_t k = 0; k < chunks_.size(); ++k) {
+            const Chunk& c = chunks_[k];
+            const int base = static_cast<int>(byteStart_[k]);
+            for (uint32_t i = 0; i < c.chars; ++i) {
+                const auto [offset, length] = c.span(i);
+                fn(base + static_cast<int>(offset), static_cast<int>(length), c.quotes.empty() ? uint8_t{0} : c.quotes[i]);
+            }
         }
     }
 
-    /// Quote state of character i: 0 outside a literal, else its quote byte; always 0 when
-    /// the index was not built for Source Code.
-    uint8_t quoteState(int i) const { return quotes_.empty() ? 0 : quotes_[static_cast<std::size_t>(i)]; }
+    /// Bytes of memory the index holds.
+    std::size_t memoryBytes() const;
+
+    /// Target size of a chunk, in bytes.
+    static constexpr std::size_t kChunkBytes = 16384;
 
 private:
-    static constexpr int kBlockShift = 6;
-    static constexpr int kBlockSize = 1 << kBlockShift;
+    struct Chunk {
+        uint32_t bytes = 0;
+        uint32_t chars = 0;
+        /// Width of every character but a shorter last one; 0: `starts` holds them.
+        uint8_t width = 1;
+        /// Source Code literal open before the first character (0: none).
+        uint8_t startQuote = 0;
+        /// Start of each character relative to the chunk, when the widths differ.
+        std::vector<uint16_t> starts;
+        /// Quote state of each character; empty when all are 0.
+        std::vector<uint8_t> quotes;
 
-    void setUniform(std::size_t size, int width);
-    void allocateTables(std::size_t size, bool withQuotes);
-    template <typename Cutter>
-    void cut(const uint8_t* p, std::size_t size, Cutter cutter);
-    void cutSourceCode(const uint8_t* p, std::size_t size);
+        std::pair<uint32_t, uint32_t> span(uint32_t i) const;
+        uint32_t charOfByte(uint32_t b) const;
+    };
 
-    // Uniform: width_ > 0 and the tables are empty. Tables: width_ == 0;
-    // invariant: starts_[0..count_) strictly increasing from 0; blockChar_[k] is the character
-    // holding byte k * kBlockSize; quotes_ has count_ meaningful entries for Source Code.
+    /// Where the cut falls in step with the old one: a position in the new stream and the
+    /// literal state there.
+    struct Resync {
+        std::size_t at = 0;
+        uint8_t quote = 0;
+        bool valid = false;
+    };
+
+    /// Cuts p[from..size) starting with literal state `quote` into chunks appended to `out`.
+    /// `resyncFrom(minimum)` names the first point at or after `minimum` where the cut may
+    /// stop; the cut stops there when it reaches it exactly with the same literal state.
+    /// Returns whether it stopped at such a point (false: it ran to the end of the stream).
+    template <typename ResyncFrom>
+    bool cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::vector<Chunk>& out,
+                   ResyncFrom resyncFrom) const;
+    /// Cuts the characters of one chunk from p[pos] up to `closeAt` (or a little beyond, to
+    /// end on a character boundary), the stream ending at `size`.
+    void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
+                  Chunk& chunk) const;
+    /// True when every byte of p[0..n) is a character of its own with literal state 0 after
+    /// literal state `quote`: the chunk can be uniform without cutting.
+    bool allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) const;
+    /// True when the chunks [oldBegin, oldEnd) and `recut`, covering the same bytes, hold the
+    /// same characters with the same literal states.
+    static bool sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector<Chunk>::const_iterator oldEnd,
+                        const std::vector<Chunk>& recut);
+    /// Recomputes the running starts of the chunks from chunk `first` on.
+    void restartFrom(std::size_t first);
+    std::size_t chunkOfChar(int64_t i) const;
+    std::size_t chunkOfByte(int64_t b) const;
+
+    int format_ = 0;
+    const codepage::CodePage* codePage_ = nullptr;
+    // Uniform: width_ > 0 and there are no chunks. Chunks: width_ == 0;
+    // invariant: byteStart_[k] and charStart_[k] are the sums of the bytes and characters of
+    // the chunks before k; no chunk is empty; every chunk ends on a character boundary.
     int width_ = 1;
-    int count_ = 0;
-    int byteCount_ = 0;
-    LargeArray<int32_t> starts_;
-    LargeArray<int32_t> blockChar_;
-    LargeArray<uint8_t> quotes_;
+    int64_t count_ = 0;
+    int64_t byteCount_ = 0;
+    std::vector<Chunk> chunks_;
+    std::vector<int64_t> byteStart_;
+    std::vector<int64_t> charStart_;
+    // The chunk of the last lookup: walks character by character find it again at once.
+    mutable std::size_t lastChunk_ = 0;
 };
 
 } // namespace norvia

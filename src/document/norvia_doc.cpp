@@ -98,58 +98,6 @@ std::string CNorviaDoc::encodeChar(uint32_t codePoint, int index) const
 
 // ---- byte changes ----
 
-std::pair<std::size_t, uint8_t> CNorviaDoc::recutStart(std::size_t offset) const
-{
-    const int from = offset > kMaxCutLookahead ? static_cast<int>(offset - kMaxCutLookahead) : 0;
-    int first = std::max(0, charFromByte(from));
-    first = std::min(first, charCount());
-    if (effectiveReadFormat_ != ID_FORMAT_READ_SOURCECODE || first == 0) {
-        int length = 0;
-        int start = 0;
-        charSpan(first, length, start);
-        return {static_cast<std::size_t>(std::max(start, 0)), 0};
-    }
-    // The literal state before a character follows from the one before it, except after a
-    // quote byte with state 0, which either opened or closed a literal: go back past those and
-    // replay them.
-    const auto firstByte = [this](int i) {
-        int length = 0;
-        int start = 0;
-        charSpan(i, length, start);
-        return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(start)]);
-    };
-    int known = first - 1;
-    while (known >= 0 && quoteStateAt(known) == 0 && (firstByte(known) == '"' || firstByte(known) == '\''))
-        --known;
-    uint8_t quote = known >= 0 ? quoteStateAt(known) : 0;
-    for (int i = known + 1; i < first; ++i) {
-        const uint8_t b = firstByte(i);
-        quote = quote == 0 ? b : (b == quote ? 0 : quote);
-    }
-    int length = 0;
-    int start = 0;
-    charSpan(first, length, start);
-    return {static_cast<std::size_t>(start), quote};
-}
-
-std::vector<int64_t> CNorviaDoc::cutWindow(std::size_t from, uint8_t quote, std::size_t end) const
-{
-    std::vector<int64_t> cut;
-    const std::size_t size = bytes_.size();
-    std::size_t pos = from;
-    while (pos < size && pos < end) {
-        uint8_t state = 0;
-        const int length = cutCharacter(effectiveReadFormat_, codePageTables_, bytePtr(bytes_) + pos, size - pos,
-                                         quote, state);
-        cut.push_back(static_cast<int64_t>(pos));
-        cut.push_back(state);
-        pos += static_cast<std::size_t>(length);
-    }
-    cut.push_back(static_cast<int64_t>(pos));
-    cut.push_back(quote);
-    return cut;
-}
-
 ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view newBytes)
 {
     const std::size_t size = bytes_.size();
@@ -159,33 +107,13 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
         return lastChange_ = ByteChange{};
     ByteChange change;
     change.applied = true;
-    if (journalDepth_ > 0 && std::string_view(bytes_).substr(offset, oldLength) != newBytes)
+    // The same bytes again change nothing, not even the content version.
+    if (oldLength == newBytes.size() && std::string_view(bytes_).substr(offset, oldLength) == newBytes)
+        return lastChange_ = change;
+    if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
-    if (oldLength == newBytes.size()) {
-        // The same bytes again change nothing, not even the content version.
-        if (std::string_view(bytes_).substr(offset, oldLength) == newBytes)
-            return lastChange_ = change;
-        // A same-length change keeps the index unless it regroups the characters around it:
-        // compare the cut of a window around the change before and after.
-        const bool fixedWidth = isUtf32() || (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE &&
-                                              (!codePageTables_ || !codePageTables_->hasLeadBytes()));
-        const std::size_t end = offset + oldLength;
-        std::pair<std::size_t, uint8_t> start{0, 0};
-        std::vector<int64_t> before;
-        if (!fixedWidth) {
-            start = recutStart(offset);
-            before = cutWindow(start.first, start.second, end);
-        }
-        bytes_.replace(offset, oldLength, newBytes);
-        if (!fixedWidth && cutWindow(start.first, start.second, end) != before) {
-            rebuildIndex();
-            change.cutChanged = true;
-        }
-    } else {
-        bytes_.replace(offset, oldLength, newBytes);
-        rebuildIndex();
-        change.cutChanged = true;
-    }
+    bytes_.replace(offset, oldLength, newBytes);
+    change.cutChanged = index_.patch(bytePtr(bytes_), bytes_.size(), offset, oldLength, newBytes.size());
     contentVersion_ = ++lastVersion_;
     return lastChange_ = change;
 }

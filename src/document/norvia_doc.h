@@ -69,8 +69,8 @@ enum UpdateHint : int {
 /// One file as a plain sequence of bytes, with the character index of its read format and
 /// the caret, anchor and hovered character shared by all its views.
 ///
-/// No position operation rebuilds the index: after a change of byte length the caller calls
-/// rebuildIndex() before it uses character positions again.
+/// Every change of the bytes goes through changeBytes(), which keeps the index in step;
+/// only swapBytes() leaves it to the caller to call rebuildIndex().
 class CNorviaDoc : public CDocument {
 public:
     CNorviaDoc();
@@ -206,14 +206,6 @@ private:
     /// again around them; the modified flag is left to the caller. Refused when the result
     /// would be longer than the largest 32-bit signed length.
     ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
-    /// The cut of the bytes from `from` (a character start with literal state `quote` before
-    /// it) up to the first character that starts at or after `end`: the start and quote state
-    /// of every character, then that position and the literal state there.
-    std::vector<int64_t> cutWindow(std::size_t from, uint8_t quote, std::size_t end) const;
-    /// Where a re-cut around byte `offset` can start: a character start far enough before it
-    /// that no earlier character looks at the changed bytes, with the Source Code literal state
-    /// before it.
-    std::pair<std::size_t, uint8_t> recutStart(std::size_t offset) const;
 
     std::string bytes_;
     CharIndex index_;
