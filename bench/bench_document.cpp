@@ -46,6 +46,7 @@ struct Input {
 };
 
 std::string makeUtf8() { return bench::repeatTo(kUtf8Line, kFileSize); }
+std::string makeMixedUtf8() { return bench::mixedScriptText(kFileSize); }
 std::string makeUtf16() { return bench::repeatTo(utf16Of(kUtf8Line), kFileSize); }
 std::string makeCp1252() { return bench::repeatTo(kCp1252Line, kFileSize); }
 std::string makeCp932() { return bench::repeatTo(kCp932Line, kFileSize); }
@@ -57,6 +58,7 @@ const Input kInputs[] = {
     {"cp1252", ID_FORMAT_READ_CODEPAGE, 1252, &makeCp1252},
     {"cp932", ID_FORMAT_READ_CODEPAGE, 932, &makeCp932},
     {"source", ID_FORMAT_READ_SOURCECODE, 0, &makeSource},
+    {"utf8-mixed", ID_FORMAT_READ_UTF8, 0, &makeMixedUtf8},
 };
 
 void BM_LoadAndIndex(benchmark::State& state)
@@ -100,7 +102,59 @@ void BM_LoadAndIndex(benchmark::State& state)
     ::unlink(path.c_str());
 }
 
-BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+/// True when `doc` answers as an index cut from scratch over its bytes does.
+bool indexMatchesFreshCut(const CNorviaDoc& doc, int readFormat, uint32_t codePage)
+{
+    CNorviaDoc fresh;
+    std::string copy = doc.bytes();
+    fresh.swapBytes(copy);
+    fresh.setReadFormat(readFormat, codePage);
+    fresh.rebuildIndex();
+    if (fresh.charCount() != doc.charCount())
+        return false;
+    bool same = true;
+    int i = 0;
+    fresh.forEachChar([&](int offset, int length, uint8_t) {
+        int l = 0;
+        int o = 0;
+        doc.charSpan(i++, l, o);
+        same &= o == offset && l == length;
+    });
+    return same;
+}
+
+/// One change of the bytes in the middle of a 100 MB document, as a keystroke makes it: one
+/// byte inserted, then taken out again (two changes per iteration), the character index kept
+/// in step.
+void BM_ChangeBytesInTheMiddle(benchmark::State& state)
+{
+    const Input& input = kInputs[state.range(0)];
+    state.SetLabel(input.name);
+    CNorviaDoc doc;
+    std::string bytes = input.make();
+    doc.swapBytes(bytes);
+    doc.setReadFormat(input.readFormat, input.codePage);
+    doc.rebuildIndex();
+    const int64_t middle = doc.byteLength() / 2;
+    const std::string typed = input.readFormat == ID_FORMAT_READ_UTF16 ? std::string("x\0", 2) : "x";
+    // Correctness first: after the change the index is the one a fresh cut gives.
+    if (!doc.changeBytes(middle, 0, typed).applied || !indexMatchesFreshCut(doc, input.readFormat, input.codePage) ||
+        !doc.changeBytes(middle, static_cast<int64_t>(typed.size()), {}).applied ||
+        !indexMatchesFreshCut(doc, input.readFormat, input.codePage)) {
+        state.SkipWithError("the index after a change differs from a fresh cut");
+        return;
+    }
+    for (auto _ : state) {
+        doc.changeBytes(middle, 0, typed);
+        doc.changeBytes(middle, static_cast<int64_t>(typed.size()), {});
+    }
+    state.counters["index_bytes_per_byte"] = static_cast<double>(doc.indexMemoryBytes()) / kFileSize;
+}
+
+BENCHMARK(BM_ChangeBytesInTheMiddle)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(20);
+NORVIA_BENCH_TARGET("BM_ChangeBytesInTheMiddle/5", "insert and delete a byte in 100 MB mixed-script UTF-8", "time", 10, "ms");
 
 } // namespace
 } // namespace norvia

@@ -46,7 +46,9 @@ bool hasLeadByte(const uint8_t* p, std::size_t size, const codepage::CodePage& c
 
 /// The widest a chunk grows when it runs on to the point where the cut falls in step.
 constexpr std::size_t kMaxChunkBytes = 2 * CharIndex::kChunkBytes;
-static_assert(kMaxChunkBytes + 64 < 65536, "relative starts are 16 bits");
+/// More than the longest character of any format (a Source Code escape).
+constexpr std::size_t kMaxCharBytes = 64;
+static_assert(kMaxChunkBytes + kMaxCharBytes < 65536, "relative starts are 16 bits");
 
 } // namespace
 
@@ -117,36 +119,62 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
             return;
         }
     }
-    chunk.starts.clear();
-    chunk.quotes.clear();
-    bool anyQuote = false;
+    // Every character is at least one byte: the chunk holds at most this many.
+    const std::size_t most = std::min(closeAt + kMaxCharBytes, size) - chunkStart;
+    std::vector<uint16_t> starts(most);
+    std::size_t count = 0;
     uint32_t width = 0;
     bool sameWidth = true;
+    // Walks the characters with `length(p + pos, remaining)` giving each length.
+    const auto walk = [&](auto length) {
+        while (pos < size && pos < closeAt) {
+            const auto n = static_cast<uint32_t>(length(p + pos, size - pos));
+            if (width == 0)
+                width = n;
+            else if (n != width && !(pos + n == size && n < width))
+                sameWidth = false;
+            starts[count++] = static_cast<uint16_t>(pos - chunkStart);
+            pos += n;
+        }
+    };
     std::vector<uint8_t> quotes;
-    while (pos < size && pos < closeAt) {
-        uint8_t state = 0;
-        const auto length = static_cast<uint32_t>(cutCharacter(format_, codePage_, p + pos, size - pos, quote, state));
-        if (width == 0)
-            width = length;
-        else if (length != width && !(pos + length == size && length < width))
-            sameWidth = false;
-        chunk.starts.push_back(static_cast<uint16_t>(pos - chunkStart));
-        quotes.push_back(state);
-        anyQuote |= state != 0;
-        pos += length;
+    bool anyQuote = false;
+    switch (format_) {
+    case ID_FORMAT_READ_UTF8:
+        walk([](const uint8_t* q, std::size_t remaining) { return utf8CharLength(q, remaining); });
+        break;
+    case ID_FORMAT_READ_UTF16:
+    case ID_FORMAT_READ_UTF16BE: {
+        const bool bigEndian = format_ == ID_FORMAT_READ_UTF16BE;
+        walk([bigEndian](const uint8_t* q, std::size_t remaining) { return utf16CharLength(q, remaining, bigEndian); });
+        break;
+    }
+    case ID_FORMAT_READ_CODEPAGE: {
+        const codepage::CodePage* codePage = codePage_;
+        walk([codePage](const uint8_t* q, std::size_t remaining) { return codePage->charLength(q, remaining); });
+        break;
+    }
+    default:
+        quotes.resize(most);
+        walk([&](const uint8_t* q, std::size_t remaining) {
+            uint8_t& state = quotes[count];
+            const int n = cutCharacter(format_, codePage_, q, remaining, quote, state);
+            anyQuote |= state != 0;
+            return n;
+        });
+        break;
     }
     chunk.bytes = static_cast<uint32_t>(pos - chunkStart);
-    chunk.chars = static_cast<uint32_t>(chunk.starts.size());
+    chunk.chars = static_cast<uint32_t>(count);
     // A uniform chunk keeps no table; only the last character of the stream may be shorter.
     if (sameWidth && width > 0 && width < 256) {
         chunk.width = static_cast<uint8_t>(width);
-        chunk.starts = {};
     } else {
         chunk.width = 0;
-        chunk.starts.shrink_to_fit();
+        chunk.starts.assign(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(count));
     }
     if (anyQuote)
-        chunk.quotes = std::move(quotes);
+        chunk.quotes.assign(quotes.begin(), quotes.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 template <typename ResyncFrom>

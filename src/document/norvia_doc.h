@@ -89,6 +89,8 @@ public:
         index_.forEachChar(fn);
     }
     const std::string& bytes() const { return bytes_; }
+    /// Bytes of memory the character index holds.
+    std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
 
     // ---- decoding and encoding ----
     uint32_t codePointAt(int index) const;
