@@ -121,7 +121,9 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     }
     // Every character is at least one byte: the chunk holds at most this many.
     const std::size_t most = std::min(closeAt + kMaxCharBytes, size) - chunkStart;
-    std::vector<uint16_t> starts(most);
+    if (scratchStarts_.size() < most)
+        scratchStarts_.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
+    uint16_t* starts = scratchStarts_.data();
     std::size_t count = 0;
     uint32_t width = 0;
     bool sameWidth = true;
@@ -137,7 +139,7 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
             pos += n;
         }
     };
-    std::vector<uint8_t> quotes;
+    uint8_t* quotes = nullptr;
     bool anyQuote = false;
     switch (format_) {
     case ID_FORMAT_READ_UTF8:
@@ -155,7 +157,9 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         break;
     }
     default:
-        quotes.resize(most);
+        if (scratchQuotes_.size() < most)
+            scratchQuotes_.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
+        quotes = scratchQuotes_.data();
         walk([&](const uint8_t* q, std::size_t remaining) {
             uint8_t& state = quotes[count];
             const int n = cutCharacter(format_, codePage_, q, remaining, quote, state);
@@ -171,10 +175,10 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         chunk.width = static_cast<uint8_t>(width);
     } else {
         chunk.width = 0;
-        chunk.starts.assign(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(count));
+        chunk.starts.assign(starts, starts + count);
     }
     if (anyQuote)
-        chunk.quotes.assign(quotes.begin(), quotes.begin() + static_cast<std::ptrdiff_t>(count));
+        chunk.quotes.assign(quotes, quotes + count);
 }
 
 template <typename ResyncFrom>

@@ -146,6 +146,9 @@ private:
     std::vector<int64_t> charStart_;
     // The chunk of the last lookup: walks character by character find it again at once.
     mutable std::size_t lastChunk_ = 0;
+    // Room to cut one chunk in before its tables are copied out at their size.
+    mutable std::vector<uint16_t> scratchStarts_;
+    mutable std::vector<uint8_t> scratchQuotes_;
 };
 
 } // namespace norvia
