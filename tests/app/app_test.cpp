@@ -366,7 +366,7 @@ TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
         {57653 /* ID_WINDOW_SPLIT */, Owner::View}, {ID_NEXT_PANE, Owner::Frame},
         {ID_PREV_PANE, Owner::Frame},      {ID_HELP_HELP, Owner::Frame},
         {ID_HELP_HOMEPAGE, Owner::Frame},  {ID_HELP_FORUMS, Owner::Frame},
-        {ID_HELP_ABOUT, Owner::App},
+        {ID_HELP_ABOUT, Owner::App},       {ID_FORMAT_DETECT, Owner::App},
     };
     for (const RouteCase& c : cases) {
         const Owner first = view->HandlesCommand(c.id)                   ? Owner::View
