@@ -42,9 +42,13 @@ EncodingInsight::EncodingInsight(CMainFrame& frame, ChildFrameFactory& windows) 
         box.addButton(text("DLG_CANCEL"), QMessageBox::RejectRole);
         box.setDefaultButton(show);
         box.exec();
-        return box.clickedButton() == convert ? ConvertAnyway : box.clickedButton() == show ? ShowFirst : CancelConversion;
+        if (box.clickedButton() == convert)
+            return ConvertAnyway;
+        return box.clickedButton() == show ? ShowFirst : CancelConversion;
     };
-    chooseTargetCodePage = [this](uint32_t preselected) { return frame_.codePageChooser().chooseCodePage(preselected); };
+    chooseTargetCodePage = [this](uint32_t preselected) {
+        return frame_.codePageChooser().chooseCodePage(preselected);
+    };
 }
 
 void EncodingInsight::runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage)

@@ -23,8 +23,8 @@ std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, 
     const EncodingCandidate& best = report.candidates.front();
     if (isReading(best, effectiveFormat, codePage) || best.confidence < rule.minConfidence)
         return std::nullopt;
-    const auto inUse = std::find_if(report.candidates.begin(), report.candidates.end(),
-                                    [&](const EncodingCandidate& c) { return isReading(c, effectiveFormat, codePage); });
+    const auto inUseTest = [&](const EncodingCandidate& c) { return isReading(c, effectiveFormat, codePage); };
+    const auto inUse = std::find_if(report.candidates.begin(), report.candidates.end(), inUseTest);
     if (inUse != report.candidates.end() &&
         (best.confidence - inUse->confidence < rule.minLead || best.malformed > inUse->malformed))
         return std::nullopt;

@@ -58,10 +58,11 @@ CDetectionReportDlg::CDetectionReportDlg(const EncodingReport& report, QWidget* 
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(true);
 
-    note_ = new QLabel(report_.sampled() ? text("DLGDETECT_SAMPLED")
-                                               .arg(QString::number(report_.bytesRead), QString::number(report_.totalBytes))
-                                         : text("DLGDETECT_WHOLE").arg(report_.totalBytes),
-                       this);
+    const QString note =
+        report_.sampled()
+            ? text("DLGDETECT_SAMPLED").arg(QString::number(report_.bytesRead), QString::number(report_.totalBytes))
+            : text("DLGDETECT_WHOLE").arg(report_.totalBytes);
+    note_ = new QLabel(note, this);
     note_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text("DLG_OK"), QDialogButtonBox::RejectRole);

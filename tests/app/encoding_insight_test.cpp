@@ -7,17 +7,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include "app/encoding_insight.h"
 #include "app/norvia_app.h"
+#include "app_fixture.h"
 #include "document/conversion.h"
 #include "document/encoding_detector.h"
 #include "frame/detection_report_dlg.h"
 #include "frame/main_frame.h"
-#include "frame/qt_test_app.h"
 #include "frame/read_format_bar.h"
 #include "language/language_table.h"
 #include "view/child_frame.h"
@@ -28,17 +26,11 @@ namespace {
 
 /// The application in this process with its settings in a temporary folder; every question
 /// is answered by the test.
-class EncodingInsightTest : public testing::Test {
+class EncodingInsightTest : public testing_support::AppFixture {
 protected:
-    static void SetUpTestSuite() { testing_support::ensureQtApplication(); }
     void SetUp() override
     {
-        qputenv("TMPDIR", dir.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
-        languageTable().loadLanguageText("");
-        app = std::make_unique<CNorviaApp>();
+        AppFixture::SetUp();
         ASSERT_TRUE(app->InitInstance({}));
         frame().runDialog = [this](QDialog& dialog) { return dialogAction ? dialogAction(dialog) : false; };
         insight().askLoss = [this](const QString& question) {
@@ -47,12 +39,6 @@ protected:
         };
         insight().chooseTargetCodePage = [this](uint32_t) { return targetCodePage; };
     }
-    void TearDown() override
-    {
-        app.reset();
-        testing_support::ensureQtApplication();
-    }
-
     CMainFrame& frame() { return *app->mainFrame(); }
     EncodingInsight& insight() { return *app->encodingInsight(); }
     CNorviaView& view() { return *app->documentWindows().viewOf(frame().activeDocumentWindow()); }
@@ -71,8 +57,6 @@ protected:
         return *doc;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<CNorviaApp> app;
     int files = 0;
     QStringList questions;
     EncodingInsight::LossAnswer answer = EncodingInsight::CancelConversion;

@@ -155,7 +155,9 @@ void CFindDlg::fillFromState()
 
 void CFindDlg::onTypeClicked()
 {
-    state_.findType = classRadio_->isChecked() ? FindCharClass : textRadio_->isChecked() ? FindTextString : FindHexWords;
+    state_.findType = classRadio_->isChecked() ? FindCharClass
+                      : textRadio_->isChecked() ? FindTextString
+                                                : FindHexWords;
     fillFromState();
     if (state_.findType == FindCharClass)
         classList_->setFocus();
