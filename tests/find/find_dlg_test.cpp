@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +100,7 @@ TEST_F(FindViewFixture, ClassKindFindsEachMemberInOrderAndWraps)
     EXPECT_EQ(controller.state().findType, FindCharClass);
     EXPECT_FALSE(dialog->classList()->isHidden());
     EXPECT_TRUE(dialog->findEdit()->isHidden());
+    EXPECT_EQ(dialog->findChild<QLabel*>()->buddy(), dialog->classList());
     EXPECT_FALSE(dialog->matchCaseBox()->isEnabled());
     // Only found: Replace needs a text or words.
     EXPECT_TRUE(dialog->findNextButton()->isEnabled());

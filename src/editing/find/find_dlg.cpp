@@ -52,9 +52,8 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     types->addButton(textRadio_);
     types->addButton(hexRadio_);
     types->addButton(classRadio_);
-    auto* findLabel = new QLabel(QStringLiteral("DLGFIND_FINDWHAT"), this);
+    findLabel_ = new QLabel(QStringLiteral("DLGFIND_FINDWHAT"), this);
     findEdit_ = new CEditHex(this);
-    findLabel->setBuddy(findEdit_);
     classList_ = new QComboBox(this);
     for (const char* key : kClassKeys)
         classList_->addItem(QString::fromLatin1(key));
@@ -78,7 +77,7 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     radios->addWidget(classRadio_);
     radios->addStretch();
     fields->addLayout(radios, 0, 0, 1, 2);
-    fields->addWidget(findLabel, 1, 0);
+    fields->addWidget(findLabel_, 1, 0);
     fields->addWidget(findEdit_, 1, 1);
     fields->addWidget(classList_, 1, 1);
     fields->addWidget(replaceLabel_, 2, 0);
@@ -137,6 +136,7 @@ void CFindDlg::fillFromState()
     (charClass ? classRadio_ : hex ? hexRadio_ : textRadio_)->setChecked(true);
     findEdit_->setVisible(!charClass);
     classList_->setVisible(charClass);
+    findLabel_->setBuddy(charClass ? static_cast<QWidget*>(classList_) : findEdit_);
     classList_->setCurrentIndex(static_cast<int>(state_.charClass));
     findEdit_->hexMode = hex;
     replaceEdit_->hexMode = hex;

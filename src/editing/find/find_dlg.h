@@ -58,6 +58,7 @@ private:
     QRadioButton* classRadio_;
     CEditHex* findEdit_;
     QComboBox* classList_;
+    QLabel* findLabel_;
     QLabel* replaceLabel_;
     CEditHex* replaceEdit_;
     QCheckBox* matchCase_;
