@@ -31,6 +31,35 @@ private:
     uint32_t codePage_;
 };
 
+/// Takes a read format bar away as soon as its document is read another way than when the
+/// bar was made: the offer no longer fits what the user sees.
+class BarCloser : public QObject, public CView {
+public:
+    BarCloser(CNorviaDoc& doc, CReadFormatBar* bar)
+        : QObject(bar), doc_(doc), bar_(bar), readFormat_(doc.effectiveReadFormat()), codePage_(doc.codePage())
+    {
+        doc_.AddView(this);
+    }
+    ~BarCloser() override { doc_.RemoveView(this); }
+    BarCloser(const BarCloser&) = delete;
+    BarCloser& operator=(const BarCloser&) = delete;
+
+    void OnUpdate(CView*, int hint, CObject*) override
+    {
+        if (hint != kHintReadFormatChanged ||
+            (doc_.effectiveReadFormat() == readFormat_ && doc_.codePage() == codePage_))
+            return;
+        bar_->hide();
+        bar_->deleteLater();
+    }
+
+private:
+    CNorviaDoc& doc_;
+    CReadFormatBar* bar_;
+    int readFormat_;
+    uint32_t codePage_;
+};
+
 } // namespace
 
 EncodingInsight::EncodingInsight(CMainFrame& frame, ChildFrameFactory& windows) : frame_(frame), windows_(windows)
@@ -74,6 +103,7 @@ void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
         return;
     auto* bar = new CReadFormatBar(*better, doc.effectiveReadFormat(), doc.codePage());
     frame->addBar(bar);
+    new BarCloser(doc, bar);
     // The document lives as long as its windows, the bar no longer than its window.
     QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] {
         runWithCodePage(doc, offered.readFormat, offered.codePage);

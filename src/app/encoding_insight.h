@@ -26,7 +26,7 @@ public:
     /// For a document just opened with Automatic: when the detector finds a clearly better
     /// reading, a bar above the document in `window` offers it. Nothing changes until the
     /// bar's Read button is clicked; then the document's own Read Bytes As command reads it
-    /// so, as one undo step.
+    /// so, as one undo step. The bar goes away when the document is read another way.
     void offerBetterReadFormat(CNorviaDoc& doc, QWidget* window);
 
     /// A Convert Bytes To command (1069..1075) on the active document: the target code page

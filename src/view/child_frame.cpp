@@ -35,6 +35,7 @@ void CChildFrame::addBar(QWidget* bar)
 {
     bar->setParent(this);
     box_->insertWidget(box_->indexOf(splitter_), bar);
+    bar->show();
 }
 
 int CChildFrame::paneCount() const { return splitter_->count(); }

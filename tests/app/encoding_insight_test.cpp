@@ -106,12 +106,13 @@ TEST_F(EncodingInsightTest, TheBarsButtonReadsTheOfferedWayAsOneUndoStep)
 {
     CNorviaDoc& doc = open(kFrenchUtf8);
     ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->isHidden());
     EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
     EXPECT_TRUE(bar()->message()->text().contains(QStringLiteral("UTF-8")));
     bar()->readButton()->click();
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
     EXPECT_EQ(doc.charCount(), QString::fromUtf8(kFrenchUtf8).size());
-    EXPECT_TRUE(bar()->isHidden()); // deleted later
+    EXPECT_TRUE(!bar() || bar()->isHidden()); // deleted later
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_AUTOMATIC);
@@ -127,6 +128,7 @@ TEST_F(EncodingInsightTest, AnOfferedCodePageIsReadWithoutAskingForOne)
         QByteArray("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\x82\xC5\x82\xB7\x81\x42\n").repeated(3);
     CNorviaDoc& doc = open(japanese);
     ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->isHidden());
     EXPECT_EQ(bar()->offered().codePage, 932u);
     bar()->readButton()->click();
     EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
@@ -140,10 +142,21 @@ TEST_F(EncodingInsightTest, DismissChangesNothing)
 {
     CNorviaDoc& doc = open(kFrenchUtf8);
     ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->isHidden());
     bar()->dismissButton()->click();
-    EXPECT_TRUE(bar()->isHidden());
+    EXPECT_TRUE(!bar() || bar()->isHidden());
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_AUTOMATIC);
     EXPECT_FALSE(doc.undoStack.canUndo());
+}
+
+TEST_F(EncodingInsightTest, TheBarGoesAwayWhenTheDocumentIsReadAnotherWay)
+{
+    CNorviaDoc& doc = open(kFrenchUtf8);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->isHidden());
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_READ_UTF16));
+    EXPECT_TRUE(!bar() || bar()->isHidden());
+    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
 }
 
 // ---- Convert Bytes To ----
