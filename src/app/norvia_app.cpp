@@ -1,5 +1,6 @@
 #include "app/norvia_app.h"
 
+#include "app/encoding_insight.h"
 #include "app/pane_contents.h"
 
 #include <QApplication>
@@ -66,6 +67,12 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
     find_ = std::make_unique<FindController>(
         mainFrame_.get(), [this] { return mainFrame_ ? windows_.viewOf(mainFrame_->activeDocumentWindow()) : nullptr; });
     mainFrame_->setTargetAfterFrame(find_.get());
+    insight_ = std::make_unique<EncodingInsight>(*mainFrame_, windows_);
+    mainFrame_->documentOpened = [this](CNorviaDoc& doc, QWidget* window) {
+        if (insight_)
+            insight_->offerBetterReadFormat(doc, window);
+    };
+    mainFrame_->commandFilter = [this](int id) { return insight_ && insight_->convertBytes(id); };
     mainFrame_->paneContentFactory = [this](int paneId, QWidget* parent) {
         return createPaneContent(paneId, parent, *mainFrame_, windows_.environment());
     };
@@ -140,6 +147,10 @@ void CNorviaApp::addCommands()
     addCommand(ID_FILE_CLEARMRU, [this](int) { recentFiles_.clear(); },
                [this](CCmdUI& ui) { ui.Enable(!recentFiles_.isEmpty()); });
     addCommand(ID_HELP_ABOUT, [this](int) { onAbout(); });
+    addCommand(ID_FORMAT_DETECT, [this](int) {
+        if (insight_)
+            insight_->showDetectionReport();
+    }, [this](CCmdUI& ui) { ui.Enable(mainFrame_ && mainFrame_->activeDocument()); });
 }
 
 void CNorviaApp::onAbout()

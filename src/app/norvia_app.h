@@ -13,6 +13,7 @@
 namespace norvia {
 
 class CMainFrame;
+class EncodingInsight;
 class FindController;
 
 /// The application: start-up with the single-instance hand-off, the recent file list, and
@@ -33,6 +34,7 @@ public:
     RecentFileList& recentFiles() { return recentFiles_; }
     ChildFrameFactory& documentWindows() { return windows_; }
     FindController* findController() const { return find_.get(); }
+    EncodingInsight* encodingInsight() const { return insight_.get(); }
     /// Whether this process handed its names to the first instance.
     bool isSecondInstance() const { return secondInstance_; }
 
@@ -57,6 +59,8 @@ private:
     /// Outlives the main frame, which routes commands to it until it is gone.
     std::unique_ptr<FindController> find_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    /// Refers to the main frame, which it must not outlive.
+    std::unique_ptr<EncodingInsight> insight_;
     bool secondInstance_ = false;
     QString lastOpenFolder_;
 };

@@ -67,6 +67,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_FORMAT_EDIT_UTF16, "ID_FORMAT_EDIT_UTF16", "FORMAT_EDIT_UTF16", "CAT_FORMAT"},
     {ID_FORMAT_EDIT_UTF32, "ID_FORMAT_EDIT_UTF32", "FORMAT_EDIT_UTF32", "CAT_FORMAT"},
     {ID_FORMAT_FONT, "ID_FORMAT_FONT", "FORMAT_FONT", "CAT_FORMAT"},
+    {ID_FORMAT_DETECT, "ID_FORMAT_DETECT", "FORMAT_DETECT", "CAT_FORMAT"},
 
     {ID_WINDOW_NEW, "ID_WINDOW_NEW", "WINDOW_NEW", "CAT_WINDOW"},
     {ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", "WINDOW_CASCADE", "CAT_WINDOW"},
@@ -178,7 +179,7 @@ constexpr BarItem kFormatMenu[] = {
     {K::Submenu, 0, "FORMAT_READ", kReadMenu},
     {K::Submenu, 0, "FORMAT_CONVERT", kConvertMenu},
     {K::Submenu, 0, "FORMAT_EDIT", kEditFormatMenu}, kSep,
-    cmd(ID_FORMAT_FONT, "FORMAT_FONT"),
+    cmd(ID_FORMAT_DETECT, "FORMAT_DETECT"), cmd(ID_FORMAT_FONT, "FORMAT_FONT"),
 };
 
 constexpr BarItem kWindowMenu[] = {

@@ -201,6 +201,10 @@ bool CMainFrame::executeCommand(int id)
 {
     if (!commandState(id).enabled)
         return false;
+    if (commandFilter && commandFilter(id)) {
+        updateCommandUI();
+        return true;
+    }
     QWidget* window = activeDocumentWindow();
     const bool done = routeCommand({focusedPaneTarget(), window ? factory_.activeView(window) : nullptr,
                                     activeDocument(), window ? factory_.childFrameTarget(window) : nullptr, this,

@@ -73,6 +73,10 @@ public:
     CNorviaDoc* documentOf(QWidget* window) const;
     /// The title of a document: its file name or "Untitled" and a number.
     QString documentTitle(const CNorviaDoc* doc) const;
+    /// A file has just been opened into a new document, shown in `window`.
+    std::function<void(CNorviaDoc& doc, QWidget* window)> documentOpened;
+    /// The code page dialog the documents ask for a code page.
+    CodePageChooser& codePageChooser() { return codePageChooser_; }
     /// A file name from a second start of the program: type 0 opens `name` and answers true;
     /// any other type answers false.
     bool handOff(quint32 type, const QString& name);
@@ -85,8 +89,11 @@ public:
     /// The command target at the end of the chain (the application), or null.
     void setApplicationTarget(CCmdTarget* target) { appTarget_ = target; }
     /// Routes `id` along the chain (a focused pane's content first when it handles commands);
-    /// runs it only when its update handler enables it.
+    /// runs it only when its update handler enables it, and offers it to commandFilter first.
     bool executeCommand(int id);
+    /// Sees every enabled command before the chain does; answers true when it took the
+    /// command (ran it, or ran it its own way, or let the user cancel it).
+    std::function<bool(int id)> commandFilter;
     /// The state of `id`'s items as the chain reports it.
     CCmdUI commandState(int id);
     /// Brings every action and the status bar panes up to date (before a menu shows, on idle).

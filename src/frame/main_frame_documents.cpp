@@ -140,8 +140,10 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::move(doc);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
-    addDocumentWindow(added);
+    QWidget* window = addDocumentWindow(added);
     recentFiles_.add(wanted);
+    if (documentOpened)
+        documentOpened(*added.doc, window);
     return added.doc.get();
 }
 

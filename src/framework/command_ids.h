@@ -68,6 +68,8 @@ constexpr int XTP_ID_TOOLBARLIST = 59392;
 constexpr int ID_VIEW_STATUSBAR = 59393;
 
 constexpr int ID_FORMAT_FONT = 57696;
+/// Shows the encoding detector's report on the active document.
+constexpr int ID_FORMAT_DETECT = 1093;
 
 constexpr int ID_WINDOW_NEW = 57648;
 constexpr int ID_WINDOW_CASCADE = 57650;

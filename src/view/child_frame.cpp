@@ -12,11 +12,11 @@ constexpr int kMaxRows = 2;
 }
 
 CChildFrame::CChildFrame(CNorviaDoc& doc, ViewEnvironment& env, QWidget* parent)
-    : QWidget(parent), doc_(doc), env_(env), splitter_(new QSplitter(Qt::Vertical, this))
+    : QWidget(parent), doc_(doc), env_(env), box_(new QVBoxLayout(this)), splitter_(new QSplitter(Qt::Vertical, this))
 {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(splitter_);
+    box_->setContentsMargins(0, 0, 0, 0);
+    box_->setSpacing(0);
+    box_->addWidget(splitter_);
     splitter_->setChildrenCollapsible(false);
     addPane(nullptr);
 }
@@ -29,6 +29,13 @@ CNorviaView* CChildFrame::addPane(const CNorviaView* from)
     view->enableSplitCommand();
     view->OnInitialUpdate();
     return view;
+}
+
+void CChildFrame::addBar(QWidget* bar)
+{
+    bar->setParent(this);
+    box_->insertWidget(box_->indexOf(splitter_), bar);
+    bar->show();
 }
 
 int CChildFrame::paneCount() const { return splitter_->count(); }

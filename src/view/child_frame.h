@@ -3,6 +3,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace norvia {
 
 class CNorviaDoc;
@@ -21,6 +23,9 @@ public:
     /// the chosen edit format of `from`; with two rows, removes the lower one.
     void toggleSplit(CNorviaView* from);
 
+    /// Puts `bar` (a one-line message with its buttons) above the panes; the frame owns it.
+    void addBar(QWidget* bar);
+
     int paneCount() const;
     CNorviaView* pane(int row) const;
     /// The child frame that holds `view`, or null.
@@ -31,6 +36,7 @@ private:
 
     CNorviaDoc& doc_;
     ViewEnvironment& env_;
+    QVBoxLayout* box_;
     QSplitter* splitter_;
 };
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "app/norvia_app.h"
+#include "app_fixture.h"
 #include "charinfo/pane/char_info_view.h"
 #include "editing/find/find_controller.h"
 #include "charinfo/pane/help_view.h"
@@ -31,25 +32,14 @@ namespace norvia {
 namespace {
 
 /// Settings and the instance socket live in a temporary folder for each test.
-class AppStart : public testing::Test {
+class AppStart : public testing_support::AppFixture {
 protected:
-    static void SetUpTestSuite() { testing_support::ensureQtApplication(); }
     void SetUp() override
     {
-        qputenv("TMPDIR", dir.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
-        languageTable().loadLanguageText(""); // as in a new process
-        app = std::make_unique<CNorviaApp>();
+        AppFixture::SetUp();
         app->onFrameCreated = [this](CMainFrame& frame) {
             frame.showFileError = [this](const QString& path, const QString&) { errors << path; };
         };
-    }
-    void TearDown() override
-    {
-        app.reset();
-        testing_support::ensureQtApplication(); // the built-in language table again
     }
     /// The application's settings, as the program writes them.
     std::unique_ptr<QSettings> settings() const
@@ -64,8 +54,6 @@ protected:
         return file.fileName();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<CNorviaApp> app;
     QStringList errors;
 };
 
@@ -366,7 +354,7 @@ TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
         {57653 /* ID_WINDOW_SPLIT */, Owner::View}, {ID_NEXT_PANE, Owner::Frame},
         {ID_PREV_PANE, Owner::Frame},      {ID_HELP_HELP, Owner::Frame},
         {ID_HELP_HOMEPAGE, Owner::Frame},  {ID_HELP_FORUMS, Owner::Frame},
-        {ID_HELP_ABOUT, Owner::App},
+        {ID_HELP_ABOUT, Owner::App},       {ID_FORMAT_DETECT, Owner::App},
     };
     for (const RouteCase& c : cases) {
         const Owner first = view->HandlesCommand(c.id)                   ? Owner::View

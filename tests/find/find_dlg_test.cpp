@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +81,62 @@ TEST_F(FindViewFixture, SwitchingTypeShowsEachKindsOwnPattern)
     dialog->textRadio()->click();
     EXPECT_EQ(dialog->findEdit()->text(), QStringLiteral("hello"));
     EXPECT_EQ(controller.state().findWords, (std::vector<uint32_t>{0x1234}));
+}
+
+/// The class kind: a class from the list, found by the dialog's Find Next one member after
+/// the other around the origin, then the message, then the first again.
+TEST_F(FindViewFixture, ClassKindFindsEachMemberInOrderAndWraps)
+{
+    // a U+200B b U+FEFF c U+00AD: three format characters; the caret on b.
+    openAt("a\xE2\x80\x8B" "b\xEF\xBB\xBF" "c\xC2\xAD", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
+    controller.state().findText = u"kept";
+    controller.onEditReplace();
+    CFindDlg* dialog = controller.findDialog();
+    ASSERT_EQ(dialog->classList()->count(), kCharClassCount);
+    EXPECT_EQ(dialog->classList()->itemText(static_cast<int>(CharClass::Bidi)).toStdU16String(),
+              languageText("DLGFIND_CLASS_BIDI"));
+    EXPECT_TRUE(dialog->classList()->isHidden());
+    dialog->classRadio()->click();
+    EXPECT_EQ(controller.state().findType, FindCharClass);
+    EXPECT_FALSE(dialog->classList()->isHidden());
+    EXPECT_TRUE(dialog->findEdit()->isHidden());
+    EXPECT_EQ(dialog->findChild<QLabel*>()->buddy(), dialog->classList());
+    EXPECT_FALSE(dialog->matchCaseBox()->isEnabled());
+    // Only found: Replace needs a text or words.
+    EXPECT_TRUE(dialog->findNextButton()->isEnabled());
+    EXPECT_FALSE(dialog->replaceButton()->isEnabled());
+    EXPECT_FALSE(dialog->replaceAllButton()->isEnabled());
+    dialog->classList()->setCurrentIndex(static_cast<int>(CharClass::Format));
+    EXPECT_EQ(controller.state().charClass, CharClass::Format);
+
+    const auto next = [&] {
+        const int messages = doneMessages;
+        dialog->findNextButton()->click();
+        return doneMessages == messages ? selection() : std::pair{-1, -1};
+    };
+    EXPECT_EQ(next(), std::pair(3, 4));
+    EXPECT_EQ(next(), std::pair(5, 6));
+    EXPECT_EQ(next(), std::pair(1, 2));
+    EXPECT_EQ(next(), std::pair(-1, -1));
+    EXPECT_EQ(next(), std::pair(3, 4));
+
+    // Back to text: the text kind's own pattern is there again.
+    dialog->textRadio()->click();
+    EXPECT_EQ(dialog->findEdit()->text(), QStringLiteral("kept"));
+    EXPECT_TRUE(dialog->classList()->isHidden());
+    EXPECT_TRUE(dialog->replaceButton()->isEnabled());
+}
+
+/// The dialog shows the class of the find state when it opens with the class kind.
+TEST_F(FindViewFixture, ClassKindOpensWithTheChosenClass)
+{
+    controller.state().findType = FindCharClass;
+    controller.state().charClass = CharClass::Surrogate;
+    controller.onEditFind();
+    CFindDlg* dialog = controller.findDialog();
+    EXPECT_TRUE(dialog->classRadio()->isChecked());
+    EXPECT_EQ(dialog->classList()->currentIndex(), static_cast<int>(CharClass::Surrogate));
+    EXPECT_EQ(controller.state().charClass, CharClass::Surrogate);
 }
 
 TEST_F(FindViewFixture, ButtonsNeedAFindText)

@@ -75,7 +75,8 @@ TEST_F(MainFrameBars, FileAndFormatMenusHoldTheirItems)
     EXPECT_EQ(captions(file), QStringList({"&New", "&Open...", "&Close", "&Save", "Save &As...", "|", "Recent File",
                                            "|", "Clear Recent &Files", "|", "E&xit"}));
     QMenu* format = frame->commandBars().menus()[3];
-    EXPECT_EQ(captions(format), QStringList({"[&Read As]", "[&Convert Bytes To]", "[&Edit As]", "|", "&Font..."}));
+    EXPECT_EQ(captions(format), QStringList({"[&Read As]", "[&Convert Bytes To]", "[&Edit As]", "|",
+                                             "&Detect Encoding...", "&Font..."}));
 }
 
 TEST_F(MainFrameBars, ACaptionThatIsNoKeyStaysAsItIs)

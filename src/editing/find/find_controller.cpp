@@ -1,6 +1,7 @@
 #include "editing/find/find_controller.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 
 #include <memory>
@@ -65,7 +66,10 @@ void FindController::openDialog(int variant)
     }
     findDialog_->raise();
     findDialog_->activateWindow();
-    findDialog_->findEdit()->setFocus();
+    if (state_.findType == FindCharClass)
+        findDialog_->classList()->setFocus();
+    else
+        findDialog_->findEdit()->setFocus();
 }
 
 void FindController::onEditFind()

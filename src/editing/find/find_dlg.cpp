@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,17 @@
 #include "language/qt/translate_window.h"
 
 namespace norvia {
+
+namespace {
+
+/// The names of the character classes, in the order of CharClass.
+constexpr const char* kClassKeys[kCharClassCount] = {
+    "DLGFIND_CLASS_MALFORMED", "DLGFIND_CLASS_BIDI",         "DLGFIND_CLASS_FORMAT",
+    "DLGFIND_CLASS_CONTROLS",  "DLGFIND_CLASS_NONASCII",     "DLGFIND_CLASS_PRIVATE",
+    "DLGFIND_CLASS_NONCHARACTER", "DLGFIND_CLASS_UNASSIGNED", "DLGFIND_CLASS_SURROGATE",
+};
+
+} // namespace
 
 CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     : QDialog(parent), owner_(owner), state_(owner.state()), variant_(variant)
@@ -35,12 +47,16 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
 
     textRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPETEXT"), this);
     hexRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPEHEX"), this);
+    classRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPECLASS"), this);
     auto* types = new QButtonGroup(this);
     types->addButton(textRadio_);
     types->addButton(hexRadio_);
-    auto* findLabel = new QLabel(QStringLiteral("DLGFIND_FINDWHAT"), this);
+    types->addButton(classRadio_);
+    findLabel_ = new QLabel(QStringLiteral("DLGFIND_FINDWHAT"), this);
     findEdit_ = new CEditHex(this);
-    findLabel->setBuddy(findEdit_);
+    classList_ = new QComboBox(this);
+    for (const char* key : kClassKeys)
+        classList_->addItem(QString::fromLatin1(key));
     replaceLabel_ = new QLabel(QStringLiteral("DLGFIND_REPLACEWITH"), this);
     replaceEdit_ = new CEditHex(this);
     replaceLabel_->setBuddy(replaceEdit_);
@@ -58,10 +74,12 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     auto* radios = new QHBoxLayout;
     radios->addWidget(textRadio_);
     radios->addWidget(hexRadio_);
+    radios->addWidget(classRadio_);
     radios->addStretch();
     fields->addLayout(radios, 0, 0, 1, 2);
-    fields->addWidget(findLabel, 1, 0);
+    fields->addWidget(findLabel_, 1, 0);
     fields->addWidget(findEdit_, 1, 1);
+    fields->addWidget(classList_, 1, 1);
     fields->addWidget(replaceLabel_, 2, 0);
     fields->addWidget(replaceEdit_, 2, 1);
     fields->addWidget(matchCase_, 3, 0, 1, 2);
@@ -85,6 +103,9 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
 
     connect(textRadio_, &QRadioButton::clicked, this, &CFindDlg::onTypeClicked);
     connect(hexRadio_, &QRadioButton::clicked, this, &CFindDlg::onTypeClicked);
+    connect(classRadio_, &QRadioButton::clicked, this, &CFindDlg::onTypeClicked);
+    connect(classList_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { state_.charClass = static_cast<CharClass>(row); });
     connect(findEdit_, &QLineEdit::textChanged, this, &CFindDlg::onFindChanged);
     connect(findEdit_, &CEditHex::wordsParsed, this, &CFindDlg::onFindChanged);
     connect(replaceEdit_, &QLineEdit::textChanged, this, &CFindDlg::onReplaceChanged);
@@ -96,6 +117,7 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &CFindDlg::close);
 
     translateWindow(this);
+    translateComboBox(classList_);
     fillFromState();
     matchCase_->setChecked(state_.matchCase);
     onFindChanged();
@@ -105,12 +127,17 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
 void CFindDlg::fillFromState()
 {
     const bool hex = state_.findType == FindHexWords;
+    const bool charClass = state_.findType == FindCharClass;
     // Copies first: filling an edit writes its content back to the state.
     const std::u16string findText = state_.findText;
     const std::u16string replaceText = state_.replaceText;
     const std::vector<uint32_t> findWords = state_.findWords;
     const std::vector<uint32_t> replaceWords = state_.replaceWords;
-    (hex ? hexRadio_ : textRadio_)->setChecked(true);
+    (charClass ? classRadio_ : hex ? hexRadio_ : textRadio_)->setChecked(true);
+    findEdit_->setVisible(!charClass);
+    classList_->setVisible(charClass);
+    findLabel_->setBuddy(charClass ? static_cast<QWidget*>(classList_) : findEdit_);
+    classList_->setCurrentIndex(static_cast<int>(state_.charClass));
     findEdit_->hexMode = hex;
     replaceEdit_->hexMode = hex;
     if (hex) {
@@ -122,20 +149,33 @@ void CFindDlg::fillFromState()
         findEdit_->setText(QString::fromStdU16String(findText));
         replaceEdit_->setText(QString::fromStdU16String(replaceText));
     }
-    matchCase_->setEnabled(!hex);
+    matchCase_->setEnabled(state_.findType == FindTextString);
+    enableButtons();
 }
 
 void CFindDlg::onTypeClicked()
 {
-    state_.findType = textRadio_->isChecked() ? FindTextString : FindHexWords;
+    state_.findType = classRadio_->isChecked() ? FindCharClass
+                      : textRadio_->isChecked() ? FindTextString
+                                                : FindHexWords;
     fillFromState();
+    if (state_.findType == FindCharClass)
+        classList_->setFocus();
+}
+
+void CFindDlg::enableButtons()
+{
+    const bool charClass = state_.findType == FindCharClass;
+    const bool any = !findEdit_->text().isEmpty();
+    findNext_->setEnabled(charClass || any);
+    for (QPushButton* b : {replace_, replaceAll_})
+        b->setEnabled(!charClass && any);
+    replaceEdit_->setEnabled(!charClass);
 }
 
 void CFindDlg::onFindChanged()
 {
-    const bool any = !findEdit_->text().isEmpty();
-    for (QPushButton* b : {findNext_, replace_, replaceAll_})
-        b->setEnabled(any);
+    enableButtons();
     if (findEdit_->hexMode)
         state_.findWords = findEdit_->words;
     else

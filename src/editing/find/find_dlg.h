@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -28,25 +29,36 @@ public:
     CEditHex* replaceEdit() const { return replaceEdit_; }
     QRadioButton* textRadio() const { return textRadio_; }
     QRadioButton* hexRadio() const { return hexRadio_; }
+    QRadioButton* classRadio() const { return classRadio_; }
+    /// The character classes, in the order of CharClass; shown instead of the find edit
+    /// while the type is a character class.
+    QComboBox* classList() const { return classList_; }
     QCheckBox* matchCaseBox() const { return matchCase_; }
     QPushButton* findNextButton() const { return findNext_; }
     QPushButton* replaceButton() const { return replace_; }
     QPushButton* replaceAllButton() const { return replaceAll_; }
 
-    /// Shows the find state: the type, the text or words of both edits, Match case.
+    /// Shows the find state: the type, the text or words of both edits or the class, Match
+    /// case.
     void fillFromState();
 
 private:
     void onTypeClicked();
     void onFindChanged();
     void onReplaceChanged();
+    /// Enables the buttons that need something to search for (and, for Replace, a text or
+    /// words to find: a class is only found).
+    void enableButtons();
 
     FindController& owner_;
     FindState& state_;
     Variant variant_;
     QRadioButton* textRadio_;
     QRadioButton* hexRadio_;
+    QRadioButton* classRadio_;
     CEditHex* findEdit_;
+    QComboBox* classList_;
+    QLabel* findLabel_;
     QLabel* replaceLabel_;
     CEditHex* replaceEdit_;
     QCheckBox* matchCase_;

@@ -1,0 +1,165 @@
+#include "app/encoding_insight.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/child_frame_factory.h"
+#include "document/better_read_format.h"
+#include "document/conversion.h"
+#include "document/norvia_doc.h"
+#include "frame/detection_report_dlg.h"
+#include "frame/main_frame.h"
+#include "frame/read_format_bar.h"
+#include "frame/reading_name.h"
+#include "language/language_table.h"
+#include "view/child_frame.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+
+namespace {
+
+QString text(const char* key) { return QString::fromStdU16String(languageText(key)); }
+
+/// Answers every question for a code page with one code page.
+class FixedCodePage : public CodePageChooser {
+public:
+    explicit FixedCodePage(uint32_t codePage) : codePage_(codePage) {}
+    uint32_t chooseCodePage(uint32_t) override { return codePage_; }
+
+private:
+    uint32_t codePage_;
+};
+
+/// Takes a read format bar away as soon as its document is read another way than when the
+/// bar was made: the offer no longer fits what the user sees.
+class BarCloser : public QObject, public CView {
+public:
+    BarCloser(CNorviaDoc& doc, CReadFormatBar* bar)
+        : QObject(bar), doc_(doc), bar_(bar), readFormat_(doc.effectiveReadFormat()), codePage_(doc.codePage())
+    {
+        doc_.AddView(this);
+    }
+    ~BarCloser() override { doc_.RemoveView(this); }
+    BarCloser(const BarCloser&) = delete;
+    BarCloser& operator=(const BarCloser&) = delete;
+
+    void OnUpdate(CView*, int hint, CObject*) override
+    {
+        if (hint != kHintReadFormatChanged ||
+            (doc_.effectiveReadFormat() == readFormat_ && doc_.codePage() == codePage_))
+            return;
+        bar_->hide();
+        bar_->deleteLater();
+    }
+
+private:
+    CNorviaDoc& doc_;
+    CReadFormatBar* bar_;
+    int readFormat_;
+    uint32_t codePage_;
+};
+
+} // namespace
+
+EncodingInsight::EncodingInsight(CMainFrame& frame, ChildFrameFactory& windows) : frame_(frame), windows_(windows)
+{
+    askLoss = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Warning, text("APP_TITLE"), question, QMessageBox::NoButton, &frame_);
+        QPushButton* convert = box.addButton(text("CONVERT_ANYWAY"), QMessageBox::AcceptRole);
+        QPushButton* show = box.addButton(text("CONVERT_SHOWFIRST"), QMessageBox::ActionRole);
+        box.addButton(text("DLG_CANCEL"), QMessageBox::RejectRole);
+        box.setDefaultButton(show);
+        box.exec();
+        if (box.clickedButton() == convert)
+            return ConvertAnyway;
+        return box.clickedButton() == show ? ShowFirst : CancelConversion;
+    };
+    chooseTargetCodePage = [this](uint32_t preselected) {
+        return frame_.codePageChooser().chooseCodePage(preselected);
+    };
+}
+
+void EncodingInsight::runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage)
+{
+    FixedCodePage answer(codePage);
+    doc.setCodePageChooser(&answer);
+    struct Restore {
+        CNorviaDoc& doc;
+        CodePageChooser& chooser;
+        ~Restore() { doc.setCodePageChooser(&chooser); }
+    } restore{doc, frame_.codePageChooser()};
+    doc.OnCmdMsg(id);
+}
+
+void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
+{
+    auto* frame = qobject_cast<CChildFrame*>(window);
+    if (!frame || doc.readFormat() != ID_FORMAT_READ_AUTOMATIC)
+        return;
+    const std::optional<EncodingCandidate> better =
+        betterReadFormat(detectEncoding(doc.bytes()), doc.effectiveReadFormat(), doc.codePage());
+    if (!better)
+        return;
+    auto* bar = new CReadFormatBar(*better, doc.effectiveReadFormat(), doc.codePage());
+    frame->addBar(bar);
+    new BarCloser(doc, bar);
+    // The document lives as long as its windows, the bar no longer than its window.
+    QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] {
+        runWithCodePage(doc, offered.readFormat, offered.codePage);
+        frame_.updateCommandUI();
+    });
+}
+
+bool EncodingInsight::convertBytes(int id)
+{
+    CNorviaDoc* doc = frame_.activeDocument();
+    if (id < ID_FORMAT_CONVERT_CODEPAGE || id > ID_FORMAT_CONVERT_SOURCECODE || !doc)
+        return false;
+    const int target = id - kConvertIdOffset;
+    const uint32_t codePage =
+        target == ID_FORMAT_READ_CODEPAGE ? chooseTargetCodePage(doc->codePage()) : doc->codePage();
+    const ConversionLoss loss = conversionLoss(*doc, target, codePage);
+    if (loss.count > 0) {
+        const QString question = text("CONVERT_LOSS").arg(
+            QString::number(loss.count), readingName(target, codePage),
+            QStringLiteral("%1").arg(loss.firstCodePoint, 4, 16, QLatin1Char('0')).toUpper(),
+            QString::number(loss.firstIndex));
+        switch (askLoss(question)) {
+        case ConvertAnyway: break;
+        case ShowFirst: selectInActiveView(loss.firstIndex); return true;
+        default: return true;
+        }
+    }
+    runWithCodePage(*doc, id, codePage);
+    return true;
+}
+
+void EncodingInsight::showDetectionReport()
+{
+    CNorviaDoc* doc = frame_.activeDocument();
+    if (!doc)
+        return;
+    CDetectionReportDlg dialog(detectEncoding(doc->bytes()), &frame_);
+    if (frame_.runDialog)
+        frame_.runDialog(dialog);
+    if (dialog.chosenOffset() >= 0 && frame_.activeDocument() == doc)
+        selectInActiveView(doc->charFromByte(static_cast<int>(dialog.chosenOffset())));
+}
+
+void EncodingInsight::selectInActiveView(int index)
+{
+    CNorviaView* view = windows_.viewOf(frame_.activeDocumentWindow());
+    if (!view || index < 0)
+        return;
+    CNorviaDoc& doc = view->document();
+    doc.anchorChar = std::min(index, doc.charCount());
+    doc.caretChar = std::min(index + 1, doc.charCount());
+    view->setAnchorDigit(0);
+    view->setCaretDigit(0);
+    view->scrollCaretIntoView(false);
+    view->createCaret();
+    doc.UpdateAllViews(view, kHintScrollToCaret);
+}
+
+} // namespace norvia

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace norvia {
+
+class ChildFrameFactory;
+class CMainFrame;
+class CNorviaDoc;
+class CodePageChooser;
+
+/// What the editor tells about the encoding of a document: the bar that offers a clearly
+/// better read format for a file that Automatic read, the detector's report (Detect
+/// Encoding), and the question before a Convert Bytes To that would lose characters.
+class EncodingInsight {
+public:
+    enum LossAnswer { ConvertAnyway, ShowFirst, CancelConversion };
+
+    EncodingInsight(CMainFrame& frame, ChildFrameFactory& windows);
+
+    /// For a document just opened with Automatic: when the detector finds a clearly better
+    /// reading, a bar above the document in `window` offers it. Nothing changes until the
+    /// bar's Read button is clicked; then the document's own Read Bytes As command reads it
+    /// so, as one undo step. The bar goes away when the document is read another way.
+    void offerBetterReadFormat(CNorviaDoc& doc, QWidget* window);
+
+    /// A Convert Bytes To command (1069..1075) on the active document: the target code page
+    /// is asked first for Codepage; when the target cannot write everything, the user is
+    /// asked whether to convert anyway, to see the first character that would be lost (it is
+    /// selected, nothing is converted), or to cancel. False for any other command.
+    bool convertBytes(int id);
+
+    /// Detect Encoding: the report on the active document (run by the frame's runDialog); a
+    /// row chosen in it selects the character at its first malformed byte.
+    void showDetectionReport();
+
+    // ---- what the user is asked; replaceable so that tests need no modal boxes ----
+    /// The question about a lossy conversion, with its text.
+    std::function<LossAnswer(const QString& text)> askLoss;
+    /// The code page a Codepage conversion goes to; the preselected one when cancelled.
+    std::function<uint32_t(uint32_t preselected)> chooseTargetCodePage;
+
+private:
+    /// Runs the document's own Read Bytes As or Convert Bytes To command `id`, with
+    /// `codePage` as the answer when the command asks for a code page.
+    void runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage);
+    /// Selects character `index` in the active view of the active document.
+    void selectInActiveView(int index);
+
+    CMainFrame& frame_;
+    ChildFrameFactory& windows_;
+};
+
+} // namespace norvia

@@ -1,0 +1,34 @@
+#include "document/better_read_format.h"
+
+#include <algorithm>
+
+#include "framework/command_ids.h"
+
+namespace norvia {
+
+namespace {
+
+bool isReading(const EncodingCandidate& c, int effectiveFormat, uint32_t codePage)
+{
+    return c.readFormat == effectiveFormat && (effectiveFormat != ID_FORMAT_READ_CODEPAGE || c.codePage == codePage);
+}
+
+} // namespace
+
+std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, int effectiveFormat, uint32_t codePage,
+                                                  const BetterReadFormatRule& rule)
+{
+    if (report.candidates.empty())
+        return std::nullopt;
+    const EncodingCandidate& best = report.candidates.front();
+    if (isReading(best, effectiveFormat, codePage) || best.confidence < rule.minConfidence)
+        return std::nullopt;
+    const auto inUseTest = [&](const EncodingCandidate& c) { return isReading(c, effectiveFormat, codePage); };
+    const auto inUse = std::find_if(report.candidates.begin(), report.candidates.end(), inUseTest);
+    if (inUse != report.candidates.end() &&
+        (best.confidence - inUse->confidence < rule.minLead || best.malformed > inUse->malformed))
+        return std::nullopt;
+    return best;
+}
+
+} // namespace norvia

@@ -1,0 +1,91 @@
+#include "frame/detection_report_dlg.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "frame/reading_name.h"
+#include "language/language_table.h"
+
+namespace norvia {
+
+namespace {
+
+QString text(const char* key) { return QString::fromStdU16String(languageText(key)); }
+
+/// A byte offset as the editor's offsets read: eight hex digits.
+QString offsetText(int64_t offset)
+{
+    return QStringLiteral("%1").arg(offset, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QTableWidgetItem* cell(const QString& value, bool number)
+{
+    auto* item = new QTableWidgetItem(value);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+CDetectionReportDlg::CDetectionReportDlg(const EncodingReport& report, QWidget* parent)
+    : QDialog(parent), report_(report)
+{
+    setWindowTitle(text("DLGDETECT"));
+    setWindowIcon(QApplication::windowIcon());
+    setSizeGripEnabled(true);
+
+    table_ = new QTableWidget(static_cast<int>(report_.candidates.size()), 4, this);
+    table_->setHorizontalHeaderLabels(
+        {text("DLGDETECT_FORMAT"), text("DLGDETECT_CONFIDENCE"), text("DLGDETECT_MALFORMED"), text("DLGDETECT_FIRST")});
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const EncodingCandidate& c = report_.candidates[static_cast<std::size_t>(row)];
+        table_->setItem(row, 0, cell(readingName(c.readFormat, c.codePage), false));
+        table_->setItem(row, 1, cell(QString::number(c.confidence), true));
+        table_->setItem(row, 2, cell(QString::number(c.malformed), true));
+        table_->setItem(row, 3, cell(c.firstMalformed >= 0 ? offsetText(c.firstMalformed) : QStringLiteral("-"), true));
+    }
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    const QString note =
+        report_.sampled()
+            ? text("DLGDETECT_SAMPLED").arg(QString::number(report_.bytesRead), QString::number(report_.totalBytes))
+            : text("DLGDETECT_WHOLE").arg(report_.totalBytes);
+    note_ = new QLabel(note, this);
+    note_->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(text("DLG_OK"), QDialogButtonBox::RejectRole);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 1);
+    layout->addWidget(note_);
+    layout->addWidget(buttons);
+    resize(560, 420);
+
+    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { onRowClicked(row); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CDetectionReportDlg::onRowClicked(int row)
+{
+    if (row < 0 || row >= static_cast<int>(report_.candidates.size()))
+        return;
+    const int64_t first = report_.candidates[static_cast<std::size_t>(row)].firstMalformed;
+    if (first < 0)
+        return;
+    chosenOffset_ = first;
+    accept();
+}
+
+} // namespace norvia
