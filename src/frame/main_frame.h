@@ -11,6 +11,7 @@
 #include "document/norvia_doc.h"
 #include "frame/code_page_dlg.h"
 #include "frame/frame_settings.h"
+#include "frame/long_operation.h"
 #include "framework/command_target.h"
 
 class QDockWidget;
@@ -166,6 +167,7 @@ private:
     RecentFileList& recentFiles_;
     FrameSettings settings_;
     DialogCodePageChooser codePageChooser_;
+    LongOperationSource progressSource_{this};
     CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <memory>
 
+#include "document/document_snapshot.h"
 #include "document/norvia_doc.h"
 #include "document/undo_records.h"
 #include "editing/find/edit_hex.h"
@@ -13,6 +15,7 @@
 #include "editing/find/goto_position.h"
 #include "editing/find/replace_once.h"
 #include "editing/find/search_document.h"
+#include "frame/long_operation.h"
 #include "framework/command_ids.h"
 #include "language/language_table.h"
 #include "view/norvia_view.h"
@@ -118,22 +121,61 @@ void FindController::replaceAllInActiveView()
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
     if (!view || state_.patternEmpty())
         return;
-    // Every replacement of one Replace All is one undo step, so that the undo limits can never
-    // drop a part of it.
-    UndoStack& undo = view->document().undoStack;
-    struct Group {
-        UndoStack& stack;
-        ~Group() { stack.endGroup(); }
-    } group{undo};
-    auto records = std::make_unique<UndoOpGroup>(view->document());
-    const UndoOpGroup& made = *records;
-    undo.beginGroup(std::move(records));
-    const auto finished = [this, &made] {
-        replacementsMade_ = static_cast<int>(made.size());
+    CNorviaDoc& doc = view->document();
+    const int caretChar = doc.caretChar;
+    const int anchorChar = doc.anchorChar;
+    const int caretDigit = view->caretDigit();
+    const int anchorDigit = view->anchorDigit();
+    const int selStartChar = view->selStartChar();
+    const int selStartDigit = view->selStartDigit();
+    int replacements = -1; // set when the pass is over
+    {
+        DocumentSnapshot before(doc);
+        LongOperation operation(view);
+        // The pass tells the views of the document about its changes only when it ends.
+        operation.holdPaint([&doc](QObject* watched) {
+            for (QObject* o = watched; o; o = o->parent())
+                if (auto* v = qobject_cast<CNorviaView*>(o))
+                    return &v->document() == &doc;
+            return false;
+        });
+        // Every replacement of one Replace All is one undo step, so that the undo limits can
+        // never drop a part of it.
+        struct Group {
+            UndoStack& stack;
+            bool discard = false;
+            ~Group() { discard ? stack.discardGroup() : stack.endGroup(); }
+        } group{doc.undoStack};
+        auto records = std::make_unique<UndoOpGroup>(doc);
+        const UndoOpGroup& made = *records;
+        doc.undoStack.beginGroup(std::move(records));
+        const auto finished = [&replacements, &made] { replacements = static_cast<int>(made.size()); };
+        const int startChar = doc.caretChar;
+        bool cancelled = false;
+        while (replaceOnce(*view, true, state_, finished, &cancelled)) {
+            const int64_t count = std::max(doc.charCount(), 1);
+            if (!operation.step((doc.caretChar - startChar + count) % count, count)) {
+                cancelled = true;
+                break;
+            }
+        }
+        if (cancelled) {
+            // The document, its undo steps, caret and selection are as before the command.
+            group.discard = true;
+            before.restore(); // lays the views out again, which collapses the selection
+            doc.caretChar = caretChar;
+            doc.anchorChar = anchorChar;
+            view->setCaretDigit(caretDigit);
+            view->setAnchorDigit(anchorDigit);
+            view->setSelStart(selStartChar, selStartDigit);
+            doc.UpdateAllViews(nullptr, kHintRepaint);
+            replacements = -1;
+        }
+    }
+    if (replacements >= 0) {
+        replacementsMade_ = replacements;
         showSearchDone();
         replacementsMade_ = -1;
-    };
-    while (replaceOnce(*view, true, state_, finished)) {
     }
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+#include "framework/progress.h"
+
+class QStatusBar;
+class QWidget;
+
+namespace norvia {
+
+/// One long operation as the user sees it, for as long as the object lives. Nothing shows
+/// while the work is short; once it has run for delay() its steps set the busy cursor, show
+/// the progress in the status bar of the main window and keep the windows painted. Escape
+/// cancels it when it is cancellable. Input that arrives while it shows is dropped, also what
+/// is still queued when it ends: it was meant for a window that did not answer.
+///
+/// An operation started while another runs (a search inside Replace All) is part of that one:
+/// its steps keep the outer one alive and answer its cancel.
+class LongOperation final : public QObject, public Progress {
+public:
+    /// `context` is any widget of the main window, or a dialog that belongs to it.
+    explicit LongOperation(QWidget* context, bool cancellable = true);
+    ~LongOperation() override;
+    LongOperation(const LongOperation&) = delete;
+    LongOperation& operator=(const LongOperation&) = delete;
+
+    bool step(int64_t done, int64_t total) override;
+    bool cancelled() const;
+    /// Paint events of the widgets that `hold` names wait until the operation ends (the views
+    /// of a document that the work changes without telling them).
+    void holdPaint(std::function<bool(QObject*)> hold) { holdPaint_ = std::move(hold); }
+
+    /// How long the work runs before it shows itself (500 ms); tests make it shorter.
+    static int delay();
+    static void setDelay(int milliseconds);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    LongOperation& outermost();
+    void show();
+    void refresh();
+    QString statusText() const;
+
+    LongOperation* outer_;
+    QPointer<QWidget> context_;
+    bool cancellable_;
+    bool cancelled_ = false;
+    bool shown_ = false;
+    unsigned calls_ = 0;
+    int64_t done_ = 0;
+    int64_t total_ = 0;
+    QElapsedTimer clock_;
+    int64_t lastRefresh_ = 0;
+    QPointer<QStatusBar> statusBar_;
+    QPointer<QWidget> modalAtShow_;
+    std::function<bool(QObject*)> holdPaint_;
+    QList<QPointer<QWidget>> heldWidgets_;
+    /// Timer events held back until the end, so that no idle update or blink runs on a state
+    /// that the work has not finished.
+    QList<QPair<QPointer<QObject>, int>> heldTimers_;
+};
+
+/// The long operations of a main window, for the documents it shows.
+class LongOperationSource final : public ProgressSource {
+public:
+    explicit LongOperationSource(QWidget* window) : window_(window) {}
+    std::unique_ptr<Progress> beginProgress() override { return std::make_unique<LongOperation>(window_); }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace norvia
