@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimerEvent>
@@ -76,8 +77,7 @@ void LongOperation::setDelay(int milliseconds)
     delayMs = milliseconds;
 }
 
-LongOperation::LongOperation(QWidget* context, bool cancellable)
-    : outer_(current), context_(context), cancellable_(cancellable)
+LongOperation::LongOperation(QWidget* context) : outer_(current), context_(context)
 {
     clock_.start();
     current = this;
@@ -94,9 +94,13 @@ LongOperation::~LongOperation()
     QApplication::restoreOverrideCursor();
     if (statusBar_)
         statusBar_->clearMessage();
-    for (const QPointer<QWidget>& widget : heldWidgets_)
-        if (widget)
-            widget->update();
+    for (const QPointer<QWidget>& widget : heldWidgets_) {
+        if (!widget)
+            continue;
+        QResizeEvent resize(widget->size(), widget->size());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->update();
+    }
     for (const auto& [receiver, timerId] : heldTimers_)
         if (receiver)
             QCoreApplication::postEvent(receiver, new QTimerEvent(timerId));
@@ -158,8 +162,7 @@ void LongOperation::refresh()
 QString LongOperation::statusText() const
 {
     const int percent = total_ > 0 ? static_cast<int>(std::clamp<int64_t>(done_ * 100 / total_, 0, 100)) : 0;
-    return QString::fromStdU16String(languageText(cancellable_ ? "STATUS_PROGRESS_CANCEL" : "STATUS_PROGRESS"))
-        .arg(percent);
+    return QString::fromStdU16String(languageText("STATUS_PROGRESS")).arg(percent);
 }
 
 bool LongOperation::eventFilter(QObject* watched, QEvent* event)
@@ -175,7 +178,8 @@ bool LongOperation::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::Paint:
-        if (!holdPaint_ || !holdPaint_(watched))
+    case QEvent::Resize:
+        if (!hold_ || !hold_(watched))
             return false;
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !heldWidgets_.contains(widget))
             heldWidgets_.append(widget);
@@ -184,7 +188,7 @@ bool LongOperation::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     case QEvent::KeyPress:
-        if (cancellable_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             cancelled_ = true;
         return true;
     default:

@@ -167,7 +167,8 @@ private:
     RecentFileList& recentFiles_;
     FrameSettings settings_;
     DialogCodePageChooser codePageChooser_;
-    LongOperationSource progressSource_{this};
+    /// Long commands of the documents; the document windows wait while one runs.
+    LongOperationSource progressSource_;
     CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 

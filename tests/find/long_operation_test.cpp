@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStatusBar>
 
 #include <string>
@@ -85,6 +86,15 @@ protected:
     {
         QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     }
+    /// A click on the first character, then the key Z, queued as the user would make them.
+    void clickAndTypeLater()
+    {
+        const QPoint at = cell(0, 0);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(view->viewport(), new QMouseEvent(type, at, view->viewport()->mapToGlobal(at),
+                                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        pressLater(Qt::Key_Z, QStringLiteral("z"));
+    }
     void expectShownAndEnded() const
     {
         ASSERT_FALSE(messages.empty());
@@ -148,11 +158,12 @@ TEST_F(LongOperationTest, ReplaceAllDropsInputThatCameWhileItRan)
     openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
     controller.state().findText = u"a";
     controller.state().replaceText = u"b";
-    pressLater(Qt::Key_Z, QStringLiteral("z"));
+    clickAndTypeLater();
     controller.replaceAllInActiveView();
     QCoreApplication::processEvents();
     expectShownAndEnded();
     EXPECT_EQ(doc.bytes(), "xbxbxb");
+    EXPECT_EQ(selection(), (std::pair<int, int>{6, 6}));
     EXPECT_EQ(doneMessages, 1);
     EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
 }
@@ -163,12 +174,12 @@ TEST_F(LongOperationTest, ShortOperationShowsNothingAndKeepsInput)
     openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
     controller.state().findText = u"a";
     controller.state().replaceText = u"b";
-    pressLater(Qt::Key_Z, QStringLiteral("z"));
+    clickAndTypeLater();
     controller.replaceAllInActiveView();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(doc.bytes(), "xbxbxbz"); // typed at the caret after the pass
+    EXPECT_EQ(doc.bytes(), "zxbxbxb"); // clicked and typed after the pass
 }
 
 /// Convert Bytes To through the document's progress source, as the main window gives it.

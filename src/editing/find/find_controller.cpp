@@ -133,7 +133,7 @@ void FindController::replaceAllInActiveView()
         DocumentSnapshot before(doc);
         LongOperation operation(view);
         // The pass tells the views of the document about its changes only when it ends.
-        operation.holdPaint([&doc](QObject* watched) {
+        operation.holdBack([&doc](QObject* watched) {
             for (QObject* o = watched; o; o = o->parent())
                 if (auto* v = qobject_cast<CNorviaView*>(o))
                     return &v->document() == &doc;
