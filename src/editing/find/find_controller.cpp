@@ -22,6 +22,40 @@
 
 namespace norvia {
 
+namespace {
+
+/// The selection of a view and its search origin, as a cancelled command puts them back.
+struct ViewSelection {
+    explicit ViewSelection(const CNorviaView& view)
+        : caretChar(view.document().caretChar), anchorChar(view.document().anchorChar),
+          caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()),
+          selStartDigit(view.selStartDigit())
+    {
+    }
+    void restore(CNorviaView& view) const
+    {
+        CNorviaDoc& doc = view.document();
+        doc.caretChar = caretChar;
+        doc.anchorChar = anchorChar;
+        view.setCaretDigit(caretDigit);
+        view.setAnchorDigit(anchorDigit);
+        view.setSelStart(selStartChar, selStartDigit);
+        doc.UpdateAllViews(nullptr, kHintRepaint);
+    }
+    int caretChar, anchorChar, caretDigit, anchorDigit, selStartChar, selStartDigit;
+};
+
+/// Whether `watched` is a view of `doc` or a part of one.
+bool isPartOfViewOf(const QObject* watched, const CNorviaDoc& doc)
+{
+    for (const QObject* o = watched; o; o = o->parent())
+        if (const auto* view = qobject_cast<const CNorviaView*>(o))
+            return &view->document() == &doc;
+    return false;
+}
+
+} // namespace
+
 FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*()> activeView)
     : dialogParent_(dialogParent), activeView_(std::move(activeView))
 {
@@ -122,23 +156,13 @@ void FindController::replaceAllInActiveView()
     if (!view || state_.patternEmpty())
         return;
     CNorviaDoc& doc = view->document();
-    const int caretChar = doc.caretChar;
-    const int anchorChar = doc.anchorChar;
-    const int caretDigit = view->caretDigit();
-    const int anchorDigit = view->anchorDigit();
-    const int selStartChar = view->selStartChar();
-    const int selStartDigit = view->selStartDigit();
+    const ViewSelection selection(*view);
     int replacements = -1; // set when the pass is over
     {
         DocumentSnapshot before(doc);
         LongOperation operation(view);
         // The pass tells the views of the document about its changes only when it ends.
-        operation.holdBack([&doc](QObject* watched) {
-            for (QObject* o = watched; o; o = o->parent())
-                if (auto* v = qobject_cast<CNorviaView*>(o))
-                    return &v->document() == &doc;
-            return false;
-        });
+        operation.holdBack([&doc](QObject* watched) { return isPartOfViewOf(watched, doc); });
         // Every replacement of one Replace All is one undo step, so that the undo limits can
         // never drop a part of it.
         struct Group {
@@ -163,12 +187,7 @@ void FindController::replaceAllInActiveView()
             // The document, its undo steps, caret and selection are as before the command.
             group.discard = true;
             before.restore(); // lays the views out again, which collapses the selection
-            doc.caretChar = caretChar;
-            doc.anchorChar = anchorChar;
-            view->setCaretDigit(caretDigit);
-            view->setAnchorDigit(anchorDigit);
-            view->setSelStart(selStartChar, selStartDigit);
-            doc.UpdateAllViews(nullptr, kHintRepaint);
+            selection.restore(*view);
             replacements = -1;
         }
     }
