@@ -26,7 +26,6 @@ public:
     bool run(const std::function<void()>& handler, bool canEdit);
 
 private:
-    struct Snapshot;
     void report(const char* key);
 
     bool reporting_ = false;

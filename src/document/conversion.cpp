@@ -1,24 +1,38 @@
 #include "document/conversion.h"
 
+#include <exception>
 #include <vector>
 
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "framework/progress.h"
 
 namespace norvia {
 
 namespace {
 
-/// Calls `fn(codePoint, quoteState)` for every character of `doc` in order.
+/// Thrown out of the walk over the characters when the user cancels a conversion; caught
+/// where the conversion began, before anything was changed.
+struct ConversionCancelled {};
+
+/// Characters between two steps of the progress.
+constexpr int kCharsPerStep = 1 << 14;
+
+/// Calls `fn(codePoint, quoteState)` for every character of `doc` in order, telling
+/// `progress` (when there is one) every kCharsPerStep characters.
 template <typename Fn>
-void forEachCharacter(const CNorviaDoc& doc, Fn fn)
+void forEachCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     const int format = doc.effectiveReadFormat();
     const codepage::CodePage* codePage = doc.codePageTables();
+    const int total = doc.charCount();
+    int done = 0;
     doc.forEachChar([&](int offset, int length, uint8_t quote) {
+        if (progress && ++done % kCharsPerStep == 0 && !progress->step(done, total))
+            throw ConversionCancelled{};
         fn(decodeChar(format, bytes + offset, static_cast<std::size_t>(length), quote, codePage), quote);
     });
 }
@@ -28,7 +42,11 @@ void forEachCharacter(const CNorviaDoc& doc, Fn fn)
 class ChunkedOutput {
 public:
     explicit ChunkedOutput(std::string& out) : out_(out) { chunk_.reserve(kChunk); }
-    ~ChunkedOutput() { flush(); }
+    ~ChunkedOutput()
+    {
+        if (std::uncaught_exceptions() == 0) // a cancelled conversion drops its output
+            flush();
+    }
     ChunkedOutput(const ChunkedOutput&) = delete;
     ChunkedOutput& operator=(const ChunkedOutput&) = delete;
 
@@ -66,14 +84,14 @@ void appendTextUnits(uint32_t cp, std::u16string& text)
     }
 }
 
-std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage)
+std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage, Progress* progress)
 {
     const codepage::CodePage* target = codepage::CodePage::get(targetCodePage);
     if (!target)
         return {};
     std::u16string text;
     text.reserve(static_cast<std::size_t>(doc.charCount()));
-    forEachCharacter(doc, [&text](uint32_t cp, uint8_t) { appendTextUnits(cp, text); });
+    forEachCharacter(doc, progress, [&text](uint32_t cp, uint8_t) { appendTextUnits(cp, text); });
     return target->fromUtf16Text(text);
 }
 
@@ -112,13 +130,13 @@ private:
     uint8_t quote_ = 0;
 };
 
-std::string toSourceCode(const CNorviaDoc& doc)
+std::string toSourceCode(const CNorviaDoc& doc, Progress* progress)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(doc.byteLength()) + 16);
     ChunkedOutput chunks(out);
     SourceLiterals literals(doc);
-    forEachCharacter(doc, [&](uint32_t cp, uint8_t quoteState) {
+    forEachCharacter(doc, progress, [&](uint32_t cp, uint8_t quoteState) {
         std::string& buffer = chunks.buffer();
         switch (literals.next(cp, quoteState)) {
         case SourceLiterals::Step::Plain:
@@ -212,27 +230,39 @@ ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t target
 
 std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
 {
-    switch (target) {
-    case ID_FORMAT_READ_CODEPAGE:
-        return toCodePage(doc, targetCodePage);
-    case ID_FORMAT_READ_SOURCECODE:
-        return toSourceCode(doc);
-    case ID_FORMAT_READ_UTF8:
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE:
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE: {
-        std::string out;
-        const std::size_t perChar = target == ID_FORMAT_READ_UTF8 ? 1 : target <= ID_FORMAT_READ_UTF16BE ? 2 : 4;
-        out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
-        {
-            ChunkedOutput chunks(out);
-            forEachCharacter(doc, [&](uint32_t cp, uint8_t) { appendEncodedChar(target, cp, 0, nullptr, chunks.buffer()); });
+    return *convertCharacters(doc, target, targetCodePage, nullptr);
+}
+
+std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+                                             Progress* progress)
+{
+    try {
+        switch (target) {
+        case ID_FORMAT_READ_CODEPAGE:
+            return toCodePage(doc, targetCodePage, progress);
+        case ID_FORMAT_READ_SOURCECODE:
+            return toSourceCode(doc, progress);
+        case ID_FORMAT_READ_UTF8:
+        case ID_FORMAT_READ_UTF16:
+        case ID_FORMAT_READ_UTF16BE:
+        case ID_FORMAT_READ_UTF32:
+        case ID_FORMAT_READ_UTF32BE: {
+            std::string out;
+            const std::size_t perChar = target == ID_FORMAT_READ_UTF8 ? 1 : target <= ID_FORMAT_READ_UTF16BE ? 2 : 4;
+            out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
+            {
+                ChunkedOutput chunks(out);
+                forEachCharacter(doc, progress, [&](uint32_t cp, uint8_t) {
+                    appendEncodedChar(target, cp, 0, nullptr, chunks.buffer());
+                });
+            }
+            return out;
         }
-        return out;
-    }
-    default:
-        return {};
+        default:
+            return std::string();
+        }
+    } catch (const ConversionCancelled&) {
+        return std::nullopt;
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace norvia {
 
 class CNorviaDoc;
+class Progress;
 
 /// Every character of `doc`, decoded in its read format, encoded again in the read format
 /// `target` (1062..1068; code page `targetCodePage` for Codepage). This is the new stream of
@@ -18,6 +20,10 @@ class CNorviaDoc;
 ///   written in its escape form, except that a quote that was an escaped quote inside a
 ///   literal of a Source Code document stays escaped.
 std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage);
+/// convertCharacters telling `progress` (characters done of all) as it goes; nothing when the
+/// user cancelled it.
+std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+                                             Progress* progress);
 
 /// What convertCharacters would lose: the characters that the target cannot write as they
 /// are (they become U+FFFD or the code page's default character) and the malformed units of

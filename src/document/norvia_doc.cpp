@@ -307,13 +307,18 @@ void CNorviaDoc::onConvertBytes(int id)
 {
     if (id < ID_FORMAT_CONVERT_CODEPAGE || id > ID_FORMAT_CONVERT_SOURCECODE)
         return;
-    undoStack.push(std::make_unique<UndoOpConvertBytes>(*this));
+    auto record = std::make_unique<UndoOpConvertBytes>(*this);
     const int target = id - kConvertIdOffset;
     uint32_t targetCodePage = codePage_;
     if (id == ID_FORMAT_CONVERT_CODEPAGE)
         targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
-    std::string converted = convertCharacters(*this, target, targetCodePage);
-    swapBytes(converted);
+    // The progress lasts until the views have taken the new bytes.
+    const std::unique_ptr<Progress> progress = progressSource_ ? progressSource_->beginProgress() : nullptr;
+    std::optional<std::string> converted = convertCharacters(*this, target, targetCodePage, progress.get());
+    if (!converted)
+        return;
+    undoStack.push(std::move(record));
+    swapBytes(*converted);
     markContentChanged();
     setReadFormat(target, targetCodePage);
     rebuildIndex();

@@ -13,6 +13,7 @@
 #include "document/undo_stack.h"
 #include "framework/command_ids.h"
 #include "framework/document.h"
+#include "framework/progress.h"
 
 namespace norvia {
 
@@ -165,6 +166,8 @@ public:
     void restoreReadFormat(int format, uint32_t codePage);
 
     void setCodePageChooser(CodePageChooser* chooser) { chooser_ = chooser; }
+    /// Where long commands show their progress (nullptr: nowhere, nothing can cancel them).
+    void setProgressSource(ProgressSource* source) { progressSource_ = source; }
     /// Where undo records find the active editor view (nullptr: none).
     void setActiveViewSource(ActiveViewSource* source) { activeViewSource_ = source; }
     ActiveEditorView* activeEditorView() const
@@ -176,7 +179,8 @@ public:
     /// Read Bytes As (1061..1068): one undo step when the effective format or code page changed.
     void onReadBytesAs(int id);
     /// Convert Bytes To (1069..1075): re-encodes every character into the target format as one
-    /// undo step, pushed before anything else happens.
+    /// undo step, pushed before anything else changes. A conversion that the user cancels
+    /// changes nothing.
     void onConvertBytes(int id);
 
     // ---- new, load and save ----
@@ -230,6 +234,7 @@ private:
     uint32_t codePage_ = 1252;
     const codepage::CodePage* codePageTables_ = nullptr;
     CodePageChooser* chooser_ = nullptr;
+    ProgressSource* progressSource_ = nullptr;
     ActiveViewSource* activeViewSource_ = nullptr;
 };
 

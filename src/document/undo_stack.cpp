@@ -60,6 +60,11 @@ void UndoStack::endGroup()
         push(std::move(group));
 }
 
+void UndoStack::discardGroup()
+{
+    group_.reset();
+}
+
 void UndoStack::undo()
 {
     if (undoList_.empty())

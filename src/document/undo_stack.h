@@ -28,6 +28,9 @@ public:
     void beginGroup(std::unique_ptr<UndoOpGroup> group);
     /// Pushes the collected step, when it holds any record.
     void endGroup();
+    /// Drops the collected step without pushing it (a cancelled Replace All, whose changes
+    /// the caller has taken back).
+    void discardGroup();
     /// Undoes the last record and moves it to the redo list; nothing when there is none.
     void undo();
     /// Redoes the most recently undone record and moves it back; nothing when there is none.

@@ -40,7 +40,10 @@ QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactory& windows,
                        RecentFileList& recentFiles, QWidget* parent)
     : QMainWindow(parent), store_(std::move(settings)), factory_(windows), recentFiles_(recentFiles),
-      codePageChooser_(this)
+      codePageChooser_(this), progressSource_(this, [this](QObject* watched) {
+          auto* widget = qobject_cast<QWidget*>(watched);
+          return widget && workspace_ && workspace_->isAncestorOf(widget);
+      })
 {
     setWindowTitle(text(languageText("APP_TITLE")));
     setAcceptDrops(true);

@@ -11,6 +11,7 @@
 #include "document/norvia_doc.h"
 #include "frame/code_page_dlg.h"
 #include "frame/frame_settings.h"
+#include "frame/long_operation.h"
 #include "framework/command_target.h"
 
 class QDockWidget;
@@ -173,6 +174,8 @@ private:
     RecentFileList& recentFiles_;
     FrameSettings settings_;
     DialogCodePageChooser codePageChooser_;
+    /// Long commands of the documents; the document windows wait while one runs.
+    LongOperationSource progressSource_;
     CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 

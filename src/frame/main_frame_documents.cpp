@@ -106,6 +106,7 @@ CNorviaDoc* CMainFrame::newDocument()
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::make_unique<CNorviaDoc>();
     entry->doc->setCodePageChooser(&codePageChooser_);
+    entry->doc->setProgressSource(&progressSource_);
     entry->doc->setActiveViewSource(this);
     entry->doc->OnNewDocument({settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
     entry->untitledNumber = ++untitledCount_;
@@ -127,6 +128,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     }
     auto doc = std::make_unique<CNorviaDoc>();
     doc->setCodePageChooser(&codePageChooser_);
+    doc->setProgressSource(&progressSource_);
     doc->setActiveViewSource(this);
     const FileError error =
         doc->loadFile(wanted.toStdString(), {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});

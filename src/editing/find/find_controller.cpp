@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <memory>
 
+#include "document/document_snapshot.h"
 #include "document/norvia_doc.h"
 #include "document/undo_records.h"
 #include "editing/find/edit_hex.h"
@@ -14,11 +16,46 @@
 #include "editing/find/goto_position.h"
 #include "editing/find/replace_once.h"
 #include "editing/find/search_document.h"
+#include "frame/long_operation.h"
 #include "framework/command_ids.h"
 #include "language/language_table.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
+
+namespace {
+
+/// The selection of a view and its search origin, as a cancelled command puts them back.
+struct ViewSelection {
+    explicit ViewSelection(const CNorviaView& view)
+        : caretChar(view.document().caretChar), anchorChar(view.document().anchorChar),
+          caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()),
+          selStartDigit(view.selStartDigit())
+    {
+    }
+    void restore(CNorviaView& view) const
+    {
+        CNorviaDoc& doc = view.document();
+        doc.caretChar = caretChar;
+        doc.anchorChar = anchorChar;
+        view.setCaretDigit(caretDigit);
+        view.setAnchorDigit(anchorDigit);
+        view.setSelStart(selStartChar, selStartDigit);
+        doc.UpdateAllViews(nullptr, kHintRepaint);
+    }
+    int caretChar, anchorChar, caretDigit, anchorDigit, selStartChar, selStartDigit;
+};
+
+/// Whether `watched` is a view of `doc` or a part of one.
+bool isPartOfViewOf(const QObject* watched, const CNorviaDoc& doc)
+{
+    for (const QObject* o = watched; o; o = o->parent())
+        if (const auto* view = qobject_cast<const CNorviaView*>(o))
+            return &view->document() == &doc;
+    return false;
+}
+
+} // namespace
 
 FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*()> activeView)
     : dialogParent_(dialogParent), activeView_(std::move(activeView))
@@ -122,22 +159,46 @@ void FindController::replaceAllInActiveView()
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
     if (!view || state_.patternEmpty())
         return;
-    // Every replacement of one Replace All is one undo step, so that the undo limits can never
-    // drop a part of it.
-    UndoStack& undo = view->document().undoStack;
-    struct Group {
-        UndoStack& stack;
-        ~Group() { stack.endGroup(); }
-    } group{undo};
-    auto records = std::make_unique<UndoOpGroup>(view->document());
-    const UndoOpGroup& made = *records;
-    undo.beginGroup(std::move(records));
-    const auto finished = [this, &made] {
-        replacementsMade_ = static_cast<int>(made.size());
+    CNorviaDoc& doc = view->document();
+    const ViewSelection selection(*view);
+    int replacements = -1; // set when the pass is over
+    {
+        DocumentSnapshot before(doc);
+        LongOperation operation(view);
+        // The pass tells the views of the document about its changes only when it ends.
+        operation.holdBack([&doc](QObject* watched) { return isPartOfViewOf(watched, doc); });
+        // Every replacement of one Replace All is one undo step, so that the undo limits can
+        // never drop a part of it.
+        struct Group {
+            UndoStack& stack;
+            bool discard = false;
+            ~Group() { discard ? stack.discardGroup() : stack.endGroup(); }
+        } group{doc.undoStack};
+        auto records = std::make_unique<UndoOpGroup>(doc);
+        const UndoOpGroup& made = *records;
+        doc.undoStack.beginGroup(std::move(records));
+        const auto finished = [&replacements, &made] { replacements = static_cast<int>(made.size()); };
+        const int startChar = doc.caretChar;
+        bool cancelled = false;
+        while (replaceOnce(*view, true, state_, finished, &cancelled)) {
+            const int64_t count = std::max(doc.charCount(), 1);
+            if (!operation.step((doc.caretChar - startChar + count) % count, count)) {
+                cancelled = true;
+                break;
+            }
+        }
+        if (cancelled) {
+            // The document, its undo steps, caret and selection are as before the command.
+            group.discard = true;
+            before.restore(); // lays the views out again, which collapses the selection
+            selection.restore(*view);
+            replacements = -1;
+        }
+    }
+    if (replacements >= 0) {
+        replacementsMade_ = replacements;
         showSearchDone();
         replacementsMade_ = -1;
-    };
-    while (replaceOnce(*view, true, state_, finished)) {
     }
 }
 

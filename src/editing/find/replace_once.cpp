@@ -53,7 +53,8 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
 
 } // namespace
 
-bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std::function<void()>& finished)
+bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std::function<void()>& finished,
+                 bool* cancelled)
 {
     CNorviaDoc& doc = view.document();
     const bool binary = view.editFormat() == ID_FORMAT_EDIT_BINARY;
@@ -122,7 +123,7 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
         }
     }
 
-    const bool found = searchDocument(view, all ? SearchNextQuiet : SearchNext, state, finished);
+    const bool found = searchDocument(view, all ? SearchNextQuiet : SearchNext, state, finished, cancelled);
     if (!found) {
         doc.anchorChar = doc.caretChar;
         view.setAnchorDigit(view.caretDigit());

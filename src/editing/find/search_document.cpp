@@ -1,42 +1,38 @@
 #include "editing/find/search_document.h"
 
-#include <QApplication>
-
+#include <algorithm>
 #include <climits>
 #include <utility>
 
 #include "document/norvia_doc.h"
 #include "editing/find/document_search.h"
+#include "frame/long_operation.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
 
 namespace {
 
-/// Shows the busy cursor while a search runs through a document large enough to take longer
-/// than a moment.
-class BusyCursor {
-public:
-    explicit BusyCursor(bool on) : on_(on && qApp)
-    {
-        if (on_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor() { end(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    void end()
-    {
-        if (on_)
-            QApplication::restoreOverrideCursor();
-        on_ = false;
-    }
+/// Positions searched between two steps of the progress.
+constexpr int kPositionsPerStep = 1 << 16;
 
-private:
-    bool on_;
-};
-
-constexpr int kBusyPositions = 1 << 22;
+/// The first match at a position in [from, to), or -1, searched in slices so that a long
+/// pass shows its progress (`done` of `total` positions) and can be cancelled; -2 when it was.
+int findWithProgress(const DocumentSearch& search, int from, int to, Progress& progress, int64_t& done, int64_t total)
+{
+    to = std::min(to, search.positionCount());
+    for (int first = std::max(from, 0); first < to;) {
+        if (!progress.step(done, total))
+            return -2;
+        const int last = to - first > kPositionsPerStep ? first + kPositionsPerStep : to;
+        const int found = search.findFirst(first, last);
+        if (found >= 0)
+            return found;
+        done += last - first;
+        first = last;
+    }
+    return -1;
+}
 
 void orderSelection(CNorviaView& view)
 {
@@ -51,10 +47,15 @@ void orderSelection(CNorviaView& view)
 
 } // namespace
 
-bool searchDocument(CNorviaView& view, int mode, const FindState& state, const std::function<void()>& finished)
+bool searchDocument(CNorviaView& view, int mode, const FindState& state, const std::function<void()>& finished,
+                    bool* cancelled)
 {
-    orderSelection(view);
     CNorviaDoc& doc = view.document();
+    const int caretBefore = doc.caretChar;
+    const int anchorBefore = doc.anchorChar;
+    const int caretDigitBefore = view.caretDigit();
+    const int anchorDigitBefore = view.anchorDigit();
+    orderSelection(view);
     const DocumentSearch search(doc, view.tables(), view.editFormat(), state);
     const int selStart = search.rawPosition(doc.anchorChar, view.anchorDigit());
     const int selEnd = search.rawPosition(doc.caretChar, view.caretDigit());
@@ -68,16 +69,26 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
     const int originRaw = search.rawPosition(view.selStartChar(), view.selStartDigit());
     const int origin = search.searchPosition(originRaw);
     const int start = search.searchPosition(std::min(selEnd, selStart + 1));
-    BusyCursor busy(search.positionCount() >= kBusyPositions);
     int found = -1;
-    if (selStart >= originRaw) {
-        found = search.findFirst(start, INT_MAX);
-        if (found < 0)
-            found = search.findFirst(0, origin);
-    } else {
-        found = search.findFirst(start, origin);
+    {
+        LongOperation operation(&view);
+        const bool wraps = selStart >= originRaw;
+        const int64_t total = wraps ? int64_t{search.positionCount()} - start + origin : int64_t{origin} - start;
+        int64_t done = 0;
+        found = findWithProgress(search, start, wraps ? INT_MAX : origin, operation, done, total);
+        if (found == -1 && wraps)
+            found = findWithProgress(search, 0, origin, operation, done, total);
     }
-    busy.end();
+    if (found == -2) {
+        // Cancelled: the selection is as it was, and the pass is not over.
+        doc.caretChar = caretBefore;
+        doc.anchorChar = anchorBefore;
+        view.setCaretDigit(caretDigitBefore);
+        view.setAnchorDigit(anchorDigitBefore);
+        if (cancelled)
+            *cancelled = true;
+        return false;
+    }
 
     if (found >= 0) {
         const auto [anchorChar, anchorDigit] = search.viewPosition(found);

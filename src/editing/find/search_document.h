@@ -27,6 +27,10 @@ enum SearchMode : int {
 /// the origin (selStartChar, selStartDigit), wrapping once around the end of the document.
 /// A match is selected; without one `finished` is called (the message that the pass is
 /// over) and the origin becomes the selection start. Returns whether a match was found.
-bool searchDocument(CNorviaView& view, int mode, const FindState& state, const std::function<void()>& finished);
+///
+/// A long scan shows its progress; when the user cancels it, nothing changes (the selection
+/// keeps its order too), `finished` is not called, false is answered and `cancelled` is set.
+bool searchDocument(CNorviaView& view, int mode, const FindState& state, const std::function<void()>& finished,
+                    bool* cancelled = nullptr);
 
 } // namespace norvia

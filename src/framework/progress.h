@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace norvia {
+
+/// Told now and then how far a long piece of work has come. The work calls step() often (it
+/// is cheap) and stops as soon as it answers false: the user cancelled, and the work leaves
+/// everything as it was before it began.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    /// `done` of `total` units of the work are done (total 0: unknown). False: cancelled.
+    virtual bool step(int64_t done, int64_t total) = 0;
+};
+
+/// Starts the display of one long operation (busy cursor, progress, cancel); it ends when the
+/// object returned is destroyed. Documents reach the windows through it without knowing them.
+class ProgressSource {
+public:
+    virtual ~ProgressSource() = default;
+    virtual std::unique_ptr<Progress> beginProgress() = 0;
+};
+
+} // namespace norvia

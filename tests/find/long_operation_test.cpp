@@ -1,0 +1,222 @@
+// Long operations: once they run longer than the delay they show the busy cursor and their
+// progress, Escape cancels them and leaves the document exactly as it was, and input that
+// arrives while they run is dropped. Short ones show nothing and drop nothing. The delay is
+// made zero so that small documents make "long" operations.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include <string>
+#include <vector>
+
+#include "document/document_snapshot.h"
+#include "editing/edit_commands.h"
+#include "find_view_fixture.h"
+#include "frame/long_operation.h"
+
+namespace norvia {
+namespace {
+
+/// Everything a cancelled command must leave as it was.
+struct DocState {
+    std::string bytes;
+    int readFormat;
+    uint32_t codePage;
+    UndoShape undo;
+    int64_t version;
+    bool modified;
+    int caret, anchor, caretDigit, anchorDigit, selStartChar, selStartDigit;
+    bool operator==(const DocState&) const = default;
+};
+
+class LongOperationTest : public test::FindViewFixture, public ActiveViewSource {
+protected:
+    void SetUp() override
+    {
+        FindViewFixture::SetUp();
+        env.keyHandler = &editingKeyHandler();
+        doc.setActiveViewSource(this);
+        LongOperation::setDelay(0);
+        QObject::connect(window.statusBar(), &QStatusBar::messageChanged, [this](const QString& message) {
+            if (message.isEmpty())
+                return;
+            messages.push_back(message);
+            const QCursor* cursor = QApplication::overrideCursor();
+            cursors.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+        });
+    }
+    ActiveEditorView* activeEditorView() override { return view.get(); }
+    void TearDown() override
+    {
+        LongOperation::setDelay(500);
+        if (view)
+            view->setParent(nullptr); // the fixture owns the view, not the window
+        FindViewFixture::TearDown();
+    }
+    /// Opens the view inside the main window, whose status bar shows the progress.
+    CNorviaView& openInWindow(const std::string& bytes, int readFormat, int editFormat)
+    {
+        CNorviaView& v = openAt(bytes, readFormat, editFormat);
+        window.setCentralWidget(&v);
+        return v;
+    }
+    DocState state() const
+    {
+        return {doc.bytes(), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack), doc.contentVersion(),
+                doc.IsModified(), doc.caretChar, doc.anchorChar, view->caretDigit(), view->anchorDigit(),
+                view->selStartChar(), view->selStartDigit()};
+    }
+    /// One undo step and one redo step, so that a cancel can be seen to keep both lists.
+    void makeUndoAndRedo()
+    {
+        setCaret(0, 0);
+        test::typeText(view.get(), QStringLiteral("a"));
+        setCaret(0, 0);
+        test::typeText(view.get(), QStringLiteral("a"));
+        doc.undoStack.undo();
+        ASSERT_TRUE(doc.undoStack.canUndo());
+        ASSERT_TRUE(doc.undoStack.canRedo());
+    }
+    void pressLater(int key, const QString& text = {})
+    {
+        QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    }
+    /// A click on the first character, then the key Z, queued as the user would make them.
+    void clickAndTypeLater()
+    {
+        const QPoint at = cell(0, 0);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(view->viewport(), new QMouseEvent(type, at, view->viewport()->mapToGlobal(at),
+                                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        pressLater(Qt::Key_Z, QStringLiteral("z"));
+    }
+    void expectShownAndEnded() const
+    {
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
+        for (Qt::CursorShape shape : cursors)
+            EXPECT_EQ(shape, Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    }
+
+    QMainWindow window;
+    std::vector<QString> messages;
+    std::vector<Qt::CursorShape> cursors;
+};
+
+TEST_F(LongOperationTest, FindNextShowsProgressAndFinds)
+{
+    openInWindow("xxxxxxxxab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    controller.state().findText = u"ab";
+    controller.findNextInActiveView();
+    expectShownAndEnded();
+    EXPECT_EQ(selection(), (std::pair<int, int>{8, 10}));
+}
+
+TEST_F(LongOperationTest, EscapeStopsFindNextAndChangesNothing)
+{
+    openInWindow("xxxxxxxxab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    setCaret(1, 3, 1, 0); // caret before anchor: not even the order changes
+    controller.state().findText = u"ab";
+    const DocState before = state();
+    pressLater(Qt::Key_Escape);
+    controller.findNextInActiveView();
+    expectShownAndEnded();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(doneMessages, 0);
+}
+
+TEST_F(LongOperationTest, EscapeTakesReplaceAllBackWhole)
+{
+    openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    makeUndoAndRedo();
+    // The selection is a match: the first replacement is made before the search that is
+    // cancelled.
+    setCaret(3, 2);
+    view->setSelStart(2, 0);
+    controller.state().findText = u"a";
+    controller.state().replaceText = u"bcd";
+    const DocState before = state();
+    pressLater(Qt::Key_Escape);
+    controller.replaceAllInActiveView();
+    expectShownAndEnded();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(doneMessages, 0);
+    // The steps before it still undo and redo as they did.
+    doc.undoStack.redo();
+    EXPECT_EQ(doc.bytes(), "aaxaxaxa");
+}
+
+TEST_F(LongOperationTest, ReplaceAllDropsInputThatCameWhileItRan)
+{
+    openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    controller.state().findText = u"a";
+    controller.state().replaceText = u"b";
+    clickAndTypeLater();
+    controller.replaceAllInActiveView();
+    QCoreApplication::processEvents();
+    expectShownAndEnded();
+    EXPECT_EQ(doc.bytes(), "xbxbxb");
+    EXPECT_EQ(selection(), (std::pair<int, int>{6, 6}));
+    EXPECT_EQ(doneMessages, 1);
+    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+}
+
+TEST_F(LongOperationTest, ShortOperationShowsNothingAndKeepsInput)
+{
+    LongOperation::setDelay(60 * 60 * 1000);
+    openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    controller.state().findText = u"a";
+    controller.state().replaceText = u"b";
+    clickAndTypeLater();
+    controller.replaceAllInActiveView();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc.bytes(), "zxbxbxb"); // clicked and typed after the pass
+}
+
+/// Convert Bytes To through the document's progress source, as the main window gives it.
+class LongConversionTest : public LongOperationTest {
+protected:
+    void SetUp() override
+    {
+        LongOperationTest::SetUp();
+        doc.setProgressSource(&source);
+        // Enough characters for the conversion to take several steps.
+        std::string text;
+        for (int i = 0; i < 40000; ++i)
+            text += "\xC3\xA9";
+        openInWindow(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        makeUndoAndRedo();
+        setCaret(5, 2);
+    }
+    LongOperationSource source{&window};
+};
+
+TEST_F(LongConversionTest, ShowsProgressAndConverts)
+{
+    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    expectShownAndEnded();
+    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(doc.byteLength(), 2 * 40001);
+    EXPECT_FALSE(doc.undoStack.canRedo());
+}
+
+TEST_F(LongConversionTest, EscapeLeavesTheDocumentAsItWas)
+{
+    const DocState before = state();
+    pressLater(Qt::Key_Escape);
+    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    expectShownAndEnded();
+    EXPECT_EQ(state(), before);
+}
+
+} // namespace
+} // namespace norvia
