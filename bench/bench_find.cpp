@@ -13,6 +13,7 @@
 #include "qt_bench_main.h"
 #include "bench_util.h"
 #include "document/norvia_doc.h"
+#include "document/undo_records.h"
 #include "editing/find/document_search.h"
 #include "editing/find/find_controller.h"
 #include "view/norvia_view.h"
@@ -109,7 +110,7 @@ void registerFindNext()
 }
 
 /// Replace All of the byte pair CR LF by LF in Binary: one replacement per line of
-/// `lineLength` bytes, each its own undo step.
+/// `lineLength` bytes, all of them one undo step.
 void replaceAllCrLf(benchmark::State& state)
 {
     const auto lineLength = static_cast<std::size_t>(state.range(0));
@@ -137,9 +138,12 @@ void replaceAllCrLf(benchmark::State& state)
         state.ResumeTiming();
         controller.replaceAllInActiveView();
         state.PauseTiming();
-        replacements = static_cast<int>(doc.undoStack.undoList().size());
-        if (doc.byteLength() != static_cast<int>(text.size()) - replacements)
-            state.SkipWithError("not every CR LF was replaced");
+        // Replace All is one undo step that holds every replacement.
+        const auto& steps = doc.undoStack.undoList();
+        replacements = steps.size() == 1 ? static_cast<int>(static_cast<const UndoOpGroup&>(*steps.back()).size()) : 0;
+        if (steps.size() != 1 || doc.byteLength() != static_cast<int>(text.size()) - replacements ||
+            doc.bytes().find("\r\n") != std::string::npos)
+            state.SkipWithError("not every CR LF was replaced, as one undo step");
         state.ResumeTiming();
     }
     state.counters["replacements"] = replacements;

@@ -132,8 +132,9 @@ TEST_P(ReplaceAllInUnitGrid, GoesOnAfterAReplacementWrittenAsSeveralCharacters)
     EXPECT_EQ(doneMessages, 1);
     EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
     // The grid holds as many characters as the document after the change.
-    if (GetParam() == ID_FORMAT_EDIT_UTF8)
+    if (GetParam() == ID_FORMAT_EDIT_UTF8) {
         EXPECT_EQ(view->tables().charToUnit.size(), doc.charCount());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, ReplaceAllInUnitGrid, testing::Values(ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF8),
