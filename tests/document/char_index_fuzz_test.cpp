@@ -7,22 +7,13 @@
 #include <string>
 
 #include "document/norvia_doc.h"
+#include "read_format_cases.h"
 
 namespace norvia {
 namespace {
 
-struct FormatUnderTest {
-    int format;
-    uint32_t codePage;
-};
-
-const FormatUnderTest kFormats[] = {
-    {ID_FORMAT_READ_CODEPAGE, 1252},  {ID_FORMAT_READ_CODEPAGE, 932},   {ID_FORMAT_READ_CODEPAGE, 936},
-    {ID_FORMAT_READ_CODEPAGE, 949},   {ID_FORMAT_READ_CODEPAGE, 950},   {ID_FORMAT_READ_CODEPAGE, 54936},
-    {ID_FORMAT_READ_CODEPAGE, 65001}, {ID_FORMAT_READ_UTF8, 0},         {ID_FORMAT_READ_UTF16, 0},
-    {ID_FORMAT_READ_UTF16BE, 0},      {ID_FORMAT_READ_UTF32, 0},        {ID_FORMAT_READ_UTF32BE, 0},
-    {ID_FORMAT_READ_SOURCECODE, 0},   {ID_FORMAT_READ_AUTOMATIC, 0},
-};
+using test::FormatUnderTest;
+using test::kFormatsUnderTest;
 
 /// Bytes that steer the cutting rules (leads, continuations, surrogate halves, quotes,
 /// escapes and their digits, signatures), mixed with uniform noise; or, when `asciiOnly`,
@@ -78,7 +69,7 @@ TEST(IndexFuzz, EveryFormatAcceptsAnyBytesAndKeepsItsInvariants)
     std::mt19937 rng(20261213);
     std::uniform_int_distribution<uint32_t> codePoints(0, 0x11FFFF);
     std::uniform_int_distribution<int> coin(0, 1);
-    for (const FormatUnderTest& f : kFormats) {
+    for (const FormatUnderTest& f : kFormatsUnderTest) {
         for (int round = 0; round < 300; ++round) {
             std::string bytes = randomBytes(rng, round % 3 == 0);
             const std::string context = "format " + std::to_string(f.format) + " code page " +

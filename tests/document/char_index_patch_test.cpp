@@ -10,22 +10,15 @@
 
 #include "document/char_index.h"
 #include "document/norvia_doc.h"
+#include "read_format_cases.h"
 
 namespace norvia {
 namespace {
 
-struct FormatUnderTest {
-    int format;
-    uint32_t codePage;
-};
-
-const FormatUnderTest kFormats[] = {
-    {ID_FORMAT_READ_CODEPAGE, 1252},  {ID_FORMAT_READ_CODEPAGE, 932}, {ID_FORMAT_READ_CODEPAGE, 936},
-    {ID_FORMAT_READ_CODEPAGE, 949},   {ID_FORMAT_READ_CODEPAGE, 950}, {ID_FORMAT_READ_CODEPAGE, 54936},
-    {ID_FORMAT_READ_CODEPAGE, 51932}, {ID_FORMAT_READ_CODEPAGE, 65001}, {ID_FORMAT_READ_UTF8, 0},
-    {ID_FORMAT_READ_UTF16, 0},        {ID_FORMAT_READ_UTF16BE, 0},    {ID_FORMAT_READ_UTF32, 0},
-    {ID_FORMAT_READ_SOURCECODE, 0},
-};
+using test::FormatUnderTest;
+using test::kFormatsUnderTest;
+using test::openAs;
+using test::describe;
 
 /// Bytes that steer the cutting rules: leads, continuations, surrogate halves, quotes and
 /// escapes.
@@ -93,16 +86,15 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
 {
     std::mt19937 rng(1313);
     Bytes bytes(rng);
-    for (const FormatUnderTest& f : kFormats) {
+    for (const FormatUnderTest& f : kFormatsUnderTest) {
+        // Automatic resolves from the first bytes, which the changes may rewrite.
+        if (f.format == ID_FORMAT_READ_AUTOMATIC)
+            continue;
         CNorviaDoc doc;
-        std::string initial = bytes.make(static_cast<std::size_t>(bytes.pick(3, 5)) * CharIndex::kChunkBytes + 77);
-        doc.swapBytes(initial);
-        doc.setReadFormat(f.format, f.codePage);
-        doc.rebuildIndex();
+        openAs(doc, bytes.make(static_cast<std::size_t>(bytes.pick(3, 5)) * CharIndex::kChunkBytes + 77), f);
         Cut before = cutOf(doc);
         for (int step = 0; step < 100; ++step) {
-            const std::string context = "format " + std::to_string(f.format) + " code page " +
-                                        std::to_string(f.codePage) + " step " + std::to_string(step);
+            const std::string context = describe(f) + " step " + std::to_string(step);
             const int size = doc.byteLength();
             // Changes land anywhere, and often right at the chunk boundaries of the first cut.
             int offset = bytes.pick(0, size);
@@ -122,10 +114,7 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
             ASSERT_TRUE(change.applied) << context;
 
             CNorviaDoc fresh;
-            std::string copy = doc.bytes();
-            fresh.swapBytes(copy);
-            fresh.setReadFormat(f.format, f.codePage);
-            fresh.rebuildIndex();
+            openAs(fresh, doc.bytes(), f);
             Cut after = cutOf(fresh);
             ASSERT_NO_FATAL_FAILURE(expectSameIndex(doc, fresh, after, rng, context));
             // A same-length change says whether it moved any character start or literal state.
@@ -188,21 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Deleting every byte and typing again, and a stream that stays in one chunk.
 TEST(IndexPatch, EmptyingAndRefillingTheStream)
 {
-    for (const FormatUnderTest& f : kFormats) {
-        const std::string context = "format " + std::to_string(f.format) + " code page " + std::to_string(f.codePage);
+    for (const FormatUnderTest& f : kFormatsUnderTest) {
+        const std::string context = describe(f);
         CNorviaDoc doc;
-        std::string initial = "ab\"c\\x41\"\xC3\xA9";
-        doc.swapBytes(initial);
-        doc.setReadFormat(f.format, f.codePage);
-        doc.rebuildIndex();
+        openAs(doc, "ab\"c\\x41\"\xC3\xA9", f);
         doc.changeBytes(0, doc.byteLength(), {});
         EXPECT_EQ(doc.charCount(), 0) << context;
         doc.changeBytes(0, 0, "'q\x81\x40");
         CNorviaDoc fresh;
-        std::string copy = doc.bytes();
-        fresh.swapBytes(copy);
-        fresh.setReadFormat(f.format, f.codePage);
-        fresh.rebuildIndex();
+        openAs(fresh, doc.bytes(), f);
         std::mt19937 rng(1);
         ASSERT_NO_FATAL_FAILURE(expectSameIndex(doc, fresh, cutOf(fresh), rng, context));
     }
