@@ -1,7 +1,8 @@
 // The document under any bytes: every read format (several code pages among them, double-byte
 // ones included) cuts any stream into characters that cover every byte once; edits change
 // exactly the bytes of their character; Convert Bytes To and Read Bytes As are undone to the
-// exact bytes and format and redone to the same result.
+// exact bytes, read format and code page (Automatic resolved again from the restored bytes)
+// and redone to the same result.
 //
 // Input: a format byte, an operation count byte, six bytes per operation (kind, position,
 // code point), then the document's bytes.
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "fuzz_input.h"
 
 using namespace norvia;
@@ -62,19 +64,34 @@ void checkIndex(const CNorviaDoc& doc)
 /// What an undo step must give back exactly.
 struct State {
     std::string bytes;
+    int readFormat;
     int effectiveReadFormat;
     uint32_t codePage;
     bool operator==(const State&) const = default;
 };
 
-State stateOf(const CNorviaDoc& doc) { return {doc.bytes(), doc.effectiveReadFormat(), doc.codePage()}; }
+State stateOf(const CNorviaDoc& doc)
+{
+    return {doc.bytes(), doc.readFormat(), doc.effectiveReadFormat(), doc.codePage()};
+}
+
+/// The state undo gives back for `before`: Automatic is resolved again from the restored
+/// bytes, so when an edit has taken the signature away since it was resolved, the effective
+/// format is the one the bytes now give.
+State restoredState(const State& before)
+{
+    State restored = before;
+    if (before.readFormat == ID_FORMAT_READ_AUTOMATIC)
+        restored.effectiveReadFormat = detectSignature(reinterpret_cast<const uint8_t*>(before.bytes.data()), before.bytes.size());
+    return restored;
+}
 
 /// A step that records one undo record: undone it gives `before` back, redone `after`.
 void checkUndoRedo(CNorviaDoc& doc, const State& before)
 {
     const State after = stateOf(doc);
     doc.OnCmdMsg(ID_EDIT_UNDO);
-    FUZZ_CHECK(stateOf(doc) == before);
+    FUZZ_CHECK(stateOf(doc) == restoredState(before));
     checkIndex(doc);
     doc.OnCmdMsg(ID_EDIT_REDO);
     FUZZ_CHECK(stateOf(doc) == after);
@@ -151,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             doc.OnCmdMsg(ID_FORMAT_READ_AUTOMATIC + kind / 5 % 8);
             FUZZ_CHECK(doc.bytes() == before.bytes);
             checkIndex(doc);
-            if (!(stateOf(doc) == before))
+            // Choosing Automatic when it resolves to the format in use changes only the choice.
+            if (doc.effectiveReadFormat() != before.effectiveReadFormat || doc.codePage() != before.codePage)
                 checkUndoRedo(doc, before);
             else
                 FUZZ_CHECK(doc.undoStack.canUndo() == hadUndo);
