@@ -12,7 +12,7 @@ SANITIZE_PROGRAMS ?=
 CORE_SUITES = document_tests codepage_tests language_tests charinfo_tests find_engine_tests \
               editing_tests editing_decoding_tests
 
-.PHONY: deps configure build run test test-core sanitize sanitize-core fuzz bench clean
+.PHONY: deps configure build run test test-core sanitize sanitize-core fuzz bench format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -28,6 +28,7 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	bash scripts/format.sh --check
 
 # The core and norvia-tool alone, without Qt.
 test-core: deps
@@ -45,6 +46,14 @@ sanitize-core:
 # Each fuzz target for FUZZ_SECONDS from its seed corpus (clang's libFuzzer).
 fuzz: deps
 	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
+# The sources as .clang-format writes them: format rewrites them, format-check lists the files
+# that differ and shows what would change in the first few.
+format: deps
+	bash scripts/format.sh
+
+format-check: deps
+	bash scripts/format.sh --check
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVIA_BUILD_BENCH=ON -DNORVIA_BUILD_TESTS=OFF
