@@ -31,7 +31,13 @@ CNorviaApp::CNorviaApp()
     };
 }
 
-CNorviaApp::~CNorviaApp() = default;
+CNorviaApp::~CNorviaApp()
+{
+    // The frame still sends events while it is destroyed (its children are removed), and
+    // their handlers ask for the frame's active document: for them the frame is gone from
+    // the first step (reset clears the pointer before it deletes).
+    mainFrame_.reset();
+}
 
 bool CNorviaApp::InitInstance(const QStringList& arguments)
 {
