@@ -131,6 +131,9 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
 
 CMainFrame::~CMainFrame()
 {
+    // The application's focus changes would reach this frame until QObject's destructor,
+    // after its members are gone (closing the window changes the focus).
+    disconnect(qApp, nullptr, this, nullptr);
     // Windows go before their documents: views unregister from the document they show.
     for (auto& entry : documents_)
         for (QWidget* window : entry->windows)
