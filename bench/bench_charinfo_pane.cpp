@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qt_bench_main.h"
-#include "target_table.h"
 #include "charinfo/char_info_page.h"
 #include "charinfo/pane/char_info_view.h"
 #include "charinfo/pane/page_browser.h"
+#include "qt_bench_main.h"
+#include "target_table.h"
 
 namespace {
 

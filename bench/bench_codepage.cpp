@@ -19,7 +19,7 @@ std::vector<uint8_t> sampleBytes(std::size_t size, bool doubleByte)
     bytes.reserve(size + 1);
     for (std::size_t i = 0; bytes.size() < size; ++i) {
         if (doubleByte && i % 3 == 0) {
-            bytes.push_back(0x82);  // hiragana in 932
+            bytes.push_back(0x82); // hiragana in 932
             bytes.push_back(static_cast<uint8_t>(0x9F + i % 80));
         } else {
             bytes.push_back(static_cast<uint8_t>(0x20 + i % 224));

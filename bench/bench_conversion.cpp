@@ -40,14 +40,18 @@ std::string utf16Le(const std::u16string& text)
 
 const Target kTargets[] = {
     {"utf16", ID_FORMAT_CONVERT_UTF16,
-     utf16Le(u"The quick brown fox jumps over the lazy dog; caf\u00E9 cr\u00E8me br\u00FBl\u00E9" u"e \u20AC"
+     utf16Le(u"The quick brown fox jumps over the lazy dog; caf\u00E9 cr\u00E8me br\u00FBl\u00E9"
+             u"e \u20AC"
              u"42 \u65E5\u672C\u8A9E.\n"),
      2},
     // Outside a literal every character stays as it is, and the line has no quotes.
     {"source", ID_FORMAT_CONVERT_SOURCECODE, bench::kUtf8TextLine, 1},
     // 1252 lacks the three ideographs: each becomes the default character.
     {"cp1252", ID_FORMAT_CONVERT_CODEPAGE,
-     "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9" "e \x80" "42 ???.\n", 1},
+     "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9"
+     "e \x80"
+     "42 ???.\n",
+     1},
 };
 
 /// A UTF-8 document of kSize bytes with its index built.

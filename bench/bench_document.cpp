@@ -32,7 +32,8 @@ std::string utf16Of(const std::string& utf8)
 }
 
 const std::string& kUtf8Line = bench::kUtf8TextLine;
-const std::string kCp1252Line = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9\x65 \x80" "42.\r\n";
+const std::string kCp1252Line = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9\x65 \x80"
+                                "42.\r\n";
 /// Shift-JIS: ASCII mixed with double-byte kana and kanji.
 const std::string kCp932Line = "Line 42: \x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 text \xb1\xb2\xb3\r\n";
 const std::string kSourceLine =

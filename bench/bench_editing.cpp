@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "qt_bench_main.h"
 #include "bench_util.h"
-#include "document/norvia_doc.h"
 #include "document/conversion.h"
+#include "document/norvia_doc.h"
 #include "editing/edit_commands.h"
+#include "qt_bench_main.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
@@ -49,8 +49,8 @@ std::string lineIn(int readFormat)
     utf8.setReadFormat(ID_FORMAT_READ_UTF8, 1252);
     utf8.rebuildIndex();
     return readFormat == ID_FORMAT_READ_UTF16 || readFormat == ID_FORMAT_READ_UTF32
-        ? convertCharacters(utf8, readFormat, 1252)
-        : bench::kUtf8TextLine;
+               ? convertCharacters(utf8, readFormat, 1252)
+               : bench::kUtf8TextLine;
 }
 
 ViewEnvironment& environment()

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "qt_bench_main.h"
 #include "bench_util.h"
 #include "document/norvia_doc.h"
 #include "document/undo_records.h"
 #include "editing/find/document_search.h"
 #include "editing/find/find_controller.h"
+#include "qt_bench_main.h"
 #include "view/norvia_view.h"
 #include "view/view_layout.h"
 
@@ -52,7 +52,8 @@ struct Haystack {
 };
 
 /// Code page 1252 text with accented letters, one byte per character.
-const std::string kCodePageLine = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9" "e.\n";
+const std::string kCodePageLine = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9"
+                                  "e.\n";
 
 Haystack& haystack(int editFormat)
 {

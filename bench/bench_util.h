@@ -51,7 +51,8 @@ inline std::string repeatTo(const std::string& pattern, std::size_t size)
 /// A line of mostly ASCII prose with some accented and a few Asian letters, as real text
 /// tends to be (UTF-8).
 inline const std::string kUtf8TextLine =
-    "The quick brown fox jumps over the lazy dog; caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xE2\x82\xAC"
+    "The quick brown fox jumps over the lazy dog; caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+    "e \xE2\x82\xAC"
     "42 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.\n";
 
 /// Mixed-script UTF-8 text of `size` bytes as users have it: about half ASCII letters and

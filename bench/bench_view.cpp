@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "qt_bench_main.h"
 #include "bench_util.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "qt_bench_main.h"
 #include "view/norvia_view.h"
 
 namespace norvia {

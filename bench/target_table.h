@@ -43,9 +43,9 @@ int runBenchmarks(int argc, char** argv);
 
 #define NORVIA_BENCH_JOIN2(a, b) a##b
 #define NORVIA_BENCH_JOIN(a, b) NORVIA_BENCH_JOIN2(a, b)
-#define NORVIA_BENCH_TARGET(...)                                                                   \
-    [[maybe_unused]] static const bool NORVIA_BENCH_JOIN(norviaBenchTarget, __LINE__) =            \
+#define NORVIA_BENCH_TARGET(...)                                                        \
+    [[maybe_unused]] static const bool NORVIA_BENCH_JOIN(norviaBenchTarget, __LINE__) = \
         ::norvia::bench::addTarget(::norvia::bench::Target{__VA_ARGS__})
-#define NORVIA_BENCH_MAIN()                                                                        \
-    int main(int argc, char** argv) { return ::norvia::bench::runBenchmarks(argc, argv); }         \
+#define NORVIA_BENCH_MAIN()                                                                \
+    int main(int argc, char** argv) { return ::norvia::bench::runBenchmarks(argc, argv); } \
     int main(int, char**)

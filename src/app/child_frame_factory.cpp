@@ -43,7 +43,7 @@ CNorviaView* ChildFrameFactory::viewOf(QWidget* window)
     if (!frame)
         return nullptr;
     CNorviaView* view = env_.activeView && CChildFrame::frameOf(env_.activeView) == frame ? env_.activeView
-                                                                                        : frame->pane(0);
+                                                                                          : frame->pane(0);
     // Panes made by Split after the window was created are wired when first asked for.
     for (int row = 0; row < frame->paneCount(); ++row)
         wire(frame->pane(row));

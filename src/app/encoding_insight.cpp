@@ -121,10 +121,7 @@ bool EncodingInsight::convertBytes(int id)
         target == ID_FORMAT_READ_CODEPAGE ? chooseTargetCodePage(doc->codePage()) : doc->codePage();
     const ConversionLoss loss = conversionLoss(*doc, target, codePage);
     if (loss.count > 0) {
-        const QString question = text("CONVERT_LOSS").arg(
-            QString::number(loss.count), readingName(target, codePage),
-            QStringLiteral("%1").arg(loss.firstCodePoint, 4, 16, QLatin1Char('0')).toUpper(),
-            QString::number(loss.firstIndex));
+        const QString question = text("CONVERT_LOSS").arg(QString::number(loss.count), readingName(target, codePage), QStringLiteral("%1").arg(loss.firstCodePoint, 4, 16, QLatin1Char('0')).toUpper(), QString::number(loss.firstIndex));
         switch (askLoss(question)) {
         case ConvertAnyway: break;
         case ShowFirst: selectInActiveView(loss.firstIndex); return true;

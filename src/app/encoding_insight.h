@@ -19,7 +19,11 @@ class CodePageChooser;
 /// Encoding), and the question before a Convert Bytes To that would lose characters.
 class EncodingInsight {
 public:
-    enum LossAnswer { ConvertAnyway, ShowFirst, CancelConversion };
+    enum LossAnswer {
+        ConvertAnyway,
+        ShowFirst,
+        CancelConversion
+    };
 
     EncodingInsight(CMainFrame& frame, ChildFrameFactory& windows);
 

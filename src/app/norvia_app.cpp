@@ -150,13 +150,14 @@ void CNorviaApp::addCommands()
         lastOpenFolder_ = QFileInfo(path).absolutePath();
         mainFrame_->openDocumentFile(path);
     });
-    addCommand(ID_FILE_CLEARMRU, [this](int) { recentFiles_.clear(); },
-               [this](CCmdUI& ui) { ui.Enable(!recentFiles_.isEmpty()); });
+    addCommand(
+        ID_FILE_CLEARMRU, [this](int) { recentFiles_.clear(); },
+        [this](CCmdUI& ui) { ui.Enable(!recentFiles_.isEmpty()); });
     addCommand(ID_HELP_ABOUT, [this](int) { onAbout(); });
-    addCommand(ID_FORMAT_DETECT, [this](int) {
+    addCommand(
+        ID_FORMAT_DETECT, [this](int) {
         if (insight_)
-            insight_->showDetectionReport();
-    }, [this](CCmdUI& ui) { ui.Enable(mainFrame_ && mainFrame_->activeDocument()); });
+            insight_->showDetectionReport(); }, [this](CCmdUI& ui) { ui.Enable(mainFrame_ && mainFrame_->activeDocument()); });
 }
 
 void CNorviaApp::onAbout()

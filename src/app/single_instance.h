@@ -29,7 +29,11 @@ namespace norvia {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    enum class Role { First, Second, Failed };
+    enum class Role {
+        First,
+        Second,
+        Failed
+    };
 
     explicit SingleInstance(QString path = serverPath(), QObject* parent = nullptr);
     ~SingleInstance() override;

@@ -11,7 +11,11 @@
 namespace norvia {
 
 /// Which page; the numbers are kept in the pane's history.
-enum class PageKind : int32_t { Home = 0, Block = 1, CodePoint = 2 };
+enum class PageKind : int32_t {
+    Home = 0,
+    Block = 1,
+    CodePoint = 2
+};
 
 /// The complete page: the template, the body of `kind`, then "</body>\n</html>\n".
 /// `value` is ignored for Home; any code point of the block for Block; the code point for

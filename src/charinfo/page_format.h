@@ -24,7 +24,11 @@ public:
     int32_t intValue() const { return int_; }
 
 private:
-    enum class Kind { Int, Latin1, Utf16 };
+    enum class Kind {
+        Int,
+        Latin1,
+        Utf16
+    };
     Kind kind_;
     int32_t int_ = 0;
     std::string_view latin1_;

@@ -13,25 +13,25 @@ namespace norvia {
 struct CharRecord {
     int32_t first;
     int32_t last;
-    const char* name;               ///< display form ("Latin Capital Letter a with Grave")
-    uint8_t version;                ///< index into VersionNames
-    uint8_t block;                  ///< index into BlockRecords; kNoBlock when in none
-    uint8_t category;               ///< index into CategoryNames
-    uint8_t flags;                  ///< CharFlag bits
-    uint8_t numericType;            ///< index into NumericTypeNames
-    uint8_t combiningClass;         ///< the class value, also the index into CombiningClassNames
-    uint8_t bidiClass;              ///< index into BidiClassNames
-    uint8_t joiningType;            ///< index into JoiningTypeNames
-    const char* titleCase;          ///< code point list ("0053 0073"), empty when unchanged
+    const char* name;       ///< display form ("Latin Capital Letter a with Grave")
+    uint8_t version;        ///< index into VersionNames
+    uint8_t block;          ///< index into BlockRecords; kNoBlock when in none
+    uint8_t category;       ///< index into CategoryNames
+    uint8_t flags;          ///< CharFlag bits
+    uint8_t numericType;    ///< index into NumericTypeNames
+    uint8_t combiningClass; ///< the class value, also the index into CombiningClassNames
+    uint8_t bidiClass;      ///< index into BidiClassNames
+    uint8_t joiningType;    ///< index into JoiningTypeNames
+    const char* titleCase;  ///< code point list ("0053 0073"), empty when unchanged
     const char* upperCase;
     const char* lowerCase;
     const char* foldingCase;
-    uint8_t decompositionType;      ///< index into DecompositionTypeNames
-    const char* decomposition;      ///< code point list without the type tag
-    const char* aliases;            ///< names-list "=" lines
-    const char* formalAliases;      ///< NameAliases entries
-    const char* comments;           ///< names-list "*" lines
-    const char* crossReferences;    ///< "03B2 Greek Small Letter Beta" lines
+    uint8_t decompositionType;        ///< index into DecompositionTypeNames
+    const char* decomposition;        ///< code point list without the type tag
+    const char* aliases;              ///< names-list "=" lines
+    const char* formalAliases;        ///< NameAliases entries
+    const char* comments;             ///< names-list "*" lines
+    const char* crossReferences;      ///< "03B2 Greek Small Letter Beta" lines
     const char* compatibilityMapping; ///< "<noBreak> 0020" lines
 };
 
@@ -39,7 +39,7 @@ struct CharRecord {
 struct BlockRecord {
     int32_t first;
     int32_t last;
-    int32_t allocated;              ///< code points of the block covered by CharRecords
+    int32_t allocated; ///< code points of the block covered by CharRecords
     const char* name;
 };
 
@@ -61,8 +61,8 @@ constexpr int kCategoryUnassigned = 3;
 constexpr int kCategoryPrivateUse = 4;
 constexpr int kCategorySurrogate = 5;
 
-constexpr int kBlockCount = 209;      ///< real blocks 0..208
-constexpr int kNoBlock = 209;         ///< the closing "No Block" entry
+constexpr int kBlockCount = 209; ///< real blocks 0..208
+constexpr int kNoBlock = 209;    ///< the closing "No Block" entry
 constexpr int kBlockRecordCount = 210;
 
 constexpr int kVersionNameCount = 13;

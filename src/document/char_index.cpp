@@ -292,7 +292,7 @@ bool CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, st
     const std::size_t last = inStep ? resyncChunk : chunks_.size();
 
     const bool cutChanged = !sameLength || !sameCut(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
-                                                     chunks_.begin() + static_cast<std::ptrdiff_t>(last), recut);
+                                                    chunks_.begin() + static_cast<std::ptrdiff_t>(last), recut);
     if (!sameLength || cutChanged) {
         const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first);
         const std::size_t common = std::min(recut.size(), last - first);
@@ -333,7 +333,8 @@ std::size_t CharIndex::chunkOfChar(int64_t i) const
     if (hint + 1 < chunks_.size() && i >= charStart_[hint + 1] && i < charStart_[hint + 1] + chunks_[hint + 1].chars)
         return lastChunk_ = hint + 1;
     return lastChunk_ = static_cast<std::size_t>(std::upper_bound(charStart_.begin(), charStart_.end(), i) -
-                                                 charStart_.begin()) - 1;
+                                                 charStart_.begin()) -
+                        1;
 }
 
 std::size_t CharIndex::chunkOfByte(int64_t b) const
@@ -342,7 +343,8 @@ std::size_t CharIndex::chunkOfByte(int64_t b) const
     if (hint < chunks_.size() && b >= byteStart_[hint] && b < byteStart_[hint] + chunks_[hint].bytes)
         return hint;
     return lastChunk_ = static_cast<std::size_t>(std::upper_bound(byteStart_.begin(), byteStart_.end(), b) -
-                                                 byteStart_.begin()) - 1;
+                                                 byteStart_.begin()) -
+                        1;
 }
 
 void CharIndex::span(int i, int& offset, int& length) const

@@ -23,7 +23,9 @@
 
 namespace norvia {
 
-namespace codepage { class CodePage; }
+namespace codepage {
+class CodePage;
+}
 
 class CharIndex {
 public:

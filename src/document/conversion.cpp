@@ -99,7 +99,13 @@ std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage, Progress*
 class SourceLiterals {
 public:
     /// How the target writes a character.
-    enum class Step { Plain, Opens, Closes, Escaped, EscapedQuote };
+    enum class Step {
+        Plain,
+        Opens,
+        Closes,
+        Escaped,
+        EscapedQuote
+    };
 
     explicit SourceLiterals(const CNorviaDoc& doc)
         : fromSource_(doc.effectiveReadFormat() == ID_FORMAT_READ_SOURCECODE)
@@ -248,7 +254,8 @@ std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, 
         case ID_FORMAT_READ_UTF32:
         case ID_FORMAT_READ_UTF32BE: {
             std::string out;
-            const std::size_t perChar = target == ID_FORMAT_READ_UTF8 ? 1 : target <= ID_FORMAT_READ_UTF16BE ? 2 : 4;
+            const std::size_t perChar = target == ID_FORMAT_READ_UTF8 ? 1 : target <= ID_FORMAT_READ_UTF16BE ? 2
+                                                                                                             : 4;
             out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
             {
                 ChunkedOutput chunks(out);

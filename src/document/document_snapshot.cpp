@@ -15,9 +15,7 @@ UndoShape UndoShape::of(const UndoStack& stack)
 }
 
 DocumentSnapshot::DocumentSnapshot(CNorviaDoc& document)
-    : doc_(&document), alive_(document.lifetime()), journalMark_(document.beginJournal()),
-      readFormat_(document.readFormat()), codePage_(document.codePage()), version_(document.contentVersion()),
-      caretChar_(document.caretChar), anchorChar_(document.anchorChar), undo_(UndoShape::of(document.undoStack))
+    : doc_(&document), alive_(document.lifetime()), journalMark_(document.beginJournal()), readFormat_(document.readFormat()), codePage_(document.codePage()), version_(document.contentVersion()), caretChar_(document.caretChar), anchorChar_(document.anchorChar), undo_(UndoShape::of(document.undoStack))
 {
 }
 

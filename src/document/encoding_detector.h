@@ -14,7 +14,9 @@
 
 namespace norvia {
 
-namespace codepage { class CodePage; }
+namespace codepage {
+class CodePage;
+}
 
 /// One way to read the stream, and how well the stream reads that way.
 struct EncodingCandidate {

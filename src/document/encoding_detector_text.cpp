@@ -18,13 +18,13 @@ namespace {
 
 /// What a decoded character is, as far as the plausibility of text goes.
 enum class Kind : uint8_t {
-    Plain,        ///< ASCII: printable, space, tab, line ends, form feed
-    Bad,          ///< a control, unassigned, private use, surrogate, noncharacter, U+FFFD
+    Plain, ///< ASCII: printable, space, tab, line ends, form feed
+    Bad,   ///< a control, unassigned, private use, surrogate, noncharacter, U+FFFD
     Letter,
     Mark,
     CommonSymbol, ///< punctuation and signs that text beyond ASCII often holds
     Symbol,
-    Box,          ///< box drawing and block elements
+    Box, ///< box drawing and block elements
     Han,
     HanFirstLevel, ///< in the first (frequent) level of GB 2312, Big5 or JIS X 0208
     HanCommon,
@@ -37,7 +37,12 @@ enum class Kind : uint8_t {
 };
 
 /// Script groups that have language profiles.
-enum Group : uint8_t { kNoGroup = 0, kLatin = 1, kCyrillic = 2, kGreek = 3 };
+enum Group : uint8_t {
+    kNoGroup = 0,
+    kLatin = 1,
+    kCyrillic = 2,
+    kGreek = 3
+};
 
 struct CharInfo {
     Kind kind = Kind::Bad;
@@ -56,37 +61,37 @@ struct CharInfo {
 
 struct Profile {
     Group group;
-    std::string_view letters;  // UTF-8; lower case, plus upper-case letters without a lower-case pair
+    std::string_view letters; // UTF-8; lower case, plus upper-case letters without a lower-case pair
 };
 
 // The letters beyond ASCII that each language's text uses.
 constexpr Profile kProfiles[kProfileCount] = {
-    {kLatin, "àâæçéèêëîïôœùûüÿ"},             // French
-    {kLatin, "äöüß"},                         // German
-    {kLatin, "áéíñóúü"},                      // Spanish
-    {kLatin, "àáâãçéêíóôõú"},                 // Portuguese
-    {kLatin, "àèéìíîòóùú"},                   // Italian
-    {kLatin, "áéëèïóöü"},                     // Dutch
-    {kLatin, "æøåéó"},                        // Danish, Norwegian
-    {kLatin, "åäöé"},                         // Swedish, Finnish
-    {kLatin, "áðéíóúýþæö"},                   // Icelandic
-    {kLatin, "áčďéěíňóřšťúůýž"},              // Czech
-    {kLatin, "áäčďéíĺľňóôŕšťúýž"},            // Slovak
-    {kLatin, "ąćęłńóśźż"},                    // Polish
-    {kLatin, "áéíóöőúüű"},                    // Hungarian
-    {kLatin, "ăâîșțşţ"},                      // Romanian
-    {kLatin, "čćđšž"},                        // Croatian, Slovenian
-    {kLatin, "çğıöşüâîİ"},                    // Turkish
-    {kLatin, "äöõüšž"},                       // Estonian
-    {kLatin, "āčēģīķļņšūž"},                  // Latvian
-    {kLatin, "ąčęėįšųūž"},                    // Lithuanian
-    {kLatin, "çëàèéòù"},                      // Albanian, Catalan
-    {kCyrillic, "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"},   // Russian
-    {kCyrillic, "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"},   // Ukrainian
-    {kCyrillic, "абвгдеёжзійклмнопрстуўфхцчшыьэюя"},    // Belarusian
-    {kCyrillic, "абвгдежзийклмнопрстуфхцчшщъьюя"},      // Bulgarian
-    {kCyrillic, "абвгдђѓежзѕијклљмнњопрстћќуфхцчџш"},   // Serbian, Macedonian
-    {kGreek, "αάβγδεέζηήθιίϊΐκλμνξοόπρσςτυύϋΰφχψωώ"},   // Greek
+    {kLatin, "àâæçéèêëîïôœùûüÿ"},                     // French
+    {kLatin, "äöüß"},                                 // German
+    {kLatin, "áéíñóúü"},                              // Spanish
+    {kLatin, "àáâãçéêíóôõú"},                         // Portuguese
+    {kLatin, "àèéìíîòóùú"},                           // Italian
+    {kLatin, "áéëèïóöü"},                             // Dutch
+    {kLatin, "æøåéó"},                                // Danish, Norwegian
+    {kLatin, "åäöé"},                                 // Swedish, Finnish
+    {kLatin, "áðéíóúýþæö"},                           // Icelandic
+    {kLatin, "áčďéěíňóřšťúůýž"},                      // Czech
+    {kLatin, "áäčďéíĺľňóôŕšťúýž"},                    // Slovak
+    {kLatin, "ąćęłńóśźż"},                            // Polish
+    {kLatin, "áéíóöőúüű"},                            // Hungarian
+    {kLatin, "ăâîșțşţ"},                              // Romanian
+    {kLatin, "čćđšž"},                                // Croatian, Slovenian
+    {kLatin, "çğıöşüâîİ"},                            // Turkish
+    {kLatin, "äöõüšž"},                               // Estonian
+    {kLatin, "āčēģīķļņšūž"},                          // Latvian
+    {kLatin, "ąčęėįšųūž"},                            // Lithuanian
+    {kLatin, "çëàèéòù"},                              // Albanian, Catalan
+    {kCyrillic, "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"}, // Russian
+    {kCyrillic, "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"}, // Ukrainian
+    {kCyrillic, "абвгдеёжзійклмнопрстуўфхцчшыьэюя"},  // Belarusian
+    {kCyrillic, "абвгдежзийклмнопрстуфхцчшщъьюя"},    // Bulgarian
+    {kCyrillic, "абвгдђѓежзѕијклљмнњопрстћќуфхцчџш"}, // Serbian, Macedonian
+    {kGreek, "αάβγδεέζηήθιίϊΐκλμνξοόπρσςτυύϋΰφχψωώ"}, // Greek
 };
 
 // Letters of the profiled scripts that are rare in their languages' text: they count for a
@@ -155,10 +160,14 @@ const Sets& sets()
 {
     static const Sets all = [] {
         Sets s;
-        for (uint32_t c : codePoints(kCommonHan)) s.han.insert(c);
-        for (uint32_t c : codePoints(kCommonHangul)) s.hangul.insert(c);
-        for (uint32_t c : codePoints(kCommonSymbols)) s.symbols.insert(c);
-        for (uint32_t c : codePoints(kRareLetters)) s.rare.insert(c);
+        for (uint32_t c : codePoints(kCommonHan))
+            s.han.insert(c);
+        for (uint32_t c : codePoints(kCommonHangul))
+            s.hangul.insert(c);
+        for (uint32_t c : codePoints(kCommonSymbols))
+            s.symbols.insert(c);
+        for (uint32_t c : codePoints(kRareLetters))
+            s.rare.insert(c);
         // The frequent levels of the national standards, as their code pages place them.
         addRows(936, 0xB0, 0xD7, 0xA1, 0xFE, s.hanFirstLevel);
         addRows(950, 0xA4, 0xC6, 0x40, 0xFE, s.hanFirstLevel);
@@ -201,9 +210,11 @@ CharInfo classify(uint32_t c)
     } else if (c >= 0xFF61 && c <= 0xFF9F) {
         info.kind = Kind::HalfKana;
     } else if (c >= 0xAC00 && c <= 0xD7A3) {
-        info.kind = s.hangul.count(c) ? Kind::HangulCommon : s.hangulFirstLevel.count(c) ? Kind::HangulFirstLevel : Kind::Hangul;
+        info.kind = s.hangul.count(c) ? Kind::HangulCommon : s.hangulFirstLevel.count(c) ? Kind::HangulFirstLevel
+                                                                                         : Kind::Hangul;
     } else if (u_hasBinaryProperty(cp, UCHAR_IDEOGRAPHIC)) {
-        info.kind = s.han.count(c) ? Kind::HanCommon : s.hanFirstLevel.count(c) ? Kind::HanFirstLevel : Kind::Han;
+        info.kind = s.han.count(c) ? Kind::HanCommon : s.hanFirstLevel.count(c) ? Kind::HanFirstLevel
+                                                                                : Kind::Han;
     } else if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6)) {
         info.kind = Kind::CjkPunct;
     } else if (c >= 0x2500 && c <= 0x259F) {
@@ -338,7 +349,7 @@ void TextEvidence::addChar(uint32_t codePoint, int64_t count)
 void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
 {
     if ((first | second) < 0x80)
-        return;  // two ASCII characters weigh nothing together
+        return; // two ASCII characters weigh nothing together
     against_ += pairPenalty(charInfo(first), charInfo(second)) * static_cast<double>(count);
 }
 

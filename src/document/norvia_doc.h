@@ -17,7 +17,9 @@
 
 namespace norvia {
 
-namespace codepage { class CodePage; }
+namespace codepage {
+class CodePage;
+}
 
 /// Hint object of update hints 5 and 6: the index of the character replaced in place.
 class CUpdateCharChanged : public CObject {

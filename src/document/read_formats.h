@@ -10,7 +10,9 @@
 
 namespace norvia {
 
-namespace codepage { class CodePage; }
+namespace codepage {
+class CodePage;
+}
 
 /// The effective read format that Automatic picks for a stream starting with `p`
 /// (`size` bytes): a format id 1063..1067, or ID_FORMAT_READ_CODEPAGE when nothing matches.
@@ -19,12 +21,18 @@ int detectSignature(const uint8_t* p, std::size_t size);
 /// Largest number of continuation bytes a UTF-8 lead byte announces (0 for 00-7F, 80-BF, FE, FF).
 inline int utf8ContinuationCount(uint8_t lead)
 {
-    if (lead < 0xC0) return 0;
-    if (lead < 0xE0) return 1;
-    if (lead < 0xF0) return 2;
-    if (lead < 0xF8) return 3;
-    if (lead < 0xFC) return 4;
-    if (lead < 0xFE) return 5;
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    if (lead < 0xF8)
+        return 3;
+    if (lead < 0xFC)
+        return 4;
+    if (lead < 0xFE)
+        return 5;
     return 0;
 }
 
@@ -42,7 +50,8 @@ inline int utf8CharLength(const uint8_t* p, std::size_t remaining)
 /// Length of the UTF-16 character at p (2, 4 for a surrogate pair, 1 for a last odd byte).
 inline int utf16CharLength(const uint8_t* p, std::size_t remaining, bool bigEndian)
 {
-    if (remaining < 2) return 1;
+    if (remaining < 2)
+        return 1;
     if (remaining >= 4) {
         const uint8_t high1 = bigEndian ? p[0] : p[1];
         const uint8_t high2 = bigEndian ? p[2] : p[3];

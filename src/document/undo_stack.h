@@ -49,8 +49,8 @@ private:
 
     std::unique_ptr<UndoOpGroup> group_;
     int64_t totalSize_ = 0;
-    std::vector<std::unique_ptr<UndoOperation>> undoList_;  // oldest first
-    std::vector<std::unique_ptr<UndoOperation>> redoList_;  // most recently undone last
+    std::vector<std::unique_ptr<UndoOperation>> undoList_; // oldest first
+    std::vector<std::unique_ptr<UndoOperation>> redoList_; // most recently undone last
 };
 
 } // namespace norvia

@@ -190,9 +190,7 @@ void EditCommands::onUpdateEditPaste(CCmdUI& ui) const
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const int format = view_.editFormat();
-    ui.Enable(data
-              && (data->hasFormat(kBinaryDataFormat) || (takesPlainBytes(format) && data->hasText())
-                  || (takesText(format) && data->hasText())));
+    ui.Enable(data && (data->hasFormat(kBinaryDataFormat) || (takesPlainBytes(format) && data->hasText()) || (takesText(format) && data->hasText())));
 }
 
 } // namespace norvia

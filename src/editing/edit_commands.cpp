@@ -66,10 +66,13 @@ void registerEditingCommands(CNorviaView& view)
     view.addCommand(ID_EDIT_SELECTALL, [v](int) { EditCommands(*v).onEditSelectAll(); });
     view.addCommand(ID_EDIT_SELECTNONE, [v](int) { EditCommands(*v).onEditSelectNone(); });
     const auto copyCutState = [v](CCmdUI& ui) { EditCommands(*v).onUpdateEditCopyCut(ui); };
-    view.addCommand(ID_EDIT_COPY, [v](int) { EditCommands(*v).onEditCopy(); }, copyCutState);
-    view.addCommand(ID_EDIT_CUT, [v](int) { EditCommands(*v).onEditCut(); }, copyCutState);
-    view.addCommand(ID_EDIT_PASTE, [v](int) { EditCommands(*v).onEditPaste(); },
-                    [v](CCmdUI& ui) { EditCommands(*v).onUpdateEditPaste(ui); });
+    view.addCommand(
+        ID_EDIT_COPY, [v](int) { EditCommands(*v).onEditCopy(); }, copyCutState);
+    view.addCommand(
+        ID_EDIT_CUT, [v](int) { EditCommands(*v).onEditCut(); }, copyCutState);
+    view.addCommand(
+        ID_EDIT_PASTE, [v](int) { EditCommands(*v).onEditPaste(); },
+        [v](CCmdUI& ui) { EditCommands(*v).onUpdateEditPaste(ui); });
 }
 
 bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModifiers modifiers, const QString& text)

@@ -7,11 +7,11 @@
 
 #include <QMessageBox>
 
-#include "document/norvia_doc.h"
 #include "document/file_io.h"
+#include "document/norvia_doc.h"
 #include "document/undo_records.h"
-#include "language/language_table.h"
 #include "editing/run_decoding.h"
+#include "language/language_table.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
 

@@ -17,11 +17,11 @@ class ViewLayout;
 
 /// Modes of editUnitAtCaret.
 enum UnitEditMode : int {
-    OverwriteDigit = 0,  ///< value: a hex digit 0..15
-    OverwriteByte = 1,   ///< value: a character, low 8 bits used (Binary only)
-    DeleteUnit = 2,      ///< value: kBackspaceValue or kDeleteValue
-    InsertUnit = 3,      ///< value: a hex digit 0..15
-    InsertByte = 4,      ///< value: a character, low 8 bits used (Binary only)
+    OverwriteDigit = 0, ///< value: a hex digit 0..15
+    OverwriteByte = 1,  ///< value: a character, low 8 bits used (Binary only)
+    DeleteUnit = 2,     ///< value: kBackspaceValue or kDeleteValue
+    InsertUnit = 3,     ///< value: a hex digit 0..15
+    InsertByte = 4,     ///< value: a character, low 8 bits used (Binary only)
 };
 
 constexpr uint32_t kBackspaceValue = 8;

@@ -116,8 +116,7 @@ void KeyboardInput::deleteAtCaret(bool backspace)
     if (backspace ? doc.caretChar == 0 && view_.caretDigit() == 0 : doc.caretChar >= doc.charCount())
         return;
     const int i = backspace && view_.caretDigit() == 0 ? doc.caretChar - 1 : doc.caretChar;
-    const bool unitOfMany = (format == ID_FORMAT_EDIT_UTF8 || format == ID_FORMAT_EDIT_UTF16) && hexColumn(view_)
-        && view_.charToUnits(i).second > 1;
+    const bool unitOfMany = (format == ID_FORMAT_EDIT_UTF8 || format == ID_FORMAT_EDIT_UTF16) && hexColumn(view_) && view_.charToUnits(i).second > 1;
     if (format == ID_FORMAT_EDIT_BINARY || unitOfMany) {
         edit.editUnitAtCaret(backspace ? kBackspaceValue : kDeleteValue, DeleteUnit);
         view_.moveCaret(kNavNone, false, true, false);

@@ -62,8 +62,7 @@ std::vector<uint32_t> decodeUtf16Run(std::u16string_view units)
     const std::size_t n = units.size();
     for (std::size_t i = 0; i < n; ++i) {
         const uint32_t u = units[i];
-        if (utf16SurrogateRole(static_cast<uint16_t>(u)) == 1 && i + 1 < n
-            && utf16SurrogateRole(units[i + 1]) == 2) {
+        if (utf16SurrogateRole(static_cast<uint16_t>(u)) == 1 && i + 1 < n && utf16SurrogateRole(units[i + 1]) == 2) {
             out.push_back((((u & 0x3FF) << 10) | (units[i + 1] & 0x3FFu)) + 0x10000);
             ++i;
         } else {

@@ -1,8 +1,8 @@
 #include "frame/command_bars.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -140,7 +140,7 @@ void CommandBars::refreshToolTips()
     for (const CommandInfo& info : commandTable()) {
         QAction* a = action(info.id);
         QString tip = languageTable().contains(info.key) ? text(languageShortText(info.key))
-                                                        : QString::fromLatin1(info.key);
+                                                         : QString::fromLatin1(info.key);
         if (options_.shortcutsInToolTips && !a->shortcuts().isEmpty())
             tip += QStringLiteral(" (%1)").arg(a->shortcuts().front().toString(QKeySequence::NativeText));
         a->setToolTip(tip);

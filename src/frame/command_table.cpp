@@ -120,20 +120,36 @@ constexpr BarItem cmd(int id, const char* key) { return {K::Command, id, key}; }
 constexpr BarItem kSep{K::Separator};
 
 constexpr BarItem kFileMenu[] = {
-    cmd(ID_FILE_NEW, "FILE_NEW"), cmd(ID_FILE_OPEN, "FILE_OPEN"), cmd(ID_FILE_CLOSE, "FILE_CLOSE"),
-    cmd(ID_FILE_SAVE, "FILE_SAVE"), cmd(ID_FILE_SAVEAS, "FILE_SAVEAS"), kSep,
-    {K::RecentFiles, XTP_ID_FILE_MRU, "FILE_MRU"}, kSep,
-    cmd(ID_FILE_CLEARMRU, "FILE_CLEARMRU"), kSep,
+    cmd(ID_FILE_NEW, "FILE_NEW"),
+    cmd(ID_FILE_OPEN, "FILE_OPEN"),
+    cmd(ID_FILE_CLOSE, "FILE_CLOSE"),
+    cmd(ID_FILE_SAVE, "FILE_SAVE"),
+    cmd(ID_FILE_SAVEAS, "FILE_SAVEAS"),
+    kSep,
+    {K::RecentFiles, XTP_ID_FILE_MRU, "FILE_MRU"},
+    kSep,
+    cmd(ID_FILE_CLEARMRU, "FILE_CLEARMRU"),
+    kSep,
     cmd(ID_FILE_EXIT, "FILE_EXIT"),
 };
 
 constexpr BarItem kEditMenu[] = {
-    cmd(ID_EDIT_UNDO, "EDIT_UNDO"), cmd(ID_EDIT_REDO, "EDIT_REDO"), kSep,
-    cmd(ID_EDIT_CUT, "EDIT_CUT"), cmd(ID_EDIT_COPY, "EDIT_COPY"), cmd(ID_EDIT_PASTE, "EDIT_PASTE"),
-    cmd(ID_EDIT_DELETE, "EDIT_DELETE"), kSep,
-    cmd(ID_EDIT_FIND, "EDIT_FIND"), cmd(ID_EDIT_FINDNEXT, "EDIT_FINDNEXT"),
-    cmd(ID_EDIT_REPLACE, "EDIT_REPLACE"), cmd(ID_EDIT_GOTO, "EDIT_GOTO"), kSep,
-    cmd(ID_EDIT_SELECTALL, "EDIT_SELECTALL"), cmd(ID_EDIT_SELECTNONE, "EDIT_SELECTNONE"), kSep,
+    cmd(ID_EDIT_UNDO, "EDIT_UNDO"),
+    cmd(ID_EDIT_REDO, "EDIT_REDO"),
+    kSep,
+    cmd(ID_EDIT_CUT, "EDIT_CUT"),
+    cmd(ID_EDIT_COPY, "EDIT_COPY"),
+    cmd(ID_EDIT_PASTE, "EDIT_PASTE"),
+    cmd(ID_EDIT_DELETE, "EDIT_DELETE"),
+    kSep,
+    cmd(ID_EDIT_FIND, "EDIT_FIND"),
+    cmd(ID_EDIT_FINDNEXT, "EDIT_FINDNEXT"),
+    cmd(ID_EDIT_REPLACE, "EDIT_REPLACE"),
+    cmd(ID_EDIT_GOTO, "EDIT_GOTO"),
+    kSep,
+    cmd(ID_EDIT_SELECTALL, "EDIT_SELECTALL"),
+    cmd(ID_EDIT_SELECTNONE, "EDIT_SELECTNONE"),
+    kSep,
     cmd(ID_EDIT_PREFERENCES, "EDIT_PREFERENCES"),
 };
 
@@ -143,17 +159,23 @@ constexpr BarItem kToolbarsMenu[] = {
 };
 
 constexpr BarItem kViewMenu[] = {
-    cmd(ID_VIEW_CHARINFO, "VIEW_CHARINFO"), kSep,
-    cmd(ID_VIEW_USESKIN, "VIEW_USESKIN"), kSep,
+    cmd(ID_VIEW_CHARINFO, "VIEW_CHARINFO"),
+    kSep,
+    cmd(ID_VIEW_USESKIN, "VIEW_USESKIN"),
+    kSep,
     {K::Submenu, ID_VIEW_TOOLBARS, "VIEW_TOOLBARS", kToolbarsMenu},
     cmd(ID_VIEW_STATUSBAR, "VIEW_STATUSBAR"),
 };
 
 constexpr BarItem kReadMenu[] = {
-    cmd(ID_FORMAT_READ_AUTOMATIC, "FORMAT_READ_AUTOMATIC"), kSep,
-    cmd(ID_FORMAT_READ_CODEPAGE, "FORMAT_READ_CODEPAGE"), cmd(ID_FORMAT_READ_UTF8, "FORMAT_READ_UTF8"),
-    cmd(ID_FORMAT_READ_UTF16, "FORMAT_READ_UTF16"), cmd(ID_FORMAT_READ_UTF16BE, "FORMAT_READ_UTF16BE"),
-    cmd(ID_FORMAT_READ_UTF32, "FORMAT_READ_UTF32"), cmd(ID_FORMAT_READ_UTF32BE, "FORMAT_READ_UTF32BE"),
+    cmd(ID_FORMAT_READ_AUTOMATIC, "FORMAT_READ_AUTOMATIC"),
+    kSep,
+    cmd(ID_FORMAT_READ_CODEPAGE, "FORMAT_READ_CODEPAGE"),
+    cmd(ID_FORMAT_READ_UTF8, "FORMAT_READ_UTF8"),
+    cmd(ID_FORMAT_READ_UTF16, "FORMAT_READ_UTF16"),
+    cmd(ID_FORMAT_READ_UTF16BE, "FORMAT_READ_UTF16BE"),
+    cmd(ID_FORMAT_READ_UTF32, "FORMAT_READ_UTF32"),
+    cmd(ID_FORMAT_READ_UTF32BE, "FORMAT_READ_UTF32BE"),
     cmd(ID_FORMAT_READ_SOURCECODE, "FORMAT_READ_SOURCECODE"),
 };
 
@@ -168,58 +190,91 @@ constexpr BarItem kConvertMenu[] = {
 };
 
 constexpr BarItem kEditFormatMenu[] = {
-    cmd(ID_FORMAT_EDIT_AUTOMATIC, "FORMAT_EDIT_AUTOMATIC"), kSep,
-    cmd(ID_FORMAT_EDIT_TEXT, "FORMAT_EDIT_TEXT"), cmd(ID_FORMAT_EDIT_TEXTMARKUP, "FORMAT_EDIT_TEXTMARKUP"), kSep,
-    cmd(ID_FORMAT_EDIT_BINARY, "FORMAT_EDIT_BINARY"), kSep,
-    cmd(ID_FORMAT_EDIT_UTF8, "FORMAT_EDIT_UTF8"), cmd(ID_FORMAT_EDIT_UTF16, "FORMAT_EDIT_UTF16"),
+    cmd(ID_FORMAT_EDIT_AUTOMATIC, "FORMAT_EDIT_AUTOMATIC"),
+    kSep,
+    cmd(ID_FORMAT_EDIT_TEXT, "FORMAT_EDIT_TEXT"),
+    cmd(ID_FORMAT_EDIT_TEXTMARKUP, "FORMAT_EDIT_TEXTMARKUP"),
+    kSep,
+    cmd(ID_FORMAT_EDIT_BINARY, "FORMAT_EDIT_BINARY"),
+    kSep,
+    cmd(ID_FORMAT_EDIT_UTF8, "FORMAT_EDIT_UTF8"),
+    cmd(ID_FORMAT_EDIT_UTF16, "FORMAT_EDIT_UTF16"),
     cmd(ID_FORMAT_EDIT_UTF32, "FORMAT_EDIT_UTF32"),
 };
 
 constexpr BarItem kFormatMenu[] = {
     {K::Submenu, 0, "FORMAT_READ", kReadMenu},
     {K::Submenu, 0, "FORMAT_CONVERT", kConvertMenu},
-    {K::Submenu, 0, "FORMAT_EDIT", kEditFormatMenu}, kSep,
-    cmd(ID_FORMAT_DETECT, "FORMAT_DETECT"), cmd(ID_FORMAT_FONT, "FORMAT_FONT"),
+    {K::Submenu, 0, "FORMAT_EDIT", kEditFormatMenu},
+    kSep,
+    cmd(ID_FORMAT_DETECT, "FORMAT_DETECT"),
+    cmd(ID_FORMAT_FONT, "FORMAT_FONT"),
 };
 
 constexpr BarItem kWindowMenu[] = {
-    cmd(ID_WINDOW_NEW, "WINDOW_NEW"), cmd(ID_WINDOW_CASCADE, "WINDOW_CASCADE"),
-    cmd(ID_WINDOW_TILEHORZ, "WINDOW_TILEHORZ"), cmd(ID_WINDOW_TILEVERT, "WINDOW_TILEVERT"), kSep,
-    cmd(kWindowSplitId, "WINDOW_SPLIT"), cmd(ID_NEXT_PANE, "WINDOW_NEXTPANE"),
-    cmd(ID_PREV_PANE, "WINDOW_PREVPANE"), kSep,
+    cmd(ID_WINDOW_NEW, "WINDOW_NEW"),
+    cmd(ID_WINDOW_CASCADE, "WINDOW_CASCADE"),
+    cmd(ID_WINDOW_TILEHORZ, "WINDOW_TILEHORZ"),
+    cmd(ID_WINDOW_TILEVERT, "WINDOW_TILEVERT"),
+    kSep,
+    cmd(kWindowSplitId, "WINDOW_SPLIT"),
+    cmd(ID_NEXT_PANE, "WINDOW_NEXTPANE"),
+    cmd(ID_PREV_PANE, "WINDOW_PREVPANE"),
+    kSep,
     {K::WindowList, XTP_ID_WINDOWLIST, "WINDOW_LIST"},
 };
 
 constexpr BarItem kHelpMenu[] = {
-    cmd(ID_HELP_HELP, "HELP_HELP"), kSep,
-    cmd(ID_HELP_HOMEPAGE, "HELP_HOMEPAGE"), cmd(ID_HELP_FORUMS, "HELP_FORUMS"), kSep,
+    cmd(ID_HELP_HELP, "HELP_HELP"),
+    kSep,
+    cmd(ID_HELP_HOMEPAGE, "HELP_HOMEPAGE"),
+    cmd(ID_HELP_FORUMS, "HELP_FORUMS"),
+    kSep,
     cmd(ID_HELP_ABOUT, "HELP_ABOUT"),
 };
 
 constexpr BarItem kMenuBar[] = {
-    {K::Submenu, 0, "FILE", kFileMenu},     {K::Submenu, 0, "EDIT", kEditMenu},
-    {K::Submenu, 0, "VIEW", kViewMenu},     {K::Submenu, 0, "FORMAT", kFormatMenu},
-    {K::Submenu, 0, "WINDOW", kWindowMenu}, {K::Submenu, 0, "HELP", kHelpMenu},
+    {K::Submenu, 0, "FILE", kFileMenu},
+    {K::Submenu, 0, "EDIT", kEditMenu},
+    {K::Submenu, 0, "VIEW", kViewMenu},
+    {K::Submenu, 0, "FORMAT", kFormatMenu},
+    {K::Submenu, 0, "WINDOW", kWindowMenu},
+    {K::Submenu, 0, "HELP", kHelpMenu},
 };
 
 constexpr BarItem kStandardToolBar[] = {
-    cmd(ID_FILE_NEW, "FILE_NEW"), cmd(ID_FILE_OPEN, "FILE_OPEN"), cmd(ID_FILE_SAVE, "FILE_SAVE"), kSep,
-    cmd(ID_EDIT_UNDO, "EDIT_UNDO"), cmd(ID_EDIT_REDO, "EDIT_REDO"), cmd(ID_EDIT_CUT, "EDIT_CUT"),
-    cmd(ID_EDIT_COPY, "EDIT_COPY"), cmd(ID_EDIT_PASTE, "EDIT_PASTE"), kSep,
-    cmd(ID_VIEW_CHARINFO, "VIEW_CHARINFO"), kSep,
-    {K::Submenu, 0, "FORMAT_EDIT", kEditFormatMenu}, kSep,
+    cmd(ID_FILE_NEW, "FILE_NEW"),
+    cmd(ID_FILE_OPEN, "FILE_OPEN"),
+    cmd(ID_FILE_SAVE, "FILE_SAVE"),
+    kSep,
+    cmd(ID_EDIT_UNDO, "EDIT_UNDO"),
+    cmd(ID_EDIT_REDO, "EDIT_REDO"),
+    cmd(ID_EDIT_CUT, "EDIT_CUT"),
+    cmd(ID_EDIT_COPY, "EDIT_COPY"),
+    cmd(ID_EDIT_PASTE, "EDIT_PASTE"),
+    kSep,
+    cmd(ID_VIEW_CHARINFO, "VIEW_CHARINFO"),
+    kSep,
+    {K::Submenu, 0, "FORMAT_EDIT", kEditFormatMenu},
+    kSep,
     cmd(ID_HELP_HELP, "HELP_HELP"),
 };
 
 constexpr BarItem kTextPopup[] = {
-    cmd(ID_EDIT_UNDO, "EDIT_UNDO"), kSep,
-    cmd(ID_EDIT_CUT, "EDIT_CUT"), cmd(ID_EDIT_COPY, "EDIT_COPY"), cmd(ID_EDIT_PASTE, "EDIT_PASTE"),
-    cmd(ID_EDIT_DELETE, "EDIT_DELETE"), kSep,
+    cmd(ID_EDIT_UNDO, "EDIT_UNDO"),
+    kSep,
+    cmd(ID_EDIT_CUT, "EDIT_CUT"),
+    cmd(ID_EDIT_COPY, "EDIT_COPY"),
+    cmd(ID_EDIT_PASTE, "EDIT_PASTE"),
+    cmd(ID_EDIT_DELETE, "EDIT_DELETE"),
+    kSep,
     cmd(ID_EDIT_SELECTALL, "EDIT_SELECTALL"),
 };
 
 constexpr BarItem kCharInfoPopup[] = {
-    cmd(ID_CHARINFO_COPYALL, "CHARINFO_COPYALL"), cmd(ID_CHARINFO_SELECTALL, "CHARINFO_SELECTALL"), kSep,
+    cmd(ID_CHARINFO_COPYALL, "CHARINFO_COPYALL"),
+    cmd(ID_CHARINFO_SELECTALL, "CHARINFO_SELECTALL"),
+    kSep,
     cmd(ID_CHARINFO_PRINT, "CHARINFO_PRINT"),
 };
 

@@ -35,7 +35,7 @@ std::span<const DefaultShortcut> defaultShortcuts();
 /// An entry of a menu, the toolbar or a context menu.
 struct BarItem {
     enum Kind {
-        Command,     ///< the command `id`
+        Command, ///< the command `id`
         Separator,
         Submenu,     ///< a submenu titled `key` holding `children` (id 0 unless it has one)
         RecentFiles, ///< expands to the recent file list

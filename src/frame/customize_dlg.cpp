@@ -29,7 +29,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 /// The categories in the order of the menus.
-const char* const kCategories[] = {"CAT_FILE", "CAT_EDIT",   "CAT_VIEW",     "CAT_FORMAT",
+const char* const kCategories[] = {"CAT_FILE", "CAT_EDIT", "CAT_VIEW", "CAT_FORMAT",
                                    "CAT_WINDOW", "CAT_HELP", "CAT_CHARINFO", "CAT_MENUS"};
 
 QPushButton* button(const char* key, QWidget* parent)

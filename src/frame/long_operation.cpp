@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimerEvent>
 

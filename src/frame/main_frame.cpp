@@ -39,8 +39,7 @@ QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactory& windows,
                        RecentFileList& recentFiles, QWidget* parent)
-    : QMainWindow(parent), store_(std::move(settings)), factory_(windows), recentFiles_(recentFiles),
-      codePageChooser_(this), progressSource_(this, [this](QObject* watched) {
+    : QMainWindow(parent), store_(std::move(settings)), factory_(windows), recentFiles_(recentFiles), codePageChooser_(this), progressSource_(this, [this](QObject* watched) {
           auto* widget = qobject_cast<QWidget*>(watched);
           return widget && workspace_ && workspace_->isAncestorOf(widget);
       })
@@ -115,7 +114,7 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                        : QString();
+                                                                                       : QString();
     };
     showFileError = [this](const QString& path, const QString& message) {
         QMessageBox::warning(this, windowTitle(), path + QStringLiteral("\n\n") + message);

@@ -144,7 +144,7 @@ private:
     struct OpenDocument {
         std::unique_ptr<CNorviaDoc> doc;
         QList<QWidget*> windows;
-        int untitledNumber = 0; ///< for a document without a path
+        int untitledNumber = 0;     ///< for a document without a path
         bool shownModified = false; ///< whether the tabs show the document as modified
     };
 

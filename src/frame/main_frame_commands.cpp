@@ -65,20 +65,24 @@ void CMainFrame::addCommands()
 {
     const auto needsDocument = [this](CCmdUI& ui) { ui.Enable(activeDocument() != nullptr); };
 
-    addCommand(ID_FILE_CLOSE, [this](int) { closeDocument(activeDocument()); }, needsDocument);
-    addCommand(ID_FILE_SAVE, [this](int) { saveDocument(activeDocument()); }, needsDocument);
-    addCommand(ID_FILE_SAVEAS, [this](int) { saveDocumentAs(activeDocument()); }, needsDocument);
+    addCommand(
+        ID_FILE_CLOSE, [this](int) { closeDocument(activeDocument()); }, needsDocument);
+    addCommand(
+        ID_FILE_SAVE, [this](int) { saveDocument(activeDocument()); }, needsDocument);
+    addCommand(
+        ID_FILE_SAVEAS, [this](int) { saveDocumentAs(activeDocument()); }, needsDocument);
     addCommand(ID_FILE_EXIT, [this](int) { close(); });
 
     addCommand(ID_EDIT_PREFERENCES, [this](int) { onPreferences(); });
 
     addCommand(ID_VIEW_CHARINFO, [this](int) { showPane(ID_PANE_CHARINFO); });
-    addCommand(ID_VIEW_USESKIN,
-               [this](int) {
-                   settings_.useSkin = !settings_.useSkin;
-                   applySkin();
-               },
-               [this](CCmdUI& ui) { ui.SetCheck(settings_.useSkin); });
+    addCommand(
+        ID_VIEW_USESKIN,
+        [this](int) {
+            settings_.useSkin = !settings_.useSkin;
+            applySkin();
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(settings_.useSkin); });
     // The Toolbars submenu's own command does nothing.
     addCommand(ID_VIEW_TOOLBARS, [](int) {});
     addCommand(XTP_ID_CUSTOMIZE, [this](int) {
@@ -86,8 +90,9 @@ void CMainFrame::addCommands()
         if (runDialog)
             runDialog(dialog);
     });
-    addCommand(ID_VIEW_STATUSBAR, [this](int) { statusBar()->setVisible(statusBar()->isHidden()); },
-               [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+    addCommand(
+        ID_VIEW_STATUSBAR, [this](int) { statusBar()->setVisible(statusBar()->isHidden()); },
+        [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
     addCommand(ID_FORMAT_FONT, [this](int) { onFormatFont(); });
 
     addCommand(ID_HELP_HELP, [this](int) { showPane(ID_PANE_HELP); });
@@ -104,21 +109,26 @@ void CMainFrame::addCommands()
 void CMainFrame::addWindowCommands()
 {
     const auto needsWindow = [this](CCmdUI& ui) { ui.Enable(activeDocumentWindow() != nullptr); };
-    addCommand(ID_WINDOW_NEW,
-               [this](int) {
-                   if (OpenDocument* entry = entryOf(activeDocument()))
-                       addDocumentWindow(*entry);
-               },
-               needsWindow);
-    addCommand(ID_WINDOW_CASCADE, [this](int) { workspace_->cascade(); }, needsWindow);
-    addCommand(ID_WINDOW_TILEHORZ, [this](int) { workspace_->tile(Qt::Vertical); }, needsWindow);
-    addCommand(ID_WINDOW_TILEVERT, [this](int) { workspace_->tile(Qt::Horizontal); }, needsWindow);
-    addCommandRange(ID_NEXT_PANE, ID_PREV_PANE,
-                    [this](int id) {
-                        if (QWidget* window = activeDocumentWindow())
-                            factory_.activateNextPane(window, id == ID_PREV_PANE);
-                    },
-                    needsWindow);
+    addCommand(
+        ID_WINDOW_NEW,
+        [this](int) {
+            if (OpenDocument* entry = entryOf(activeDocument()))
+                addDocumentWindow(*entry);
+        },
+        needsWindow);
+    addCommand(
+        ID_WINDOW_CASCADE, [this](int) { workspace_->cascade(); }, needsWindow);
+    addCommand(
+        ID_WINDOW_TILEHORZ, [this](int) { workspace_->tile(Qt::Vertical); }, needsWindow);
+    addCommand(
+        ID_WINDOW_TILEVERT, [this](int) { workspace_->tile(Qt::Horizontal); }, needsWindow);
+    addCommandRange(
+        ID_NEXT_PANE, ID_PREV_PANE,
+        [this](int id) {
+            if (QWidget* window = activeDocumentWindow())
+                factory_.activateNextPane(window, id == ID_PREV_PANE);
+        },
+        needsWindow);
 }
 
 void CMainFrame::onPreferences()

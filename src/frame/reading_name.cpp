@@ -13,8 +13,8 @@ QString readingName(int readFormat, uint32_t codePage)
         const codepage::CodePage* tables = codepage::CodePage::get(number);
         return tables ? QString::fromStdString(tables->displayName()) : QString::number(number);
     }
-    static constexpr const char* kKeys[] = {"FORMAT_READ_UTF8",    "FORMAT_READ_UTF16",   "FORMAT_READ_UTF16BE",
-                                            "FORMAT_READ_UTF32",   "FORMAT_READ_UTF32BE", "FORMAT_READ_SOURCECODE"};
+    static constexpr const char* kKeys[] = {"FORMAT_READ_UTF8", "FORMAT_READ_UTF16", "FORMAT_READ_UTF16BE",
+                                            "FORMAT_READ_UTF32", "FORMAT_READ_UTF32BE", "FORMAT_READ_SOURCECODE"};
     if (readFormat < ID_FORMAT_READ_UTF8 || readFormat > ID_FORMAT_READ_SOURCECODE)
         return QString();
     return QString::fromStdU16String(languageShortText(kKeys[readFormat - ID_FORMAT_READ_UTF8]));

@@ -48,10 +48,14 @@ std::vector<std::string> ArgParser::positionals(std::size_t count, const char* u
 int parseReadFormatName(const std::string& name)
 {
     static const std::pair<const char*, int> kNames[] = {
-        {"auto", ID_FORMAT_READ_AUTOMATIC}, {"codepage", ID_FORMAT_READ_CODEPAGE},
-        {"utf8", ID_FORMAT_READ_UTF8},      {"utf16", ID_FORMAT_READ_UTF16},
-        {"utf16be", ID_FORMAT_READ_UTF16BE}, {"utf32", ID_FORMAT_READ_UTF32},
-        {"utf32be", ID_FORMAT_READ_UTF32BE}, {"source", ID_FORMAT_READ_SOURCECODE},
+        {"auto", ID_FORMAT_READ_AUTOMATIC},
+        {"codepage", ID_FORMAT_READ_CODEPAGE},
+        {"utf8", ID_FORMAT_READ_UTF8},
+        {"utf16", ID_FORMAT_READ_UTF16},
+        {"utf16be", ID_FORMAT_READ_UTF16BE},
+        {"utf32", ID_FORMAT_READ_UTF32},
+        {"utf32be", ID_FORMAT_READ_UTF32BE},
+        {"source", ID_FORMAT_READ_SOURCECODE},
     };
     for (const auto& [text, id] : kNames)
         if (name == text)

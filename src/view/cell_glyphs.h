@@ -24,8 +24,8 @@ QString glyphText(uint32_t codePoint);
 /// The ink of one glyph, in pixels from the pen position on the base line.
 struct GlyphInk {
     enum Kind {
-        kInked,   ///< the glyph draws something between `left` and `right`
-        kBlank,   ///< a space: nothing to draw
+        kInked,    ///< the glyph draws something between `left` and `right`
+        kBlank,    ///< a space: nothing to draw
         kNeedsMark ///< draws nothing, though it is no space: shown by a mark
     };
     Kind kind = kInked;

@@ -37,7 +37,8 @@ inline int automaticEditFormat(int effectiveReadFormat, int current)
 /// Hex digits of one grid unit: 2 (Binary, UTF-8 per byte), 4 (UTF-16), 8 (UTF-32).
 inline int digitsPerUnit(int editFormat)
 {
-    return editFormat == ID_FORMAT_EDIT_UTF16 ? 4 : editFormat == ID_FORMAT_EDIT_UTF32 ? 8 : 2;
+    return editFormat == ID_FORMAT_EDIT_UTF16 ? 4 : editFormat == ID_FORMAT_EDIT_UTF32 ? 8
+                                                                                       : 2;
 }
 
 /// Control characters are drawn as pictures and coloured green.

@@ -140,8 +140,8 @@ void CNorviaView::updateScrollSizes()
         const int h = client.height() - 4;
         tables_.flowGrid(w, cw);
         const int64_t contentWidth = isTextFormat(editFormat_)
-            ? int64_t(tables_.columns) * cw
-            : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + 9) * cw;
+                                         ? int64_t(tables_.columns) * cw
+                                         : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + 9) * cw;
         const int64_t contentHeight = int64_t(tables_.rows) * lh;
         const int64_t totalWidth = contentWidth + w % cw + 4;
         const int64_t totalHeight = contentHeight + lh + h % lh + 4;

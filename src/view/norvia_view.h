@@ -127,7 +127,11 @@ public:
     int mouseState() const { return mouseState_; }
     int selStartChar() const { return selStartChar_; }
     int selStartDigit() const { return selStartDigit_; }
-    void setSelStart(int ch, int digit) { selStartChar_ = ch; selStartDigit_ = digit; }
+    void setSelStart(int ch, int digit)
+    {
+        selStartChar_ = ch;
+        selStartDigit_ = digit;
+    }
     /// Whether the selection is empty (in Binary the digits count too).
     bool selectionEmpty() const;
     bool isActiveView() const { return env_.activeView == this; }

@@ -253,9 +253,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         }
         // A low surrogate is the second word of its character only when it shares the
         // character of the high surrogate before it.
-        if (!hit.inCharColumn && unit > 0 && isLowSurrogate(tables_.utf16Text[static_cast<std::size_t>(unit)])
-            && isHighSurrogate(tables_.utf16Text[static_cast<std::size_t>(unit) - 1])
-            && tables_.unitToCharIndex(unit - 1) == tables_.unitToCharIndex(unit))
+        if (!hit.inCharColumn && unit > 0 && isLowSurrogate(tables_.utf16Text[static_cast<std::size_t>(unit)]) && isHighSurrogate(tables_.utf16Text[static_cast<std::size_t>(unit) - 1]) && tables_.unitToCharIndex(unit - 1) == tables_.unitToCharIndex(unit))
             hit.digit += 4;
         hit.charIndex = tables_.unitToCharIndex(unit);
         break;

@@ -34,12 +34,18 @@ int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
 
 int viewUtf8Length(uint32_t c)
 {
-    if (c < 0x80) return 1;
-    if (c < 0x800) return 2;
-    if (c < 0x10000) return 3;
-    if (c < 0x200000) return 4;
-    if (c < 0x4000000) return 5;
-    if (c < 0x80000000u) return 6;
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (c < 0x10000)
+        return 3;
+    if (c < 0x200000)
+        return 4;
+    if (c < 0x4000000)
+        return 5;
+    if (c < 0x80000000u)
+        return 6;
     return 3;
 }
 
@@ -243,9 +249,7 @@ int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t)
-        + unitToChar.memoryBytes() + charToUnit.memoryBytes() + lineStarts.capacity() * sizeof(int32_t)
-        + unitRightEdges.capacity() * sizeof(int32_t);
+    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitToChar.memoryBytes() + charToUnit.memoryBytes() + lineStarts.capacity() * sizeof(int32_t) + unitRightEdges.capacity() * sizeof(int32_t);
 }
 
 int ViewLayout::unitTextLength() const

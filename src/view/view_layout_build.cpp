@@ -98,8 +98,7 @@ bool ViewLayout::buildUtf16FromBytes()
             utf16Text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
         int end = 0;
         buildMaps(n, words, [&](int, int u) {
-            const bool pair = u + 1 < words && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)])
-                && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
+            const bool pair = u + 1 < words && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)]) && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
             end = u + (pair ? 2 : 1);
             return pair ? 2 : 1;
         });
@@ -139,10 +138,9 @@ bool ViewLayout::buildUtf16FromBytes()
     }
     const int units = static_cast<int>(utf16Text.size());
     buildMaps(n, units, [&](int, int u) {
-        return u + 1 < units && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)])
-                && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1])
-            ? 2
-            : 1;
+        return u + 1 < units && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)]) && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1])
+                   ? 2
+                   : 1;
     });
     return true;
 }

@@ -153,8 +153,7 @@ void CaretMover::verticalText(int linesDelta)
     int pos = lo;
     if (pos != 0)
         pos = nextCharBoundary(t_.utf16Text, previousCharBoundary(t_.utf16Text, pos));
-    if (pos > 0 && pos < static_cast<int>(t_.utf16Text.size()) && t_.utf16Text[pos - 1] == u'\r'
-        && t_.utf16Text[pos] == u'\n')
+    if (pos > 0 && pos < static_cast<int>(t_.utf16Text.size()) && t_.utf16Text[pos - 1] == u'\r' && t_.utf16Text[pos] == u'\n')
         --pos;
     caret = t_.unitToCharIndex(pos);
 }
@@ -277,8 +276,7 @@ void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
         if (caret < count) {
             const auto [first, units] = t_.charToUnits(caret);
             int pos = nextCharBoundary(t_.utf16Text, first + std::max(units, 1) - 1);
-            if (pos > 0 && pos < static_cast<int>(t_.utf16Text.size()) && t_.utf16Text[pos - 1] == u'\r'
-                && t_.utf16Text[pos] == u'\n')
+            if (pos > 0 && pos < static_cast<int>(t_.utf16Text.size()) && t_.utf16Text[pos - 1] == u'\r' && t_.utf16Text[pos] == u'\n')
                 ++pos;
             caret = t_.unitToCharIndex(pos);
         }
@@ -330,7 +328,8 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     case kNavInsert:
         env_.overwriteMode = !env_.overwriteMode;
         if (!env_.overwriteMode)
-            caretDigit_ = binary ? caretDigit_ & ~1 : editFormat_ == ID_FORMAT_EDIT_UTF16 ? caretDigit_ & ~3 : 0;
+            caretDigit_ = binary ? caretDigit_ & ~1 : editFormat_ == ID_FORMAT_EDIT_UTF16 ? caretDigit_ & ~3
+                                                                                          : 0;
         createCaret();
         return;
     case kNavTab:

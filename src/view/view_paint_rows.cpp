@@ -26,19 +26,29 @@ Utf8Cell decodeCell(const uint8_t* p, int n)
         return cell;
     const uint8_t lead = p[0];
     uint32_t v = lead;
-    if (lead < 0x80) v = lead;
-    else if ((lead & 0xE0) == 0xC0) v = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) v = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) v = lead & 0x07;
-    else if ((lead & 0xFC) == 0xF8) v = lead & 0x03;
-    else if ((lead & 0xFE) == 0xFC) v = lead & 0x01;
+    if (lead < 0x80)
+        v = lead;
+    else if ((lead & 0xE0) == 0xC0)
+        v = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+        v = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+        v = lead & 0x07;
+    else if ((lead & 0xFC) == 0xF8)
+        v = lead & 0x03;
+    else if ((lead & 0xFE) == 0xFC)
+        v = lead & 0x01;
     for (int i = 1; i < n; ++i)
         v = (v << 6) | (p[i] & 0x3F);
     cell.value = v;
-    if (lead < 0x80) cell.expected = 1;
-    else if ((lead & 0xE0) == 0xC0) cell.expected = v >= 0x80 ? 2 : 0;
-    else if ((lead & 0xF0) == 0xE0) cell.expected = v >= 0x800 ? 3 : 0;
-    else if ((lead & 0xF8) == 0xF0) cell.expected = v >= 0x10000 && v <= 0x10FFFF ? 4 : 0;
+    if (lead < 0x80)
+        cell.expected = 1;
+    else if ((lead & 0xE0) == 0xC0)
+        cell.expected = v >= 0x80 ? 2 : 0;
+    else if ((lead & 0xF0) == 0xE0)
+        cell.expected = v >= 0x800 ? 3 : 0;
+    else if ((lead & 0xF8) == 0xF0)
+        cell.expected = v >= 0x10000 && v <= 0x10FFFF ? 4 : 0;
     return cell;
 }
 

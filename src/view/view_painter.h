@@ -16,7 +16,12 @@ namespace norvia {
 /// long as it holds no format character and no right-to-left letter.
 class CellTextBatch {
 public:
-    enum Colour { kBlack, kGreen, kBlue, kColourCount };
+    enum Colour {
+        kBlack,
+        kGreen,
+        kBlue,
+        kColourCount
+    };
     /// Places `text` from cell `column` on; columns must not go back within a colour.
     void add(int column, QStringView text, Colour colour);
     void draw(QPainter& painter, int x, int baseline);

@@ -182,9 +182,11 @@ bool CNorviaView::onWindowSplit()
 
 void CNorviaView::registerCommands()
 {
-    addCommandRange(ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { onEditFormat(id); },
-                    [this](CCmdUI& ui) { onUpdateEditFormat(ui); });
-    addCommand(ID_INDICATOR_POSITION, [](int) {}, [this](CCmdUI& ui) { ui.SetText(statusText()); });
+    addCommandRange(
+        ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { onEditFormat(id); },
+        [this](CCmdUI& ui) { onUpdateEditFormat(ui); });
+    addCommand(
+        ID_INDICATOR_POSITION, [](int) {}, [this](CCmdUI& ui) { ui.SetText(statusText()); });
 }
 
 void CNorviaView::enableSplitCommand()

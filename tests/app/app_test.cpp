@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDockWidget>
-#include <QLabel>
-#include <QKeyEvent>
-#include <QScrollBar>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,12 +18,12 @@
 #include "app/norvia_app.h"
 #include "app_fixture.h"
 #include "charinfo/pane/char_info_view.h"
-#include "editing/find/find_controller.h"
 #include "charinfo/pane/help_view.h"
+#include "editing/find/find_controller.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame.h"
-#include "frame/tab_workspace.h"
 #include "frame/qt_test_app.h"
+#include "frame/tab_workspace.h"
 #include "language/language_table.h"
 #include "view/child_frame.h"
 #include "view/norvia_view.h"
@@ -96,7 +96,8 @@ TEST_F(AppStart, RelativeNamesMeanTheStartingFolderAndTheDocumentsFolderBecomesC
 
 TEST_F(AppStart, LanguageFileFromTheSettingsGivesTheTextsButNotTheProgramName)
 {
-    const QString file = writeFile("deutsch.txt", "\xEF\xBB\xBF" "FILE_NEW=&Neu\r\nAPP_TITLE=Anders\r\n");
+    const QString file = writeFile("deutsch.txt", "\xEF\xBB\xBF"
+                                                  "FILE_NEW=&Neu\r\nAPP_TITLE=Anders\r\n");
     settings()->setValue("languagefile", file);
     ASSERT_TRUE(app->InitInstance({}));
     EXPECT_EQ(app->mainFrame()->commandBars().action(ID_FILE_NEW)->text(), QStringLiteral("&Neu"));
@@ -315,7 +316,13 @@ TEST_F(AppStart, CaretPaneShowsThePlaceTheCodePointAndTheSelection)
     }
 }
 
-enum class Owner { View, Document, Frame, Find, App };
+enum class Owner {
+    View,
+    Document,
+    Frame,
+    Find,
+    App
+};
 
 struct RouteCase {
     int id;
@@ -333,35 +340,57 @@ TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
     CCmdTarget* view = app->documentWindows().activeView(window);
     ASSERT_NE(view, nullptr);
     const RouteCase cases[] = {
-        {ID_FILE_NEW, Owner::App},         {ID_FILE_OPEN, Owner::App},
-        {ID_FILE_CLOSE, Owner::Frame},     {ID_FILE_SAVE, Owner::Frame},
-        {ID_FILE_SAVEAS, Owner::Frame},    {ID_FILE_CLEARMRU, Owner::App},
-        {ID_FILE_EXIT, Owner::Frame},      {ID_EDIT_UNDO, Owner::Document},
-        {ID_EDIT_REDO, Owner::Document},   {ID_EDIT_PREFERENCES, Owner::Frame},
-        {ID_EDIT_CUT, Owner::View},        {ID_EDIT_COPY, Owner::View},
-        {ID_EDIT_PASTE, Owner::View},      {ID_EDIT_DELETE, Owner::View},
-        {ID_EDIT_SELECTALL, Owner::View},  {ID_EDIT_SELECTNONE, Owner::View},
-        {ID_EDIT_FIND, Owner::Find},       {ID_EDIT_FINDNEXT, Owner::Find},
-        {ID_EDIT_REPLACE, Owner::Find},    {ID_EDIT_GOTO, Owner::Find},
-        {ID_VIEW_CHARINFO, Owner::Frame},  {ID_VIEW_USESKIN, Owner::Frame},
-        {ID_VIEW_TOOLBARS, Owner::Frame},  {XTP_ID_CUSTOMIZE, Owner::Frame},
-        {ID_VIEW_STATUSBAR, Owner::Frame}, {ID_FORMAT_READ_AUTOMATIC, Owner::Document},
-        {ID_FORMAT_READ_SOURCECODE, Owner::Document}, {ID_FORMAT_CONVERT_CODEPAGE, Owner::Document},
-        {ID_FORMAT_CONVERT_SOURCECODE, Owner::Document}, {ID_FORMAT_EDIT_AUTOMATIC, Owner::View},
-        {ID_FORMAT_EDIT_UTF32, Owner::View}, {ID_FORMAT_FONT, Owner::Frame},
-        {ID_WINDOW_NEW, Owner::Frame},     {ID_WINDOW_CASCADE, Owner::Frame},
-        {ID_WINDOW_TILEHORZ, Owner::Frame}, {ID_WINDOW_TILEVERT, Owner::Frame},
-        {57653 /* ID_WINDOW_SPLIT */, Owner::View}, {ID_NEXT_PANE, Owner::Frame},
-        {ID_PREV_PANE, Owner::Frame},      {ID_HELP_HELP, Owner::Frame},
-        {ID_HELP_HOMEPAGE, Owner::Frame},  {ID_HELP_FORUMS, Owner::Frame},
-        {ID_HELP_ABOUT, Owner::App},       {ID_FORMAT_DETECT, Owner::App},
+        {ID_FILE_NEW, Owner::App},
+        {ID_FILE_OPEN, Owner::App},
+        {ID_FILE_CLOSE, Owner::Frame},
+        {ID_FILE_SAVE, Owner::Frame},
+        {ID_FILE_SAVEAS, Owner::Frame},
+        {ID_FILE_CLEARMRU, Owner::App},
+        {ID_FILE_EXIT, Owner::Frame},
+        {ID_EDIT_UNDO, Owner::Document},
+        {ID_EDIT_REDO, Owner::Document},
+        {ID_EDIT_PREFERENCES, Owner::Frame},
+        {ID_EDIT_CUT, Owner::View},
+        {ID_EDIT_COPY, Owner::View},
+        {ID_EDIT_PASTE, Owner::View},
+        {ID_EDIT_DELETE, Owner::View},
+        {ID_EDIT_SELECTALL, Owner::View},
+        {ID_EDIT_SELECTNONE, Owner::View},
+        {ID_EDIT_FIND, Owner::Find},
+        {ID_EDIT_FINDNEXT, Owner::Find},
+        {ID_EDIT_REPLACE, Owner::Find},
+        {ID_EDIT_GOTO, Owner::Find},
+        {ID_VIEW_CHARINFO, Owner::Frame},
+        {ID_VIEW_USESKIN, Owner::Frame},
+        {ID_VIEW_TOOLBARS, Owner::Frame},
+        {XTP_ID_CUSTOMIZE, Owner::Frame},
+        {ID_VIEW_STATUSBAR, Owner::Frame},
+        {ID_FORMAT_READ_AUTOMATIC, Owner::Document},
+        {ID_FORMAT_READ_SOURCECODE, Owner::Document},
+        {ID_FORMAT_CONVERT_CODEPAGE, Owner::Document},
+        {ID_FORMAT_CONVERT_SOURCECODE, Owner::Document},
+        {ID_FORMAT_EDIT_AUTOMATIC, Owner::View},
+        {ID_FORMAT_EDIT_UTF32, Owner::View},
+        {ID_FORMAT_FONT, Owner::Frame},
+        {ID_WINDOW_NEW, Owner::Frame},
+        {ID_WINDOW_CASCADE, Owner::Frame},
+        {ID_WINDOW_TILEHORZ, Owner::Frame},
+        {ID_WINDOW_TILEVERT, Owner::Frame},
+        {57653 /* ID_WINDOW_SPLIT */, Owner::View},
+        {ID_NEXT_PANE, Owner::Frame},
+        {ID_PREV_PANE, Owner::Frame},
+        {ID_HELP_HELP, Owner::Frame},
+        {ID_HELP_HOMEPAGE, Owner::Frame},
+        {ID_HELP_FORUMS, Owner::Frame},
+        {ID_HELP_ABOUT, Owner::App},
+        {ID_FORMAT_DETECT, Owner::App},
     };
     for (const RouteCase& c : cases) {
-        const Owner first = view->HandlesCommand(c.id)                   ? Owner::View
-                            : doc->HandlesCommand(c.id)                  ? Owner::Document
-                            : frame.HandlesCommand(c.id)                 ? Owner::Frame
+        const Owner first = view->HandlesCommand(c.id)                    ? Owner::View
+                            : doc->HandlesCommand(c.id)                   ? Owner::Document
+                            : frame.HandlesCommand(c.id)                  ? Owner::Frame
                             : app->findController()->HandlesCommand(c.id) ? Owner::Find
-                                                                         : Owner::App;
+                                                                          : Owner::App;
         EXPECT_EQ(first, c.owner) << c.id;
         if (c.owner == Owner::App) {
             EXPECT_TRUE(app->HandlesCommand(c.id)) << c.id;

@@ -28,7 +28,10 @@ constexpr int kCommandId = 57600;
 /// A command target whose one command runs what the test gives it.
 class Target : public CCmdTarget {
 public:
-    explicit Target(std::function<void()> body) { addCommand(kCommandId, [body](int) { body(); }); }
+    explicit Target(std::function<void()> body)
+    {
+        addCommand(kCommandId, [body](int) { body(); });
+    }
 };
 
 /// A widget that runs the command from its key handler, as a view runs typing.

@@ -234,7 +234,8 @@ TEST_F(ConversionQuestion, ALosslessConversionAsksNothing)
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
     EXPECT_EQ(doc.byteLength(), 10);
     // A malformed unit of the source is lost in any target.
-    CNorviaDoc& broken = open("ab\xFF" "c");
+    CNorviaDoc& broken = open("ab\xFF"
+                              "c");
     frame().executeCommand(ID_FORMAT_READ_UTF8);
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_UTF16));
     ASSERT_EQ(questions.size(), 1);

@@ -30,8 +30,8 @@ TEST(CharInfoAddress, ParsesLikeTheAddressBox)
         {u"hello", PageKind::CodePoint, 0},
         {u"", PageKind::CodePoint, 0},
         {u"U+ \t1F601", PageKind::CodePoint, 0x1F601}, // leading white space
-        {u"U+0x41", PageKind::CodePoint, 0x41},       // a "0x" prefix
-        {u"U+0xg", PageKind::CodePoint, 0},           // "0" then a stop
+        {u"U+0x41", PageKind::CodePoint, 0x41},        // a "0x" prefix
+        {u"U+0xg", PageKind::CodePoint, 0},            // "0" then a stop
         {u"-1", PageKind::CodePoint, -1},
         {u"+10", PageKind::CodePoint, 0x10},
         {u"U+FFFFFFFFF", PageKind::CodePoint, INT32_MAX}, // overflow saturates

@@ -88,7 +88,7 @@ TEST(CharInfoPage, UnassignedCodePoint)
 TEST(CharInfoPage, CodePointWithEveryKindOfNote)
 {
     const std::string expected =
-        std::string("<h1>Code Point U+00A0</h1>\n<table class=\"info\">\n") + 
+        std::string("<h1>Code Point U+00A0</h1>\n<table class=\"info\">\n") +
         "\t<tr>\n\t\t<th>Image</th>\n\t\t<td class=\"image\">&#x00A0;</td>\n\t</tr>\n" +
         row("Name", "No-Break Space") + row("Unicode Version", "1.1 (June 1993)") +
         row("Character Block", "<a href=\"unicodeinfo:block-0080\">Latin-1 Supplement</a>") +

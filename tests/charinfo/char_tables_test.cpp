@@ -161,7 +161,7 @@ TEST(CharTables, FullCaseMappingsAndFolding)
 {
     const CaseMappingCase cases[] = {
         {0x00DF, "0053 0073", "0053 0053", "", "0073 0073"},
-        {0x03A3, "", "", "03C3", "03C3"},    // no conditional final sigma
+        {0x03A3, "", "", "03C3", "03C3"}, // no conditional final sigma
         {0x1E9E, "", "", "00DF", "0073 0073"},
         {0x0049, "", "", "0069", "0069"},
         {0x0061, "0041", "0041", "", ""},
@@ -184,12 +184,12 @@ TEST(CharTables, FullCaseMappingsAndFolding)
 TEST(CharTables, DecompositionsWithoutTheirTag)
 {
     const std::tuple<int32_t, int, const char*> cases[] = {
-        {0x00A0, 10, "0020"},        // Nobreak
-        {0x00C0, 0, "0041 0300"},    // Canonical
-        {0x00AA, 15, "0061"},        // Super
-        {0x0041, 11, ""},            // None
-        {0xAC00, 0, "1100 1161"},    // Hangul, no trailing consonant
-        {0xAC01, 0, "AC00 11A8"},    // Hangul with trailing consonant
+        {0x00A0, 10, "0020"},     // Nobreak
+        {0x00C0, 0, "0041 0300"}, // Canonical
+        {0x00AA, 15, "0061"},     // Super
+        {0x0041, 11, ""},         // None
+        {0xAC00, 0, "1100 1161"}, // Hangul, no trailing consonant
+        {0xAC01, 0, "AC00 11A8"}, // Hangul with trailing consonant
         {0xD7A3, 0, "D788 11C2"},
     };
     for (const auto& [codePoint, type, decomposition] : cases) {
@@ -253,11 +253,11 @@ TEST(CharTables, FlagBits)
 {
     const std::pair<int32_t, int> cases[] = {
         {0x0020, kFlagWhitespace},
-        {0x0028, 0},                     // Ps, not "Is Punctuation"
-        {0x2212, kFlagPunctuation},      // Sm with Dash
-        {0x00AD, kFlagPunctuation},      // Cf with Hyphen
-        {0x0021, kFlagPunctuation},      // Terminal_Punctuation
-        {0x0022, kFlagPunctuation},      // Quotation_Mark
+        {0x0028, 0},                // Ps, not "Is Punctuation"
+        {0x2212, kFlagPunctuation}, // Sm with Dash
+        {0x00AD, kFlagPunctuation}, // Cf with Hyphen
+        {0x0021, kFlagPunctuation}, // Terminal_Punctuation
+        {0x0022, kFlagPunctuation}, // Quotation_Mark
         {0x0041, kFlagAlphabetic | kFlagUpperCase},
         {0x00AA, kFlagAlphabetic | kFlagLowerCase},
         {0x0035, kFlagNumeric},

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tool_runner.h"
 #include <array>
 #include <cstdio>
 #include <string>
-#include "common/tool_runner.h"
 
 namespace norvia {
 namespace {

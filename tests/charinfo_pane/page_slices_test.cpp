@@ -117,7 +117,7 @@ TEST(PageSlices, TheStyleSheetIsThePagesOwn)
 TEST(PageSlices, TextWithoutAListTableStaysWhole)
 {
     for (const QString& text : {QString(), QStringLiteral("<table class=\"list\">\n\t<tr>"),
-                               QStringLiteral("<p>no table</p>")}) {
+                                QStringLiteral("<p>no table</p>")}) {
         const PageSlices sliced = slicePage(text, 1, 1);
         EXPECT_EQ(sliced.head, text);
         EXPECT_TRUE(sliced.slices.isEmpty());

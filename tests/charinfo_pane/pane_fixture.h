@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -69,7 +69,7 @@ TEST(CodePageGet, ZeroIsTheAnsiCodePageAndUnknownNumbersAreRefused)
     EXPECT_EQ(resolveCodePage(850), 850u);
     EXPECT_EQ(CodePage::get(1252), CodePage::get(1252));
     EXPECT_EQ(CodePage::get(1), nullptr);
-    EXPECT_EQ(CodePage::get(1200), nullptr);  // UTF-16 is a read format, not a code page here
+    EXPECT_EQ(CodePage::get(1200), nullptr); // UTF-16 is a read format, not a code page here
     EXPECT_EQ(CodePage::get(70000), nullptr);
 }
 
@@ -114,9 +114,15 @@ TEST(CodePageLeadBytes, FollowEachDoubleByteCodePage)
         std::vector<std::pair<int, int>> leads;
     };
     const std::vector<Range> ranges = {
-        {932, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {936, {{0x81, 0xFE}}},   {949, {{0x81, 0xFE}}},
-        {950, {{0x81, 0xFE}}},               {54936, {{0x81, 0xFE}}}, {51932, {{0x8E, 0x8E}, {0xA1, 0xFE}}},
-        {1252, {}},                          {437, {}},               {65001, {}},
+        {932, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+        {936, {{0x81, 0xFE}}},
+        {949, {{0x81, 0xFE}}},
+        {950, {{0x81, 0xFE}}},
+        {54936, {{0x81, 0xFE}}},
+        {51932, {{0x8E, 0x8E}, {0xA1, 0xFE}}},
+        {1252, {}},
+        {437, {}},
+        {65001, {}},
     };
     for (const Range& r : ranges) {
         for (int b = 0; b < 256; ++b) {
@@ -131,7 +137,7 @@ TEST(CodePageLeadBytes, FollowEachDoubleByteCodePage)
 struct StepCase {
     uint32_t number;
     const char* bytes;
-    std::size_t remaining;  // how much of `bytes` the caller says is left
+    std::size_t remaining; // how much of `bytes` the caller says is left
     int length;
 };
 
@@ -146,12 +152,12 @@ TEST_P(CodePageCharLength, StepsOverALeadAndItsTrail)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodePageCharLength,
-    testing::Values(StepCase{932, "82 A0", 2, 2}, StepCase{932, "82 41", 2, 2},  // any trail after a lead
+    testing::Values(StepCase{932, "82 A0", 2, 2}, StepCase{932, "82 41", 2, 2}, // any trail after a lead
                     StepCase{932, "82 A0", 1, 1},                               // lead at the end of input
                     StepCase{932, "82 00", 2, 1},                               // a NUL never trails
                     StepCase{932, "A0 82", 2, 1}, StepCase{932, "DF 82", 2, 1}, // half-width katakana
                     StepCase{936, "FE FE", 2, 2}, StepCase{936, "FF FE", 2, 1}, StepCase{949, "81 41", 2, 2},
-                    StepCase{950, "A4 40", 2, 2}, StepCase{54936, "81 30 81 30", 4, 2},  // four bytes: 2 + 2
+                    StepCase{950, "A4 40", 2, 2}, StepCase{54936, "81 30 81 30", 4, 2}, // four bytes: 2 + 2
                     StepCase{51932, "8E B1", 2, 2}, StepCase{51932, "8F A1", 2, 1},
                     StepCase{1252, "E9 E9", 2, 1}, StepCase{65001, "C3 A9", 2, 1}));
 
@@ -173,22 +179,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CodePageToUtf16,
     testing::Values(
         DecodeCase{1252, "41", "0041"}, DecodeCase{1252, "80", "20AC"}, DecodeCase{1252, "E9", "00E9"},
-        DecodeCase{1252, "81", "0081"}, DecodeCase{1252, "9D", "009D"},  // undefined in the table
+        DecodeCase{1252, "81", "0081"}, DecodeCase{1252, "9D", "009D"}, // undefined in the table
         DecodeCase{1252, "00", "0000"}, DecodeCase{1252, "41 E9", "0041 00E9"},
         DecodeCase{437, "1A", "001A"}, DecodeCase{437, "1C", "001C"}, DecodeCase{437, "7F", "007F"},
         DecodeCase{437, "E6", "00B5"}, DecodeCase{850, "1A", "001A"}, DecodeCase{866, "80", "0410"},
         DecodeCase{852, "AA", "00AC"}, DecodeCase{869, "88", "00B7"}, DecodeCase{864, "25", "066A"},
         DecodeCase{1253, "AA", "F8F9"}, DecodeCase{1255, "CA", "05BA"}, DecodeCase{874, "FF", "F8C8"},
-        DecodeCase{28593, "A5", "FFFD"},                                   // unknown in Windows' table
-        DecodeCase{20127, "E9", "0069"}, DecodeCase{20127, "80", "0000"},  // top bit cleared
+        DecodeCase{28593, "A5", "FFFD"},                                  // unknown in Windows' table
+        DecodeCase{20127, "E9", "0069"}, DecodeCase{20127, "80", "0000"}, // top bit cleared
         DecodeCase{932, "82 A0", "3042"}, DecodeCase{932, "82", "FFFD"},  // lone lead byte
         DecodeCase{932, "B1", "FF71"}, DecodeCase{932, "80", "0080"}, DecodeCase{932, "A0", "F8F0"},
-        DecodeCase{932, "FD", "F8F1"}, DecodeCase{932, "85 40", "FFFD"},  // unmapped pair
+        DecodeCase{932, "FD", "F8F1"}, DecodeCase{932, "85 40", "FFFD"}, // unmapped pair
         DecodeCase{932, "87 40", "2460"}, DecodeCase{932, "ED 40", "7E8A"}, DecodeCase{932, "F0 40", "E000"},
         DecodeCase{932, "82 A0 41", "3042 0041"}, DecodeCase{936, "80", "20AC"}, DecodeCase{936, "D2 BB", "4E00"},
         DecodeCase{936, "FF", "F8F5"}, DecodeCase{949, "B0 A1", "AC00"}, DecodeCase{950, "A4 40", "4E00"},
         DecodeCase{51932, "A4 A2", "3042"}, DecodeCase{51932, "8E B1", "FF71"},
-        DecodeCase{51932, "A1 C1", "FF5E"},                         // as 932's 81 60
+        DecodeCase{51932, "A1 C1", "FF5E"}, // as 932's 81 60
         DecodeCase{51932, "AD A1", "2460"}, DecodeCase{51932, "8E E0", "FFFD"},
         DecodeCase{54936, "D2 BB", "4E00"}, DecodeCase{54936, "81 30 81 30", "0080"},
         DecodeCase{54936, "90 30 81 30", "D800 DC00"}, DecodeCase{54936, "81 30", "FFFD"},
@@ -220,14 +226,14 @@ TEST_P(CodePageFromUtf16Unit, EncodesRoundTripMappingsOrTheDefaultCharacter)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodePageFromUtf16Unit,
     testing::Values(EncodeCase{1252, u'A', "41"}, EncodeCase{1252, 0x20AC, "80"}, EncodeCase{1252, 0x0081, "81"},
-                    EncodeCase{1252, 0x0000, "00"}, EncodeCase{1252, 0x0101, "3F"},  // no best fit: a -> ?
+                    EncodeCase{1252, 0x0000, "00"}, EncodeCase{1252, 0x0101, "3F"}, // no best fit: a -> ?
                     EncodeCase{1252, 0xFF41, "3F"}, EncodeCase{1252, 0xD800, "3F"}, EncodeCase{1252, 0xFFFD, "3F"},
                     EncodeCase{437, 0x00B5, "E6"}, EncodeCase{437, 0x03BC, "3F"}, EncodeCase{437, 0x001A, "1A"},
                     EncodeCase{437, 0x001C, "1C"}, EncodeCase{437, 0x007F, "7F"}, EncodeCase{1253, 0xF8F9, "AA"},
                     EncodeCase{20127, 0x00E9, "3F"}, EncodeCase{20127, u'i', "69"},
                     EncodeCase{932, 0x3042, "82 A0"}, EncodeCase{932, 0xFF71, "B1"},
-                    EncodeCase{932, 0x2170, "FA 40"},  // IBM extension preferred over NEC-selected EE EF
-                    EncodeCase{932, 0x2252, "81 E0"},  // JIS X 0208 preferred over the NEC row 13 copy
+                    EncodeCase{932, 0x2170, "FA 40"}, // IBM extension preferred over NEC-selected EE EF
+                    EncodeCase{932, 0x2252, "81 E0"}, // JIS X 0208 preferred over the NEC row 13 copy
                     EncodeCase{932, 0x00E9, "3F"}, EncodeCase{936, 0x20AC, "80"}, EncodeCase{949, 0xAC00, "B0 A1"},
                     EncodeCase{950, 0x2550, "F9 F9"}, EncodeCase{51932, 0x3042, "A4 A2"},
                     EncodeCase{51932, 0xFF71, "8E B1"}, EncodeCase{51932, 0x2170, "FC F1"},
@@ -253,16 +259,19 @@ TEST_P(CodePageFromUtf16Text, PrefersPrecomposedCharactersTheCodePageHas)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodePageFromUtf16Text,
     testing::Values(TextCase{1252, u"", ""}, TextCase{1252, u"ab", "61 62"},
-                    TextCase{1252, u"e\u0301", "E9"},            // decomposed é
+                    TextCase{1252, u"e\u0301", "E9"}, // decomposed é
                     TextCase{1252, u"xe\u0301y", "78 E9 79"}, TextCase{1252, u"A\u030A", "C5"},
-                    TextCase{1252, u"e\u0328", "65 3F"},         // ę: 1252 lacks it, so e and ? for the mark
-                    TextCase{1250, u"e\u0328", "EA"},            // 1250 has ę
-                    TextCase{1252, u"n\u0306", "6E 3F"},         // no precomposed character at all
-                    TextCase{1252, u"\u0301e", "3F 65"},         // a mark without base stays a mark
+                    TextCase{1252, u"e\u0328", "65 3F"}, // ę: 1252 lacks it, so e and ? for the mark
+                    TextCase{1250, u"e\u0328", "EA"},    // 1250 has ę
+                    TextCase{1252, u"n\u0306", "6E 3F"}, // no precomposed character at all
+                    TextCase{1252, u"\u0301e", "3F 65"}, // a mark without base stays a mark
                     TextCase{1252, u"e\u0301\u0301", "E9 3F"}, TextCase{1258, u"y\u0301", "79 EC"},
-                    TextCase{1252, u"\U0001F600", "3F"},         // a surrogate pair is one character
-                    TextCase{1252, u"a\xD800" "b", "61 3F 62"}, TextCase{1252, u"\xDC00", "3F"},
-                    TextCase{65001, u"e\u0301\U0001F600", "65 CC 81 F0 9F 98 80"},  // never composed
+                    TextCase{1252, u"\U0001F600", "3F"}, // a surrogate pair is one character
+                    TextCase{1252, u"a\xD800"
+                                   "b",
+                             "61 3F 62"},
+                    TextCase{1252, u"\xDC00", "3F"},
+                    TextCase{65001, u"e\u0301\U0001F600", "65 CC 81 F0 9F 98 80"}, // never composed
                     TextCase{54936, u"e\u0301", "65 81 30 BC 37"},
                     TextCase{65001, u"\xD800", "EF BF BD"}, TextCase{54936, u"\U00010000", "90 30 81 30"},
                     TextCase{54936, u"\U0010FFFF", "E3 32 9A 35"}, TextCase{932, u"\u304B\u3099", "82 AA"},

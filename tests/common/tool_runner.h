@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -15,10 +15,10 @@
 namespace norvia {
 namespace {
 
+using test::describe;
 using test::FormatUnderTest;
 using test::kFormatsUnderTest;
 using test::openAs;
-using test::describe;
 
 /// Bytes that steer the cutting rules: leads, continuations, surrogate halves, quotes and
 /// escapes.
@@ -106,7 +106,8 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
             const int kind = bytes.pick(0, 9);
             const int oldLength = std::min(size - offset, kind == 0 ? bytes.pick(0, 40000) : bytes.pick(0, 6));
             std::string newBytes;
-            const int newLength = kind == 1 ? bytes.pick(0, 20000) : kind < 5 ? oldLength : bytes.pick(0, 6);
+            const int newLength = kind == 1 ? bytes.pick(0, 20000) : kind < 5 ? oldLength
+                                                                              : bytes.pick(0, 6);
             for (int i = 0; i < newLength; ++i)
                 newBytes.push_back(bytes.pick(0, 1) ? bytes.steer() : 'a');
 

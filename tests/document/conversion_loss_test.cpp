@@ -81,7 +81,7 @@ TEST(ConversionLoss, AgreesWithWhatTheConversionWrites)
     doc.setCodePageChooser(&chooser);
     test::setContent(doc, "na\xC3\xAFve \xE2\x80\x94 \xCE\xB1\xCE\xB2 \xE2\x82\xAC", kUtf8);
     const ConversionLoss loss = conversionLoss(doc, kCodePage, 1252);
-    EXPECT_EQ(loss.count, 2);  // alpha and beta
+    EXPECT_EQ(loss.count, 2); // alpha and beta
     EXPECT_EQ(loss.firstIndex, 8);
     doc.OnCmdMsg(ID_FORMAT_CONVERT_CODEPAGE);
     EXPECT_EQ(doc.bytes(), "na\xEFve \x97 ?? \x80");

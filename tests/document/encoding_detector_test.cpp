@@ -148,13 +148,13 @@ TEST(EncodingDetector, CountsMalformedUnitsAndFindsTheFirst)
 {
     const EncodingReport report = detectEncoding(hexBytes("41 42 FF 43 C3 A9 C3 44 00 00 D8"));
     const EncodingCandidate& utf8 = candidate(report, ID_FORMAT_READ_UTF8);
-    EXPECT_EQ(utf8.malformed, 3);  // FF, C3 and D8 cut short
+    EXPECT_EQ(utf8.malformed, 3); // FF, C3 and D8 cut short
     EXPECT_EQ(utf8.firstMalformed, 2);
     const EncodingCandidate& utf16 = candidate(report, ID_FORMAT_READ_UTF16BE);
-    EXPECT_EQ(utf16.malformed, 1);  // the odd byte at the end
+    EXPECT_EQ(utf16.malformed, 1); // the odd byte at the end
     EXPECT_EQ(utf16.firstMalformed, 10);
     const EncodingCandidate& ascii = candidate(report, ID_FORMAT_READ_CODEPAGE, 20127);
-    EXPECT_EQ(ascii.malformed, 5);  // FF, C3, A9, C3, D8: US-ASCII has no bytes from 80
+    EXPECT_EQ(ascii.malformed, 5); // FF, C3, A9, C3, D8: US-ASCII has no bytes from 80
     EXPECT_EQ(ascii.firstMalformed, 2);
 }
 
@@ -231,8 +231,8 @@ TEST(EncodingDetector, SamplesALargeStreamAndSaysSo)
 {
     const DetectionSample sample{16, 16, 2, 8};
     std::string bytes(200, 'a');
-    bytes[40] = '\xFF';   // between the blocks: not read
-    bytes[190] = '\xFF';  // in the last block
+    bytes[40] = '\xFF';  // between the blocks: not read
+    bytes[190] = '\xFF'; // in the last block
     const EncodingReport report = detectEncoding(bytes, false, sample);
     EXPECT_TRUE(report.sampled());
     EXPECT_EQ(report.totalBytes, 200);

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/temp_dir.h"
@@ -129,7 +129,7 @@ TEST_F(FileTest, FileOfTwoGibibytesIsRefusedWithoutReadingIt)
 {
     const int fd = ::open(path("huge").c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 0x80000000LL), 0);  // sparse: takes no disk space
+    ASSERT_EQ(::ftruncate(fd, 0x80000000LL), 0); // sparse: takes no disk space
     ::close(fd);
     CNorviaDoc doc;
     EXPECT_EQ(doc.loadFile(path("huge"), {}), FileError::TooLarge);

@@ -199,7 +199,7 @@ TEST_F(DocTest, OtherFormatsNeitherAskNorChangeTheCodePage)
     doc.setCodePageChooser(&chooser);
     load("abc", ID_FORMAT_READ_CODEPAGE, 1250);
     doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
-    doc.setReadFormat(ID_FORMAT_READ_AUTOMATIC, 0);  // "<?" would be UTF-8; "abc" is code page text
+    doc.setReadFormat(ID_FORMAT_READ_AUTOMATIC, 0); // "<?" would be UTF-8; "abc" is code page text
     EXPECT_TRUE(chooser.asked.empty());
     EXPECT_EQ(doc.codePage(), 1252u) << "Automatic without a signature replaces the code page by 1252";
 }

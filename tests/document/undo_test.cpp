@@ -372,7 +372,7 @@ TEST(UndoReadFormat, UndoAndRedoSwapTheReadFormatWithoutTouchingBytes)
     doc.AddView(&view);
     const std::string bytes = test::hexBytes("82 A0 C3 A9");
     setContent(doc, bytes, ID_FORMAT_READ_CODEPAGE, 1252);
-    doc.OnCmdMsg(ID_FORMAT_READ_CODEPAGE);  // asks: 932
+    doc.OnCmdMsg(ID_FORMAT_READ_CODEPAGE); // asks: 932
     EXPECT_EQ(doc.codePage(), 932u);
     doc.OnCmdMsg(ID_FORMAT_READ_UTF8);
     EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
@@ -461,7 +461,7 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
     std::uniform_int_distribution<int> position(0, doc.charCount());
     const int k = kind(rng);
     chooser.answer = kCodePages[pickPage(rng)];
-    if (k <= 3) {  // type or overwrite one character
+    if (k <= 3) { // type or overwrite one character
         const int index = position(rng);
         const uint32_t cp = kCodePoints[pickCp(rng)];
         int length = 0;
@@ -479,7 +479,7 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
         doc.caretChar = doc.anchorChar = index + 1;
         record->captureResult();
         doc.undoStack.push(std::move(record));
-    } else if (k == 4 && doc.charCount() > 0) {  // delete one character
+    } else if (k == 4 && doc.charCount() > 0) { // delete one character
         const int index = std::min(position(rng), doc.charCount() - 1);
         doc.caretChar = doc.anchorChar = index;
         auto record = std::make_unique<UndoOpDelete>(doc, index);
@@ -487,17 +487,17 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
         doc.rebuildIndex();
         record->captureResult();
         doc.undoStack.push(std::move(record));
-    } else if (k == 5 && doc.byteLength() > 0) {  // replace a byte range
+    } else if (k == 5 && doc.byteLength() > 0) { // replace a byte range
         std::uniform_int_distribution<int> byte(0, doc.byteLength());
         int a = byte(rng);
         int b = byte(rng);
         if (a > b)
             std::swap(a, b);
         replaceBytes(doc, a, b, "\xFF\x22z");
-    } else if (k <= 7) {  // read bytes as
+    } else if (k <= 7) { // read bytes as
         std::uniform_int_distribution<int> format(ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_READ_SOURCECODE);
         doc.OnCmdMsg(format(rng));
-    } else {  // convert bytes to
+    } else { // convert bytes to
         std::uniform_int_distribution<int> target(ID_FORMAT_CONVERT_CODEPAGE, ID_FORMAT_CONVERT_SOURCECODE);
         doc.OnCmdMsg(target(rng));
     }

@@ -32,12 +32,12 @@ protected:
                 const std::size_t close = keys.find('>', i);
                 const std::string name = keys.substr(i + 1, close - i - 1);
                 i = close;
-                const Qt::Key key = name == "BS" ? Qt::Key_Backspace
-                    : name == "DEL"              ? Qt::Key_Delete
-                    : name == "CR"               ? Qt::Key_Return
-                    : name == "TAB"              ? Qt::Key_Tab
-                    : name == "LEFT"             ? Qt::Key_Left
-                                                 : Qt::Key_Right;
+                const Qt::Key key = name == "BS"     ? Qt::Key_Backspace
+                                    : name == "DEL"  ? Qt::Key_Delete
+                                    : name == "CR"   ? Qt::Key_Return
+                                    : name == "TAB"  ? Qt::Key_Tab
+                                    : name == "LEFT" ? Qt::Key_Left
+                                                     : Qt::Key_Right;
                 QTest::keyClick(view.get(), key, mods);
             } else {
                 QTest::keyClick(view.get(), keys[i], mods);

@@ -168,10 +168,12 @@ TEST_F(KeyboardEditing, SameLengthOverwriteRecordsOverwriteOtherLengthRecordsBlo
     open("ee", kR8, kMarkup);
     env.overwriteMode = true;
     QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QString::fromUtf8("\xC3\xA9"), Qt::NoModifier);
-    EXPECT_EQ(doc.bytes(), "\xC3\xA9" "e");
+    EXPECT_EQ(doc.bytes(), "\xC3\xA9"
+                           "e");
     EXPECT_EQ(lastRecordType(), UndoOpBlockReplace::kTypeCode);
     QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QString("f"), Qt::NoModifier);
-    EXPECT_EQ(doc.bytes(), "\xC3\xA9" "f");
+    EXPECT_EQ(doc.bytes(), "\xC3\xA9"
+                           "f");
     EXPECT_EQ(lastRecordType(), UndoOpOverwrite::kTypeCode);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editing/run_decoding.h"
 #include "document/test_bytes.h"
+#include "editing/run_decoding.h"
 
 namespace norvia {
 namespace {
@@ -17,12 +17,12 @@ TEST(Utf8RunDecoding, ShortGroupsKeepTheirMissingBitsZero)
         {"E2", {0x2000}},
         {"E2 82", {0x2080}},
         {"E2 82 AC", {0x20AC}},
-        {"E2 41", {0x2000, 0x41}},                 // a non-continuation byte ends the group
-        {"80 BF", {0x80, 0xBF}},                   // stray continuation bytes are their own values
+        {"E2 41", {0x2000, 0x41}}, // a non-continuation byte ends the group
+        {"80 BF", {0x80, 0xBF}},   // stray continuation bytes are their own values
         {"FE FF 41", {0xFE, 0xFF, 0x41}},
-        {"C3 A9 A9", {0xE9, 0xA9}},                // a continuation beyond the allowed number starts anew
+        {"C3 A9 A9", {0xE9, 0xA9}}, // a continuation beyond the allowed number starts anew
         {"F0 9F 98 80", {0x1F600}},
-        {"FD BF BF BF BF BF", {0x7FFFFFFF}},       // six-byte lead
+        {"FD BF BF BF BF BF", {0x7FFFFFFF}}, // six-byte lead
         {"", {}},
     };
     for (const Utf8Case& c : cases)

@@ -63,17 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"ControlsOfACodePage", CharClass::Controls, "41 81 E9", kCodePage, 1252, {1}},
         ClassCase{"NonAscii", CharClass::NonAscii, "41 7F C3 A9 E2 82 AC", kUtf8, 0, {2, 3}},
         ClassCase{"NonAsciiDecodedByTheCodePage", CharClass::NonAscii, "41 E9 80", kCodePage, 1252, {1, 2}},
-        ClassCase{"PrivateUse", CharClass::PrivateUse, "EE 80 80 EF A3 BF F3 B0 80 80 F4 8F BF BF F4 8F BF BD", kUtf8, 0,
-                  {0, 1, 2, 4}},
+        ClassCase{"PrivateUse", CharClass::PrivateUse, "EE 80 80 EF A3 BF F3 B0 80 80 F4 8F BF BF F4 8F BF BD", kUtf8, 0, {0, 1, 2, 4}},
         ClassCase{"Noncharacter", CharClass::Noncharacter, "EF B7 90 EF BF BE F0 9F BF BF EF BF BD", kUtf8, 0, {0, 1, 2}},
         // U+0378 is unassigned, U+1F600 came after Unicode 6.0, U+00E9 is assigned; 0x110000
         // is no code point at all.
-        ClassCase{"Unassigned", CharClass::Unassigned, "78 03 00 00 00 F6 01 00 E9 00 00 00 00 00 11 00", kUtf32, 0,
-                  {0, 1, 3}},
+        ClassCase{"Unassigned", CharClass::Unassigned, "78 03 00 00 00 F6 01 00 E9 00 00 00 00 00 11 00", kUtf32, 0, {0, 1, 3}},
         ClassCase{"SurrogateUtf16", CharClass::Surrogate, "3D D8 41 00 3D D8 00 DE 00 DE", kUtf16, 0, {0, 3}},
         // "\uD83D\uDE00" is a pair; "\uDE00" alone is not.
-        ClassCase{"SurrogateSourceEscapes", CharClass::Surrogate,
-                  "22 5C 75 44 38 33 44 5C 75 44 45 30 30 5C 75 44 45 30 30 22", kSource, 0, {3}},
+        ClassCase{"SurrogateSourceEscapes", CharClass::Surrogate, "22 5C 75 44 38 33 44 5C 75 44 45 30 30 5C 75 44 45 30 30 22", kSource, 0, {3}},
         ClassCase{"SurrogateNotInUtf8", CharClass::Surrogate, "ED A0 80", kUtf8, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -90,7 +87,9 @@ TEST(CharClass, NamesRoundTripAndUnknownNamesAreRefused)
 TEST(CharClass, FindFirstKeepsToItsRange)
 {
     CNorviaDoc doc;
-    test::setContent(doc, "a\xC3\xA9" "b\xC3\xA9", kUtf8);
+    test::setContent(doc, "a\xC3\xA9"
+                          "b\xC3\xA9",
+                     kUtf8);
     const CharClassSearch search(doc, CharClass::NonAscii);
     EXPECT_EQ(search.findFirst(0, 1), -1);
     EXPECT_EQ(search.findFirst(2, 4), 3);

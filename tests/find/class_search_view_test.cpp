@@ -23,7 +23,10 @@ protected:
 TEST_F(ClassFindNext, VisitsEachCharacterOfTheClassOnceAroundTheOrigin)
 {
     // a, U+202E, b, U+200F, c: the caret after the first control.
-    openAt("a\xE2\x80\xAE" "b\xE2\x80\x8F" "c", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
+    openAt("a\xE2\x80\xAE"
+           "b\xE2\x80\x8F"
+           "c",
+           ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
     controller.state().findType = FindCharClass;
     controller.state().charClass = CharClass::Bidi;
     EXPECT_EQ(next(), std::pair(3, 4));

@@ -2,11 +2,11 @@
 
 #include <random>
 
+#include "../document/test_bytes.h"
 #include "editing/find/case_fold.h"
 #include "editing/find/code_point_walk.h"
 #include "editing/find/document_search.h"
 #include "search_fixture.h"
-#include "../document/test_bytes.h"
 
 namespace norvia {
 namespace {
@@ -71,12 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"FoldedSecond", "x strasse Strasse", kUtf8, ID_FORMAT_EDIT_TEXT, textState(u"STRASSE"), 3, kEnd, 10},
         FindCase{"MatchCaseRefuses", "x strasse Strasse", kUtf8, ID_FORMAT_EDIT_TEXT, textState(u"STRASSE", true), 0, kEnd, -1},
         FindCase{"MatchCaseExact", "x strasse Strasse", kUtf8, ID_FORMAT_EDIT_TEXT, textState(u"Strasse", true), 0, kEnd, 10},
-        FindCase{"SharpSIsNotSs", "stra\xC3\x9F" "e", kUtf8, ID_FORMAT_EDIT_UTF8, textState(u"STRASSE"), 0, kEnd, -1},
+        FindCase{"SharpSIsNotSs", "stra\xC3\x9F"
+                                  "e",
+                 kUtf8, ID_FORMAT_EDIT_UTF8, textState(u"STRASSE"), 0, kEnd, -1},
         FindCase{"NonAsciiFolded", "x\xC3\x89t\xC3\xA9", kUtf8, ID_FORMAT_EDIT_UTF8, textState(u"\u00E9T\u00C9"), 0, kEnd, 1},
-        FindCase{"SupplementaryFolded", "a\xF0\x90\x90\x80" "b", kUtf8, ID_FORMAT_EDIT_UTF32, textState(u"\U00010428B"), 0, kEnd, 1},
+        FindCase{"SupplementaryFolded", "a\xF0\x90\x90\x80"
+                                        "b",
+                 kUtf8, ID_FORMAT_EDIT_UTF32, textState(u"\U00010428B"), 0, kEnd, 1},
         FindCase{"Utf16Document", hexBytes("41 00 62 00 43 00"), kUtf16, ID_FORMAT_EDIT_UTF16, textState(u"bc"), 0, kEnd, 1},
         FindCase{"CodePageDocument", "na\xEFve", kCodepage, ID_FORMAT_EDIT_BINARY, textState(u"\u00CFV"), 0, kEnd, 2},
-        FindCase{"BinaryUtf8CharacterPositions", "\xC3\xA9" "ab", kUtf8, ID_FORMAT_EDIT_BINARY, textState(u"ab"), 0, kEnd, 1},
+        FindCase{"BinaryUtf8CharacterPositions", "\xC3\xA9"
+                                                 "ab",
+                 kUtf8, ID_FORMAT_EDIT_BINARY, textState(u"ab"), 0, kEnd, 1},
         FindCase{"PatternLongerThanDocument", "ab", kUtf8, ID_FORMAT_EDIT_TEXT, textState(u"abc"), 0, kEnd, -1}),
     [](const auto& info) { return info.param.name; });
 
@@ -88,11 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"TextFormatUnits", "xAB", kUtf8, ID_FORMAT_EDIT_TEXT, hexState({0x41, 0x42}), 0, kEnd, 1},
         FindCase{"BinaryWordValueCounts", "xA", kCodepage, ID_FORMAT_EDIT_BINARY, hexState({0x0041}), 0, kEnd, 1},
         FindCase{"BinaryWordTooWide", "xA\x01", kCodepage, ID_FORMAT_EDIT_BINARY, hexState({0x0141}), 0, kEnd, -1},
-        FindCase{"BinaryBytePositions", "\xC3\xA9" "AB", kUtf8, ID_FORMAT_EDIT_BINARY, hexState({0xA9, 0x41}), 0, kEnd, 1},
+        FindCase{"BinaryBytePositions", "\xC3\xA9"
+                                        "AB",
+                 kUtf8, ID_FORMAT_EDIT_BINARY, hexState({0xA9, 0x41}), 0, kEnd, 1},
         FindCase{"Utf8NotInsideACharacter", "\xE2\x82\xAC", kUtf8, ID_FORMAT_EDIT_UTF8, hexState({0xE2, 0x82}), 0, kEnd, -1},
         FindCase{"Utf8WholeCharacter", "a\xE2\x82\xAC", kUtf8, ID_FORMAT_EDIT_UTF8, hexState({0xE2, 0x82, 0xAC}), 0, kEnd, 1},
         FindCase{"Utf8NotFromAContinuation", "\xE2\x82\xAC", kUtf8, ID_FORMAT_EDIT_UTF8, hexState({0x82, 0xAC}), 0, kEnd, -1},
-        FindCase{"Utf8CutCharacterMatchesAlone", "\xE2\x82" "A", kUtf8, ID_FORMAT_EDIT_UTF8, hexState({0xE2, 0x82}), 0, kEnd, 0},
+        FindCase{"Utf8CutCharacterMatchesAlone", "\xE2\x82"
+                                                 "A",
+                 kUtf8, ID_FORMAT_EDIT_UTF8, hexState({0xE2, 0x82}), 0, kEnd, 0},
         FindCase{"Utf16PairWhole", "a\xF0\x9F\x98\x80", kUtf8, ID_FORMAT_EDIT_UTF16, hexState({0xD83D, 0xDE00}), 0, kEnd, 1},
         FindCase{"Utf16HalfOfPairRefused", "a\xF0\x9F\x98\x80", kUtf8, ID_FORMAT_EDIT_UTF16, hexState({0xD83D}), 0, kEnd, -1},
         // Two lone surrogates are two characters: a pattern of one pair is one character.
@@ -146,11 +156,11 @@ TEST(WalkCodePoints, AgreesWithTheDocumentInEveryReadFormat)
             SearchDocument d(sample, format, ID_FORMAT_EDIT_UTF32);
             std::vector<uint32_t> walked;
             const int from = d.doc.charCount() / 3;
-            walkCodePoints(d.doc, from, d.doc.charCount(), [](uint32_t c) { return c; }, [&](int i, uint32_t c) {
+            walkCodePoints(
+                d.doc, from, d.doc.charCount(), [](uint32_t c) { return c; }, [&](int i, uint32_t c) {
                 EXPECT_EQ(i, from + static_cast<int>(walked.size()));
                 walked.push_back(c);
-                return false;
-            });
+                return false; });
             ASSERT_EQ(static_cast<int>(walked.size()), d.doc.charCount() - from);
             for (int i = from; i < d.doc.charCount(); ++i)
                 ASSERT_EQ(walked[static_cast<std::size_t>(i - from)], d.doc.codePointAt(i)) << "character " << i;

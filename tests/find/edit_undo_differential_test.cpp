@@ -16,8 +16,8 @@
 #include "document/undo_records.h"
 #include "editing/edit_commands.h"
 #include "editing/edit_operations.h"
-#include "view/edit_format.h"
 #include "find_view_fixture.h"
+#include "view/edit_format.h"
 
 namespace norvia {
 namespace {
@@ -28,15 +28,24 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {ID_FORMAT_READ_CODEPAGE, 1252},  {ID_FORMAT_READ_CODEPAGE, 65001}, {ID_FORMAT_READ_CODEPAGE, 932},
-    {ID_FORMAT_READ_CODEPAGE, 936},   {ID_FORMAT_READ_CODEPAGE, 949},   {ID_FORMAT_READ_CODEPAGE, 950},
-    {ID_FORMAT_READ_CODEPAGE, 54936}, {ID_FORMAT_READ_CODEPAGE, 51932}, {ID_FORMAT_READ_UTF8, 0},
-    {ID_FORMAT_READ_UTF16, 0},        {ID_FORMAT_READ_UTF16BE, 0},      {ID_FORMAT_READ_UTF32, 0},
-    {ID_FORMAT_READ_UTF32BE, 0},      {ID_FORMAT_READ_SOURCECODE, 0},
+    {ID_FORMAT_READ_CODEPAGE, 1252},
+    {ID_FORMAT_READ_CODEPAGE, 65001},
+    {ID_FORMAT_READ_CODEPAGE, 932},
+    {ID_FORMAT_READ_CODEPAGE, 936},
+    {ID_FORMAT_READ_CODEPAGE, 949},
+    {ID_FORMAT_READ_CODEPAGE, 950},
+    {ID_FORMAT_READ_CODEPAGE, 54936},
+    {ID_FORMAT_READ_CODEPAGE, 51932},
+    {ID_FORMAT_READ_UTF8, 0},
+    {ID_FORMAT_READ_UTF16, 0},
+    {ID_FORMAT_READ_UTF16BE, 0},
+    {ID_FORMAT_READ_UTF32, 0},
+    {ID_FORMAT_READ_UTF32BE, 0},
+    {ID_FORMAT_READ_SOURCECODE, 0},
 };
 
-const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT,  ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
-                            ID_FORMAT_EDIT_UTF8,  ID_FORMAT_EDIT_UTF16,      ID_FORMAT_EDIT_UTF32};
+const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
+                            ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
 
 /// Bytes that steer the cutting rules: lead and continuation bytes, surrogate halves, quotes,
 /// backslashes and escape letters and digits, and noise.
@@ -57,8 +66,8 @@ std::string randomBytes(std::mt19937& rng, int maxLength)
 
 uint32_t randomCodePoint(std::mt19937& rng)
 {
-    static const uint32_t kCodePoints[] = {'a',     '"',     '\'',    '\\',     '1',     'x',   0x0A,   0xE9,
-                                           0x20AC,  0x3042,  0x4E00,  0xD800,   0xDC00,  0xFEFF, 0xFFFD, 0x1F600,
+    static const uint32_t kCodePoints[] = {'a', '"', '\'', '\\', '1', 'x', 0x0A, 0xE9,
+                                           0x20AC, 0x3042, 0x4E00, 0xD800, 0xDC00, 0xFEFF, 0xFFFD, 0x1F600,
                                            0x10FFFF, 0x0000, 0x0080, 0x110000};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kCodePoints) - 1);
     return kCodePoints[pick(rng)];
@@ -205,8 +214,8 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
                 openCase(start, read, editFormat);
                 for (int step = 0; step < 16; ++step, ++steps) {
                     const std::string context = "read " + std::to_string(read.format) + " code page " +
-                        std::to_string(read.codePage) + " edit " + std::to_string(editFormat) + " start " +
-                        test::toHex(start) + " step " + std::to_string(step);
+                                                std::to_string(read.codePage) + " edit " + std::to_string(editFormat) + " start " +
+                                                test::toHex(start) + " step " + std::to_string(step);
                     randomStep(rng);
                     expectFreshCut(context);
                     const std::string end = doc.bytes();

@@ -15,8 +15,8 @@
 
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_dlg.h"
-#include "framework/command_ids.h"
 #include "find_view_fixture.h"
+#include "framework/command_ids.h"
 #include "language/language_table.h"
 
 namespace norvia {
@@ -88,7 +88,10 @@ TEST_F(FindViewFixture, SwitchingTypeShowsEachKindsOwnPattern)
 TEST_F(FindViewFixture, ClassKindFindsEachMemberInOrderAndWraps)
 {
     // a U+200B b U+FEFF c U+00AD: three format characters; the caret on b.
-    openAt("a\xE2\x80\x8B" "b\xEF\xBB\xBF" "c\xC2\xAD", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
+    openAt("a\xE2\x80\x8B"
+           "b\xEF\xBB\xBF"
+           "c\xC2\xAD",
+           ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
     controller.state().findText = u"kept";
     controller.onEditReplace();
     CFindDlg* dialog = controller.findDialog();

@@ -15,9 +15,9 @@ namespace norvia {
 namespace {
 
 using test::FindViewFixture;
+using test::hexBytes;
 using test::loseFocus;
 using test::typeText;
-using test::hexBytes;
 
 struct GotoCase {
     const char* name;
@@ -77,7 +77,9 @@ class GotoOpening : public FindViewFixture, public testing::WithParamInterface<O
 TEST_P(GotoOpening, ShowsTheCaretsNumber)
 {
     const OpeningCase& c = GetParam();
-    open("ab\n\xF0\x9F\x98\x80" "c", ID_FORMAT_READ_UTF8, c.editFormat);
+    open("ab\n\xF0\x9F\x98\x80"
+         "c",
+         ID_FORMAT_READ_UTF8, c.editFormat);
     setCaret(c.caretChar, c.caretChar, c.caretDigit, c.caretDigit);
     const GotoRequest r = gotoRequestFor(*view);
     EXPECT_EQ(r.gotoUnit, c.unit);

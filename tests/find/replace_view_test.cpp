@@ -70,7 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"Deleting", "xAyaz", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"a", u"", {}, {}, 0, "xyz", 2},
         ReplaceAllCase{"NothingToReplace", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", u"y", {}, {}, 1, "abc", 0},
         ReplaceAllCase{"BinaryOriginMovesInBytes", "\x01X\x01", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, FindHexWords, u"", u"", {0x01}, {0x01, 0x01}, 1, "\x01\x01X\x01\x01", 2},
-        ReplaceAllCase{"HexBinaryBytes", "a\x01" "b\x01", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, FindHexWords, u"", u"", {0x01}, {0x02, 0x03}, 0, "a\x02\x03" "b\x02\x03", 2},
+        ReplaceAllCase{"HexBinaryBytes", "a\x01"
+                                         "b\x01",
+                       ID_FORMAT_READ_CODEPAGE,
+                       ID_FORMAT_EDIT_BINARY,
+                       FindHexWords,
+                       u"",
+                       u"",
+                       {0x01},
+                       {0x02, 0x03},
+                       0,
+                       "a\x02\x03"
+                       "b\x02\x03",
+                       2},
         // The view's UTF-16 units must follow every quiet replacement before the next search.
         ReplaceAllCase{"HexUtf16UnitsFollowTheReplacements", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", u"", {0x41}, {0x43, 0x44}, 0, hexBytes("43 00 44 00 42 00 43 00 44 00 42 00"), 2},
         ReplaceAllCase{"HexUtf32", "ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, FindHexWords, u"", u"", {0x62}, {0x20AC}, 0, "a\xE2\x82\xAC", 1},

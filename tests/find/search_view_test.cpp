@@ -51,18 +51,12 @@ TEST_P(FindNextPass, VisitsTheMatchesOnceAroundTheOrigin)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindNextPass,
     testing::Values(
-        PassCase{"OverlappingFromStart", "aaaa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"aa", {}, 0,
-                 {{0, 2}, {1, 3}, {2, 4}, kDone, {0, 2}}},
-        PassCase{"WrapsToTheOriginOnce", "ab-ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, FindTextString, u"AB", {}, 3,
-                 {{3, 5}, {6, 8}, {0, 2}, kDone, {3, 5}}},
-        PassCase{"OriginInsideAMatch", "ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"ab", {}, 4,
-                 {{0, 2}, {3, 5}, kDone}},
-        PassCase{"NoMatchAtAll", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", {}, 1,
-                 {kDone, kDone}},
-        PassCase{"HexUtf16", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", {0x41, 0x42}, 0,
-                 {{0, 2}, {2, 4}, kDone}},
-        PassCase{"HexUtf8WholeCharactersOnly", "\xE2\x82\xAC\xE2\x82", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", {0xE2, 0x82}, 0,
-                 {{1, 2}, kDone}}),
+        PassCase{"OverlappingFromStart", "aaaa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"aa", {}, 0, {{0, 2}, {1, 3}, {2, 4}, kDone, {0, 2}}},
+        PassCase{"WrapsToTheOriginOnce", "ab-ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, FindTextString, u"AB", {}, 3, {{3, 5}, {6, 8}, {0, 2}, kDone, {3, 5}}},
+        PassCase{"OriginInsideAMatch", "ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"ab", {}, 4, {{0, 2}, {3, 5}, kDone}},
+        PassCase{"NoMatchAtAll", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", {}, 1, {kDone, kDone}},
+        PassCase{"HexUtf16", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", {0x41, 0x42}, 0, {{0, 2}, {2, 4}, kDone}},
+        PassCase{"HexUtf8WholeCharactersOnly", "\xE2\x82\xAC\xE2\x82", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", {0xE2, 0x82}, 0, {{1, 2}, kDone}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FindViewFixture, BinaryMatchSelectsBytesByTheirDigits)

@@ -52,7 +52,7 @@ TEST(CommandTable, IdsAndNamesAreUniqueAndFoundAgain)
 
 TEST(CommandTable, KeysAndCategoriesAreInTheBuiltInLanguageTable)
 {
-    const std::set<std::string> categories = {"CAT_FILE", "CAT_EDIT",   "CAT_VIEW",    "CAT_FORMAT",
+    const std::set<std::string> categories = {"CAT_FILE", "CAT_EDIT", "CAT_VIEW", "CAT_FORMAT",
                                               "CAT_WINDOW", "CAT_HELP", "CAT_CHARINFO"};
     for (const CommandInfo& c : commandTable()) {
         EXPECT_TRUE(builtInTable().contains(c.key)) << c.key;

@@ -22,8 +22,9 @@ public:
     FakeView()
     {
         addCommand(ID_EDIT_COPY, [this](int id) { received.push_back(id); });
-        addCommandRange(ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { chosenFormat = id; },
-                        [this](CCmdUI& ui) { ui.SetCheck(ui.id == chosenFormat); });
+        addCommandRange(
+            ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { chosenFormat = id; },
+            [this](CCmdUI& ui) { ui.SetCheck(ui.id == chosenFormat); });
     }
     int editFormat() const override { return ID_FORMAT_EDIT_TEXT; }
     int caretDigit() const override { return 0; }

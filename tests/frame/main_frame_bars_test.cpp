@@ -102,7 +102,10 @@ TEST_F(MainFrameBars, ShortcutsAreTheDefaultsAndReachTheirActions)
 TEST_F(MainFrameBars, CommandsRouteToViewDocumentFrameAndApplication)
 {
     struct App : CCmdTarget {
-        App() { addCommand(ID_FILE_NEW, [this](int id) { received.push_back(id); }); }
+        App()
+        {
+            addCommand(ID_FILE_NEW, [this](int id) { received.push_back(id); });
+        }
         std::vector<int> received;
     } app;
     frame->setApplicationTarget(&app);
@@ -111,11 +114,11 @@ TEST_F(MainFrameBars, CommandsRouteToViewDocumentFrameAndApplication)
 
     CNorviaDoc* doc = frame->newDocument();
     auto& view = testing_support::FakeWindowFactory::pane(frame->activeDocumentWindow());
-    EXPECT_TRUE(frame->executeCommand(ID_EDIT_COPY));                // the view
+    EXPECT_TRUE(frame->executeCommand(ID_EDIT_COPY)); // the view
     EXPECT_EQ(view.received, std::vector<int>({ID_EDIT_COPY}));
-    EXPECT_TRUE(frame->executeCommand(ID_FORMAT_READ_UTF8));         // the document
+    EXPECT_TRUE(frame->executeCommand(ID_FORMAT_READ_UTF8)); // the document
     EXPECT_EQ(doc->readFormat(), ID_FORMAT_READ_UTF8);
-    EXPECT_TRUE(frame->executeCommand(ID_WINDOW_NEW));               // the frame
+    EXPECT_TRUE(frame->executeCommand(ID_WINDOW_NEW)); // the frame
     EXPECT_EQ(factory.created.size(), 2u);
     frame->setApplicationTarget(nullptr);
 }

@@ -1,12 +1,12 @@
 // Documents in the main frame: new, open, save, close, the save prompts, the recent file
 // list, the settings written at close and read at the next start.
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QListView>
-#include <QComboBox>
 #include <QToolBar>
 
 #include "frame/command_bars.h"
@@ -282,8 +282,7 @@ TEST_F(MainFrameDocuments, FontDialogOffersMonospacedFontsAndSetsTheEditorFont)
 QListView* sizeList(QFontDialog& dialog)
 {
     for (QListView* list : dialog.findChildren<QListView*>())
-        if (!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("72"), 1, Qt::MatchExactly)
-                 .isEmpty())
+        if (!list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("72"), 1, Qt::MatchExactly).isEmpty())
             return list;
     return nullptr;
 }
@@ -320,8 +319,7 @@ TEST_F(MainFrameDocuments, FontDialogStartsFromTheEditorFontExactly)
             if (!sizes)
                 return false;
             sizes->setCurrentIndex(
-                sizes->model()->match(sizes->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("20"), 1, Qt::MatchExactly)
-                    .value(0));
+                sizes->model()->match(sizes->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("20"), 1, Qt::MatchExactly).value(0));
             fonts.accept();
             return true;
         };

@@ -5,8 +5,8 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>

@@ -22,7 +22,8 @@ public:
                 ui.Enable(enable);
                 ui.SetCheck(ui.id % 2 == 0);
             };
-        addCommandRange(first, last, [this](int id) { log_.push_back(name_ + ":" + std::to_string(id)); }, update);
+        addCommandRange(
+            first, last, [this](int id) { log_.push_back(name_ + ":" + std::to_string(id)); }, update);
     }
 
 private:

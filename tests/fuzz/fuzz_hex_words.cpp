@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::FuzzInput input(data, size);
     const auto number = static_cast<int32_t>(input.number(4));
     const int formats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
-                           ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16,      ID_FORMAT_EDIT_UTF32};
+                           ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
     const int editFormat = formats[input.byte() % std::size(formats)];
     const std::string bytes = input.rest();
     std::u16string text;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tool_runner.h"
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "common/tool_runner.h"
 
 namespace norvia {
 namespace {

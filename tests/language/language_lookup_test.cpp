@@ -204,7 +204,7 @@ TEST_P(CompanionText, TakesTheCompanionEntryOrThePlainLabel)
         "ORPHAN_SHORT=never used\n");
     const CompanionCase& c = GetParam();
     const std::u16string text = std::string_view(c.kind) == "short" ? table.languageShortText(c.key)
-                                                                   : table.languageLongText(c.key);
+                                                                    : table.languageLongText(c.key);
     EXPECT_EQ(text, c.expected);
 }
 
@@ -226,7 +226,8 @@ TEST(LanguageText, ConvertsTheExpandedUtf8ToUtf16)
 {
     const LanguageTable table = tableOf("WIDE=\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80\\#WIDE2#\n"
                                         "WIDE2=\\t\n"
-                                        "BROKEN=a\xFF" "b\xE2\x82\n");
+                                        "BROKEN=a\xFF"
+                                        "b\xE2\x82\n");
     EXPECT_EQ(table.languageText("WIDE"), u"\u00C4\u20AC\U0001F600\t");
     EXPECT_EQ(table.languageText("BROKEN"), u"a\uFFFDb\uFFFD");
     EXPECT_EQ(table.languageText("NO_SUCH_KEY"), u"NO_SUCH_KEY");

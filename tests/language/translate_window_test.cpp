@@ -34,7 +34,8 @@ protected:
                                          "DLGFIND_FINDWHAT=Fi&nd what:\n"
                                          "DLGFIND_MATCHCASE=Match &case\n"
                                          "DLG_OK=&OK\n"
-                                         "GROUP=\xC3\x9C" "bersicht\n"
+                                         "GROUP=\xC3\x9C"
+                                         "bersicht\n"
                                          "READFORMAT_UTF8=UTF-8\n"
                                          "READFORMAT_UTF16=UTF-16\n");
     }
@@ -54,7 +55,8 @@ TEST_F(TranslateWindow, TranslatesTheDialogAndAllItsDescendants)
     translateWindow(&dialog);
 
     EXPECT_EQ(dialog.windowTitle(), QString("Find in Norvia"));
-    EXPECT_EQ(group->title(), QString::fromUtf8("\xC3\x9C" "bersicht"));
+    EXPECT_EQ(group->title(), QString::fromUtf8("\xC3\x9C"
+                                                "bersicht"));
     EXPECT_EQ(label->text(), QString("Fi&nd what:"));
     EXPECT_EQ(check->text(), QString("Match &case"));
     EXPECT_EQ(ok->text(), QString("&OK"));

@@ -37,7 +37,8 @@ TEST_F(InsightToolTest, DetectPrintsEveryCandidateBestFirst)
 {
     std::string text;
     while (text.size() < 2000)
-        text += "Une tr\xC3\xA8s belle journ\xC3\xA9" "e, un caf\xC3\xA9 cr\xC3\xA8me.\n";
+        text += "Une tr\xC3\xA8s belle journ\xC3\xA9"
+                "e, un caf\xC3\xA9 cr\xC3\xA8me.\n";
     const auto r = runTool("detect " + quoted(file("in", text)));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -143,7 +144,8 @@ TEST_F(InsightToolTest, ConvertCheckRefusesUndo)
 TEST_F(InsightToolTest, FindPrintsEachCharacterOfTheClass)
 {
     // a, U+202E, lone C3, b, U+200F: index, byte offset, code point.
-    const std::string in = quoted(file("in", "a\xE2\x80\xAE\xC3" "b\xE2\x80\x8F"));
+    const std::string in = quoted(file("in", "a\xE2\x80\xAE\xC3"
+                                             "b\xE2\x80\x8F"));
     auto r = runTool("find --read utf8 --class bidi " + in);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "1 1 202E\n4 6 200F\n");

@@ -66,7 +66,8 @@ TEST_F(ToolTest, PutInsertsAndOverwrites)
     auto r = runTool("put --read utf8 --insert 1 U+20AC '" + in + "' '" + (dir / "out1").string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "changed 1\n");
-    EXPECT_EQ(read("out1"), "a\xE2\x82\xAC" "b");
+    EXPECT_EQ(read("out1"), "a\xE2\x82\xAC"
+                            "b");
 
     r = runTool("put --read utf8 --overwrite 1 63 '" + in + "' '" + (dir / "out2").string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -94,9 +95,9 @@ TEST_F(ToolTest, CodepagesListsAscendingWithNames)
     }
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
     EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end());
-    const unsigned required[] = {437,   737,   775,   850,   852,   855,   857,   858,   860,   861,   862,   863,
-                                 864,   865,   866,   869,   874,   932,   936,   949,   950,   1250,  1251,  1252,
-                                 1253,  1254,  1255,  1256,  1257,  1258,  10000, 20127, 20866, 21866, 28591, 28592,
+    const unsigned required[] = {437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863,
+                                 864, 865, 866, 869, 874, 932, 936, 949, 950, 1250, 1251, 1252,
+                                 1253, 1254, 1255, 1256, 1257, 1258, 10000, 20127, 20866, 21866, 28591, 28592,
                                  28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 51932, 54936, 65001};
     for (unsigned number : required)
         EXPECT_NE(std::find(listed.begin(), listed.end(), number), listed.end()) << number;

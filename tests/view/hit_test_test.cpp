@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "view/edit_format.h"
 #include "view_fixture.h"
@@ -90,7 +90,9 @@ struct ByteHitCase {
 TEST_F(HitTest, BinaryDigitsOverWholeCharacters)
 {
     // Read as UTF-8 so that the second character has two bytes (1 and 2).
-    open("a\xC3\xA9" "bcdefghijklmnopqrs", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    open("a\xC3\xA9"
+         "bcdefghijklmnopqrs",
+         ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
     ASSERT_EQ(view->tables().columns, 16);
     const ByteHitCase cases[] = {
         {"high nibble", hexPoint(0, 0), {0, 0, false}},

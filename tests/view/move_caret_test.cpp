@@ -63,7 +63,8 @@ protected:
 
 // Bytes 0..5 "abcdef", bytes 6..8 the euro sign (character 6), then "ghijklmnop" from
 // byte 9 (character 7). Eight bytes per row, so the euro sign spans rows 0 and 1.
-const std::string kBinaryText = "abcdef\xE2\x82\xAC" "ghijklmnop";
+const std::string kBinaryText = "abcdef\xE2\x82\xAC"
+                                "ghijklmnop";
 
 TEST_F(MoveCaretTest, Binary)
 {
@@ -130,7 +131,9 @@ TEST_F(MoveCaretTest, Utf8AndUtf32)
         {"Up below 0", kNavUp, false, false, {3, 3}, {0, 0}},
         {"End of the row: at most the end", kNavEnd, false, false, {9, 9}, {11, 11}},
     };
-    runCases("\xE2\x82\xAC" "abcdefghij", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, utf8);
+    runCases("\xE2\x82\xAC"
+             "abcdefghij",
+             ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, utf8);
 
     const std::vector<MoveCase> utf32 = {
         {"Left with a digit: digit 0", kNavLeft, false, false, {1, 1, 3, 0}, {1, 1}},

@@ -223,8 +223,8 @@ TEST_F(PaintTest, ReplacementMarkerAndPairCells)
 {
     open(hexBytes("00DE 35D8 00DC"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
     const QImage image = render();
-    EXPECT_TRUE(anyPixel(image, charCell(0), reddish)); // lone low surrogate
-    EXPECT_TRUE(anyPixel(image, charCell(1), dark));    // the pair, drawn once
+    EXPECT_TRUE(anyPixel(image, charCell(0), reddish));  // lone low surrogate
+    EXPECT_TRUE(anyPixel(image, charCell(1), dark));     // the pair, drawn once
     EXPECT_FALSE(anyPixel(image, charCell(2), reddish)); // its second cell is no malformed unit
 
     open(hexBytes("00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, QSize(900, 200));
@@ -250,7 +250,9 @@ TEST_F(PaintTest, MarkupDrawsEveryCharacterInItsOwnCell)
 {
     // A byte order mark, "a", tab, "b": the mark of U+FEFF in cell 0, the tab's picture
     // alone in cell 2.
-    const QImage image = renderPlain("\xEF\xBB\xBF" "a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    const QImage image = renderPlain("\xEF\xBB\xBF"
+                                     "a\tb",
+                                     ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
     for (int column : {0, 2})
         EXPECT_TRUE(anyPixel(image, textCell(column, 0), greenish)) << column;
     for (int column : {1, 3}) {
@@ -300,7 +302,9 @@ TEST_F(PaintTest, InvisibleAndWideCharactersStayInsideTheirCells)
             EXPECT_FALSE(anyPixel(image, cellOf(column), ink)) << column;
     }
     // A glyph after a zero-width character keeps its own cell.
-    QImage image = renderPlain("a\xE2\x80\x8B" "b", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    QImage image = renderPlain("a\xE2\x80\x8B"
+                               "b",
+                               ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
     EXPECT_TRUE(anyPixel(image, textCell(2, 0), dark));
     EXPECT_FALSE(anyPixel(image, textCell(1, 0), dark));
 }

@@ -28,7 +28,11 @@ protected:
 TEST_F(StatusTest, FormatNumberGroupsThousands)
 {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {1000005, "1,000,005"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234567, "1,234,567"},
+        {1000005, "1,000,005"},
     };
     for (const auto& [n, text] : cases)
         EXPECT_EQ(CNorviaView::formatNumber(n), QString::fromLatin1(text).toStdU16String()) << n;
@@ -55,28 +59,23 @@ struct StatusCase {
 TEST_F(StatusTest, PositionTexts)
 {
     const StatusCase cases[] = {
-        {"Text: visible lines", lines(100), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 200}, 0,
-         "1 - 13 (100 lines)"},
-        {"Text scrolled", lines(100), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, {600, 200}, 10,
-         "11 - 23 (100 lines)"},
-        {"Text ends at the number of lines", lines(5), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 200}, 0,
-         "1 - 5 (5 lines)"},
-        {"less than one row high still shows a row", lines(5), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 10}, 0,
-         "1 - 1 (5 lines)"},
-        {"Binary rows of 16 bytes", std::string(4660, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY,
-         {600, 480}, 32, "00000200 - 000003FF / 00001233 (4,660 bytes)"},
-        {"Binary ends at the highest byte", std::string(40, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY,
-         {600, 200}, 0, "00000000 - 00000027 / 00000027 (40 bytes)"},
-        {"one byte", "x", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0,
-         "00000000 - 00000000 / 00000000 (1 bytes)"},
-        {"empty document: only the total", "", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0,
-         " (0 bytes)"},
-        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, {600, 200}, 0,
-         "00000000 - 00000002 / 00000002 (3 words)"},
-        {"UTF-8 counts bytes of the UTF-8 form", "\xE2\x82\xAC" "a", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8,
-         {600, 200}, 0, "00000000 - 00000003 / 00000003 (4 bytes)"},
-        {"UTF-32 counts words", hexBytes("41000000 42000000"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32,
-         {900, 200}, 0, "00000000 - 00000001 / 00000001 (2 words)"},
+        {"Text: visible lines", lines(100), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 200}, 0, "1 - 13 (100 lines)"},
+        {"Text scrolled", lines(100), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, {600, 200}, 10, "11 - 23 (100 lines)"},
+        {"Text ends at the number of lines", lines(5), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 200}, 0, "1 - 5 (5 lines)"},
+        {"less than one row high still shows a row", lines(5), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 10}, 0, "1 - 1 (5 lines)"},
+        {"Binary rows of 16 bytes", std::string(4660, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 480}, 32, "00000200 - 000003FF / 00001233 (4,660 bytes)"},
+        {"Binary ends at the highest byte", std::string(40, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0, "00000000 - 00000027 / 00000027 (40 bytes)"},
+        {"one byte", "x", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0, "00000000 - 00000000 / 00000000 (1 bytes)"},
+        {"empty document: only the total", "", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0, " (0 bytes)"},
+        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, {600, 200}, 0, "00000000 - 00000002 / 00000002 (3 words)"},
+        {"UTF-8 counts bytes of the UTF-8 form", "\xE2\x82\xAC"
+                                                 "a",
+         ID_FORMAT_READ_UTF8,
+         ID_FORMAT_EDIT_UTF8,
+         {600, 200},
+         0,
+         "00000000 - 00000003 / 00000003 (4 bytes)"},
+        {"UTF-32 counts words", hexBytes("41000000 42000000"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, {900, 200}, 0, "00000000 - 00000001 / 00000001 (2 words)"},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "../document/test_bytes.h"
 #include "document/norvia_doc.h"
 #include "view/norvia_view.h"
-#include "../document/test_bytes.h"
 
 namespace norvia {
 

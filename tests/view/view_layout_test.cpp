@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../document/test_bytes.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "view/edit_format.h"
 #include "view/view_layout.h"
-#include "../document/test_bytes.h"
 
 namespace norvia {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(LayoutTest, TextEdgesWithTabsPairsAndNarrowGlyphs)
     EXPECT_EQ(layout.unitEdges(-1), std::make_pair(0, 0));
     EXPECT_EQ(layout.unitEdges(0), std::make_pair(0, 10));
     EXPECT_EQ(layout.unitEdges(4), std::make_pair(87, 107));
-    EXPECT_EQ(layout.unitEdges(7), std::make_pair(0, 10)); // after a line feed
+    EXPECT_EQ(layout.unitEdges(7), std::make_pair(0, 10));  // after a line feed
     EXPECT_EQ(layout.unitEdges(9), std::make_pair(20, 20)); // beyond the table
 }
 
@@ -197,23 +197,15 @@ std::string unitsAsHex(const ViewLayout& l)
 TEST_F(LayoutTest, UnitsOfEachFormat)
 {
     const UnitCase cases[] = {
-        {"UTF-8 copies a UTF-8 document", "a\xC3\xA9\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8,
-         "61 C3 A9 E2 82 AC", {0, 1, 1, 2, 2, 2}, {0, 1, 3}, 3},
-        {"UTF-8 keeps malformed bytes of a UTF-8 document", "\xC3\x41\xE2\x82", ID_FORMAT_READ_UTF8,
-         ID_FORMAT_EDIT_UTF8, "C3 41 E2 82", {0, 1, 2, 2}, {0, 1, 2}, 2},
-        {"UTF-8 of 7FFFFFFF is six bytes", hexBytes("FFFFFF7F"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8,
-         "FD BF BF BF BF BF", {0, 0, 0, 0, 0, 0}, {0}, 6},
-        {"UTF-8 of 80000000 is EF BF BD", hexBytes("00000080"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8, "EF BF BD",
-         {0, 0, 0}, {0}, 3},
-        {"UTF-8 of a Source Code escape is its code point", "\"\\u00E9\"", ID_FORMAT_READ_SOURCECODE,
-         ID_FORMAT_EDIT_UTF8, "22 C3 A9 22", {0, 1, 1, 2}, {0, 1, 3}, 2},
-        {"UTF-16 of a value above 10FFFF is FFFD", hexBytes("41000000 00001100"), ID_FORMAT_READ_UTF32,
-         ID_FORMAT_EDIT_UTF16, "0041 FFFD", {0, 1}, {0, 1}, 1},
-        {"UTF-16 pair maps both words to one character", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16,
-         ID_FORMAT_EDIT_UTF16, "D83D DE00 0041", {0, 0, 1}, {0, 2}, 1},
+        {"UTF-8 copies a UTF-8 document", "a\xC3\xA9\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, "61 C3 A9 E2 82 AC", {0, 1, 1, 2, 2, 2}, {0, 1, 3}, 3},
+        {"UTF-8 keeps malformed bytes of a UTF-8 document", "\xC3\x41\xE2\x82", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, "C3 41 E2 82", {0, 1, 2, 2}, {0, 1, 2}, 2},
+        {"UTF-8 of 7FFFFFFF is six bytes", hexBytes("FFFFFF7F"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8, "FD BF BF BF BF BF", {0, 0, 0, 0, 0, 0}, {0}, 6},
+        {"UTF-8 of 80000000 is EF BF BD", hexBytes("00000080"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8, "EF BF BD", {0, 0, 0}, {0}, 3},
+        {"UTF-8 of a Source Code escape is its code point", "\"\\u00E9\"", ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8, "22 C3 A9 22", {0, 1, 1, 2}, {0, 1, 3}, 2},
+        {"UTF-16 of a value above 10FFFF is FFFD", hexBytes("41000000 00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF16, "0041 FFFD", {0, 1}, {0, 1}, 1},
+        {"UTF-16 pair maps both words to one character", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, "D83D DE00 0041", {0, 0, 1}, {0, 2}, 1},
         {"UTF-16 from a code page", "\x80", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_UTF16, "20AC", {0}, {0}, 1},
-        {"UTF-32 keeps every value", hexBytes("41000000 00001100 42"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32,
-         "00000041 00110000 00000042", {}, {}, 1},
+        {"UTF-32 keeps every value", hexBytes("41000000 00001100 42"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, "00000041 00110000 00000042", {}, {}, 1},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +256,9 @@ TEST_F(LayoutTest, CharChangedPatchesOnlyWhenTheLengthStays)
     };
     for (const CharChangedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        build("a\xC3\xA9" "b", ID_FORMAT_READ_UTF8, c.editFormat);
+        build("a\xC3\xA9"
+              "b",
+              ID_FORMAT_READ_UTF8, c.editFormat);
         std::string bytes = "a" + c.replacement + "b";
         doc.swapBytes(bytes);
         doc.rebuildIndex();
@@ -278,10 +272,14 @@ TEST_F(LayoutTest, CharChangedPatchesOnlyWhenTheLengthStays)
 TEST_F(LayoutTest, AutomaticFormatFollowsTheReadFormat)
 {
     const std::pair<int, int> cases[] = {
-        {ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY},  {ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8},
-        {ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8}, {ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
-        {ID_FORMAT_READ_UTF16BE, ID_FORMAT_EDIT_UTF16},   {ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32},
-        {ID_FORMAT_READ_UTF32BE, ID_FORMAT_EDIT_UTF32},   {ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_EDIT_TEXT},
+        {ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY},
+        {ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8},
+        {ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8},
+        {ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
+        {ID_FORMAT_READ_UTF16BE, ID_FORMAT_EDIT_UTF16},
+        {ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32},
+        {ID_FORMAT_READ_UTF32BE, ID_FORMAT_EDIT_UTF32},
+        {ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_EDIT_TEXT},
     };
     for (const auto& [read, edit] : cases)
         EXPECT_EQ(automaticEditFormat(read, ID_FORMAT_EDIT_TEXT), edit) << read;

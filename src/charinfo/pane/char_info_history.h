@@ -22,7 +22,11 @@ struct HistoryEntry {
 };
 
 /// How a navigation was asked for: by the Back or Forward button, or anything else.
-enum class NavigationOrigin { NewPage, Back, Forward };
+enum class NavigationOrigin {
+    NewPage,
+    Back,
+    Forward
+};
 
 /// The outcome of recording a navigation: `shown` is the entry whose page is shown now;
 /// `left` is the entry that takes the scroll position of the page being replaced, or -1.

@@ -11,7 +11,12 @@
 namespace norvia {
 namespace {
 
-enum class PaneKey { None, Back, Forward, Copy };
+enum class PaneKey {
+    None,
+    Back,
+    Forward,
+    Copy
+};
 
 /// What a key does in the pane when the focus is in `watched`.
 PaneKey paneKeyOf(const QKeyEvent& key, bool inAddressBox, bool inPage)

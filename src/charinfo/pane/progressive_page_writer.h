@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <QTextLength>
 #include <QTimer>

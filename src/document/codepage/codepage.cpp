@@ -195,8 +195,7 @@ std::string CodePage::fromUtf16Text(std::u16string_view text, std::vector<std::s
         UChar32 base = unit;
         const bool compose = impl.kind != CodePageKind::utf8 && number_ != 54936;
         // Combining marks start at U+0300: below that no category lookup is needed.
-        while (compose && nfc && i < text.size() && text[i] >= 0x300 && !U16_IS_SURROGATE(text[i])
-               && (U_GET_GC_MASK(text[i]) & U_GC_M_MASK)) {
+        while (compose && nfc && i < text.size() && text[i] >= 0x300 && !U16_IS_SURROGATE(text[i]) && (U_GET_GC_MASK(text[i]) & U_GC_M_MASK)) {
             const UChar32 composite = unorm2_composePair(nfc, base, text[i]);
             if (composite < 0 || composite > 0xFFFF || !impl.canEncode(static_cast<char16_t>(composite)))
                 break;

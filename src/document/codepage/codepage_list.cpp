@@ -36,15 +36,28 @@ uint32_t numberAfter(std::string_view name, std::string_view prefix)
 }
 
 struct CharsetAlias {
-    std::string_view name;  // normalized
+    std::string_view name; // normalized
     uint32_t number;
 };
 
 constexpr CharsetAlias kAliases[] = {
-    {"SJIS", 932},     {"SHIFTJIS", 932}, {"WINDOWS31J", 932}, {"MS932", 932},  {"GBK", 936},
-    {"GB2312", 936},   {"EUCCN", 936},    {"BIG5", 950},       {"EUCKR", 949},  {"UHC", 949},
-    {"TIS620", 874},   {"GB18030", 54936}, {"EUCJP", 51932},   {"KOI8R", 20866}, {"KOI8U", 21866},
-    {"ISO885913", 28603}, {"ISO885915", 28605},
+    {"SJIS", 932},
+    {"SHIFTJIS", 932},
+    {"WINDOWS31J", 932},
+    {"MS932", 932},
+    {"GBK", 936},
+    {"GB2312", 936},
+    {"EUCCN", 936},
+    {"BIG5", 950},
+    {"EUCKR", 949},
+    {"UHC", 949},
+    {"TIS620", 874},
+    {"GB18030", 54936},
+    {"EUCJP", 51932},
+    {"KOI8R", 20866},
+    {"KOI8U", 21866},
+    {"ISO885913", 28603},
+    {"ISO885915", 28605},
 };
 
 } // namespace

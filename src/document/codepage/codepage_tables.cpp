@@ -93,7 +93,7 @@ void CodePageTables::takeJisRowsFromShiftJis()
     for (int lead = 0xA1; lead <= 0xFE; ++lead) {
         if (!pairs[lead])
             continue;
-        const int row = lead - 0x80;  // 0x21..0x7E
+        const int row = lead - 0x80; // 0x21..0x7E
         const int sjisLead = ((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0);
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const int cell = trail - 0x80;

@@ -12,7 +12,15 @@ namespace norvia {
 namespace {
 
 constexpr std::array<std::string_view, kCharClassCount> kNames = {
-    "malformed", "bidi", "format", "controls", "nonascii", "private", "noncharacter", "unassigned", "surrogate",
+    "malformed",
+    "bidi",
+    "format",
+    "controls",
+    "nonascii",
+    "private",
+    "noncharacter",
+    "unassigned",
+    "surrogate",
 };
 
 /// The index of "Format (Cf)" in the category names of the character database.
@@ -105,12 +113,12 @@ bool CharClassSearch::matches(int index) const
 int CharClassSearch::findFirst(int from, int to) const
 {
     int found = -1;
-    walkCodePoints(doc_, from, to, [](uint32_t c) { return c; }, [&](int index, uint32_t c) {
+    walkCodePoints(
+        doc_, from, to, [](uint32_t c) { return c; }, [&](int index, uint32_t c) {
         if (!matchesCodePoint(index, c))
             return false;
         found = index;
-        return true;
-    });
+        return true; });
     return found;
 }
 

@@ -105,10 +105,12 @@ int DocumentSearch::findText(int from, int to) const
         return false;
     };
     if (matchCase_) {
-        walkCodePoints(doc_, from, scanEnd, [](uint32_t c) { return c; }, feed);
+        walkCodePoints(
+            doc_, from, scanEnd, [](uint32_t c) { return c; }, feed);
     } else {
         const uint32_t* table = bmpFoldTable();
-        walkCodePoints(doc_, from, scanEnd, [table](uint32_t c) { return foldCodePointFast(table, c); }, feed);
+        walkCodePoints(
+            doc_, from, scanEnd, [table](uint32_t c) { return foldCodePointFast(table, c); }, feed);
     }
     return found;
 }
@@ -190,10 +192,12 @@ bool DocumentSearch::matchesRange(int first, int last) const
             return !equal;
         };
         if (matchCase_) {
-            walkCodePoints(doc_, first, last, [](uint32_t c) { return c; }, compare);
+            walkCodePoints(
+                doc_, first, last, [](uint32_t c) { return c; }, compare);
         } else {
             const uint32_t* table = bmpFoldTable();
-            walkCodePoints(doc_, first, last, [table](uint32_t c) { return foldCodePointFast(table, c); }, compare);
+            walkCodePoints(
+                doc_, first, last, [table](uint32_t c) { return foldCodePointFast(table, c); }, compare);
         }
         return equal && k == pattern_.size();
     }

@@ -21,8 +21,7 @@ void CEditHex::formatHexWords()
 void CEditHex::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    if (hexMode && typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F
-        && !acceptsTypedDigit(typed[0].unicode(), true, true)) {
+    if (hexMode && typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F && !acceptsTypedDigit(typed[0].unicode(), true, true)) {
         event->accept();
         return;
     }

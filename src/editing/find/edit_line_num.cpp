@@ -40,8 +40,7 @@ void CEditLineNum::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     // Keys that type a printable character go through the filter; keys without text and
     // control keys (Enter, Escape, Tab, shortcuts) keep their usual meaning.
-    if (typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F
-        && !acceptsTypedDigit(typed[0].unicode(), hexInput, false)) {
+    if (typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F && !acceptsTypedDigit(typed[0].unicode(), hexInput, false)) {
         event->accept();
         return;
     }

@@ -28,9 +28,7 @@ namespace {
 /// The selection of a view and its search origin, as a cancelled command puts them back.
 struct ViewSelection {
     explicit ViewSelection(const CNorviaView& view)
-        : caretChar(view.document().caretChar), anchorChar(view.document().anchorChar),
-          caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()),
-          selStartDigit(view.selStartDigit())
+        : caretChar(view.document().caretChar), anchorChar(view.document().anchorChar), caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()), selStartDigit(view.selStartDigit())
     {
     }
     void restore(CNorviaView& view) const
@@ -70,10 +68,14 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
     };
     runGotoDialog = [](CGotoDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     auto update = [this](CCmdUI& ui) { onUpdateEditFind(ui); };
-    addCommand(ID_EDIT_FIND, [this](int) { onEditFind(); }, update);
-    addCommand(ID_EDIT_REPLACE, [this](int) { onEditReplace(); }, update);
-    addCommand(ID_EDIT_FINDNEXT, [this](int) { onEditFindNext(); }, update);
-    addCommand(ID_EDIT_GOTO, [this](int) { onEditGoTo(); }, [this](CCmdUI& ui) { onUpdateEditGoTo(ui); });
+    addCommand(
+        ID_EDIT_FIND, [this](int) { onEditFind(); }, update);
+    addCommand(
+        ID_EDIT_REPLACE, [this](int) { onEditReplace(); }, update);
+    addCommand(
+        ID_EDIT_FINDNEXT, [this](int) { onEditFindNext(); }, update);
+    addCommand(
+        ID_EDIT_GOTO, [this](int) { onEditGoTo(); }, [this](CCmdUI& ui) { onUpdateEditGoTo(ui); });
 }
 
 QString FindController::searchDoneText() const
@@ -81,7 +83,7 @@ QString FindController::searchDoneText() const
     QString text = QString::fromStdU16String(languageText("DLGFIND_MSG_DONE"));
     if (replacementsMade_ >= 0)
         text += QStringLiteral("\n") +
-            QString::fromStdU16String(languageText("DLGFIND_MSG_REPLACED")).arg(replacementsMade_);
+                QString::fromStdU16String(languageText("DLGFIND_MSG_REPLACED")).arg(replacementsMade_);
     return text;
 }
 

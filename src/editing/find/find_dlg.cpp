@@ -23,9 +23,15 @@ namespace {
 
 /// The names of the character classes, in the order of CharClass.
 constexpr const char* kClassKeys[kCharClassCount] = {
-    "DLGFIND_CLASS_MALFORMED", "DLGFIND_CLASS_BIDI",         "DLGFIND_CLASS_FORMAT",
-    "DLGFIND_CLASS_CONTROLS",  "DLGFIND_CLASS_NONASCII",     "DLGFIND_CLASS_PRIVATE",
-    "DLGFIND_CLASS_NONCHARACTER", "DLGFIND_CLASS_UNASSIGNED", "DLGFIND_CLASS_SURROGATE",
+    "DLGFIND_CLASS_MALFORMED",
+    "DLGFIND_CLASS_BIDI",
+    "DLGFIND_CLASS_FORMAT",
+    "DLGFIND_CLASS_CONTROLS",
+    "DLGFIND_CLASS_NONASCII",
+    "DLGFIND_CLASS_PRIVATE",
+    "DLGFIND_CLASS_NONCHARACTER",
+    "DLGFIND_CLASS_UNASSIGNED",
+    "DLGFIND_CLASS_SURROGATE",
 };
 
 } // namespace
@@ -133,7 +139,9 @@ void CFindDlg::fillFromState()
     const std::u16string replaceText = state_.replaceText;
     const std::vector<uint32_t> findWords = state_.findWords;
     const std::vector<uint32_t> replaceWords = state_.replaceWords;
-    (charClass ? classRadio_ : hex ? hexRadio_ : textRadio_)->setChecked(true);
+    (charClass ? classRadio_ : hex ? hexRadio_
+                                   : textRadio_)
+        ->setChecked(true);
     findEdit_->setVisible(!charClass);
     classList_->setVisible(charClass);
     findLabel_->setBuddy(charClass ? static_cast<QWidget*>(classList_) : findEdit_);
@@ -155,7 +163,7 @@ void CFindDlg::fillFromState()
 
 void CFindDlg::onTypeClicked()
 {
-    state_.findType = classRadio_->isChecked() ? FindCharClass
+    state_.findType = classRadio_->isChecked()  ? FindCharClass
                       : textRadio_->isChecked() ? FindTextString
                                                 : FindHexWords;
     fillFromState();

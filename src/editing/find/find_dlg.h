@@ -20,7 +20,10 @@ struct FindState;
 class CFindDlg : public QDialog {
     Q_OBJECT
 public:
-    enum Variant { FindVariant, ReplaceVariant };
+    enum Variant {
+        FindVariant,
+        ReplaceVariant
+    };
 
     CFindDlg(FindController& owner, Variant variant, QWidget* parent = nullptr);
 

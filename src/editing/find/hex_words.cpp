@@ -11,9 +11,12 @@ namespace {
 
 int hexDigitValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
     return -1;
 }
 
@@ -38,8 +41,7 @@ Magnitude readMagnitude(std::u16string_view text, int base, uint64_t limit)
         ++i;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         m.negative = text[i++] == u'-';
-    if (base == 16 && i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
-        && hexDigitValue(text[i + 2]) >= 0)
+    if (base == 16 && i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') && hexDigitValue(text[i + 2]) >= 0)
         i += 2;
     for (; i < text.size(); ++i) {
         const int d = hexDigitValue(text[i]);
@@ -85,7 +87,8 @@ std::u16string formatHexWordText(const std::vector<uint32_t>& words)
     uint32_t largest = 0;
     for (uint32_t w : words)
         largest = std::max(largest, w);
-    const int digits = largest < 0x100 ? 2 : largest < 0x10000 ? 4 : 8;
+    const int digits = largest < 0x100 ? 2 : largest < 0x10000 ? 4
+                                                               : 8;
     static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     std::u16string out;
     out.reserve(words.size() * static_cast<std::size_t>(digits + 1));
