@@ -253,18 +253,28 @@ void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const co
     restartFrom(0);
 }
 
-bool CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength,
-                      std::size_t newLength)
+CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength,
+                                  std::size_t newLength)
 {
     const bool sameLength = oldLength == newLength;
+    const int64_t oldCount = count_;
     if (width_ > 0) {
         byteCount_ = static_cast<int64_t>(size);
         count_ = (byteCount_ + width_ - 1) / width_;
-        return !sameLength;
+        // Characters after the change keep their bytes only when the length moved by whole
+        // characters.
+        const auto first = static_cast<int64_t>(offset) / width_;
+        const auto endOf = [this](std::size_t end, int64_t count) {
+            return std::min<int64_t>((static_cast<int64_t>(end) + width_ - 1) / width_, count);
+        };
+        const bool aligned = (static_cast<int64_t>(newLength) - static_cast<int64_t>(oldLength)) % width_ == 0;
+        const int64_t oldEnd = aligned ? endOf(offset + oldLength, oldCount) : oldCount;
+        const int64_t newEnd = aligned ? endOf(offset + newLength, count_) : count_;
+        return {!sameLength, first, std::max<int64_t>(oldEnd - first, 0), std::max<int64_t>(newEnd - first, 0)};
     }
     if (chunks_.empty()) {
         rebuild(p, size, format_, codePage_);
-        return true;
+        return {true, 0, oldCount, count_};
     }
     // Characters that start at least kMaxCutLookahead bytes before the change read none of
     // it: cutting again from the start of the chunk that holds that byte gives them back.
@@ -291,9 +301,14 @@ bool CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, st
                                   recut, resyncFrom);
     const std::size_t last = inStep ? resyncChunk : chunks_.size();
 
-    const bool cutChanged = !sameLength || !sameCut(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
-                                                    chunks_.begin() + static_cast<std::ptrdiff_t>(last), recut);
-    if (!sameLength || cutChanged) {
+    Patch result;
+    result.firstChar = charStart_[first];
+    result.oldChars = (last < chunks_.size() ? charStart_[last] : oldCount) - result.firstChar;
+    for (const Chunk& chunk : recut)
+        result.newChars += chunk.chars;
+    result.cutChanged = !sameLength || !sameCut(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                chunks_.begin() + static_cast<std::ptrdiff_t>(last), recut);
+    if (!sameLength || result.cutChanged) {
         const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first);
         const std::size_t common = std::min(recut.size(), last - first);
         std::move(recut.begin(), recut.begin() + static_cast<std::ptrdiff_t>(common), at);
@@ -304,7 +319,7 @@ bool CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, st
             chunks_.erase(at + static_cast<std::ptrdiff_t>(common), chunks_.begin() + static_cast<std::ptrdiff_t>(last));
         restartFrom(first);
     }
-    return cutChanged;
+    return result;
 }
 
 bool CharIndex::sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector<Chunk>::const_iterator oldEnd,

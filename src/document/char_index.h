@@ -37,12 +37,24 @@ public:
     /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
     void rebuild(const uint8_t* p, std::size_t size, int effectiveFormat, const codepage::CodePage* codePage);
 
+    /// What patch() cut again.
+    struct Patch {
+        /// The characters were cut anew beyond the changed bytes: always after a change of
+        /// length; after a same-length change, when a character start or a literal state
+        /// anywhere in the re-cut part moved.
+        bool cutChanged = false;
+        /// Characters [firstChar, firstChar + oldChars) of the old cut became
+        /// [firstChar, firstChar + newChars) of the new one; every character after them is
+        /// the same bytes with the same literal state, moved by the change of length.
+        int64_t firstChar = 0;
+        int64_t oldChars = 0;
+        int64_t newChars = 0;
+    };
+
     /// Brings the index in step with the stream p[0..size) after the `oldLength` bytes at
     /// `offset` of the stream it was built for were replaced by `newLength` bytes, cutting
-    /// again only around the change. Returns whether the characters were cut anew beyond the
-    /// changed bytes: always after a change of length; after a same-length change, when a
-    /// character start or a literal state anywhere in the re-cut part moved.
-    bool patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
+    /// again only around the change.
+    Patch patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);

@@ -113,7 +113,12 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
     bytes_.replace(offset, oldLength, newBytes);
-    change.cutChanged = index_.patch(bytePtr(bytes_), bytes_.size(), offset, oldLength, newBytes.size());
+    const CharIndex::Patch patch = index_.patch(bytePtr(bytes_), bytes_.size(), offset, oldLength, newBytes.size());
+    change.cutChanged = patch.cutChanged;
+    change.firstChar = patch.firstChar;
+    change.oldChars = patch.oldChars;
+    change.newChars = patch.newChars;
+    change.serial = ++changeSerial_;
     contentVersion_ = ++lastVersion_;
     return lastChange_ = change;
 }
@@ -183,6 +188,7 @@ void CNorviaDoc::swapBytes(std::string& other)
         keepInJournal(0, bytes_.size(), other.size());
     bytes_.swap(other);
     lastChange_ = ByteChange{true, true};
+    ++changeSerial_;
 }
 
 // ---- taking back a command that failed ----
@@ -241,6 +247,7 @@ void CNorviaDoc::SetModifiedFlag(bool modified)
 
 void CNorviaDoc::setCodePage(uint32_t codePage)
 {
+    ++changeSerial_;
     codePage_ = codePage;
     codePageTables_ = codepage::CodePage::get(codePage);
 }
@@ -263,6 +270,7 @@ void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
     if (!isReadFormat(format))
         format = ID_FORMAT_READ_AUTOMATIC;
     readFormat_ = format;
+    ++changeSerial_;
     if (format == ID_FORMAT_READ_AUTOMATIC) {
         effectiveReadFormat_ = detectSignature(bytePtr(bytes_), bytes_.size());
         if (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE)
@@ -279,6 +287,7 @@ void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
 
 void CNorviaDoc::rebuildIndex()
 {
+    ++changeSerial_;
     index_.rebuild(bytePtr(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_);
 }
 

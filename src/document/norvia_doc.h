@@ -40,6 +40,14 @@ struct ByteChange {
     /// length, and after a same-length change that regrouped its neighbours (a lone lead byte
     /// joining the next byte, a quote opening a literal).
     bool cutChanged = false;
+    /// Characters [firstChar, firstChar + oldChars) before the change became
+    /// [firstChar, firstChar + newChars) after it; every later character is the same bytes
+    /// read the same way, moved. Views patch their tables over this range.
+    int64_t firstChar = 0;
+    int64_t oldChars = 0;
+    int64_t newChars = 0;
+    /// The document's change serial after this change (0: nothing changed).
+    uint64_t serial = 0;
 };
 
 /// Asks the user for a code page (the code page dialog). Returns the chosen code page, or
@@ -107,6 +115,11 @@ public:
     ByteChange changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes);
     /// What the most recent change of the bytes did.
     const ByteChange& lastChange() const { return lastChange_; }
+    /// A number that moves on with every change of the bytes, of how they are read and of
+    /// the index. Tables derived from the document at serial s are in step with it again
+    /// after patching them by lastChange() when its serial is s + 1; at any other serial they
+    /// must be derived anew.
+    uint64_t changeSerial() const { return changeSerial_; }
 
     bool putCodePoint(uint32_t codePoint, int index, bool insert);
     void deleteChar(int index);
@@ -218,6 +231,7 @@ private:
     std::string bytes_;
     CharIndex index_;
     ByteChange lastChange_;
+    uint64_t changeSerial_ = 1;
     /// A change kept for rollBackJournal(): the bytes at `offset` that `newLength` bytes replaced.
     struct JournalEntry {
         std::size_t offset;

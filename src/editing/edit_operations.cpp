@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <QMessageBox>
 
@@ -158,16 +159,16 @@ bool EditOperations::utf8GridStale() const
 
 void EditOperations::replaceSelectionWithUtf8Bytes(std::string units, bool quiet, bool caretOnLast)
 {
-    replaceSelectionWithRun(std::move(units), view_.tables().utf8Bytes, quiet, caretOnLast);
+    replaceSelectionWithRun(std::move(units), std::as_const(view_).tables().utf8Bytes, quiet, caretOnLast);
 }
 
 void EditOperations::replaceSelectionWithUtf16Units(std::u16string units, bool quiet, bool caretOnLast)
 {
-    replaceSelectionWithRun(std::move(units), view_.tables().utf16Text, quiet, caretOnLast);
+    replaceSelectionWithRun(std::move(units), std::as_const(view_).tables().utf16Text, quiet, caretOnLast);
 }
 
 template <typename Units>
-void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool quiet, bool caretOnLast)
+void EditOperations::replaceSelectionWithRun(Units units, const Units& buffer, bool quiet, bool caretOnLast)
 {
     constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
     CNorviaDoc& d = doc();
@@ -218,7 +219,8 @@ void EditOperations::replaceSelectionWithRun(Units units, Units& buffer, bool qu
         // The view keeps the bytes as they were given, not as the document re-encodes them.
         const int spanStart = t.charToUnits(start).first;
         const int spanEnd = t.charToUnits(end).first;
-        buffer.replace(static_cast<std::size_t>(spanStart), static_cast<std::size_t>(spanEnd - spanStart), units);
+        view_.editableTables().utf8Bytes.replace(static_cast<std::size_t>(spanStart),
+                                                 static_cast<std::size_t>(spanEnd - spanStart), units);
         view_.rebuildUtf8Maps();
         // A read format that wrote the units as another number of characters (a code page
         // that cuts byte by byte) leaves the grid nothing to keep: it is laid out again.

@@ -81,7 +81,7 @@ private:
     void refuseTooLarge();
     /// The UTF-8 and UTF-16 replacements: `buffer` is the view's units of the format.
     template <typename Units>
-    void replaceSelectionWithRun(Units units, Units& buffer, bool quiet, bool caretOnLast);
+    void replaceSelectionWithRun(Units units, const Units& buffer, bool quiet, bool caretOnLast);
 
     void editBinaryUnit(uint32_t value, UnitEditMode mode);
     void editUtf32Unit(uint32_t value, UnitEditMode mode);

@@ -64,11 +64,10 @@ int decodedEnd(const std::u16string& buffer, int from, int to)
 
 void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
 {
-    ViewLayout& t = view_.tables();
     switch (view_.editFormat()) {
     case ID_FORMAT_EDIT_BINARY: editBinaryUnit(value, mode); break;
-    case ID_FORMAT_EDIT_UTF8: editRunUnit(t.utf8Bytes, value, mode); break;
-    case ID_FORMAT_EDIT_UTF16: editRunUnit(t.utf16Text, value, mode); break;
+    case ID_FORMAT_EDIT_UTF8: editRunUnit(view_.editableTables().utf8Bytes, value, mode); break;
+    case ID_FORMAT_EDIT_UTF16: editRunUnit(view_.editableTables().utf16Text, value, mode); break;
     case ID_FORMAT_EDIT_UTF32: editUtf32Unit(value, mode); break;
     default: break;
     }
@@ -128,7 +127,7 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
 void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
 {
     CNorviaDoc& d = doc();
-    auto& units = view_.tables().utf32Chars;
+    auto& units = view_.editableTables().utf32Chars;
     const int at = d.caretChar;
     const int digit = view_.caretDigit();
     if (mode == OverwriteDigit) {

@@ -84,6 +84,31 @@ public:
             grow();
         buffer_.data[static_cast<std::size_t>(size_++)] = value;
     }
+    /// Entries [pos, pos + oldCount) become values[0..count); every entry after them moves by
+    /// `shift`. An identity table stays one when the new entries keep it the identity.
+    void splice(int pos, int oldCount, const int32_t* values, int count, int shift)
+    {
+        const int tail = size_ - pos - oldCount;
+        const int newSize = size_ - oldCount + count;
+        if (identity_) {
+            bool stays = shift == count - oldCount;
+            for (int k = 0; stays && k < count; ++k)
+                stays = values[k] == pos + k;
+            if (stays) {
+                size_ = newSize;
+                return;
+            }
+        }
+        reserve(newSize);
+        int32_t* d = buffer_.data.get();
+        std::memmove(d + pos + count, d + pos + oldCount, static_cast<std::size_t>(tail) * sizeof(int32_t));
+        if (count > 0)
+            std::memcpy(d + pos, values, static_cast<std::size_t>(count) * sizeof(int32_t));
+        if (shift != 0)
+            for (int i = pos + count; i < newSize; ++i)
+                d[i] += shift;
+        size_ = newSize;
+    }
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
     bool isIdentity() const { return identity_; }
@@ -91,6 +116,26 @@ public:
     std::size_t memoryBytes() const { return buffer_.capacity * sizeof(int32_t); }
 
 private:
+    /// Makes the table a real one with room for at least n entries, keeping its entries.
+    void reserve(int n)
+    {
+        if (identity_) {
+            const auto room = static_cast<std::size_t>(std::max(n, size_));
+            IndexBuffer table = IndexBuffer::make(room + room / 64 + 64);
+            for (int i = 0; i < size_; ++i)
+                table.data[static_cast<std::size_t>(i)] = i;
+            buffer_ = std::move(table);
+            identity_ = false;
+            return;
+        }
+        if (static_cast<std::size_t>(n) <= buffer_.capacity)
+            return;
+        const auto room = static_cast<std::size_t>(n);
+        IndexBuffer bigger = IndexBuffer::make(room + room / 64 + 64);
+        if (size_ > 0)
+            std::memcpy(bigger.data.get(), buffer_.data.get(), static_cast<std::size_t>(size_) * sizeof(int32_t));
+        buffer_ = std::move(bigger);
+    }
     /// Doubles the room, keeping the entries written so far.
     void grow()
     {

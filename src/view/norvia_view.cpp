@@ -108,10 +108,25 @@ void CNorviaView::layout()
     doc_.anchorChar = doc_.caretChar;
     if (isTextFormat(editFormat_))
         focusColumn_ = 0;
-    tables_.build(doc_, editFormat_, &env_.metrics);
+    if (!patchTables())
+        tables_.build(doc_, editFormat_, &env_.metrics);
+    laidOutSerial_ = doc_.changeSerial();
     measuredFontGeneration_ = env_.metrics.fontGeneration();
     updateScrollSizes();
     viewport()->update();
+}
+
+bool CNorviaView::tablesInStep() const
+{
+    return laidOutSerial_ != 0 && laidOutSerial_ == doc_.changeSerial();
+}
+
+bool CNorviaView::patchTables()
+{
+    const ByteChange& change = doc_.lastChange();
+    return laidOutSerial_ != 0 && change.serial == doc_.changeSerial() && change.serial == laidOutSerial_ + 1 &&
+           tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
+           measuredFontGeneration_ == env_.metrics.fontGeneration() && tables_.patch(change, &env_.metrics);
 }
 
 void CNorviaView::updateScrollSizes()
@@ -169,15 +184,20 @@ void CNorviaView::updateScrollSizes()
 
 void CNorviaView::rebuildUtf8Maps()
 {
-    tables_.rebuildUtf8Maps();
+    editableTables().rebuildUtf8Maps();
 }
 
 void CNorviaView::charChanged(int charIndex)
 {
-    if (tables_.charChanged(charIndex))
+    // Patched in place, the tables are in step with the change when they were before it.
+    const bool inStep = laidOutSerial_ != 0 && laidOutSerial_ + 1 == doc_.changeSerial() &&
+                        doc_.lastChange().serial == doc_.changeSerial();
+    if (tables_.charChanged(charIndex)) {
+        laidOutSerial_ = inStep ? doc_.changeSerial() : 0;
         viewport()->update();
-    else
+    } else {
         layout();
+    }
 }
 
 void CNorviaView::resizeEvent(QResizeEvent* event)

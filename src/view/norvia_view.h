@@ -74,8 +74,17 @@ public:
     UnitSpan lineOfChar(int ch) const { return tables_.lineOfChar(ch); }
     std::pair<int, int> unitEdges(int unit) const { return tables_.unitEdges(unit); }
     const ViewLayout& tables() const { return tables_; }
-    /// The editing code changes utf8Bytes directly and then calls rebuildUtf8Maps().
-    ViewLayout& tables() { return tables_; }
+    /// The tables for the editing code to change directly (the units of the grids, then
+    /// rebuildUtf8Maps()): they keep the units as given, so the next layout derives them anew
+    /// instead of patching them.
+    ViewLayout& editableTables()
+    {
+        laidOutSerial_ = 0;
+        return tables_;
+    }
+    /// Whether the tables are those of the document as it is now (false after the editing
+    /// code changed them directly, until the next layout).
+    bool tablesInStep() const;
 
     // ---- caret, selection, scrolling ----
     HitResult hitTest(QPoint point, bool clamp) const;
@@ -181,10 +190,15 @@ private:
     void repaintAll();
     /// Scrolls so that the top-left corner is at `pos` (clamped to the scroll range).
     void scrollTo(QPoint pos);
+    /// Brings the tables in step with the document by its last change when they were in step
+    /// before it; false when they must be built anew.
+    bool patchTables();
 
     CNorviaDoc& doc_;
     ViewEnvironment& env_;
     ViewLayout tables_;
+    /// The document's change serial the tables are in step with (0: none, build them anew).
+    uint64_t laidOutSerial_ = 0;
     int chosenEditFormat_ = ID_FORMAT_EDIT_AUTOMATIC;
     int editFormat_ = ID_FORMAT_EDIT_UTF8;
     int caretDigit_ = 0;

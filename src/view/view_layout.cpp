@@ -12,7 +12,10 @@ namespace norvia {
 
 namespace {
 
-/// Appends a code point as UTF-16 units (U+FFFD above U+10FFFF); returns the unit count.
+int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
+
+} // namespace
+
 int appendUtf16Units(uint32_t c, std::u16string& out)
 {
     if (c <= 0xFFFF) {
@@ -27,10 +30,6 @@ int appendUtf16Units(uint32_t c, std::u16string& out)
     out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
     return 2;
 }
-
-int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
-
-} // namespace
 
 int viewUtf8Length(uint32_t c)
 {
@@ -68,6 +67,7 @@ void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
     spareUnitToChar_ = unitToChar.release();
     spareCharToUnit_ = charToUnit.release();
     maxUtf8Length = 1;
+    utf8Lengths_ = {};
 
     switch (format) {
     case ID_FORMAT_EDIT_BINARY:
@@ -117,6 +117,7 @@ void ViewLayout::buildUtf8()
             for (int k = 0; k < length; ++k)
                 unitToChar.push_back(i);
             maxUtf8Length = std::max(maxUtf8Length, length);
+            ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
         }
         return;
     }
@@ -129,6 +130,7 @@ void ViewLayout::buildUtf8()
         for (int k = 0; k < length; ++k)
             unitToChar.push_back(i);
         maxUtf8Length = std::max(maxUtf8Length, length);
+        ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
     }
 }
 
@@ -154,14 +156,23 @@ void ViewLayout::buildLines()
     while (start <= length) {
         lineStarts.push_back(start);
         const auto lf = utf16Text.find(u'\n', static_cast<std::size_t>(start));
-        if (lf == std::u16string::npos) {
-            longestLine = std::max(longestLine, length - start + 1);
+        if (lf == std::u16string::npos)
             break;
-        }
-        const int next = static_cast<int>(lf) + 1;
-        longestLine = std::max(longestLine, next - start);
-        start = next;
+        start = static_cast<int>(lf) + 1;
     }
+    recountLongestLine();
+}
+
+// A line counts its units and its line break; the last line counts one more, for the caret
+// after its end.
+void ViewLayout::recountLongestLine()
+{
+    longestLine = 1;
+    const std::size_t lines = lineStarts.size();
+    for (std::size_t line = 0; line + 1 < lines; ++line)
+        longestLine = std::max(longestLine, lineStarts[line + 1] - lineStarts[line]);
+    if (lines > 0)
+        longestLine = std::max(longestLine, static_cast<int>(utf16Text.size()) - lineStarts[lines - 1] + 1);
 }
 
 void ViewLayout::flowGrid(int width, int charWidth)
@@ -191,6 +202,7 @@ void ViewLayout::rebuildUtf8Maps()
     unitToChar.clear();
     charToUnit.clear();
     maxUtf8Length = 1;
+    utf8Lengths_ = {};
     const auto* p = reinterpret_cast<const uint8_t*>(utf8Bytes.data());
     const int size = static_cast<int>(utf8Bytes.size());
     int ch = 0;
@@ -206,6 +218,7 @@ void ViewLayout::rebuildUtf8Maps()
             ++i;
         }
         maxUtf8Length = std::max(maxUtf8Length, group);
+        ++utf8Lengths_[static_cast<std::size_t>(std::min(group, 6))];
     }
     if (columns > 0)
         rows = (charToUnit.size() + columns - 1) / columns;

@@ -5,6 +5,7 @@
 // measured unit edges of the text formats, and the grid of the byte formats. Qt-free: the
 // text widths come through TextMeasurer.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 namespace norvia {
 
 class CNorviaDoc;
+struct ByteChange;
 
 /// Widths in pixels of the editor font.
 class TextMeasurer {
@@ -36,6 +38,12 @@ public:
     /// with `measurer`, which may be null for the other formats. Leaves `columns` and `rows`
     /// of the byte formats to flowGrid().
     void build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer);
+
+    /// Brings the tables, last built or patched for the document as it was before `change`,
+    /// in step with it: the units, maps, lines and edges of the changed characters are made
+    /// anew, the rest moves. The result equals build(). Returns false, changing nothing, when
+    /// the tables do not fit the change; the caller builds them then.
+    bool patch(const ByteChange& change, const TextMeasurer* measurer);
 
     /// Text: measures the edges of every unit again (after the editor font changed).
     void remeasureText(const TextMeasurer& measurer);
@@ -100,14 +108,32 @@ private:
     template <typename UnitsOf>
     void buildMaps(int chars, int units, UnitsOf unitsOf);
     void buildLines();
+    /// longestLine from the line table.
+    void recountLongestLine();
     void measureLines(const TextMeasurer& measurer);
+    /// Appends the right edges of the units of lines [firstLine, endLine) to `out`.
+    void measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine, std::vector<int32_t>& out) const;
+    // view_layout_patch.cpp: patch() for the formats of UTF-16 units, of UTF-8 units and of
+    // UTF-32 values; the line table and edges after units [u0, u0 + oldUnits) became
+    // newUnits units.
+    bool patchUtf16(int64_t firstChar, int64_t oldChars, int64_t newChars, const TextMeasurer* measurer);
+    bool patchUtf8(int64_t firstChar, int64_t oldChars, int64_t newChars);
+    bool patchUtf32(int64_t firstChar, int64_t oldChars, int64_t newChars);
+    void patchLines(int u0, int oldUnits, int newUnits, const TextMeasurer* measurer);
     void recountGridRows();
     bool startsWithByteOrderMark() const;
 
     const CNorviaDoc* doc_ = nullptr;
+    /// UTF-8: how many characters have 1..6 units (entry 0 unused), so that maxUtf8Length
+    /// follows a patch without a pass over every character.
+    std::array<int64_t, 7> utf8Lengths_{};
     IndexBuffer spareUnitToChar_;
     IndexBuffer spareCharToUnit_;
 };
+
+/// Appends a code point as the view's UTF-16 units (U+FFFD above U+10FFFF); returns the unit
+/// count.
+int appendUtf16Units(uint32_t codePoint, std::u16string& out);
 
 /// Length of the UTF-8 form of a code point as the view encodes it (1..6; 3 for values with
 /// the top bit set, which become EF BF BD).

@@ -61,14 +61,18 @@ bool ViewLayout::buildUtf8FromBytes()
             return 0;
         const int length = utf8CharLength(p + u, static_cast<std::size_t>(size - u));
         longest = std::max(longest, length);
+        ++utf8Lengths_[static_cast<std::size_t>(length)];
         offset = u + length;
         return length;
     });
     if (n != size && offset != size) {
         unitToChar.clear();
         charToUnit.clear();
+        utf8Lengths_ = {};
         return false;
     }
+    if (n == size)
+        utf8Lengths_[1] = n;
     reserveWithRoom(utf8Bytes, doc.bytes().size());
     utf8Bytes.assign(doc.bytes());
     maxUtf8Length = n == size ? 1 : longest;
@@ -122,6 +126,13 @@ bool ViewLayout::buildUtf16FromBytes()
         }
         const int length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
         const uint32_t c = decodeUtf8(p + offset, static_cast<std::size_t>(length));
+        if (isHighSurrogate(c)) {
+            // Surrogates written as UTF-8 are characters of one unit each; a high one before a
+            // low one would look like a pair to the maps built below, so the general way lays
+            // out such text.
+            utf16Text.clear();
+            return false;
+        }
         if (c <= 0xFFFF) {
             utf16Text.push_back(static_cast<char16_t>(c));
         } else if (c > 0x10FFFF) {

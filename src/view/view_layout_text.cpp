@@ -22,18 +22,24 @@ void ViewLayout::remeasureText(const TextMeasurer& measurer)
 
 void ViewLayout::measureLines(const TextMeasurer& measurer)
 {
+    reserveWithRoom(unitRightEdges, utf16Text.size());
+    measureLineRange(measurer, 0, lineCount(), unitRightEdges);
+}
+
+void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine,
+                                  std::vector<int32_t>& out) const
+{
     const int length = static_cast<int>(utf16Text.size());
     const int tabWidth = 8 * measurer.charWidth();
-    reserveWithRoom(unitRightEdges, static_cast<std::size_t>(length));
     // Most units are ASCII: their advances are asked for once per measuring pass.
     int asciiAdvance[128];
     for (int c = 0; c < 128; ++c)
         asciiAdvance[c] = c == '\t' ? 0 : measurer.unitAdvance(static_cast<char16_t>(c));
-    for (int line = 0; line < lineCount(); ++line) {
+    for (int line = firstLine; line < endLine; ++line) {
         int i = lineStarts[static_cast<std::size_t>(line)];
         const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
         if (line == 0 && startsWithByteOrderMark()) {
-            unitRightEdges.push_back(0);
+            out.push_back(0);
             ++i;
         }
         int x = 0;
@@ -42,13 +48,13 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
             if (u == u'\t') {
                 x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
             } else if (isHighSurrogate(u) && i + 1 < end && isLowSurrogate(utf16Text[static_cast<std::size_t>(i) + 1])) {
-                unitRightEdges.push_back(x);
+                out.push_back(x);
                 ++i;
                 x += measurer.pairAdvance(u, utf16Text[static_cast<std::size_t>(i)]);
             } else {
                 x += u < 128 ? asciiAdvance[u] : measurer.unitAdvance(u);
             }
-            unitRightEdges.push_back(x);
+            out.push_back(x);
         }
     }
 }

@@ -82,6 +82,25 @@ void expectSameIndex(const CNorviaDoc& patched, const CNorviaDoc& fresh, const C
     }
 }
 
+/// The characters before the range a change names are the old ones, and those after it are
+/// the old ones moved by the change of length.
+void expectOnlyNamedCharactersChanged(const Cut& before, const Cut& after, const ByteChange& change, int delta,
+                                      const std::string& context)
+{
+    const auto first = static_cast<std::size_t>(change.firstChar);
+    ASSERT_LE(first + static_cast<std::size_t>(change.oldChars), before.size()) << context;
+    ASSERT_EQ(after.size() - static_cast<std::size_t>(change.newChars), before.size() - static_cast<std::size_t>(change.oldChars)) << context;
+    for (std::size_t i = 0; i < first; ++i)
+        ASSERT_EQ(after[i], before[i]) << context << " character " << i;
+    const std::size_t oldTail = first + static_cast<std::size_t>(change.oldChars);
+    const std::size_t newTail = first + static_cast<std::size_t>(change.newChars);
+    for (std::size_t k = 0; oldTail + k < before.size(); ++k) {
+        auto moved = before[oldTail + k];
+        std::get<0>(moved) += delta;
+        ASSERT_EQ(after[newTail + k], moved) << context << " character " << newTail + k;
+    }
+}
+
 TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
 {
     std::mt19937 rng(1313);
@@ -123,6 +142,7 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
                 EXPECT_EQ(change.cutChanged, after != before) << context;
             else
                 EXPECT_TRUE(change.cutChanged) << context;
+            ASSERT_NO_FATAL_FAILURE(expectOnlyNamedCharactersChanged(before, after, change, newLength - oldLength, context));
             before = std::move(after);
         }
     }

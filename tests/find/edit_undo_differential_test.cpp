@@ -112,6 +112,34 @@ protected:
         }
     }
 
+    /// The view's tables, patched step by step, are those of a fresh layout. Tables that the
+    /// editing code changed directly keep the units as typed and are laid out anew at the
+    /// next change instead.
+    void expectFreshLayout(const std::string& context)
+    {
+        if (!view->tablesInStep())
+            return;
+        ++layoutsCompared;
+        ViewLayout fresh;
+        fresh.build(doc, view->editFormat(), &env.metrics);
+        const ViewLayout& t = view->tables();
+        ASSERT_EQ(t.utf8Bytes, fresh.utf8Bytes) << context;
+        ASSERT_TRUE(t.utf16Text == fresh.utf16Text) << context;
+        ASSERT_EQ(t.utf32Chars, fresh.utf32Chars) << context;
+        ASSERT_EQ(t.lineStarts, fresh.lineStarts) << context;
+        ASSERT_EQ(t.unitRightEdges, fresh.unitRightEdges) << context;
+        ASSERT_EQ(t.longestLine, fresh.longestLine) << context;
+        ASSERT_EQ(t.maxUtf8Length, fresh.maxUtf8Length) << context;
+        ASSERT_EQ(t.charToUnit.size(), fresh.charToUnit.size()) << context;
+        for (int i = 0; i < fresh.charToUnit.size(); ++i)
+            ASSERT_EQ(t.charToUnit[i], fresh.charToUnit[i]) << context << " character " << i;
+        ASSERT_EQ(t.unitToChar.size(), fresh.unitToChar.size()) << context;
+        for (int i = 0; i < fresh.unitToChar.size(); ++i)
+            ASSERT_EQ(t.unitToChar[i], fresh.unitToChar[i]) << context << " unit " << i;
+    }
+
+    int layoutsCompared = 0;
+
     void randomSelection(std::mt19937& rng)
     {
         std::uniform_int_distribution<int> position(0, doc.charCount());
@@ -218,6 +246,7 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
                                                 test::toHex(start) + " step " + std::to_string(step);
                     randomStep(rng);
                     expectFreshCut(context);
+                    expectFreshLayout(context);
                     const std::string end = doc.bytes();
                     const bool endModified = doc.IsModified();
                     int undone = 0;
@@ -226,17 +255,21 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
                     ASSERT_EQ(test::toHex(doc.bytes()), test::toHex(start)) << context;
                     ASSERT_FALSE(doc.IsModified()) << context;
                     expectFreshCut(context + " undone");
+                    expectFreshLayout(context + " undone");
                     for (int i = 0; i < undone; ++i)
                         doc.undoStack.redo();
                     ASSERT_EQ(test::toHex(doc.bytes()), test::toHex(end)) << context;
                     ASSERT_EQ(doc.IsModified(), endModified) << context;
                     expectFreshCut(context + " redone");
+                    expectFreshLayout(context + " redone");
                     if (HasFatalFailure())
                         return;
                 }
             }
         }
     }
+    // Most steps leave the tables in step with the document, patched or laid out anew.
+    EXPECT_GT(layoutsCompared, steps);
     RecordProperty("steps", static_cast<int>(steps));
     std::printf("%lld random steps without a difference\n", steps);
 }

@@ -8,22 +8,16 @@
 #include "../document/test_bytes.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "fake_measurer.h"
 #include "view/edit_format.h"
 #include "view/view_layout.h"
 
 namespace norvia {
 namespace {
 
+using test::FakeMeasurer;
 using test::hexBytes;
 using test::toHex;
-
-/// Every unit 10 pixels wide except U+00E9 (7) and a surrogate pair (20).
-class FakeMeasurer : public TextMeasurer {
-public:
-    int charWidth() const override { return 10; }
-    int unitAdvance(char16_t unit) const override { return unit == u'\u00E9' ? 7 : 10; }
-    int pairAdvance(char16_t, char16_t) const override { return 20; }
-};
 
 class LayoutTest : public testing::Test {
 protected:

@@ -1,0 +1,193 @@
+// The unit tables after one change of the document's bytes, without laying out the rest.
+//
+// The document names the characters it cut anew: [first, first + oldChars) became
+// [first, first + newChars), and every character after them is the same bytes read the same
+// way. Their units are made as build() makes them and put in place of the old ones; the
+// entries of the maps after them move by the change in units and in characters. The text
+// formats find again the line starts among the new units and measure again the lines that
+// hold them.
+
+#include "view/view_layout.h"
+
+#include <algorithm>
+
+#include "document/norvia_doc.h"
+#include "document/read_formats.h"
+#include "view/edit_format.h"
+
+namespace norvia {
+
+namespace {
+
+/// Elements [pos, pos + oldCount) of `target` become `values`.
+template <typename Container, typename Values>
+void replaceRange(Container& target, std::size_t pos, std::size_t oldCount, const Values& values)
+{
+    const std::size_t common = std::min(oldCount, values.size());
+    const auto at = target.begin() + static_cast<std::ptrdiff_t>(pos);
+    std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(common), at);
+    if (values.size() > common)
+        target.insert(at + static_cast<std::ptrdiff_t>(common), values.begin() + static_cast<std::ptrdiff_t>(common), values.end());
+    else
+        target.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(oldCount));
+}
+
+/// Length of line `line` of a table of line starts over `length` units, as longestLine counts
+/// it (the last line one more).
+int lineLength(const std::vector<int32_t>& starts, std::size_t line, int length)
+{
+    return line + 1 < starts.size() ? starts[line + 1] - starts[line] : length - starts[line] + 1;
+}
+
+/// First unit and unit count of characters [first, first + count) in a map of `chars`
+/// characters to units over `units` units.
+std::pair<int, int> unitRange(const IndexTable& charToUnit, int first, int count, int units)
+{
+    const int chars = charToUnit.size();
+    const int u0 = first < chars ? charToUnit[first] : units;
+    const int u1 = first + count < chars ? charToUnit[first + count] : units;
+    return {u0, u1 - u0};
+}
+
+} // namespace
+
+bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer)
+{
+    if (!doc_ || !change.applied || change.serial == 0)
+        return false;
+    const int64_t chars = doc_->charCount();
+    const int64_t first = change.firstChar;
+    if (first < 0 || change.oldChars < 0 || change.newChars < 0 || first + change.newChars > chars)
+        return false;
+    switch (editFormat) {
+    case ID_FORMAT_EDIT_BINARY: return true;
+    case ID_FORMAT_EDIT_UTF8: return patchUtf8(first, change.oldChars, change.newChars);
+    case ID_FORMAT_EDIT_UTF32: return patchUtf32(first, change.oldChars, change.newChars);
+    default: return patchUtf16(first, change.oldChars, change.newChars, measurer);
+    }
+}
+
+bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars, const TextMeasurer* measurer)
+{
+    const int oldCount = charToUnit.size();
+    const bool edges = editFormat == ID_FORMAT_EDIT_TEXT;
+    if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount() ||
+        (edges && (!measurer || unitRightEdges.size() != utf16Text.size())))
+        return false;
+    const int c0 = static_cast<int>(first);
+    const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf16Text.size()));
+    std::u16string units;
+    std::vector<int32_t> toUnit;
+    std::vector<int32_t> toChar;
+    toUnit.reserve(static_cast<std::size_t>(newChars));
+    for (int i = c0; i < c0 + newChars; ++i) {
+        toUnit.push_back(u0 + static_cast<int>(units.size()));
+        for (int k = appendUtf16Units(doc_->codePointAt(i), units); k > 0; --k)
+            toChar.push_back(i);
+    }
+    const int newUnits = static_cast<int>(units.size());
+    utf16Text.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
+    charToUnit.splice(c0, static_cast<int>(oldChars), toUnit.data(), static_cast<int>(newChars), newUnits - oldUnits);
+    unitToChar.splice(u0, oldUnits, toChar.data(), newUnits, static_cast<int>(newChars - oldChars));
+    if (isTextFormat(editFormat))
+        patchLines(u0, oldUnits, newUnits, edges ? measurer : nullptr);
+    return true;
+}
+
+bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
+{
+    const int oldCount = charToUnit.size();
+    if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
+        return false;
+    const int c0 = static_cast<int>(first);
+    const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf8Bytes.size()));
+    for (int i = c0; i < c0 + oldChars; ++i)
+        --utf8Lengths_[static_cast<std::size_t>(std::min(charToUnits(i).second, 6))];
+    // The units of a UTF-8 document are its bytes as they stand; other documents' characters
+    // are encoded.
+    const bool bytesAreUnits = doc_->effectiveReadFormat() == ID_FORMAT_READ_UTF8;
+    std::string units;
+    std::vector<int32_t> toUnit;
+    std::vector<int32_t> toChar;
+    toUnit.reserve(static_cast<std::size_t>(newChars));
+    for (int i = c0; i < c0 + newChars; ++i) {
+        const std::size_t start = units.size();
+        toUnit.push_back(u0 + static_cast<int>(start));
+        if (bytesAreUnits) {
+            int length = 0;
+            int offset = 0;
+            doc_->charSpan(i, length, offset);
+            units.append(doc_->bytes(), static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+        } else {
+            appendUtf8(doc_->codePointAt(i), units);
+        }
+        const int length = static_cast<int>(units.size() - start);
+        ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
+        toChar.insert(toChar.end(), static_cast<std::size_t>(length), i);
+    }
+    const int newUnits = static_cast<int>(units.size());
+    utf8Bytes.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
+    charToUnit.splice(c0, static_cast<int>(oldChars), toUnit.data(), static_cast<int>(newChars), newUnits - oldUnits);
+    unitToChar.splice(u0, oldUnits, toChar.data(), newUnits, static_cast<int>(newChars - oldChars));
+    maxUtf8Length = 1;
+    for (int length = 6; length > 1 && maxUtf8Length == 1; --length)
+        if (utf8Lengths_[static_cast<std::size_t>(length)] > 0)
+            maxUtf8Length = length;
+    return true;
+}
+
+bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
+{
+    const auto oldCount = static_cast<int64_t>(utf32Chars.size());
+    if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
+        return false;
+    std::vector<uint32_t> values;
+    values.reserve(static_cast<std::size_t>(newChars));
+    for (int64_t i = first; i < first + newChars; ++i)
+        values.push_back(doc_->codePointAt(static_cast<int>(i)));
+    replaceRange(utf32Chars, static_cast<std::size_t>(first), static_cast<std::size_t>(oldChars), values);
+    return true;
+}
+
+void ViewLayout::patchLines(int u0, int oldUnits, int newUnits, const TextMeasurer* measurer)
+{
+    const int shift = newUnits - oldUnits;
+    const int length = static_cast<int>(utf16Text.size());
+    const int oldLength = length - shift;
+    // Starts up to u0 stay; those among the old units go; those after them move.
+    const auto from = std::upper_bound(lineStarts.begin(), lineStarts.end(), u0);
+    const auto to = std::upper_bound(from, lineStarts.end(), u0 + oldUnits);
+    const std::size_t firstLine = static_cast<std::size_t>(from - lineStarts.begin()) - 1;
+    const auto oldEndLine = static_cast<std::size_t>(to - lineStarts.begin());
+    const int oldEndUnit = oldEndLine < lineStarts.size() ? lineStarts[oldEndLine] : oldLength;
+    int oldLongest = 0;
+    for (std::size_t line = firstLine; line < oldEndLine; ++line)
+        oldLongest = std::max(oldLongest, lineLength(lineStarts, line, oldLength));
+
+    std::vector<int32_t> starts;
+    for (int i = u0; i < u0 + newUnits; ++i)
+        if (utf16Text[static_cast<std::size_t>(i)] == u'\n')
+            starts.push_back(i + 1);
+    for (auto it = to; it != lineStarts.end(); ++it)
+        *it += shift;
+    replaceRange(lineStarts, firstLine + 1, oldEndLine - firstLine - 1, starts);
+
+    // Lines from firstLine to endLine hold the new units; the others only moved.
+    const std::size_t endLine = firstLine + 1 + starts.size();
+    int newLongest = 0;
+    for (std::size_t line = firstLine; line < endLine; ++line)
+        newLongest = std::max(newLongest, lineLength(lineStarts, line, length));
+    if (newLongest >= longestLine)
+        longestLine = newLongest;
+    else if (oldLongest >= longestLine)
+        recountLongestLine();
+
+    if (!measurer)
+        return;
+    const int lineStart = lineStarts[firstLine];
+    std::vector<int32_t> edges;
+    measureLineRange(*measurer, static_cast<int>(firstLine), static_cast<int>(endLine), edges);
+    replaceRange(unitRightEdges, static_cast<std::size_t>(lineStart), static_cast<std::size_t>(oldEndUnit - lineStart), edges);
+}
+
+} // namespace norvia

@@ -1,0 +1,146 @@
+// The unit tables patched after each change of the bytes against tables built from scratch,
+// after every step of random changes, in every read format and every edit format.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../document/read_format_cases.h"
+#include "document/char_index.h"
+#include "document/norvia_doc.h"
+#include "fake_measurer.h"
+#include "view/edit_format.h"
+#include "view/view_layout.h"
+
+namespace norvia {
+namespace {
+
+using test::describe;
+using test::FakeMeasurer;
+using test::FormatUnderTest;
+using test::kFormatsUnderTest;
+using test::openAs;
+
+const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
+                            ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
+
+/// Lines of text with tabs and line breaks, and runs of bytes that steer the cutting rules
+/// and the units: leads and continuations, surrogate halves (also written as UTF-8), quotes
+/// and escapes, byte order marks.
+class Bytes {
+public:
+    explicit Bytes(std::mt19937& rng) : rng_(rng) {}
+
+    std::string make(std::size_t size)
+    {
+        std::string out;
+        while (out.size() < size)
+            out += run();
+        out.resize(size);
+        return out;
+    }
+    std::string run()
+    {
+        static const char* const kPieces[] = {"\n", "\r\n", "\t", "\xEF\xBB\xBF", "\xFF\xFE", "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                              "\xED\xA0\xBD", "\xED\xB8\x80", "\x3D\xD8\x00\xDE", "\"", "\\x41", "\\u00E9",
+                                              "\x81\x40", "\xA4\xA1", "\x8E"};
+        switch (pick(0, 3)) {
+        case 0: return std::string(kPieces[pick(0, static_cast<int>(std::size(kPieces)) - 1)]);
+        case 1: return std::string(1, static_cast<char>(pick(0, 255)));
+        default: {
+            std::string text(static_cast<std::size_t>(pick(1, 90)), 'a');
+            for (char& c : text)
+                c = static_cast<char>(pick(0x20, 0x7E));
+            return text;
+        }
+        }
+    }
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+private:
+    std::mt19937& rng_;
+};
+
+std::vector<int> entries(const IndexTable& t)
+{
+    std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(t.size()));
+    for (int i = 0; i < t.size(); ++i)
+        out.push_back(t[i]);
+    return out;
+}
+
+void expectSameLayout(const ViewLayout& patched, const ViewLayout& fresh, const std::string& context)
+{
+    ASSERT_EQ(patched.utf8Bytes, fresh.utf8Bytes) << context;
+    ASSERT_TRUE(patched.utf16Text == fresh.utf16Text) << context;
+    ASSERT_EQ(patched.utf32Chars, fresh.utf32Chars) << context;
+    ASSERT_EQ(entries(patched.charToUnit), entries(fresh.charToUnit)) << context;
+    ASSERT_EQ(entries(patched.unitToChar), entries(fresh.unitToChar)) << context;
+    ASSERT_EQ(patched.lineStarts, fresh.lineStarts) << context;
+    ASSERT_EQ(patched.unitRightEdges, fresh.unitRightEdges) << context;
+    ASSERT_EQ(patched.longestLine, fresh.longestLine) << context;
+    ASSERT_EQ(patched.maxUtf8Length, fresh.maxUtf8Length) << context;
+}
+
+TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
+{
+    std::mt19937 rng(1314);
+    Bytes bytes(rng);
+    const FakeMeasurer measurer;
+    for (const FormatUnderTest& f : kFormatsUnderTest) {
+        // Automatic resolves from the first bytes, which the changes may rewrite.
+        if (f.format == ID_FORMAT_READ_AUTOMATIC)
+            continue;
+        for (const int editFormat : kEditFormats) {
+            CNorviaDoc doc;
+            openAs(doc, bytes.make(static_cast<std::size_t>(bytes.pick(1, 3)) * CharIndex::kChunkBytes + 77), f);
+            ViewLayout layout;
+            layout.build(doc, editFormat, &measurer);
+            for (int step = 0; step < 30; ++step) {
+                const std::string context =
+                    describe(f) + " edit " + std::to_string(editFormat) + " step " + std::to_string(step);
+                const int size = doc.byteLength();
+                // Small changes anywhere, at the start and at the end; now and then a large one.
+                const int where = bytes.pick(0, 5);
+                const int offset = where == 0 ? 0 : where == 1 ? size
+                                                               : bytes.pick(0, size);
+                const int kind = bytes.pick(0, 9);
+                const int oldLength = std::min(size - offset, kind == 0 ? bytes.pick(0, 30000) : bytes.pick(0, 8));
+                std::string newBytes = kind == 1  ? bytes.make(static_cast<std::size_t>(bytes.pick(0, 20000)))
+                                       : kind < 4 ? bytes.make(static_cast<std::size_t>(oldLength))
+                                                  : bytes.run();
+                const ByteChange change = doc.changeBytes(offset, oldLength, newBytes);
+                ASSERT_TRUE(change.applied) << context;
+                if (change.serial != 0)
+                    ASSERT_TRUE(layout.patch(change, &measurer)) << context;
+                ViewLayout fresh;
+                fresh.build(doc, editFormat, &measurer);
+                ASSERT_NO_FATAL_FAILURE(expectSameLayout(layout, fresh, context));
+            }
+        }
+    }
+}
+
+// Tables that do not fit the change are left alone: the caller lays out again.
+TEST(LayoutPatch, RefusesTablesOfAnotherState)
+{
+    const FakeMeasurer measurer;
+    CNorviaDoc doc;
+    openAs(doc, "ab\ncd", {ID_FORMAT_READ_UTF8, 0});
+    ViewLayout layout;
+    layout.build(doc, ID_FORMAT_EDIT_TEXT, &measurer);
+    doc.changeBytes(1, 0, "xy");
+    const ByteChange first = doc.lastChange();
+    ASSERT_TRUE(layout.patch(first, &measurer));
+    // The same change again would be applied to tables that already hold it.
+    EXPECT_FALSE(layout.patch(first, &measurer));
+    EXPECT_TRUE(layout.utf16Text == u"axyb\ncd");
+    EXPECT_FALSE(layout.patch(ByteChange{}, &measurer));
+}
+
+} // namespace
+} // namespace norvia
