@@ -74,6 +74,17 @@ TEST_F(LayoutTest, LinesOfTheTextFormats)
     }
 }
 
+// A high and a low surrogate each written as UTF-8 are two characters of one unit, although
+// their units look like a pair: the character after them keeps its own unit.
+TEST_F(LayoutTest, SurrogatesWrittenAsUtf8AreCharactersOfOneUnit)
+{
+    for (const int editFormat : {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF16}) {
+        const ViewLayout& t = build(hexBytes("F0 9F 98 80 ED A0 BD ED B8 80 41"), ID_FORMAT_READ_UTF8, editFormat);
+        EXPECT_EQ(table(t.charToUnit), (std::vector<int>{0, 2, 3, 4})) << editFormat;
+        EXPECT_EQ(table(t.unitToChar), (std::vector<int>{0, 0, 1, 2, 3})) << editFormat;
+    }
+}
+
 TEST_F(LayoutTest, LineConversions)
 {
     build("ab\r\ncd\n\xF0\x9F\x98\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
