@@ -29,6 +29,8 @@ struct Format {
     int editFormat;
     /// Hex digits per unit in the hex column (0: no hex column).
     int unitDigits;
+    /// The generated mixed-script text (UTF-8) instead of the repeated line.
+    bool mixedScript = false;
 };
 
 const Format kFormats[] = {
@@ -38,6 +40,8 @@ const Format kFormats[] = {
     {"utf8", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 2},
     {"utf16", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 4},
     {"utf32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 8},
+    {"text mixed-script", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0, true},
+    {"utf8 mixed-script", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 2, true},
 };
 
 /// One line of text in `readFormat`, converted from UTF-8 as Convert Bytes To does.
@@ -64,7 +68,8 @@ ViewEnvironment& environment()
 }
 
 /// A document of `megabytes` of text lines in the format's read format, with a view whose
-/// caret is at the start of a line (on its "T", U+0054) in the middle of the document.
+/// caret is at the start of a line in the middle of the document (on the "T", U+0054, of the
+/// repeated line).
 struct Session {
     CNorviaDoc doc;
     std::unique_ptr<CNorviaView> view;
@@ -72,7 +77,8 @@ struct Session {
     Session(const Format& format, int megabytes)
     {
         const std::string line = lineIn(format.readFormat);
-        std::string bytes = bench::repeatTo(line, static_cast<std::size_t>(megabytes) * 1000 * 1000 / line.size() * line.size());
+        const auto size = static_cast<std::size_t>(megabytes) * 1000 * 1000;
+        std::string bytes = format.mixedScript ? bench::mixedScriptText(size) : bench::repeatTo(line, size / line.size() * line.size());
         doc.swapBytes(bytes);
         doc.setReadFormat(format.readFormat, 1252);
         doc.rebuildIndex();
@@ -105,8 +111,9 @@ void BM_TypeCharacterInsert(benchmark::State& state)
     s.view->setFocusColumn(1);
     const int at = s.doc.caretChar;
     const int chars = s.doc.charCount();
+    const uint32_t next = s.doc.codePointAt(at);
     editingKeyHandler().keyPressed(*s.view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    if (s.doc.charCount() != chars + 1 || s.doc.codePointAt(at) != 'x' || s.doc.codePointAt(at + 1) != 'T' ||
+    if (s.doc.charCount() != chars + 1 || s.doc.codePointAt(at) != 'x' || s.doc.codePointAt(at + 1) != next ||
         s.doc.caretChar != at + 1) {
         state.SkipWithError("typing x did not insert an x before the caret");
         return;
@@ -150,15 +157,16 @@ void BM_HexDigitOverwrite(benchmark::State& state)
 void typingArgs(benchmark::internal::Benchmark* b)
 {
     for (int size : {10, 100})
-        for (int f = 0; f < 6; ++f)
+        for (int f = 0; f < static_cast<int>(std::size(kFormats)); ++f)
             b->Args({f, size});
 }
 
 void hexArgs(benchmark::internal::Benchmark* b)
 {
     for (int size : {10, 100})
-        for (int f = 2; f < 6; ++f)
-            b->Args({f, size});
+        for (int f = 2; f < static_cast<int>(std::size(kFormats)); ++f)
+            if (kFormats[f].unitDigits > 0 && !kFormats[f].mixedScript)
+                b->Args({f, size});
 }
 
 BENCHMARK(BM_TypeCharacterInsert)->Apply(typingArgs)->Unit(benchmark::kMillisecond)->Iterations(8);
