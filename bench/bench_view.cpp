@@ -72,6 +72,7 @@ const Input kInputs[] = {
     {"text 5MB line", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, [] { return bench::repeatTo("abcdefgh\xC3\xA9 ", kLongLine); }},
     {"markup 5MB line", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP,
      [] { return bench::repeatTo("abcdefgh\xC3\xA9 ", kLongLine); }},
+    {"text 100MB mixed-script", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, [] { return bench::mixedScriptText(kLargeFile); }},
 };
 
 /// One loaded document per input, kept between the benchmarks of the same input.
@@ -149,8 +150,8 @@ void BM_PaintScreen(benchmark::State& state)
         paint(*view);
 }
 
-BENCHMARK(BM_LayoutAndFirstPaint)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_PaintScreen)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndFirstPaint)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_PaintScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace norvia

@@ -66,6 +66,7 @@ void EditorMetrics::setEditorFont(const QFont& font)
     descent_ = metrics_->descent();
     advances_.assign(0x10000, -1);
     cellGlyphs_.assign(0x10000, -1);
+    pairAdvances_.clear();
     ++generation_;
 }
 
@@ -90,8 +91,12 @@ bool EditorMetrics::isCellGlyph(char16_t unit) const
 
 int EditorMetrics::pairAdvance(char16_t high, char16_t low) const
 {
-    const QChar pair[2] = {QChar(high), QChar(low)};
-    return std::max(0, metrics_->horizontalAdvance(QString(pair, 2)));
+    const auto [it, inserted] = pairAdvances_.try_emplace(static_cast<uint32_t>(high) << 16 | low, 0);
+    if (inserted) {
+        const QChar pair[2] = {QChar(high), QChar(low)};
+        it->second = std::max(0, metrics_->horizontalAdvance(QString(pair, 2)));
+    }
+    return it->second;
 }
 
 } // namespace norvia

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "view/view_layout.h"
@@ -68,6 +69,8 @@ private:
     mutable std::vector<int16_t> advances_;
     /// isCellGlyph of BMP units: -1 until asked.
     mutable std::vector<int8_t> cellGlyphs_;
+    /// Advances of surrogate pairs (high << 16 | low), measured on first use.
+    mutable std::unordered_map<uint32_t, int> pairAdvances_;
 };
 
 } // namespace norvia
