@@ -172,6 +172,8 @@ private:
     friend class ViewPainter;
 
     void registerCommands();
+    /// Shows `built`, the tables of the edit format, as layout() shows those it builds.
+    void takeLayout(ViewLayout&& built);
     void onVerticalAction(int action);
     void mouseLeft();
     void endMouseCapture();

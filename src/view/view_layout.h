@@ -15,6 +15,8 @@
 namespace norvia {
 
 class CNorviaDoc;
+class LayoutProgress;
+class Progress;
 
 /// Widths in pixels of the editor font.
 class TextMeasurer {
@@ -34,8 +36,9 @@ class ViewLayout {
 public:
     /// Rebuilds every table for `editFormat` (1077..1082) from `doc`. Text measures its lines
     /// with `measurer`, which may be null for the other formats. Leaves `columns` and `rows`
-    /// of the byte formats to flowGrid().
-    void build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer);
+    /// of the byte formats to flowGrid(). Tells `progress` (when there is one) how far it came;
+    /// false: the progress cancelled the build, and the tables are unfinished.
+    bool build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer, Progress* progress = nullptr);
 
     /// Text: measures the edges of every unit again (after the editor font changed).
     void remeasureText(const TextMeasurer& measurer);
@@ -105,6 +108,8 @@ private:
     bool startsWithByteOrderMark() const;
 
     const CNorviaDoc* doc_ = nullptr;
+    /// The progress of the build under way (null outside build()).
+    LayoutProgress* progress_ = nullptr;
     IndexBuffer spareUnitToChar_;
     IndexBuffer spareCharToUnit_;
 };

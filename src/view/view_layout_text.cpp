@@ -9,6 +9,7 @@
 #include "view/view_layout.h"
 
 #include "view/edit_format.h"
+#include "view/layout_progress.h"
 
 namespace norvia {
 
@@ -17,7 +18,10 @@ void ViewLayout::remeasureText(const TextMeasurer& measurer)
     if (editFormat != ID_FORMAT_EDIT_TEXT)
         return;
     unitRightEdges.clear();
+    LayoutProgress unwatched(nullptr, 1);
+    progress_ = &unwatched;
     measureLines(measurer);
+    progress_ = nullptr;
 }
 
 void ViewLayout::measureLines(const TextMeasurer& measurer)
@@ -29,6 +33,7 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
     int asciiAdvance[128];
     for (int c = 0; c < 128; ++c)
         asciiAdvance[c] = c == '\t' ? 0 : measurer.unitAdvance(static_cast<char16_t>(c));
+    progress_->beginPass(length);
     for (int line = 0; line < lineCount(); ++line) {
         int i = lineStarts[static_cast<std::size_t>(line)];
         const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
@@ -38,6 +43,8 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
         }
         int x = 0;
         for (; i < end; ++i) {
+            if (!progress_->goOn(i))
+                return;
             const char16_t u = utf16Text[static_cast<std::size_t>(i)];
             if (u == u'\t') {
                 x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
