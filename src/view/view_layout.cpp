@@ -95,9 +95,10 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
             break;
         const int n = doc.charCount();
         utf32Chars.resize(static_cast<std::size_t>(n));
-        tracker.beginPass(n);
-        for (int i = 0; i < n && tracker.goOn(i); ++i)
-            utf32Chars[static_cast<std::size_t>(i)] = doc.codePointAt(i);
+        tracker.inSlices(n, [&](int first, int end) {
+            for (int i = first; i < end; ++i)
+                utf32Chars[static_cast<std::size_t>(i)] = doc.codePointAt(i);
+        });
         break;
     }
     default:

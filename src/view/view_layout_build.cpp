@@ -34,14 +34,15 @@ void ViewLayout::buildMaps(int chars, int units, UnitsOf unitsOf)
     IndexBuffer toUnit = IndexBuffer::reuseOrMake(spareCharToUnit_, static_cast<std::size_t>(chars));
     IndexBuffer toChar = IndexBuffer::reuseOrMake(spareUnitToChar_, static_cast<std::size_t>(units));
     int u = 0;
-    progress_->beginPass(chars);
-    for (int c = 0; c < chars; ++c) {
-        if (!progress_->goOn(c))
-            return;
-        toUnit.data[static_cast<std::size_t>(c)] = u;
-        for (int k = unitsOf(c, u); k > 0 && u < units; --k)
-            toChar.data[static_cast<std::size_t>(u++)] = c;
-    }
+    const bool finished = progress_->inSlices(chars, [&](int first, int end) {
+        for (int c = first; c < end; ++c) {
+            toUnit.data[static_cast<std::size_t>(c)] = u;
+            for (int k = unitsOf(c, u); k > 0 && u < units; --k)
+                toChar.data[static_cast<std::size_t>(u++)] = c;
+        }
+    });
+    if (!finished)
+        return;
     // Units that no character reached (only when the cut disagrees, which the caller checks).
     for (int rest = u; rest < units; ++rest)
         toChar.data[static_cast<std::size_t>(rest)] = chars;
@@ -94,11 +95,12 @@ bool ViewLayout::buildUtf16FromBytes()
         const int words = size / 2 + size % 2;
         reserveWithRoom(utf16Text, static_cast<std::size_t>(words));
         utf16Text.resize(static_cast<std::size_t>(words));
-        progress_->beginPass(size / 2);
-        for (int w = 0; w < size / 2 && progress_->goOn(w); ++w) {
-            const uint8_t* q = p + 2 * w;
-            utf16Text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
-        }
+        progress_->inSlices(size / 2, [&](int first, int end) {
+            for (int w = first; w < end; ++w) {
+                const uint8_t* q = p + 2 * w;
+                utf16Text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
+            }
+        });
         if (size % 2)
             utf16Text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
         int end = 0;
@@ -163,12 +165,13 @@ bool ViewLayout::buildUtf32FromBytes()
     const int size = doc.byteLength();
     const int n = doc.charCount();
     utf32Chars.resize(static_cast<std::size_t>(n));
-    progress_->beginPass(n);
-    for (int i = 0; i < n && progress_->goOn(i); ++i) {
-        const int offset = 4 * i;
-        utf32Chars[static_cast<std::size_t>(i)] =
-            decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr);
-    }
+    progress_->inSlices(n, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const int offset = 4 * i;
+            utf32Chars[static_cast<std::size_t>(i)] =
+                decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr);
+        }
+    });
     return true;
 }
 

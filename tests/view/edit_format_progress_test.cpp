@@ -80,9 +80,9 @@ struct Tables {
                 out.push_back(table[i]);
             return out;
         };
-        return {layout.editFormat,        layout.utf8Bytes,         layout.utf16Text,
-                layout.utf32Chars,        entries(layout.unitToChar), entries(layout.charToUnit),
-                layout.lineStarts,        layout.unitRightEdges,    layout.maxUtf8Length,
+        return {layout.editFormat, layout.utf8Bytes, layout.utf16Text,
+                layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
+                layout.lineStarts, layout.unitRightEdges, layout.maxUtf8Length,
                 layout.longestLine};
     }
 };
