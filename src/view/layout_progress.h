@@ -11,9 +11,10 @@
 namespace norvia {
 
 /// The passes of one ViewLayout::build over the text share a Progress evenly. A pass asks
-/// goOn(unit) as it goes: a comparison, and once every kUnitsPerStep units a step of the
-/// progress. When the progress answers false (cancelled) every pass stops at its next look.
-/// Without a progress every pass runs to its end.
+/// goOn(unit) as it goes (a comparison, and once every kUnitsPerStep units a step of the
+/// progress), or runs in slices of that many units. When the progress answers false
+/// (cancelled) every pass stops at its next look. Without a progress every pass runs to its
+/// end.
 class LayoutProgress {
 public:
     static constexpr int64_t kUnitsPerStep = 64 * 1024;

@@ -91,7 +91,7 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         buildUtf8();
         break;
     case ID_FORMAT_EDIT_UTF32: {
-        if (buildUtf32FromBytes() || tracker.cancelled())
+        if (buildUtf32FromBytes())
             break;
         const int n = doc.charCount();
         utf32Chars.resize(static_cast<std::size_t>(n));
@@ -125,31 +125,34 @@ void ViewLayout::buildUtf8()
     const int n = doc.charCount();
     if (buildUtf8FromBytes() || progress_->cancelled())
         return;
-    progress_->beginPass(n);
     if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
         // The document's own bytes and character starts are the units.
         utf8Bytes = doc.bytes();
-        for (int i = 0; i < n && progress_->goOn(i); ++i) {
-            int length = 0;
-            int offset = 0;
-            doc.charSpan(i, length, offset);
-            charToUnit.push_back(offset);
+        progress_->inSlices(n, [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                int length = 0;
+                int offset = 0;
+                doc.charSpan(i, length, offset);
+                charToUnit.push_back(offset);
+                for (int k = 0; k < length; ++k)
+                    unitToChar.push_back(i);
+                maxUtf8Length = std::max(maxUtf8Length, length);
+            }
+        });
+        return;
+    }
+    utf8Bytes.reserve(static_cast<std::size_t>(n));
+    progress_->inSlices(n, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const std::size_t start = utf8Bytes.size();
+            appendUtf8(doc.codePointAt(i), utf8Bytes);
+            const int length = static_cast<int>(utf8Bytes.size() - start);
+            charToUnit.push_back(static_cast<int>(start));
             for (int k = 0; k < length; ++k)
                 unitToChar.push_back(i);
             maxUtf8Length = std::max(maxUtf8Length, length);
         }
-        return;
-    }
-    utf8Bytes.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n && progress_->goOn(i); ++i) {
-        const std::size_t start = utf8Bytes.size();
-        appendUtf8(doc.codePointAt(i), utf8Bytes);
-        const int length = static_cast<int>(utf8Bytes.size() - start);
-        charToUnit.push_back(static_cast<int>(start));
-        for (int k = 0; k < length; ++k)
-            unitToChar.push_back(i);
-        maxUtf8Length = std::max(maxUtf8Length, length);
-    }
+    });
 }
 
 void ViewLayout::buildUtf16()
@@ -159,13 +162,14 @@ void ViewLayout::buildUtf16()
     const CNorviaDoc& doc = *doc_;
     const int n = doc.charCount();
     utf16Text.reserve(static_cast<std::size_t>(n));
-    progress_->beginPass(n);
-    for (int i = 0; i < n && progress_->goOn(i); ++i) {
-        charToUnit.push_back(static_cast<int>(utf16Text.size()));
-        unitToChar.push_back(i);
-        if (appendUtf16Units(doc.codePointAt(i), utf16Text) == 2)
+    progress_->inSlices(n, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            charToUnit.push_back(static_cast<int>(utf16Text.size()));
             unitToChar.push_back(i);
-    }
+            if (appendUtf16Units(doc.codePointAt(i), utf16Text) == 2)
+                unitToChar.push_back(i);
+        }
+    });
 }
 
 void ViewLayout::buildLines()
