@@ -1,6 +1,7 @@
 // The editor view: layout plus the first paint of large documents in each edit format, and
 // painting one screen at a scroll position in the middle, with the memory the view's tables
-// take (bytes per file byte, from the resident set).
+// take (bytes per file byte, from the resident set); and Edit As Text of a large document,
+// whose build tells a progress as the command does in the main window.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "bench_util.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "framework/progress.h"
 #include "qt_bench_main.h"
 #include "view/norvia_view.h"
 
@@ -150,8 +152,45 @@ void BM_PaintScreen(benchmark::State& state)
         paint(*view);
 }
 
+/// A progress that never cancels, as the main window's is while the user waits.
+class PatientProgress final : public Progress, public ProgressSource {
+public:
+    bool step(int64_t, int64_t) override
+    {
+        ++steps;
+        return true;
+    }
+    std::unique_ptr<Progress> beginProgress() override { return std::make_unique<PatientProgress>(); }
+    int64_t steps = 0;
+};
+
+/// Edit As Text from Binary on 100 MB of mixed-script UTF-8: the whole command, new tables
+/// in place and the scroll sizes set.
+void BM_EditAsText(benchmark::State& state)
+{
+    CNorviaDoc doc;
+    std::string bytes = bench::mixedScriptText(kLargeFile);
+    doc.swapBytes(bytes);
+    doc.setReadFormat(ID_FORMAT_READ_UTF8, 1252);
+    doc.rebuildIndex();
+    PatientProgress source;
+    doc.setProgressSource(&source);
+    for (auto _ : state) {
+        auto view = makeView(doc, ID_FORMAT_EDIT_BINARY);
+        view->OnInitialUpdate();
+        const auto start = std::chrono::steady_clock::now();
+        view->onEditFormat(ID_FORMAT_EDIT_TEXT);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (view->editFormat() != ID_FORMAT_EDIT_TEXT || view->tables().rows <= 1)
+            state.SkipWithError("not laid out as text");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.byteLength());
+}
+
 BENCHMARK(BM_LayoutAndFirstPaint)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PaintScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditAsText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 } // namespace norvia

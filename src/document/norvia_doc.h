@@ -183,6 +183,7 @@ public:
     void setCodePageChooser(CodePageChooser* chooser) { chooser_ = chooser; }
     /// Where long commands show their progress (nullptr: nowhere, nothing can cancel them).
     void setProgressSource(ProgressSource* source) { progressSource_ = source; }
+    ProgressSource* progressSource() const { return progressSource_; }
     /// Where undo records find the active editor view (nullptr: none).
     void setActiveViewSource(ActiveViewSource* source) { activeViewSource_ = source; }
     ActiveEditorView* activeEditorView() const

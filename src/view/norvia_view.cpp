@@ -104,12 +104,23 @@ void CNorviaView::resolveAutomaticFormat()
 
 void CNorviaView::layout()
 {
+    if (!patchTables())
+        tables_.build(doc_, editFormat_, &env_.metrics);
+    afterLayout();
+}
+
+void CNorviaView::takeLayout(ViewLayout&& built)
+{
+    tables_ = std::move(built);
+    afterLayout();
+}
+
+void CNorviaView::afterLayout()
+{
     caretDigit_ = anchorDigit_ = 0;
     doc_.anchorChar = doc_.caretChar;
     if (isTextFormat(editFormat_))
         focusColumn_ = 0;
-    if (!patchTables())
-        tables_.build(doc_, editFormat_, &env_.metrics);
     laidOutSerial_ = doc_.changeSerial();
     measuredFontGeneration_ = env_.metrics.fontGeneration();
     updateScrollSizes();

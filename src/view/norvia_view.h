@@ -181,6 +181,11 @@ private:
     friend class ViewPainter;
 
     void registerCommands();
+    /// Shows `built`, the tables of the edit format, as layout() shows those it builds.
+    void takeLayout(ViewLayout&& built);
+    /// What follows every layout: the digits and the anchor collapse onto the caret, the
+    /// scroll sizes and the screen follow the new tables.
+    void afterLayout();
     void onVerticalAction(int action);
     void mouseLeft();
     void endMouseCapture();

@@ -7,12 +7,25 @@
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "view/edit_format.h"
+#include "view/layout_progress.h"
 
 namespace norvia {
 
 namespace {
 
 int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
+
+/// About how many passes over the text a build makes: the units (UTF-16: decoding and the
+/// maps), then in the text formats the lines and in Text their widths.
+int buildPasses(int format, bool measured)
+{
+    switch (format) {
+    case ID_FORMAT_EDIT_BINARY: return 0;
+    case ID_FORMAT_EDIT_UTF8:
+    case ID_FORMAT_EDIT_UTF32: return 1;
+    default: return 2 + (isTextFormat(format) ? 1 : 0) + (format == ID_FORMAT_EDIT_TEXT && measured ? 1 : 0);
+    }
+}
 
 } // namespace
 
@@ -48,8 +61,10 @@ int viewUtf8Length(uint32_t c)
     return 3;
 }
 
-void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* measurer)
+bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* measurer, Progress* progress)
 {
+    LayoutProgress tracker(progress, buildPasses(format, measurer != nullptr));
+    progress_ = &tracker;
     // Laid out again in the same format (after an edit), the buffers keep their memory for
     // the new tables; in another format they let it go.
     const bool sameFormat = doc_ == &doc && editFormat == format;
@@ -80,8 +95,10 @@ void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
             break;
         const int n = doc.charCount();
         utf32Chars.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            utf32Chars[static_cast<std::size_t>(i)] = doc.codePointAt(i);
+        tracker.inSlices(n, [&](int first, int end) {
+            for (int i = first; i < end; ++i)
+                utf32Chars[static_cast<std::size_t>(i)] = doc.codePointAt(i);
+        });
         break;
     }
     default:
@@ -94,66 +111,75 @@ void ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
     empty(lineStarts);
     empty(unitRightEdges);
     longestLine = 1;
-    if (isTextFormat(format))
+    if (isTextFormat(format) && !tracker.cancelled())
         buildLines();
-    if (format == ID_FORMAT_EDIT_TEXT && measurer)
+    if (format == ID_FORMAT_EDIT_TEXT && measurer && !tracker.cancelled())
         measureLines(*measurer);
+    progress_ = nullptr;
+    return !tracker.cancelled();
 }
 
 void ViewLayout::buildUtf8()
 {
     const CNorviaDoc& doc = *doc_;
     const int n = doc.charCount();
-    if (buildUtf8FromBytes())
+    if (buildUtf8FromBytes() || progress_->cancelled())
         return;
     if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
         // The document's own bytes and character starts are the units.
         utf8Bytes = doc.bytes();
-        for (int i = 0; i < n; ++i) {
-            int length = 0;
-            int offset = 0;
-            doc.charSpan(i, length, offset);
-            charToUnit.push_back(offset);
+        progress_->inSlices(n, [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                int length = 0;
+                int offset = 0;
+                doc.charSpan(i, length, offset);
+                charToUnit.push_back(offset);
+                for (int k = 0; k < length; ++k)
+                    unitToChar.push_back(i);
+                maxUtf8Length = std::max(maxUtf8Length, length);
+                ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
+            }
+        });
+        return;
+    }
+    utf8Bytes.reserve(static_cast<std::size_t>(n));
+    progress_->inSlices(n, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const std::size_t start = utf8Bytes.size();
+            appendUtf8(doc.codePointAt(i), utf8Bytes);
+            const int length = static_cast<int>(utf8Bytes.size() - start);
+            charToUnit.push_back(static_cast<int>(start));
             for (int k = 0; k < length; ++k)
                 unitToChar.push_back(i);
             maxUtf8Length = std::max(maxUtf8Length, length);
             ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
         }
-        return;
-    }
-    utf8Bytes.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const std::size_t start = utf8Bytes.size();
-        appendUtf8(doc.codePointAt(i), utf8Bytes);
-        const int length = static_cast<int>(utf8Bytes.size() - start);
-        charToUnit.push_back(static_cast<int>(start));
-        for (int k = 0; k < length; ++k)
-            unitToChar.push_back(i);
-        maxUtf8Length = std::max(maxUtf8Length, length);
-        ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
-    }
+    });
 }
 
 void ViewLayout::buildUtf16()
 {
-    if (buildUtf16FromBytes())
+    if (buildUtf16FromBytes() || progress_->cancelled())
         return;
     const CNorviaDoc& doc = *doc_;
     const int n = doc.charCount();
     utf16Text.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        charToUnit.push_back(static_cast<int>(utf16Text.size()));
-        unitToChar.push_back(i);
-        if (appendUtf16Units(doc.codePointAt(i), utf16Text) == 2)
+    progress_->inSlices(n, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            charToUnit.push_back(static_cast<int>(utf16Text.size()));
             unitToChar.push_back(i);
-    }
+            if (appendUtf16Units(doc.codePointAt(i), utf16Text) == 2)
+                unitToChar.push_back(i);
+        }
+    });
 }
 
 void ViewLayout::buildLines()
 {
     const int length = static_cast<int>(utf16Text.size());
     int start = 0;
-    while (start <= length) {
+    progress_->beginPass(length);
+    while (start <= length && progress_->goOn(start)) {
         lineStarts.push_back(start);
         const auto lf = utf16Text.find(u'\n', static_cast<std::size_t>(start));
         if (lf == std::u16string::npos)

@@ -17,6 +17,8 @@ namespace norvia {
 
 class CNorviaDoc;
 struct ByteChange;
+class LayoutProgress;
+class Progress;
 
 /// Widths in pixels of the editor font.
 class TextMeasurer {
@@ -36,8 +38,9 @@ class ViewLayout {
 public:
     /// Rebuilds every table for `editFormat` (1077..1082) from `doc`. Text measures its lines
     /// with `measurer`, which may be null for the other formats. Leaves `columns` and `rows`
-    /// of the byte formats to flowGrid().
-    void build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer);
+    /// of the byte formats to flowGrid(). Tells `progress` (when there is one) how far it came;
+    /// false: the progress cancelled the build, and the tables are unfinished.
+    bool build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer, Progress* progress = nullptr);
 
     /// Brings the tables, last built or patched for the document as it was before `change`,
     /// in step with it: the units, maps, lines and edges of the changed characters are made
@@ -127,6 +130,8 @@ private:
     /// UTF-8: how many characters have 1..6 units (entry 0 unused), so that maxUtf8Length
     /// follows a patch without a pass over every character.
     std::array<int64_t, 7> utf8Lengths_{};
+    /// The progress of the build under way (null outside build()).
+    LayoutProgress* progress_ = nullptr;
     IndexBuffer spareUnitToChar_;
     IndexBuffer spareCharToUnit_;
 };

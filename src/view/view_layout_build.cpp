@@ -10,6 +10,7 @@
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "view/edit_format.h"
+#include "view/layout_progress.h"
 
 namespace norvia {
 
@@ -33,11 +34,15 @@ void ViewLayout::buildMaps(int chars, int units, UnitsOf unitsOf)
     IndexBuffer toUnit = IndexBuffer::reuseOrMake(spareCharToUnit_, static_cast<std::size_t>(chars));
     IndexBuffer toChar = IndexBuffer::reuseOrMake(spareUnitToChar_, static_cast<std::size_t>(units));
     int u = 0;
-    for (int c = 0; c < chars; ++c) {
-        toUnit.data[static_cast<std::size_t>(c)] = u;
-        for (int k = unitsOf(c, u); k > 0 && u < units; --k)
-            toChar.data[static_cast<std::size_t>(u++)] = c;
-    }
+    const bool finished = progress_->inSlices(chars, [&](int first, int end) {
+        for (int c = first; c < end; ++c) {
+            toUnit.data[static_cast<std::size_t>(c)] = u;
+            for (int k = unitsOf(c, u); k > 0 && u < units; --k)
+                toChar.data[static_cast<std::size_t>(u++)] = c;
+        }
+    });
+    if (!finished)
+        return;
     // Units that no character reached (only when the cut disagrees, which the caller checks).
     for (int rest = u; rest < units; ++rest)
         toChar.data[static_cast<std::size_t>(rest)] = chars;
@@ -94,10 +99,12 @@ bool ViewLayout::buildUtf16FromBytes()
         const int words = size / 2 + size % 2;
         reserveWithRoom(utf16Text, static_cast<std::size_t>(words));
         utf16Text.resize(static_cast<std::size_t>(words));
-        for (int w = 0; w < size / 2; ++w) {
-            const uint8_t* q = p + 2 * w;
-            utf16Text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
-        }
+        progress_->inSlices(size / 2, [&](int first, int end) {
+            for (int w = first; w < end; ++w) {
+                const uint8_t* q = p + 2 * w;
+                utf16Text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
+            }
+        });
         if (size % 2)
             utf16Text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
         int end = 0;
@@ -118,7 +125,8 @@ bool ViewLayout::buildUtf16FromBytes()
     // One decoding pass for the text; the character lengths come from the same cut.
     reserveWithRoom(utf16Text, static_cast<std::size_t>(n));
     int chars = 0;
-    for (int offset = 0; offset < size; ++chars) {
+    progress_->beginPass(size);
+    for (int offset = 0; offset < size && progress_->goOn(offset); ++chars) {
         if (p[offset] < 0x80) {
             utf16Text.push_back(static_cast<char16_t>(p[offset]));
             ++offset;
@@ -168,11 +176,13 @@ bool ViewLayout::buildUtf32FromBytes()
     const int size = doc.byteLength();
     const int n = doc.charCount();
     utf32Chars.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const int offset = 4 * i;
-        utf32Chars[static_cast<std::size_t>(i)] =
-            decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr);
-    }
+    progress_->inSlices(n, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const int offset = 4 * i;
+            utf32Chars[static_cast<std::size_t>(i)] =
+                decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr);
+        }
+    });
     return true;
 }
 

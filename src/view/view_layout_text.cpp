@@ -9,6 +9,7 @@
 #include "view/view_layout.h"
 
 #include "view/edit_format.h"
+#include "view/layout_progress.h"
 
 namespace norvia {
 
@@ -23,6 +24,8 @@ void ViewLayout::remeasureText(const TextMeasurer& measurer)
 void ViewLayout::measureLines(const TextMeasurer& measurer)
 {
     reserveWithRoom(unitRightEdges, utf16Text.size());
+    if (progress_)
+        progress_->beginPass(static_cast<int64_t>(utf16Text.size()));
     measureLineRange(measurer, 0, lineCount(), unitRightEdges);
 }
 
@@ -31,7 +34,8 @@ void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, i
 {
     const int length = static_cast<int>(utf16Text.size());
     const int tabWidth = 8 * measurer.charWidth();
-    // Most units are ASCII: their advances are asked for once per measuring pass.
+    // Most units are ASCII: their advances are asked for once per measuring pass. A build
+    // under a progress stops when it is cancelled.
     int asciiAdvance[128];
     for (int c = 0; c < 128; ++c)
         asciiAdvance[c] = c == '\t' ? 0 : measurer.unitAdvance(static_cast<char16_t>(c));
@@ -44,6 +48,8 @@ void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, i
         }
         int x = 0;
         for (; i < end; ++i) {
+            if (progress_ && !progress_->goOn(i))
+                return;
             const char16_t u = utf16Text[static_cast<std::size_t>(i)];
             if (u == u'\t') {
                 x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 
 #include "document/norvia_doc.h"
 #include "language/language_table.h"
@@ -153,16 +154,23 @@ std::u16string CNorviaView::caretStatusText() const
 
 void CNorviaView::onEditFormat(int id)
 {
-    const int before = editFormat_;
-    chosenEditFormat_ = id;
-    if (id == ID_FORMAT_EDIT_AUTOMATIC)
-        resolveAutomaticFormat();
-    else
-        editFormat_ = id;
-    if (editFormat_ != before)
-        layout();
-    else
+    const int format = id == ID_FORMAT_EDIT_AUTOMATIC ? automaticEditFormat(doc_.effectiveReadFormat(), editFormat_) : id;
+    if (format == editFormat_) {
+        chosenEditFormat_ = id;
         viewport()->update();
+        return;
+    }
+    // The new tables are built beside the shown ones, which stay until the build has finished:
+    // a cancelled build leaves the view as it was. The progress lasts until the view has
+    // taken the new tables.
+    ProgressSource* source = doc_.progressSource();
+    const std::unique_ptr<Progress> progress = source ? source->beginProgress() : nullptr;
+    ViewLayout built;
+    if (!built.build(doc_, format, &env_.metrics, progress.get()))
+        return;
+    chosenEditFormat_ = id;
+    editFormat_ = format;
+    takeLayout(std::move(built));
 }
 
 void CNorviaView::onUpdateEditFormat(CCmdUI& ui) const

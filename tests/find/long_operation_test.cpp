@@ -182,7 +182,8 @@ TEST_F(LongOperationTest, ShortOperationShowsNothingAndKeepsInput)
     EXPECT_EQ(doc.bytes(), "zxbxbxb"); // clicked and typed after the pass
 }
 
-/// Convert Bytes To through the document's progress source, as the main window gives it.
+/// Convert Bytes To and Edit As through the document's progress source, as the main window
+/// gives it.
 class LongConversionTest : public LongOperationTest {
 protected:
     void SetUp() override
@@ -216,6 +217,21 @@ TEST_F(LongConversionTest, EscapeLeavesTheDocumentAsItWas)
     doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
     expectShownAndEnded();
     EXPECT_EQ(state(), before);
+}
+
+TEST_F(LongConversionTest, EscapeLeavesEditAsAsItWas)
+{
+    const DocState before = state();
+    pressLater(Qt::Key_Escape);
+    view->OnCmdMsg(ID_FORMAT_EDIT_UTF16);
+    expectShownAndEnded();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_TEXT);
+
+    messages.clear();
+    view->OnCmdMsg(ID_FORMAT_EDIT_UTF16);
+    expectShownAndEnded();
+    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_UTF16);
 }
 
 } // namespace

@@ -1,0 +1,239 @@
+// Edit As through the document's progress: the build of the new tables tells the progress how
+// far it came while the view still shows the old ones, and a cancel leaves the view exactly
+// as it was.
+
+#include <QScrollBar>
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/read_formats.h"
+#include "framework/command_target.h"
+#include "framework/progress.h"
+#include "view/edit_format.h"
+#include "view_fixture.h"
+
+namespace norvia::test {
+namespace {
+
+/// Records every step with the edit format the view shows meanwhile; answers false from the
+/// first step on when `cancel` is set.
+class FakeProgressSource final : public ProgressSource {
+public:
+    struct Step {
+        int64_t done;
+        int64_t total;
+        int shownFormat;
+    };
+
+    explicit FakeProgressSource(const std::unique_ptr<CNorviaView>& view) : view_(view) {}
+    std::unique_ptr<Progress> beginProgress() override
+    {
+        ++begun;
+        return std::make_unique<Operation>(*this);
+    }
+
+    bool cancel = false;
+    int begun = 0;
+    int ended = 0;
+    std::vector<Step> steps;
+
+private:
+    class Operation final : public Progress {
+    public:
+        explicit Operation(FakeProgressSource& source) : source_(source) {}
+        ~Operation() override { ++source_.ended; }
+        bool step(int64_t done, int64_t total) override
+        {
+            source_.steps.push_back({done, total, source_.view_->tables().editFormat});
+            return !source_.cancel;
+        }
+
+    private:
+        FakeProgressSource& source_;
+    };
+
+    const std::unique_ptr<CNorviaView>& view_;
+};
+
+/// Every table of a layout, the implicit maps written out.
+struct Tables {
+    int editFormat;
+    std::string utf8Bytes;
+    std::u16string utf16Text;
+    std::vector<uint32_t> utf32Chars;
+    std::vector<int> unitToChar;
+    std::vector<int> charToUnit;
+    std::vector<int32_t> lineStarts;
+    std::vector<int32_t> unitRightEdges;
+    int maxUtf8Length;
+    int longestLine;
+    bool operator==(const Tables&) const = default;
+
+    static Tables of(const ViewLayout& layout)
+    {
+        const auto entries = [](const IndexTable& table) {
+            std::vector<int> out;
+            for (int i = 0; i < table.size(); ++i)
+                out.push_back(table[i]);
+            return out;
+        };
+        return {layout.editFormat, layout.utf8Bytes, layout.utf16Text,
+                layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
+                layout.lineStarts, layout.unitRightEdges, layout.maxUtf8Length,
+                layout.longestLine};
+    }
+};
+
+struct Case {
+    const char* name;
+    int readFormat;
+    int fromFormat;
+    int command;
+    int expectedFormat;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+/// Each way the tables are built: straight from the bytes of each Unicode read format, and
+/// character by character from a code page.
+const Case kCases[] = {
+    {"utf8 bytes as Text", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXT},
+    {"utf8 bytes as Text with Markup", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP,
+     ID_FORMAT_EDIT_TEXTMARKUP},
+    {"utf8 bytes as UTF-8", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF8},
+    {"utf8 bytes as Automatic", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF8},
+    {"utf16 words as UTF-16", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF16},
+    {"utf32 values as UTF-32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF32, ID_FORMAT_EDIT_UTF32},
+    {"code page as Text", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXT},
+    {"code page as UTF-8", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF8},
+    {"code page as UTF-32", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF32, ID_FORMAT_EDIT_UTF32},
+};
+
+/// Everything of the view that a cancelled Edit As must leave as it was.
+struct ViewState {
+    int editFormat;
+    int chosenEditFormat;
+    std::vector<int> checkedFormats;
+    Tables tables;
+    int columns;
+    int rows;
+    int caret, anchor, caretDigit, anchorDigit, focusColumn;
+    int scrollX, scrollY;
+    bool operator==(const ViewState&) const = default;
+};
+
+class EditFormatProgressTest : public ViewFixture, public testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        doc.setProgressSource(&source);
+    }
+    /// Sixty lines of one-, two-, three- and four-byte characters and a tab, in the case's
+    /// read format (a code page reads the UTF-8 bytes as single-byte characters).
+    void openCase()
+    {
+        std::string utf8;
+        for (int line = 0; line < 60; ++line)
+            utf8 += "ab\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\tx" + std::to_string(line) + "\r\n";
+        std::string bytes;
+        const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+        for (std::size_t i = 0; i < utf8.size();) {
+            const int n = utf8CharLength(p + i, utf8.size() - i);
+            const uint32_t c = decodeUtf8(p + i, static_cast<std::size_t>(n));
+            if (GetParam().readFormat == ID_FORMAT_READ_UTF16)
+                appendUtf16(c, false, bytes);
+            else if (GetParam().readFormat == ID_FORMAT_READ_UTF32)
+                appendUtf32(c, false, bytes);
+            i += static_cast<std::size_t>(n);
+        }
+        open(bytes.empty() ? utf8 : bytes, GetParam().readFormat, GetParam().fromFormat);
+        ASSERT_EQ(view->editFormat(), GetParam().fromFormat);
+        // A selection, hex digits, a focused column and a scroll position, all to be kept.
+        setCaret(40, 37, 1, 1);
+        view->setFocusColumn(1);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+        ASSERT_GT(view->verticalScrollBar()->value(), 0);
+        source.steps.clear();
+    }
+    std::vector<int> checkedFormats() const
+    {
+        std::vector<int> checked;
+        for (int id = ID_FORMAT_EDIT_AUTOMATIC; id <= ID_FORMAT_EDIT_UTF32; ++id) {
+            CCmdUI ui(id);
+            view->OnUpdateCmdUI(ui);
+            if (ui.checked)
+                checked.push_back(id);
+        }
+        return checked;
+    }
+    ViewState state() const
+    {
+        const ViewLayout& tables = view->tables();
+        return {view->editFormat(),
+                view->chosenEditFormat(),
+                checkedFormats(),
+                Tables::of(tables),
+                tables.columns,
+                tables.rows,
+                doc.caretChar,
+                doc.anchorChar,
+                view->caretDigit(),
+                view->anchorDigit(),
+                view->focusColumn(),
+                view->horizontalScrollBar()->value(),
+                view->verticalScrollBar()->value()};
+    }
+
+    FakeProgressSource source{view};
+};
+
+TEST_P(EditFormatProgressTest, BuildsWithProgressBeforeTheViewTakesTheTables)
+{
+    openCase();
+    view->OnCmdMsg(GetParam().command);
+
+    ASSERT_FALSE(source.steps.empty());
+    int64_t last = 0;
+    for (const FakeProgressSource::Step& step : source.steps) {
+        EXPECT_EQ(step.shownFormat, GetParam().fromFormat); // the old tables stay shown meanwhile
+        EXPECT_GE(step.done, last);
+        EXPECT_LE(step.done, step.total);
+        last = step.done;
+    }
+    EXPECT_EQ(source.begun, 1);
+    EXPECT_EQ(source.ended, 1);
+    EXPECT_EQ(view->editFormat(), GetParam().expectedFormat);
+    EXPECT_EQ(view->chosenEditFormat(), GetParam().command);
+    ViewLayout unwatched;
+    ASSERT_TRUE(unwatched.build(doc, GetParam().expectedFormat, &env.metrics));
+    EXPECT_EQ(Tables::of(view->tables()), Tables::of(unwatched));
+    EXPECT_GT(view->tables().rows, 0);
+    EXPECT_EQ(doc.anchorChar, doc.caretChar); // the new layout collapsed the selection
+}
+
+TEST_P(EditFormatProgressTest, CancelLeavesTheViewAsItWas)
+{
+    openCase();
+    source.cancel = true;
+    const ViewState before = state();
+    view->OnCmdMsg(GetParam().command);
+
+    EXPECT_EQ(source.steps.size(), 1u); // the build stopped at its first step
+    EXPECT_EQ(source.ended, source.begun);
+    EXPECT_EQ(state(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatProgressTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace norvia::test
