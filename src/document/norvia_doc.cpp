@@ -298,9 +298,21 @@ bool CNorviaDoc::applyReadBytesAs(int format)
     setReadFormat(format, 0);
     if (effectiveReadFormat_ == oldEffective && codePage_ == oldCodePage)
         return false;
+    // Begun after the code page was chosen: a long operation takes no input.
+    const std::unique_ptr<Progress> progress = progressSource_ ? progressSource_->beginProgress() : nullptr;
     rebuildIndex();
-    UpdateAllViews(nullptr, kHintReadFormatChanged);
+    readFormatChangedUnder(progress.get());
     return true;
+}
+
+void CNorviaDoc::readFormatChangedUnder(Progress* progress)
+{
+    struct Reset {
+        Progress*& p;
+        ~Reset() { p = nullptr; }
+    } reset{progressInCourse_};
+    progressInCourse_ = progress;
+    UpdateAllViews(nullptr, kHintReadFormatChanged);
 }
 
 // ---- commands ----
@@ -331,7 +343,7 @@ void CNorviaDoc::onConvertBytes(int id)
     markContentChanged();
     setReadFormat(target, targetCodePage);
     rebuildIndex();
-    UpdateAllViews(nullptr, kHintReadFormatChanged);
+    readFormatChangedUnder(progress.get());
 }
 
 // ---- new, load and save ----

@@ -15,6 +15,22 @@ public:
     virtual bool step(int64_t done, int64_t total) = 0;
 };
 
+/// Passes the steps of work that cannot stop half-way on to another progress (when there is
+/// one), and never cancels: the display goes on, a cancel is not heard.
+class ProgressWithoutCancel final : public Progress {
+public:
+    explicit ProgressWithoutCancel(Progress* shown) : shown_(shown) {}
+    bool step(int64_t done, int64_t total) override
+    {
+        if (shown_)
+            shown_->step(done, total);
+        return true;
+    }
+
+private:
+    Progress* shown_;
+};
+
 /// Starts the display of one long operation (busy cursor, progress, cancel); it ends when the
 /// object returned is destroyed. Documents reach the windows through it without knowing them.
 class ProgressSource {

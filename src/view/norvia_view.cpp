@@ -104,8 +104,10 @@ void CNorviaView::resolveAutomaticFormat()
 
 void CNorviaView::layout()
 {
-    if (!patchTables())
-        tables_.build(doc_, editFormat_, &env_.metrics);
+    if (!patchTables()) {
+        ProgressWithoutCancel progress(doc_.progressInCourse());
+        tables_.build(doc_, editFormat_, &env_.metrics, doc_.progressInCourse() ? &progress : nullptr);
+    }
     afterLayout();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
         int64_t done;
         int64_t total;
         int shownFormat;
+        /// The step came from the views' layout of a command's result.
+        bool fromLayout;
     };
 
     explicit FakeProgressSource(const std::unique_ptr<CNorviaView>& view) : view_(view) {}
@@ -47,7 +50,8 @@ private:
         ~Operation() override { ++source_.ended; }
         bool step(int64_t done, int64_t total) override
         {
-            source_.steps.push_back({done, total, source_.view_->tables().editFormat});
+            source_.steps.push_back({done, total, source_.view_->tables().editFormat,
+                                     source_.view_->document().progressInCourse() != nullptr});
             return !source_.cancel;
         }
 
@@ -225,6 +229,57 @@ TEST_P(EditFormatProgressTest, CancelLeavesTheViewAsItWas)
     EXPECT_EQ(source.steps.size(), 1u); // the build stopped at its first step
     EXPECT_EQ(source.ended, source.begun);
     EXPECT_EQ(state(), before);
+}
+
+// Reading the bytes anew and converting them lay the views out again on the progress of the
+// command; by then the document has changed, so a cancel is not heard.
+class RelayoutProgressTest : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        doc.setProgressSource(&source);
+        std::string text;
+        for (int line = 0; line < 2000; ++line)
+            text += "caf\xC3\xA9 \xE6\x97\xA5 line " + std::to_string(line) + "\n";
+        open(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        source.steps.clear();
+    }
+    bool laidOutOnTheProgress() const
+    {
+        return std::any_of(source.steps.begin(), source.steps.end(),
+                           [](const FakeProgressSource::Step& step) { return step.fromLayout; });
+    }
+    void expectFreshTables()
+    {
+        ViewLayout fresh;
+        ASSERT_TRUE(fresh.build(doc, view->editFormat(), &env.metrics));
+        EXPECT_EQ(Tables::of(view->tables()), Tables::of(fresh));
+        EXPECT_EQ(doc.progressInCourse(), nullptr);
+    }
+
+    FakeProgressSource source{view};
+};
+
+TEST_F(RelayoutProgressTest, ReadBytesAsLaysOutOnItsProgress)
+{
+    source.cancel = true;
+    doc.onReadBytesAs(ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(source.begun, 1);
+    EXPECT_EQ(source.ended, 1);
+    EXPECT_TRUE(laidOutOnTheProgress());
+    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    expectFreshTables();
+}
+
+TEST_F(RelayoutProgressTest, ConvertBytesToLaysOutOnItsProgress)
+{
+    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    EXPECT_EQ(source.begun, 1);
+    EXPECT_EQ(source.ended, 1);
+    EXPECT_TRUE(laidOutOnTheProgress());
+    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_UTF16);
+    expectFreshTables();
 }
 
 INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatProgressTest, testing::ValuesIn(kCases),
