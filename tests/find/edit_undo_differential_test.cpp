@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../view/layout_tables.h"
 #include "document/undo_records.h"
 #include "editing/edit_commands.h"
 #include "editing/edit_operations.h"
@@ -122,20 +123,7 @@ protected:
         ++layoutsCompared;
         ViewLayout fresh;
         fresh.build(doc, view->editFormat(), &env.metrics);
-        const ViewLayout& t = view->tables();
-        ASSERT_EQ(t.utf8Bytes, fresh.utf8Bytes) << context;
-        ASSERT_TRUE(t.utf16Text == fresh.utf16Text) << context;
-        ASSERT_EQ(t.utf32Chars, fresh.utf32Chars) << context;
-        ASSERT_EQ(t.lineStarts, fresh.lineStarts) << context;
-        ASSERT_EQ(t.unitRightEdges, fresh.unitRightEdges) << context;
-        ASSERT_EQ(t.longestLine, fresh.longestLine) << context;
-        ASSERT_EQ(t.maxUtf8Length, fresh.maxUtf8Length) << context;
-        ASSERT_EQ(t.charToUnit.size(), fresh.charToUnit.size()) << context;
-        for (int i = 0; i < fresh.charToUnit.size(); ++i)
-            ASSERT_EQ(t.charToUnit[i], fresh.charToUnit[i]) << context << " character " << i;
-        ASSERT_EQ(t.unitToChar.size(), fresh.unitToChar.size()) << context;
-        for (int i = 0; i < fresh.unitToChar.size(); ++i)
-            ASSERT_EQ(t.unitToChar[i], fresh.unitToChar[i]) << context << " unit " << i;
+        ASSERT_TRUE(test::Tables::of(view->tables()) == test::Tables::of(fresh)) << context;
     }
 
     int layoutsCompared = 0;

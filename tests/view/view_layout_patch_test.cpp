@@ -12,6 +12,7 @@
 #include "document/char_index.h"
 #include "document/norvia_doc.h"
 #include "fake_measurer.h"
+#include "layout_tables.h"
 #include "view/edit_format.h"
 #include "view/view_layout.h"
 
@@ -23,6 +24,7 @@ using test::FakeMeasurer;
 using test::FormatUnderTest;
 using test::kFormatsUnderTest;
 using test::openAs;
+using test::Tables;
 
 const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
                             ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
@@ -64,28 +66,6 @@ private:
     std::mt19937& rng_;
 };
 
-std::vector<int> entries(const IndexTable& t)
-{
-    std::vector<int> out;
-    out.reserve(static_cast<std::size_t>(t.size()));
-    for (int i = 0; i < t.size(); ++i)
-        out.push_back(t[i]);
-    return out;
-}
-
-void expectSameLayout(const ViewLayout& patched, const ViewLayout& fresh, const std::string& context)
-{
-    ASSERT_EQ(patched.utf8Bytes, fresh.utf8Bytes) << context;
-    ASSERT_TRUE(patched.utf16Text == fresh.utf16Text) << context;
-    ASSERT_EQ(patched.utf32Chars, fresh.utf32Chars) << context;
-    ASSERT_EQ(entries(patched.charToUnit), entries(fresh.charToUnit)) << context;
-    ASSERT_EQ(entries(patched.unitToChar), entries(fresh.unitToChar)) << context;
-    ASSERT_EQ(patched.lineStarts, fresh.lineStarts) << context;
-    ASSERT_EQ(patched.unitRightEdges, fresh.unitRightEdges) << context;
-    ASSERT_EQ(patched.longestLine, fresh.longestLine) << context;
-    ASSERT_EQ(patched.maxUtf8Length, fresh.maxUtf8Length) << context;
-}
-
 TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
 {
     std::mt19937 rng(1314);
@@ -115,11 +95,12 @@ TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
                                                   : bytes.run();
                 const ByteChange change = doc.changeBytes(offset, oldLength, newBytes);
                 ASSERT_TRUE(change.applied) << context;
-                if (change.serial != 0)
+                if (change.serial != 0) {
                     ASSERT_TRUE(layout.patch(change, &measurer)) << context;
+                }
                 ViewLayout fresh;
                 fresh.build(doc, editFormat, &measurer);
-                ASSERT_NO_FATAL_FAILURE(expectSameLayout(layout, fresh, context));
+                ASSERT_TRUE(Tables::of(layout) == Tables::of(fresh)) << context;
             }
         }
     }

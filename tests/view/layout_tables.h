@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "view/view_layout.h"
+
+namespace norvia::test {
+
+/// Every table of a layout, the implicit maps written out.
+struct Tables {
+    int editFormat;
+    std::string utf8Bytes;
+    std::u16string utf16Text;
+    std::vector<uint32_t> utf32Chars;
+    std::vector<int> unitToChar;
+    std::vector<int> charToUnit;
+    std::vector<int32_t> lineStarts;
+    std::vector<int32_t> unitRightEdges;
+    int maxUtf8Length;
+    int longestLine;
+    bool operator==(const Tables&) const = default;
+
+    static Tables of(const ViewLayout& layout)
+    {
+        const auto entries = [](const IndexTable& table) {
+            std::vector<int> out;
+            for (int i = 0; i < table.size(); ++i)
+                out.push_back(table[i]);
+            return out;
+        };
+        return {layout.editFormat, layout.utf8Bytes, layout.utf16Text,
+                layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
+                layout.lineStarts, layout.unitRightEdges, layout.maxUtf8Length,
+                layout.longestLine};
+    }
+};
+
+} // namespace norvia::test
