@@ -1,0 +1,739 @@
+// The editor as a user has it: the application's main frame with its menus, toolbar, status
+// bar and the character information pane, a tabbed document window with its editor view, all
+// inside the program's own QApplication (whose command guard wraps every event). Each step is
+// driven by the call that a key press or a menu command makes (a key event sent to the view,
+// a command routed by the main frame, a click on a button of the Find dialog) and timed from
+// that call to the painted window.
+//
+// What "painted" includes: the command; the idle update of the main frame (menus, toolbar
+// and status bar texts, tab titles), which the running program makes within 200 ms; every
+// event posted meanwhile until none is left (deferred layouts, and the update requests that
+// paint each changed widget into the window's backing store, as the screen receives it); and
+// one synchronous paint of the active view's whole client area when those did not paint it.
+// Closing documents, undoing a step to keep the document as it was, and generating the files
+// are not timed. The undo after a step is timed apart and reported as the counter undo_ms.
+//
+// The files are written once per process into a temporary folder, each when a benchmark
+// first needs it: random bytes (read as code page 1252), mixed-script UTF-8 text, the same
+// as UTF-16 LE and UTF-32 LE, and C-like source code with escapes in its string literals.
+// The open benchmarks also report the process's peak resident memory (VmHWM) as peak_MB and
+// the growth of it over the resident memory before the command, per byte of the file, as
+// peak_x_file. NORVIA_BENCH_1GB=1 adds a 1 GB code page file (more than 3 GB of memory).
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/command_guard.h"
+#include "app/encoding_insight.h"
+#include "app/norvia_app.h"
+#include "bench_util.h"
+#include "document/norvia_doc.h"
+#include "editing/find/edit_hex.h"
+#include "editing/find/find_controller.h"
+#include "editing/find/find_dlg.h"
+#include "frame/main_frame.h"
+#include "target_table.h"
+#include "view/norvia_view.h"
+
+namespace norvia {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMB = 1000 * 1000;
+constexpr std::size_t kLargeFile = 100 * kMB;
+constexpr std::size_t kHugeFile = 1000 * kMB;
+constexpr std::size_t kReplaceFile = 10 * kMB;
+constexpr int kReplaceMatches = 100 * 1000;
+constexpr uint32_t kCodePage = 1252;
+/// The main window's size: a desktop screen, not the offscreen platform's 800 x 600.
+const QRect kFrameGeometry(0, 0, 1600, 1000);
+
+// ---------------------------------------------------------------------------------------
+// The files
+
+enum class Content {
+    RandomBytes,
+    MixedUtf8,
+    MixedUtf16,
+    MixedUtf32,
+    SourceCode,
+    ReplaceText,
+};
+
+/// `bytes` repeated or cut to `size` bytes, rounded down to whole units of `unit` bytes.
+std::string fitTo(std::string bytes, std::size_t size, std::size_t unit)
+{
+    const std::size_t first = bytes.size();
+    while (bytes.size() < size)
+        bytes.append(bytes, 0, std::min(first, size - bytes.size()));
+    bytes.resize(size / unit * unit);
+    return bytes;
+}
+
+std::string utf16Of(const std::string& utf8)
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return std::string(reinterpret_cast<const char*>(text.utf16()), static_cast<std::size_t>(text.size()) * 2);
+}
+
+std::string utf32Of(const std::string& utf8)
+{
+    const QList<uint> units = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4();
+    return std::string(reinterpret_cast<const char*>(units.data()), static_cast<std::size_t>(units.size()) * 4);
+}
+
+/// C-like source lines whose string literals hold escapes of every kind, with mixed-script
+/// comments outside the literals.
+std::string sourceCodeText(std::size_t size)
+{
+    static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "value", "index", "name", "table"};
+    static const char* const kEscapes[] = {"\\n", "\\t", "\\x41", "\\u00E9", "\\u4E2D", "\\U0001F600", "\\\\", "\\\"", "\\101"};
+    const std::string comments = bench::mixedScriptText(kMB, 7);
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> word(0, 7);
+    std::uniform_int_distribution<int> escape(0, 8);
+    std::uniform_int_distribution<int> number(0, 99999);
+    std::uniform_int_distribution<std::size_t> commentStart(0, comments.size() - 1);
+    std::string out;
+    out.reserve(size + 256);
+    while (out.size() < size) {
+        out += "    call_";
+        out += kWords[word(rng)];
+        out += '(' + std::to_string(number(rng)) + ", \"";
+        for (int i = 0; i < 4; ++i) {
+            out += kWords[word(rng)];
+            out += ' ';
+            out += kEscapes[escape(rng)];
+        }
+        out += "\");";
+        if (number(rng) % 3 != 0) {
+            // A mixed-script comment: the rest of a line of the mixed text, from a character start.
+            std::size_t from = commentStart(rng);
+            while (from < comments.size() && (static_cast<uint8_t>(comments[from]) & 0xC0) == 0x80)
+                ++from;
+            const std::size_t end = comments.find('\n', from);
+            out += "  // ";
+            out.append(comments, from, end == std::string::npos ? std::string::npos : end - from);
+        }
+        out += '\n';
+    }
+    out.resize(size);
+    return out;
+}
+
+/// Mixed-script text with the word "needle" after every 94 bytes or so (at a character start),
+/// `kReplaceMatches` times.
+std::string replaceText()
+{
+    const std::string mixed = bench::mixedScriptText(kReplaceFile + kMB, 5);
+    const std::size_t step = kReplaceFile / kReplaceMatches - 6;
+    std::string out;
+    out.reserve(kReplaceFile + kMB);
+    std::size_t from = 0;
+    for (int i = 0; i < kReplaceMatches; ++i) {
+        std::size_t to = from + step;
+        while ((static_cast<uint8_t>(mixed[to]) & 0xC0) == 0x80)
+            ++to;
+        out.append(mixed, from, to - from);
+        out += "needle";
+        from = to;
+    }
+    return out;
+}
+
+std::string contentOf(Content content, std::size_t size)
+{
+    switch (content) {
+    case Content::MixedUtf8: return bench::mixedScriptText(size);
+    case Content::MixedUtf16: return fitTo(utf16Of(bench::mixedScriptText(size)), size, 2);
+    case Content::MixedUtf32: return fitTo(utf32Of(bench::mixedScriptText(size / 2)), size, 4);
+    case Content::SourceCode: return sourceCodeText(size);
+    case Content::ReplaceText: return replaceText();
+    case Content::RandomBytes: break;
+    }
+    return {};
+}
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+/// Writes random bytes in pieces, so that even the 1 GB file never lies in memory whole.
+bool writeRandomBytes(QFile& file, std::size_t size)
+{
+    std::mt19937_64 rng(3);
+    std::vector<uint64_t> piece(2 * 1024 * 1024);
+    for (std::size_t written = 0; written < size;) {
+        for (uint64_t& word : piece)
+            word = rng();
+        const std::size_t n = std::min(size - written, piece.size() * sizeof(uint64_t));
+        if (file.write(reinterpret_cast<const char*>(piece.data()), static_cast<qint64>(n)) != static_cast<qint64>(n))
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+/// The path of the file with `content` of `size` bytes, written on the first call.
+QString fileOf(Content content, std::size_t size)
+{
+    static std::map<std::pair<Content, std::size_t>, QString> written;
+    const auto key = std::make_pair(content, size);
+    if (const auto found = written.find(key); found != written.end())
+        return found->second;
+    const QString path = folder().filePath(QStringLiteral("file%1-%2.bin").arg(static_cast<int>(content)).arg(size));
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok && content == Content::RandomBytes) {
+        ok = writeRandomBytes(file, size);
+    } else if (ok) {
+        const std::string bytes = contentOf(content, size);
+        ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    }
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return {};
+    }
+    written[key] = path;
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------
+// The editor
+
+CNorviaApp* gApp = nullptr;
+/// The last failure the program reported (a file error or a failed command), empty if none.
+QString gFailure;
+
+CMainFrame& frame() { return *gApp->mainFrame(); }
+
+CNorviaView* activeView() { return gApp->documentWindows().viewOf(frame().activeDocumentWindow()); }
+
+/// Counts the paint events of the editor views' client areas.
+class ViewPaints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->parent() && qobject_cast<CNorviaView*>(watched->parent()))
+            ++count;
+        return false;
+    }
+};
+
+ViewPaints& viewPaints()
+{
+    static ViewPaints* paints = [] {
+        auto* p = new ViewPaints;
+        qApp->installEventFilter(p);
+        return p;
+    }();
+    return *paints;
+}
+
+/// Delivers every pending event, and the events those post, until none is left.
+void drainEvents()
+{
+    QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher();
+    for (int round = 0; round < 1000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+/// The end of every timed step (see the top of this file).
+void finishAndPaint()
+{
+    const int paintsBefore = viewPaints().count;
+    frame().updateCommandUI();
+    drainEvents();
+    if (CNorviaView* view = activeView(); view && viewPaints().count == paintsBefore)
+        view->viewport()->repaint();
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+/// Sends a key press and its release to `view`, as the window system delivers a key.
+void pressKey(CNorviaView& view, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&view, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&view, &release);
+}
+
+/// A left click in the middle of `button`.
+void click(QWidget& button)
+{
+    const QPointF at = QRectF(button.rect()).center();
+    const QPointF global = button.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &release);
+}
+
+void closeAllDocuments()
+{
+    for (CNorviaDoc* doc : frame().documents())
+        frame().closeDocument(doc);
+    drainEvents();
+}
+
+/// File > Open of `path` with the read format (code page 1252) and the edit format as the
+/// defaults of the settings.
+CNorviaDoc* openFile(const QString& path, int readFormat, int editFormat)
+{
+    FrameSettings& settings = frame().settings();
+    settings.defaultReadFormat = readFormat;
+    settings.defaultReadFormatCodePage = kCodePage;
+    settings.defaultEditFormat = editFormat;
+    gApp->askOpenPath = [path](const QString&) { return path; };
+    frame().executeCommand(ID_FILE_OPEN);
+    return frame().activeDocument();
+}
+
+/// The active view of `path` read in `readFormat` and shown in `editFormat`: the document
+/// open already when it is, else opened alone. Null when that failed.
+CNorviaView* prepare(const QString& path, int readFormat, int editFormat)
+{
+    if (path.isEmpty())
+        return nullptr;
+    CNorviaDoc* doc = frame().activeDocument();
+    if (!doc || QString::fromStdString(doc->GetPathName()) != path || doc->readFormat() != readFormat) {
+        closeAllDocuments();
+        doc = openFile(path, readFormat, editFormat);
+    }
+    CNorviaView* view = activeView();
+    if (!doc || !view)
+        return nullptr;
+    if (view->editFormat() != editFormat)
+        frame().executeCommand(editFormat);
+    finishAndPaint();
+    return view->editFormat() == editFormat ? view : nullptr;
+}
+
+/// Puts the caret, with an empty selection, on the first character of the first line that
+/// starts after the middle of the document (or on the middle character), in view; its index.
+int placeCaretInTheMiddle(CNorviaView& view)
+{
+    CNorviaDoc& doc = view.document();
+    int at = doc.charCount() / 2;
+    for (int i = 0; i < 10000 && at + 1 < doc.charCount() && doc.codePointAt(at - 1) != '\n'; ++i)
+        ++at;
+    doc.caretChar = doc.anchorChar = at;
+    view.setCaretAndAnchorDigit(0);
+    view.scrollCaretIntoView(false);
+    finishAndPaint();
+    return at;
+}
+
+/// Overwrite mode on or off by the Insert key.
+bool setOverwriteMode(CNorviaView& view, bool on)
+{
+    if (view.environment().overwriteMode != on)
+        pressKey(view, Qt::Key_Insert);
+    return view.environment().overwriteMode == on;
+}
+
+/// Undoes the last step through the Edit menu, painted; its time in seconds.
+double undo()
+{
+    const auto start = Clock::now();
+    frame().executeCommand(ID_EDIT_UNDO);
+    finishAndPaint();
+    return secondsSince(start);
+}
+
+void reportFailure(benchmark::State& state, const std::string& what)
+{
+    const std::string message = gFailure.isEmpty() ? what : what + " (" + gFailure.toStdString() + ")";
+    state.SkipWithError(message.c_str());
+    gFailure.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// The benchmarks
+
+struct OpenCase {
+    const char* name;
+    Content content;
+    std::size_t size;
+    int readFormat;
+    /// The edit format Automatic resolves to for this read format.
+    int automaticEditFormat;
+};
+
+const OpenCase kOpenCases[] = {
+    {"codepage", Content::RandomBytes, kLargeFile, ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY},
+    {"utf8", Content::MixedUtf8, kLargeFile, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8},
+    {"utf16", Content::MixedUtf16, kLargeFile, ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
+    {"sourcecode", Content::SourceCode, kLargeFile, ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8},
+};
+const OpenCase kHugeOpenCase = {"codepage_1GB", Content::RandomBytes, kHugeFile, ID_FORMAT_READ_CODEPAGE,
+                                ID_FORMAT_EDIT_BINARY};
+
+/// File > Open to the painted window; the document stays open for the benchmarks after it.
+void openToPaintedWindow(benchmark::State& state, const OpenCase& c, int editFormat)
+{
+    const QString path = fileOf(c.content, c.size);
+    const int expectedFormat = editFormat == ID_FORMAT_EDIT_AUTOMATIC ? c.automaticEditFormat : editFormat;
+    long long peak = 0;
+    double growth = 0;
+    for (auto _ : state) {
+        closeAllDocuments();
+        const long long before = bench::residentBytes();
+        bench::resetPeak();
+        const auto start = Clock::now();
+        CNorviaDoc* doc = openFile(path, c.readFormat, editFormat);
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        const long long after = bench::peakResidentBytes();
+        peak = std::max(peak, after);
+        growth = std::max(growth, static_cast<double>(after - before) / static_cast<double>(c.size));
+        CNorviaView* view = activeView();
+        if (!doc || !view || doc->byteLength() != static_cast<int>(c.size) || doc->charCount() <= 0 ||
+            view->editFormat() != expectedFormat) {
+            reportFailure(state, "the file did not open in the expected read and edit format");
+            return;
+        }
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
+    state.counters["peak_x_file"] = growth;
+}
+
+struct TypingCase {
+    const char* name;
+    Content content;
+    int readFormat;
+    int editFormat;
+    /// Bytes per unit of the hex column (0: a text format, no hex column).
+    int unitBytes;
+};
+
+const TypingCase kTypingCases[] = {
+    {"text", Content::MixedUtf8, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0},
+    {"markup", Content::MixedUtf8, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, 0},
+    {"utf8", Content::MixedUtf8, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 1},
+    {"binary", Content::RandomBytes, ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 1},
+    {"utf16", Content::MixedUtf16, ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 2},
+    {"utf32", Content::MixedUtf32, ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 4},
+};
+
+/// An "x" typed in insert mode (in the character column of the grids), then undone.
+void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = prepare(fileOf(c.content, size), c.readFormat, c.editFormat);
+    if (!view || !setOverwriteMode(*view, false)) {
+        reportFailure(state, "no view in insert mode");
+        return;
+    }
+    CNorviaDoc& doc = view->document();
+    if (c.unitBytes > 0)
+        view->setFocusColumn(1);
+    const int at = placeCaretInTheMiddle(*view);
+    const int chars = doc.charCount();
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        pressKey(*view, Qt::Key_X, QStringLiteral("x"));
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (doc.charCount() != chars + 1 || doc.codePointAt(at) != 'x' || doc.caretChar != at + 1) {
+            reportFailure(state, "typing x did not insert an x before the caret");
+            return;
+        }
+        undoSeconds += undo();
+        if (doc.charCount() != chars || doc.codePointAt(at) == 'x') {
+            reportFailure(state, "undo did not take the x back");
+            return;
+        }
+        doc.caretChar = doc.anchorChar = at;
+    }
+    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+}
+
+/// One hex digit typed in overwrite mode on the top digit of the unit at the caret (the digit
+/// 4, or 5 where the top digit is a 4 already), then undone.
+void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = prepare(fileOf(c.content, size), c.readFormat, c.editFormat);
+    if (!view || !setOverwriteMode(*view, true)) {
+        reportFailure(state, "no view in overwrite mode");
+        return;
+    }
+    CNorviaDoc& doc = view->document();
+    view->setFocusColumn(0);
+    const int at = placeCaretInTheMiddle(*view);
+    int length = 0;
+    int offset = 0;
+    doc.charSpan(at, length, offset);
+    // The units are little endian: the top digit is the high half of the unit's last byte.
+    const int topByte = offset + c.unitBytes - 1;
+    const auto topDigit = [&doc, topByte] { return static_cast<uint8_t>(doc.bytes()[topByte]) >> 4; };
+    const int byteLength = doc.byteLength();
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        const int before = topDigit();
+        const int digit = before == 4 ? 5 : 4;
+        const auto start = Clock::now();
+        pressKey(*view, Qt::Key_0 + digit, QString::number(digit));
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (doc.byteLength() != byteLength || topDigit() != digit) {
+            reportFailure(state, "the hex digit did not overwrite the top digit of the unit");
+            return;
+        }
+        undoSeconds += undo();
+        if (doc.byteLength() != byteLength || topDigit() != before) {
+            reportFailure(state, "undo did not take the digit back");
+            return;
+        }
+        doc.caretChar = doc.anchorChar = at;
+        view->setCaretAndAnchorDigit(0);
+    }
+    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+}
+
+/// Replace All of "needle" by "pin" from the start of a 10 MB text, by the button of the
+/// Replace dialog. The message that the pass is over (a modal box) is left out. The text is
+/// opened afresh for the next run: undoing the 100,000 replacements takes far longer than
+/// the benchmark may.
+void replaceAll(benchmark::State& state)
+{
+    const QString path = fileOf(Content::ReplaceText, kReplaceFile);
+    CNorviaView* view = prepare(path, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    if (!view) {
+        reportFailure(state, "the text did not open");
+        return;
+    }
+    FindController& find = *gApp->findController();
+    frame().executeCommand(ID_EDIT_REPLACE);
+    CFindDlg* dialog = find.findDialog();
+    if (!dialog) {
+        reportFailure(state, "no Replace dialog");
+        return;
+    }
+    dialog->findEdit()->setText(QStringLiteral("needle"));
+    dialog->replaceEdit()->setText(QStringLiteral("pin"));
+    drainEvents();
+    bool done = false;
+    find.showSearchDone = [&done] { done = true; };
+    const int byteLength = view->document().byteLength();
+    for (auto _ : state) {
+        if (!view) {
+            reportFailure(state, "the text did not open again");
+            break;
+        }
+        CNorviaDoc& doc = view->document();
+        doc.caretChar = doc.anchorChar = 0;
+        done = false;
+        const auto start = Clock::now();
+        click(*dialog->replaceAllButton());
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (!done || doc.byteLength() != byteLength - 3 * kReplaceMatches ||
+            doc.bytes().find("needle") != std::string::npos) {
+            reportFailure(state, "Replace All did not replace every match");
+            break;
+        }
+        closeAllDocuments();
+        view = prepare(path, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    }
+    dialog->close();
+    drainEvents();
+}
+
+/// Convert Bytes To `target` (a read format) of 100 MB random bytes read as code page 1252,
+/// from the Format menu, then undone.
+void convertBytes(benchmark::State& state, int target)
+{
+    const QString path = fileOf(Content::RandomBytes, kLargeFile);
+    CNorviaView* view = prepare(path, ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    if (!view) {
+        reportFailure(state, "the file did not open");
+        return;
+    }
+    CNorviaDoc& doc = view->document();
+    int questions = 0;
+    gApp->encodingInsight()->askLoss = [&questions](const QString&) {
+        ++questions;
+        return EncodingInsight::ConvertAnyway;
+    };
+    const int byteLength = doc.byteLength();
+    long long peak = 0;
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        bench::resetPeak();
+        const auto start = Clock::now();
+        frame().executeCommand(target + kConvertIdOffset);
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        peak = std::max(peak, bench::peakResidentBytes());
+        if (doc.effectiveReadFormat() != target || doc.byteLength() <= byteLength) {
+            reportFailure(state, "the bytes were not converted");
+            return;
+        }
+        undoSeconds += undo();
+        if (doc.effectiveReadFormat() != ID_FORMAT_READ_CODEPAGE || doc.byteLength() != byteLength) {
+            reportFailure(state, "undo did not bring the bytes back");
+            return;
+        }
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
+    state.counters["loss_questions"] = questions;
+    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+}
+
+/// Edit As `to` from the Format menu on 100 MB of mixed-script UTF-8 shown in `from`; the
+/// way back is not timed.
+void changeEditFormat(benchmark::State& state, int from, int to)
+{
+    CNorviaView* view = prepare(fileOf(Content::MixedUtf8, kLargeFile), ID_FORMAT_READ_UTF8, from);
+    if (!view) {
+        reportFailure(state, "the text did not open");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frame().executeCommand(to);
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (view->editFormat() != to) {
+            reportFailure(state, "the edit format did not change");
+            return;
+        }
+        frame().executeCommand(from);
+        finishAndPaint();
+    }
+}
+
+/// Registers `fn` under `name` with its number of iterations, and its targets.
+void add(const std::string& name, int iterations, std::function<void(benchmark::State&)> fn, const char* what,
+         double limitMs, double peakPerByte = 0)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->UseManualTime();
+    bench::addTarget({name, what, "time", limitMs, "ms"});
+    if (peakPerByte > 0)
+        bench::addTarget({name, std::string(what) + ", peak memory per file byte", "peak_x_file", peakPerByte, "x"});
+}
+
+void registerBenchmarks()
+{
+    const bool huge = qgetenv("NORVIA_BENCH_1GB") == "1";
+    for (const OpenCase& c : kOpenCases) {
+        for (const int editFormat : {ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_TEXT}) {
+            const bool automatic = editFormat == ID_FORMAT_EDIT_AUTOMATIC;
+            const std::string name = std::string("BM_Open/") + c.name + (automatic ? "/automatic" : "/text");
+            const std::string what = std::string("open 100 MB ") + c.name + (automatic ? ", Automatic" : ", Text") + ", to painted";
+            // Peak memory: at most 1.5 times the file for a code page, 2.5 times for UTF-8.
+            const double peak = c.readFormat == ID_FORMAT_READ_CODEPAGE ? 1.5 : c.readFormat == ID_FORMAT_READ_UTF8 ? 2.5 : 0;
+            add(name, 2, [&c, editFormat](benchmark::State& s) { openToPaintedWindow(s, c, editFormat); }, what.c_str(), 500, peak);
+        }
+    }
+    if (huge) {
+        add("BM_Open/codepage_1GB/automatic", 1,
+            [](benchmark::State& s) { openToPaintedWindow(s, kHugeOpenCase, ID_FORMAT_EDIT_AUTOMATIC); },
+            "open 1 GB codepage, Automatic, to painted", 2000);
+    }
+
+    // Grouped by file, so that each file is opened once for the benchmarks that type in it.
+    const auto typing = [](const TypingCase& c, std::size_t size, const char* sizeName) {
+        const std::string suffix = std::string("/") + c.name + "/" + sizeName;
+        add("BM_TypeCharacter" + suffix, 3, [&c, size](benchmark::State& s) { typeCharacter(s, c, size); },
+            ("type a character, " + std::string(c.name) + " " + sizeName).c_str(), 5);
+        if (c.unitBytes > 0)
+            add("BM_TypeHexDigit" + suffix, 3, [&c, size](benchmark::State& s) { typeHexDigit(s, c, size); },
+                ("type a hex digit, " + std::string(c.name) + " " + sizeName).c_str(), 5);
+    };
+    for (const TypingCase& c : kTypingCases) {
+        typing(c, kLargeFile, "100MB");
+        if (c.editFormat == ID_FORMAT_EDIT_UTF8) {
+            add("BM_EditAs/text", 2,
+                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_TEXT); },
+                "Edit As Text, 100 MB UTF-8", 500);
+            add("BM_EditAs/utf8", 2,
+                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8); },
+                "Edit As UTF-8, 100 MB UTF-8", 500);
+        }
+        if (c.editFormat == ID_FORMAT_EDIT_BINARY) {
+            add("BM_ConvertBytes/utf8", 2, [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF8); },
+                "Convert Bytes To UTF-8, 100 MB", 1500);
+            add("BM_ConvertBytes/utf16", 2, [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF16); },
+                "Convert Bytes To UTF-16, 100 MB", 1500);
+        }
+    }
+    if (huge)
+        typing(kTypingCases[3], kHugeFile, "1GB");
+    add("BM_ReplaceAll/100000_in_10MB", 2, replaceAll, "Replace All, 100,000 matches in 10 MB", 1000);
+}
+
+} // namespace
+} // namespace norvia
+
+int main(int argc, char** argv)
+{
+    using namespace norvia;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings and the single-instance socket live in the temporary folder.
+    const QString home = folder().filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TMPDIR", home.toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
+    NorviaApplication qapp(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home);
+    int status = 1;
+    {
+        CNorviaApp app;
+        qapp.guard().activeDocument = [&app] { return app.mainFrame() ? app.mainFrame()->activeDocument() : nullptr; };
+        qapp.guard().showFailure = [](const QString& message) { gFailure = message; };
+        if (!app.InitInstance({}))
+            return 1;
+        gApp = &app;
+        CMainFrame& mainFrame = *app.mainFrame();
+        mainFrame.askSaveChanges = [](const QString&) { return int(QMessageBox::No); };
+        mainFrame.showFileError = [](const QString& path, const QString& message) { gFailure = path + ": " + message; };
+        mainFrame.showNormal();
+        mainFrame.setGeometry(kFrameGeometry);
+        mainFrame.executeCommand(ID_VIEW_CHARINFO);
+        viewPaints();
+        drainEvents();
+        registerBenchmarks();
+        status = bench::runBenchmarks(argc, argv);
+        closeAllDocuments();
+        gApp = nullptr;
+    }
+    return status;
+}
