@@ -18,7 +18,8 @@
 // as UTF-16 LE and UTF-32 LE, and C-like source code with escapes in its string literals.
 // The open benchmarks also report the process's peak resident memory (VmHWM) as peak_MB and
 // the growth of it over the resident memory before the command, per byte of the file, as
-// peak_x_file. NORVIA_BENCH_1GB=1 adds a 1 GB code page file (more than 3 GB of memory).
+// peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file and typing in it in
+// Binary (it needs a few GB of memory and about a minute more).
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -82,13 +84,14 @@ enum class Content {
 };
 
 /// `bytes` repeated or cut to `size` bytes, rounded down to whole units of `unit` bytes.
-std::string fitTo(std::string bytes, std::size_t size, std::size_t unit)
+std::string fitTo(const std::string& bytes, std::size_t size, std::size_t unit)
 {
-    const std::size_t first = bytes.size();
-    while (bytes.size() < size)
-        bytes.append(bytes, 0, std::min(first, size - bytes.size()));
-    bytes.resize(size / unit * unit);
-    return bytes;
+    std::string out;
+    out.reserve(size);
+    while (out.size() < size)
+        out.append(bytes, 0, std::min(bytes.size(), size - out.size()));
+    out.resize(size / unit * unit);
+    return out;
 }
 
 std::string utf16Of(const std::string& utf8)
@@ -250,6 +253,7 @@ ViewPaints& viewPaints()
 {
     static ViewPaints* paints = [] {
         auto* p = new ViewPaints;
+        p->setParent(qApp);
         qApp->installEventFilter(p);
         return p;
     }();
@@ -326,7 +330,8 @@ CNorviaView* prepare(const QString& path, int readFormat, int editFormat)
     if (path.isEmpty())
         return nullptr;
     CNorviaDoc* doc = frame().activeDocument();
-    if (!doc || QString::fromStdString(doc->GetPathName()) != path || doc->readFormat() != readFormat) {
+    const bool open = doc && QString::fromStdString(doc->GetPathName()) == QFileInfo(path).canonicalFilePath();
+    if (!open || doc->readFormat() != readFormat) {
         closeAllDocuments();
         doc = openFile(path, readFormat, editFormat);
     }
@@ -396,7 +401,7 @@ const OpenCase kOpenCases[] = {
     {"utf16", Content::MixedUtf16, kLargeFile, ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
     {"sourcecode", Content::SourceCode, kLargeFile, ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8},
 };
-const OpenCase kHugeOpenCase = {"codepage_1GB", Content::RandomBytes, kHugeFile, ID_FORMAT_READ_CODEPAGE,
+const OpenCase kHugeOpenCase = {"codepage", Content::RandomBytes, kHugeFile, ID_FORMAT_READ_CODEPAGE,
                                 ID_FORMAT_EDIT_BINARY};
 
 /// File > Open to the painted window; the document stays open for the benchmarks after it.
@@ -634,67 +639,75 @@ void changeEditFormat(benchmark::State& state, int from, int to)
     }
 }
 
-/// Registers `fn` under `name` with its number of iterations, and its targets.
-void add(const std::string& name, int iterations, std::function<void(benchmark::State&)> fn, const char* what,
-         double limitMs, double peakPerByte = 0)
+/// Registers `fn` as benchmark `name`, run `iterations` times, and its target: `what` within
+/// `limitMs` milliseconds.
+void add(const std::string& name, const std::string& what, double limitMs, int iterations,
+         const std::function<void(benchmark::State&)>& fn)
 {
     benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations)
         ->UseManualTime();
     bench::addTarget({name, what, "time", limitMs, "ms"});
-    if (peakPerByte > 0)
-        bench::addTarget({name, std::string(what) + ", peak memory per file byte", "peak_x_file", peakPerByte, "x"});
+}
+
+void addOpen(const OpenCase& c, const std::string& sizeName, int editFormat, int iterations)
+{
+    const bool automatic = editFormat == ID_FORMAT_EDIT_AUTOMATIC;
+    const std::string name = std::string("BM_Open/") + c.name + "/" + sizeName + (automatic ? "/automatic" : "/text");
+    const std::string what = "open " + sizeName + " " + c.name + (automatic ? ", Automatic" : ", Text");
+    add(name, what + ", to painted", c.size > kLargeFile ? 2000 : 500, iterations,
+        [&c, editFormat](benchmark::State& s) { openToPaintedWindow(s, c, editFormat); });
+    // Peak memory: at most 1.5 times the file for a code page, 2.5 times for UTF-8.
+    double peak = 0;
+    if (c.readFormat == ID_FORMAT_READ_CODEPAGE)
+        peak = 1.5;
+    else if (c.readFormat == ID_FORMAT_READ_UTF8)
+        peak = 2.5;
+    if (peak > 0)
+        bench::addTarget({name, what + ", peak memory per file byte", "peak_x_file", peak, "x"});
+}
+
+void addTyping(const TypingCase& c, std::size_t size, const std::string& sizeName)
+{
+    const std::string suffix = std::string("/") + c.name + "/" + sizeName;
+    const std::string where = std::string(", ") + c.name + " " + sizeName;
+    add("BM_TypeCharacter" + suffix, "type a character" + where, 5, 3,
+        [&c, size](benchmark::State& s) { typeCharacter(s, c, size); });
+    if (c.unitBytes > 0)
+        add("BM_TypeHexDigit" + suffix, "type a hex digit" + where, 5, 3,
+            [&c, size](benchmark::State& s) { typeHexDigit(s, c, size); });
 }
 
 void registerBenchmarks()
 {
     const bool huge = qgetenv("NORVIA_BENCH_1GB") == "1";
-    for (const OpenCase& c : kOpenCases) {
-        for (const int editFormat : {ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_TEXT}) {
-            const bool automatic = editFormat == ID_FORMAT_EDIT_AUTOMATIC;
-            const std::string name = std::string("BM_Open/") + c.name + (automatic ? "/automatic" : "/text");
-            const std::string what = std::string("open 100 MB ") + c.name + (automatic ? ", Automatic" : ", Text") + ", to painted";
-            // Peak memory: at most 1.5 times the file for a code page, 2.5 times for UTF-8.
-            const double peak = c.readFormat == ID_FORMAT_READ_CODEPAGE ? 1.5 : c.readFormat == ID_FORMAT_READ_UTF8 ? 2.5 : 0;
-            add(name, 2, [&c, editFormat](benchmark::State& s) { openToPaintedWindow(s, c, editFormat); }, what.c_str(), 500, peak);
-        }
-    }
-    if (huge) {
-        add("BM_Open/codepage_1GB/automatic", 1,
-            [](benchmark::State& s) { openToPaintedWindow(s, kHugeOpenCase, ID_FORMAT_EDIT_AUTOMATIC); },
-            "open 1 GB codepage, Automatic, to painted", 2000);
-    }
+    for (const OpenCase& c : kOpenCases)
+        for (const int editFormat : {ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_TEXT})
+            addOpen(c, "100MB", editFormat, 2);
+    if (huge)
+        addOpen(kHugeOpenCase, "1GB", ID_FORMAT_EDIT_AUTOMATIC, 1);
 
-    // Grouped by file, so that each file is opened once for the benchmarks that type in it.
-    const auto typing = [](const TypingCase& c, std::size_t size, const char* sizeName) {
-        const std::string suffix = std::string("/") + c.name + "/" + sizeName;
-        add("BM_TypeCharacter" + suffix, 3, [&c, size](benchmark::State& s) { typeCharacter(s, c, size); },
-            ("type a character, " + std::string(c.name) + " " + sizeName).c_str(), 5);
-        if (c.unitBytes > 0)
-            add("BM_TypeHexDigit" + suffix, 3, [&c, size](benchmark::State& s) { typeHexDigit(s, c, size); },
-                ("type a hex digit, " + std::string(c.name) + " " + sizeName).c_str(), 5);
-    };
+    // Grouped by file, so that each file is opened once for the benchmarks that use it.
     for (const TypingCase& c : kTypingCases) {
-        typing(c, kLargeFile, "100MB");
+        addTyping(c, kLargeFile, "100MB");
         if (c.editFormat == ID_FORMAT_EDIT_UTF8) {
-            add("BM_EditAs/text", 2,
-                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_TEXT); },
-                "Edit As Text, 100 MB UTF-8", 500);
-            add("BM_EditAs/utf8", 2,
-                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8); },
-                "Edit As UTF-8, 100 MB UTF-8", 500);
+            add("BM_EditAs/text", "Edit As Text, 100MB utf8", 500, 2,
+                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_TEXT); });
+            add("BM_EditAs/utf8", "Edit As UTF-8, 100MB utf8", 500, 2,
+                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8); });
         }
         if (c.editFormat == ID_FORMAT_EDIT_BINARY) {
-            add("BM_ConvertBytes/utf8", 2, [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF8); },
-                "Convert Bytes To UTF-8, 100 MB", 1500);
-            add("BM_ConvertBytes/utf16", 2, [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF16); },
-                "Convert Bytes To UTF-16, 100 MB", 1500);
+            add("BM_ConvertBytes/utf8", "Convert Bytes To UTF-8, 100MB", 1500, 2,
+                [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF8); });
+            add("BM_ConvertBytes/utf16", "Convert Bytes To UTF-16, 100MB", 1500, 2,
+                [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF16); });
         }
     }
-    if (huge)
-        typing(kTypingCases[3], kHugeFile, "1GB");
-    add("BM_ReplaceAll/100000_in_10MB", 2, replaceAll, "Replace All, 100,000 matches in 10 MB", 1000);
+    for (const TypingCase& c : kTypingCases)
+        if (huge && c.editFormat == ID_FORMAT_EDIT_BINARY)
+            addTyping(c, kHugeFile, "1GB");
+    add("BM_ReplaceAll/100000_in_10MB", "Replace All, 100,000 matches in 10MB", 1000, 2, replaceAll);
 }
 
 } // namespace
