@@ -345,8 +345,8 @@ CNorviaView* prepare(const QString& path, int readFormat, int editFormat)
 }
 
 /// Puts the caret, with an empty selection, on the first character of the first line that
-/// starts after the middle of the document (or on the middle character), in view; its index.
-int placeCaretInTheMiddle(CNorviaView& view)
+/// starts after the middle of the document (or on the middle character), in view.
+void placeCaretInTheMiddle(CNorviaView& view)
 {
     CNorviaDoc& doc = view.document();
     int at = doc.charCount() / 2;
@@ -356,7 +356,6 @@ int placeCaretInTheMiddle(CNorviaView& view)
     view.setCaretAndAnchorDigit(0);
     view.scrollCaretIntoView(false);
     finishAndPaint();
-    return at;
 }
 
 /// Overwrite mode on or off by the Insert key.
@@ -451,18 +450,29 @@ const TypingCase kTypingCases[] = {
     {"utf32", Content::MixedUtf32, ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 4},
 };
 
+/// The view of the case's file with the typing mode and, in the grids, the focused column
+/// (0 hex, 1 characters) set, and the caret in the middle; null when that failed.
+CNorviaView* typingView(const TypingCase& c, std::size_t size, bool overwrite, int column)
+{
+    CNorviaView* view = prepare(fileOf(c.content, size), c.readFormat, c.editFormat);
+    if (!view || !setOverwriteMode(*view, overwrite))
+        return nullptr;
+    if (c.unitBytes > 0)
+        view->setFocusColumn(column);
+    placeCaretInTheMiddle(*view);
+    return view;
+}
+
 /// An "x" typed in insert mode (in the character column of the grids), then undone.
 void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
-    CNorviaView* view = prepare(fileOf(c.content, size), c.readFormat, c.editFormat);
-    if (!view || !setOverwriteMode(*view, false)) {
+    CNorviaView* view = typingView(c, size, false, 1);
+    if (!view) {
         reportFailure(state, "no view in insert mode");
         return;
     }
     CNorviaDoc& doc = view->document();
-    if (c.unitBytes > 0)
-        view->setFocusColumn(1);
-    const int at = placeCaretInTheMiddle(*view);
+    const int at = doc.caretChar;
     const int chars = doc.charCount();
     double undoSeconds = 0;
     for (auto _ : state) {
@@ -488,14 +498,13 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
 /// 4, or 5 where the top digit is a 4 already), then undone.
 void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
-    CNorviaView* view = prepare(fileOf(c.content, size), c.readFormat, c.editFormat);
-    if (!view || !setOverwriteMode(*view, true)) {
+    CNorviaView* view = typingView(c, size, true, 0);
+    if (!view) {
         reportFailure(state, "no view in overwrite mode");
         return;
     }
     CNorviaDoc& doc = view->document();
-    view->setFocusColumn(0);
-    const int at = placeCaretInTheMiddle(*view);
+    const int at = doc.caretChar;
     int length = 0;
     int offset = 0;
     doc.charSpan(at, length, offset);
