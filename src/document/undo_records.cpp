@@ -1,6 +1,7 @@
 #include "document/undo_records.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "document/active_view.h"
@@ -280,14 +281,34 @@ void UndoOpGroup::add(std::unique_ptr<UndoOperation> record)
     records_.push_back(std::move(record));
 }
 
+namespace {
+
+/// The views hear the last record of a group only: a Replace All of many matches is undone
+/// and redone with one layout instead of one per match.
+class GroupUpdates {
+public:
+    explicit GroupUpdates(CDocument& doc) : doc_(doc) { doc_.beginUpdateBatch(); }
+    ~GroupUpdates() { doc_.endUpdateBatch(std::uncaught_exceptions() == exceptions_); }
+    GroupUpdates(const GroupUpdates&) = delete;
+    GroupUpdates& operator=(const GroupUpdates&) = delete;
+
+private:
+    CDocument& doc_;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
+} // namespace
+
 void UndoOpGroup::undo()
 {
+    const GroupUpdates updates(*doc_);
     for (auto it = records_.rbegin(); it != records_.rend(); ++it)
         (*it)->undo();
 }
 
 void UndoOpGroup::redo()
 {
+    const GroupUpdates updates(*doc_);
     for (auto& record : records_)
         record->redo();
 }

@@ -17,6 +17,12 @@ void CDocument::RemoveView(CView* view)
 
 void CDocument::UpdateAllViews(CView* sender, int hint, CObject* hintObject)
 {
+    if (batchDepth_ > 0) {
+        batchHeld_ = true;
+        batchSender_ = sender;
+        batchHint_ = hintObject ? 0 : hint;
+        return;
+    }
     const std::vector<CView*> snapshot = views_;
     for (CView* view : snapshot) {
         if (view == sender)
@@ -25,6 +31,15 @@ void CDocument::UpdateAllViews(CView* sender, int hint, CObject* hintObject)
             continue;
         view->OnUpdate(sender, hint, hintObject);
     }
+}
+
+void CDocument::endUpdateBatch(bool tell)
+{
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchHeld_)
+        return;
+    batchHeld_ = false;
+    if (tell)
+        UpdateAllViews(batchSender_, batchHint_, nullptr);
 }
 
 } // namespace norvia

@@ -41,7 +41,20 @@ public:
     /// registered when their turn comes.
     void UpdateAllViews(CView* sender, int hint = 0, CObject* hintObject = nullptr);
 
+    /// Until the matching endUpdateBatch() (batches nest), UpdateAllViews() only keeps its
+    /// last call; the end of the outermost batch tells the views that one, so that a step of
+    /// many changes is laid out once. A hint object does not outlive its call: a kept call
+    /// that had one is told as hint 0 (lay out again).
+    void beginUpdateBatch() { ++batchDepth_; }
+    /// `tell`: false when the batch is given up (an exception is on its way): the views hear
+    /// nothing.
+    void endUpdateBatch(bool tell = true);
+
 private:
+    int batchDepth_ = 0;
+    bool batchHeld_ = false;
+    CView* batchSender_ = nullptr;
+    int batchHint_ = 0;
     bool modified_ = false;
     std::string pathName_;
     std::vector<CView*> views_;

@@ -89,6 +89,40 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"HexUtf8", "a\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", u"", {0xC3, 0xA9}, {0x65}, 0, "ae", 1}),
     [](const auto& info) { return info.param.name; });
 
+// Undoing and redoing a Replace All of many matches lays the views out once, as the last
+// record tells them, not once per match (which took minutes for 100,000 matches).
+TEST_F(FindViewFixture, UndoOfReplaceAllTellsTheViewsOnce)
+{
+    struct Listener : CView {
+        std::vector<int> hints;
+        void OnUpdate(CView*, int hint, CObject*) override
+        {
+            if (hint != kHintScrollToCaret) // what the laid out view tells the others
+                hints.push_back(hint);
+        }
+    } listener;
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "a needle\n";
+    openAt(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    FindState& s = controller.state();
+    s.findType = FindTextString;
+    s.findText = u"needle";
+    s.replaceText = u"pin";
+    controller.replaceAllInActiveView();
+    const std::string replaced = doc.bytes();
+    doc.AddView(&listener);
+    doc.undoStack.undo();
+    EXPECT_EQ(doc.bytes(), text);
+    EXPECT_EQ(listener.hints, std::vector<int>{kHintBlockReplaceUndo});
+    EXPECT_TRUE(view->tablesInStep());
+    doc.undoStack.redo();
+    EXPECT_EQ(doc.bytes(), replaced);
+    EXPECT_EQ(listener.hints, (std::vector<int>{kHintBlockReplaceUndo, kHintBlockReplaceUndo}));
+    EXPECT_TRUE(view->tablesInStep());
+    doc.RemoveView(&listener);
+}
+
 TEST_F(FindViewFixture, ReplaceWithoutAMatchSelectedOnlyFindsTheNext)
 {
     openAt("xaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
