@@ -7,6 +7,8 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,8 +67,8 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
 }
 
 /// The characters whose bytes lie in [from, to) as valid text; a character cut by either end
-/// or not well formed is one U+FFFD.
-QString plainTextOfBytes(const CNorviaDoc& doc, int from, int to)
+/// or not well formed is one U+FFFD. Nothing when `progress` cancels.
+std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to, Progress* progress)
 {
     const int format = doc.effectiveReadFormat();
     if (format == ID_FORMAT_READ_UTF8) {
@@ -85,6 +87,8 @@ QString plainTextOfBytes(const CNorviaDoc& doc, int from, int to)
         doc.charSpan(i, n, offset);
         if (offset >= to)
             break;
+        if (progress && i % 65536 == 0 && !progress->step(offset - from, to - from))
+            return std::nullopt;
         const uint8_t quote = format == ID_FORMAT_READ_SOURCECODE ? doc.quoteStateAt(i) : 0;
         const uint32_t cp = decodeChar(format, bytes + offset, static_cast<std::size_t>(n), quote, doc.codePageTables());
         if (offset < from || offset + n > to || !wellFormed(doc, i, cp, bytes + offset, n)) {
@@ -137,9 +141,18 @@ void EditCommands::onEditCopy()
         for (int i = from; i < to; ++i)
             appendLittleEndian(block, t.utf16Text[static_cast<std::size_t>(i)], 2);
     }
+    std::optional<QString> text;
+    if (format != ID_FORMAT_EDIT_UTF32) {
+        // Decoding a large selection is a long operation; a cancel leaves the clipboard as it was.
+        ProgressSource* source = doc.progressSource();
+        const std::unique_ptr<Progress> progress = source ? source->beginProgress() : nullptr;
+        text = plainTextOfBytes(doc, fromByte, toByte, progress.get());
+        if (!text)
+            return;
+    }
     auto* data = new QMimeData;
-    if (format != ID_FORMAT_EDIT_UTF32)
-        data->setText(plainTextOfBytes(doc, fromByte, toByte));
+    if (text)
+        data->setText(*text);
     data->setData(kBinaryDataFormat, block);
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <memory>
+
 #include "editing_fixture.h"
+#include "framework/progress.h"
 #include "view/edit_format.h"
 
 namespace norvia::test {
@@ -118,6 +121,43 @@ TEST_F(ClipboardCommands, PlainTextIsTheDecodedCharactersWithMalformedOnesReplac
         EXPECT_EQ(clip()->text(), text);
         EXPECT_EQ(clip()->data("text/plain"), text.toUtf8()); // what other programs receive
     }
+}
+
+// Copy decodes the selection on the document's progress; a cancel leaves the clipboard as it
+// was.
+TEST_F(ClipboardCommands, CopyShowsProgressAndACancelCopiesNothing)
+{
+    struct Source : ProgressSource, Progress {
+        bool cancel = false;
+        int steps = 0;
+        bool step(int64_t, int64_t) override
+        {
+            ++steps;
+            return !cancel;
+        }
+        std::unique_ptr<Progress> beginProgress() override
+        {
+            struct Forward : Progress {
+                Source& source;
+                explicit Forward(Source& s) : source(s) {}
+                bool step(int64_t done, int64_t total) override { return source.step(done, total); }
+            };
+            return std::make_unique<Forward>(*this);
+        }
+    } source;
+    open("\xE9 caf\xE9", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT);
+    doc.setProgressSource(&source);
+    command(ID_EDIT_SELECTALL);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    source.cancel = true;
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(source.steps, 1);
+    EXPECT_EQ(clip()->text(), QStringLiteral("before"));
+    source.cancel = false;
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(source.steps, 2);
+    EXPECT_EQ(clip()->text(), QString::fromStdU16String(u"\u00E9 caf\u00E9"));
+    doc.setProgressSource(nullptr);
 }
 
 TEST_F(ClipboardCommands, BinaryCopyKeepsTheRawBytesForThePasteInside)
