@@ -134,12 +134,16 @@ bool CNorviaView::tablesInStep() const
     return laidOutSerial_ != 0 && laidOutSerial_ == doc_.changeSerial();
 }
 
+bool CNorviaView::oneChangeBehind() const
+{
+    return laidOutSerial_ != 0 && doc_.lastChange().serial == doc_.changeSerial() &&
+           laidOutSerial_ + 1 == doc_.changeSerial();
+}
+
 bool CNorviaView::patchTables()
 {
-    const ByteChange& change = doc_.lastChange();
-    return laidOutSerial_ != 0 && change.serial == doc_.changeSerial() && change.serial == laidOutSerial_ + 1 &&
-           tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
-           measuredFontGeneration_ == env_.metrics.fontGeneration() && tables_.patch(change, &env_.metrics);
+    return oneChangeBehind() && tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
+           measuredFontGeneration_ == env_.metrics.fontGeneration() && tables_.patch(doc_.lastChange(), &env_.metrics);
 }
 
 void CNorviaView::updateScrollSizes()
@@ -203,8 +207,7 @@ void CNorviaView::rebuildUtf8Maps()
 void CNorviaView::charChanged(int charIndex)
 {
     // Patched in place, the tables are in step with the change when they were before it.
-    const bool inStep = laidOutSerial_ != 0 && laidOutSerial_ + 1 == doc_.changeSerial() &&
-                        doc_.lastChange().serial == doc_.changeSerial();
+    const bool inStep = oneChangeBehind();
     if (tables_.charChanged(charIndex)) {
         laidOutSerial_ = inStep ? doc_.changeSerial() : 0;
         viewport()->update();

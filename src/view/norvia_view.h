@@ -195,8 +195,11 @@ private:
     void repaintAll();
     /// Scrolls so that the top-left corner is at `pos` (clamped to the scroll range).
     void scrollTo(QPoint pos);
-    /// Brings the tables in step with the document by its last change when they were in step
-    /// before it; false when they must be built anew.
+    /// Whether the tables were in step with the document before its last change, the one
+    /// change since.
+    bool oneChangeBehind() const;
+    /// Brings the tables in step with the document by its last change when they are one change
+    /// behind; false when they must be built anew.
     bool patchTables();
 
     CNorviaDoc& doc_;
