@@ -299,7 +299,7 @@ bool CNorviaDoc::applyReadBytesAs(int format)
     if (effectiveReadFormat_ == oldEffective && codePage_ == oldCodePage)
         return false;
     // Begun after the code page was chosen: a long operation takes no input.
-    const std::unique_ptr<Progress> progress = progressSource_ ? progressSource_->beginProgress() : nullptr;
+    const std::unique_ptr<Progress> progress = beginProgress();
     rebuildIndex();
     readFormatChangedUnder(progress.get());
     return true;
@@ -334,7 +334,7 @@ void CNorviaDoc::onConvertBytes(int id)
     if (id == ID_FORMAT_CONVERT_CODEPAGE)
         targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
     // The progress lasts until the views have taken the new bytes.
-    const std::unique_ptr<Progress> progress = progressSource_ ? progressSource_->beginProgress() : nullptr;
+    const std::unique_ptr<Progress> progress = beginProgress();
     std::optional<std::string> converted = convertCharacters(*this, target, targetCodePage, progress.get());
     if (!converted)
         return;

@@ -183,11 +183,17 @@ public:
     void setCodePageChooser(CodePageChooser* chooser) { chooser_ = chooser; }
     /// Where long commands show their progress (nullptr: nowhere, nothing can cancel them).
     void setProgressSource(ProgressSource* source) { progressSource_ = source; }
-    ProgressSource* progressSource() const { return progressSource_; }
     /// The progress of a command whose result the views are laying out (null at other times):
     /// they show how far their layout came on it. The bytes have changed by then, so nothing
     /// can cancel it.
     Progress* progressInCourse() const { return progressInCourse_; }
+    /// Starts the display of a long operation on the progress source (nullptr: there is none).
+    std::unique_ptr<Progress> beginProgress() const
+    {
+        return progressSource_ ? progressSource_->beginProgress() : nullptr;
+    }
+    /// Tells the views that the stream is read anew (hint 4) while `progress` shows their layout.
+    void readFormatChangedUnder(Progress* progress);
     /// Where undo records find the active editor view (nullptr: none).
     void setActiveViewSource(ActiveViewSource* source) { activeViewSource_ = source; }
     ActiveEditorView* activeEditorView() const
@@ -257,8 +263,6 @@ private:
     CodePageChooser* chooser_ = nullptr;
     ProgressSource* progressSource_ = nullptr;
     Progress* progressInCourse_ = nullptr;
-    /// Tells the views that the stream is read anew (hint 4) while `progress` shows their layout.
-    void readFormatChangedUnder(Progress* progress);
     ActiveViewSource* activeViewSource_ = nullptr;
 };
 

@@ -236,7 +236,7 @@ UndoOpReadBytes::UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSi
 {
 }
 
-void UndoOpReadBytes::swapReadFormat(int64_t versionBefore)
+void UndoOpReadBytes::swapReadFormat(int64_t versionBefore, Progress* progress)
 {
     const int format = doc_->readFormat();
     const uint32_t codePage = doc_->codePage();
@@ -245,12 +245,14 @@ void UndoOpReadBytes::swapReadFormat(int64_t versionBefore)
     savedCodePage_ = codePage;
     doc_->rebuildIndex();
     swapContentVersion(versionBefore);
-    doc_->UpdateAllViews(nullptr, kHintReadFormatChanged);
+    doc_->readFormatChangedUnder(progress);
 }
 
 void UndoOpReadBytes::undo()
 {
-    swapReadFormat(doc_->contentVersion());
+    // Re-cutting and laying out a large stream anew takes long enough to show.
+    const std::unique_ptr<Progress> progress = doc_->beginProgress();
+    swapReadFormat(doc_->contentVersion(), progress.get());
 }
 
 UndoOpConvertBytes::UndoOpConvertBytes(CNorviaDoc& doc)
@@ -260,9 +262,10 @@ UndoOpConvertBytes::UndoOpConvertBytes(CNorviaDoc& doc)
 
 void UndoOpConvertBytes::undo()
 {
+    const std::unique_ptr<Progress> progress = doc_->beginProgress();
     const int64_t versionBefore = doc_->contentVersion();
     doc_->swapBytes(savedBytes_);
-    swapReadFormat(versionBefore);
+    swapReadFormat(versionBefore, progress.get());
 }
 
 // ---- UndoOpGroup ----

@@ -12,6 +12,7 @@
 namespace norvia {
 
 class CNorviaDoc;
+class Progress;
 
 class UndoOperation {
 public:
@@ -173,8 +174,9 @@ public:
 protected:
     UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSize);
     /// Exchanges the document's read format and code page with the saved ones, re-cuts and
-    /// tells the views; `versionBefore` as for swapContentVersion.
-    void swapReadFormat(int64_t versionBefore);
+    /// tells the views, whose layout shows on `progress` (may be null); `versionBefore` as for
+    /// swapContentVersion.
+    void swapReadFormat(int64_t versionBefore, Progress* progress);
 
 private:
     int savedReadFormat_;

@@ -144,8 +144,7 @@ void EditCommands::onEditCopy()
     std::optional<QString> text;
     if (format != ID_FORMAT_EDIT_UTF32) {
         // Decoding a large selection is a long operation; a cancel leaves the clipboard as it was.
-        ProgressSource* source = doc.progressSource();
-        const std::unique_ptr<Progress> progress = source ? source->beginProgress() : nullptr;
+        const std::unique_ptr<Progress> progress = doc.beginProgress();
         text = plainTextOfBytes(doc, fromByte, toByte, progress.get());
         if (!text)
             return;

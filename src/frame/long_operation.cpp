@@ -142,6 +142,14 @@ bool LongOperation::step(int64_t done, int64_t total)
     return !top.cancelled_;
 }
 
+void LongOperation::cancelNoLongerHeard()
+{
+    LongOperation& top = outermost();
+    top.cancellable_ = false;
+    if (top.shown_ && top.statusBar_)
+        top.statusBar_->showMessage(top.statusText());
+}
+
 void LongOperation::show()
 {
     shown_ = true;
@@ -162,7 +170,8 @@ void LongOperation::refresh()
 QString LongOperation::statusText() const
 {
     const int percent = total_ > 0 ? static_cast<int>(std::clamp<int64_t>(done_ * 100 / total_, 0, 100)) : 0;
-    return QString::fromStdU16String(languageText("STATUS_PROGRESS")).arg(percent);
+    return QString::fromStdU16String(languageText(cancellable_ ? "STATUS_PROGRESS" : "STATUS_PROGRESS_NO_CANCEL"))
+        .arg(percent);
 }
 
 bool LongOperation::eventFilter(QObject* watched, QEvent* event)
@@ -188,7 +197,7 @@ bool LongOperation::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (cancellable_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             cancelled_ = true;
         return true;
     default:

@@ -31,6 +31,8 @@ public:
     LongOperation& operator=(const LongOperation&) = delete;
 
     bool step(int64_t done, int64_t total) override;
+    /// Escape is no longer heard, and the status bar stops offering it.
+    void cancelNoLongerHeard() override;
     bool cancelled() const;
     /// Paint and resize events of the widgets that `hold` names wait until the operation ends
     /// (the views of a document that the work changes without telling them, or whose tables
@@ -53,6 +55,7 @@ private:
     LongOperation* outer_;
     QPointer<QWidget> context_;
     bool cancelled_ = false;
+    bool cancellable_ = true;
     bool shown_ = false;
     unsigned calls_ = 0;
     int64_t done_ = 0;

@@ -13,13 +13,21 @@ public:
     virtual ~Progress() = default;
     /// `done` of `total` units of the work are done (total 0: unknown). False: cancelled.
     virtual bool step(int64_t done, int64_t total) = 0;
+    /// From now on the work cannot stop half-way (it has begun to change the document): a
+    /// display stops offering a cancel. The steps that follow may still answer false; the work
+    /// goes on regardless.
+    virtual void cancelNoLongerHeard() {}
 };
 
 /// Passes the steps of work that cannot stop half-way on to another progress (when there is
 /// one), and never cancels: the display goes on, a cancel is not heard.
 class ProgressWithoutCancel final : public Progress {
 public:
-    explicit ProgressWithoutCancel(Progress* shown) : shown_(shown) {}
+    explicit ProgressWithoutCancel(Progress* shown) : shown_(shown)
+    {
+        if (shown_)
+            shown_->cancelNoLongerHeard();
+    }
     bool step(int64_t done, int64_t total) override
     {
         if (shown_)

@@ -163,8 +163,7 @@ void CNorviaView::onEditFormat(int id)
     // The new tables are built beside the shown ones, which stay until the build has finished:
     // a cancelled build leaves the view as it was. The progress lasts until the view has
     // taken the new tables.
-    ProgressSource* source = doc_.progressSource();
-    const std::unique_ptr<Progress> progress = source ? source->beginProgress() : nullptr;
+    const std::unique_ptr<Progress> progress = doc_.beginProgress();
     ViewLayout built;
     if (!built.build(doc_, format, &env_.metrics, progress.get()))
         return;

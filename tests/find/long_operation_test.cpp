@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/document_snapshot.h"
@@ -208,6 +209,30 @@ TEST_F(LongConversionTest, ShowsProgressAndConverts)
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
     EXPECT_EQ(doc.byteLength(), 2 * 40001);
     EXPECT_FALSE(doc.undoStack.canRedo());
+    // Once the bytes are exchanged the layout cannot stop, and Escape is no longer offered.
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("Esc")));
+    EXPECT_FALSE(messages.back().contains(QStringLiteral("Esc"))) << messages.back().toStdString();
+}
+
+TEST_F(LongConversionTest, UndoAndRedoShowProgressAndCannotBeCancelled)
+{
+    const std::string original = doc.bytes();
+    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    const std::string converted = doc.bytes();
+    for (const auto& [step, bytes, format] :
+         {std::tuple{&UndoStack::undo, original, ID_FORMAT_READ_UTF8},
+          std::tuple{&UndoStack::redo, converted, ID_FORMAT_READ_UTF16}}) {
+        messages.clear();
+        cursors.clear();
+        pressLater(Qt::Key_Escape);
+        (doc.undoStack.*step)();
+        expectShownAndEnded();
+        for (const QString& message : messages)
+            EXPECT_FALSE(message.contains(QStringLiteral("Esc"))) << message.toStdString();
+        EXPECT_EQ(doc.bytes(), bytes);
+        EXPECT_EQ(doc.readFormat(), format);
+        EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_TEXT);
+    }
 }
 
 TEST_F(LongConversionTest, EscapeLeavesTheDocumentAsItWas)

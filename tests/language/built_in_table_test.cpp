@@ -312,6 +312,7 @@ const std::vector<std::string> kLaterKeys = {
     "CONVERT_ANYWAY",
     "CONVERT_SHOWFIRST",
     "STATUS_PROGRESS",
+    "STATUS_PROGRESS_NO_CANCEL",
 };
 
 std::string resourceFileBytes()

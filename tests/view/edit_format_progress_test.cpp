@@ -254,6 +254,21 @@ TEST_F(RelayoutProgressTest, ConvertBytesToLaysOutOnItsProgress)
     expectFreshTables();
 }
 
+TEST_F(RelayoutProgressTest, UndoAndRedoOfReadBytesAsLayOutOnAProgress)
+{
+    doc.onReadBytesAs(ID_FORMAT_READ_CODEPAGE);
+    for (void (UndoStack::*step)() : {&UndoStack::undo, &UndoStack::redo}) {
+        source.steps.clear();
+        const int begunBefore = source.begun;
+        (doc.undoStack.*step)();
+        EXPECT_EQ(source.begun, begunBefore + 1);
+        EXPECT_EQ(source.ended, source.begun);
+        EXPECT_TRUE(laidOutOnTheProgress());
+        expectFreshTables();
+    }
+    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+}
+
 INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatProgressTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
                              std::string name;
