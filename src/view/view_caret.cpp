@@ -137,10 +137,10 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
                 // Right edges never decrease along a line: the unit hit is the first whose
                 // right edge lies beyond x; its left edge is the previous right edge.
                 if (x >= 0 && units > 0) {
-                    const auto begin = tables_.unitRightEdges.begin();
-                    const int limit = std::min<int>(end, static_cast<int>(tables_.unitRightEdges.size()));
-                    const auto it = std::upper_bound(begin + first, begin + std::max(first, limit), x);
-                    const int i = static_cast<int>(it - begin);
+                    const GapArray<int32_t>& edges = tables_.unitRightEdges;
+                    const int limit = std::min<int>(end, static_cast<int>(edges.size()));
+                    const auto i = static_cast<int>(edges.upperBound(static_cast<std::size_t>(first),
+                                                                     static_cast<std::size_t>(std::max(first, limit)), x));
                     if (i < limit && tables_.unitEdges(i).first <= x) {
                         hit.charIndex = tables_.unitToCharIndex(i);
                         return hit;

@@ -91,7 +91,7 @@ public:
     IndexTable unitToChar;
     IndexTable charToUnit;
     std::vector<int32_t> lineStarts;
-    std::vector<int32_t> unitRightEdges;
+    GapArray<int32_t> unitRightEdges;
     int columns = 0;
     int rows = 0;
     int maxUtf8Length = 1;
@@ -114,8 +114,10 @@ private:
     /// longestLine from the line table.
     void recountLongestLine();
     void measureLines(const TextMeasurer& measurer);
-    /// Appends the right edges of the units of lines [firstLine, endLine) to `out`.
-    void measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine, std::vector<int32_t>& out) const;
+    /// Appends the right edges of the units of lines [firstLine, endLine) to `out` (a vector
+    /// or a gap array).
+    template <typename Edges>
+    void measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine, Edges& out) const;
     // view_layout_patch.cpp: patch() for the formats of UTF-16 units, of UTF-8 units and of
     // UTF-32 values; the line table and edges after units [u0, u0 + oldUnits) became
     // newUnits units.

@@ -187,7 +187,8 @@ void ViewLayout::patchLines(int u0, int oldUnits, int newUnits, const TextMeasur
     const int lineStart = lineStarts[firstLine];
     std::vector<int32_t> edges;
     measureLineRange(*measurer, static_cast<int>(firstLine), static_cast<int>(endLine), edges);
-    replaceRange(unitRightEdges, static_cast<std::size_t>(lineStart), static_cast<std::size_t>(oldEndUnit - lineStart), edges);
+    unitRightEdges.replace(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(oldEndUnit - lineStart),
+                           edges.data(), edges.size());
 }
 
 } // namespace norvia

@@ -29,8 +29,8 @@ void ViewLayout::measureLines(const TextMeasurer& measurer)
     measureLineRange(measurer, 0, lineCount(), unitRightEdges);
 }
 
-void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine,
-                                  std::vector<int32_t>& out) const
+template <typename Edges>
+void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine, Edges& out) const
 {
     const int length = static_cast<int>(utf16Text.size());
     const int tabWidth = 8 * measurer.charWidth();
@@ -64,5 +64,8 @@ void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, i
         }
     }
 }
+
+template void ViewLayout::measureLineRange(const TextMeasurer&, int, int, std::vector<int32_t>&) const;
+template void ViewLayout::measureLineRange(const TextMeasurer&, int, int, GapArray<int32_t>&) const;
 
 } // namespace norvia

@@ -32,7 +32,7 @@ struct Tables {
         };
         return {layout.editFormat, layout.utf8Bytes, layout.utf16Text,
                 layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
-                layout.lineStarts, layout.unitRightEdges, layout.maxUtf8Length,
+                layout.lineStarts, layout.unitRightEdges.toVector(), layout.maxUtf8Length,
                 layout.longestLine};
     }
 };

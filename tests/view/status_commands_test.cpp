@@ -181,7 +181,7 @@ TEST_F(CommandTest, FontChangeMeasuresTextAgain)
     big.setPointSize(20);
     env.metrics.setEditorFont(big);
     view->updateScrollSizes();
-    EXPECT_EQ(view->tables().unitRightEdges,
+    EXPECT_EQ(view->tables().unitRightEdges.toVector(),
               (std::vector<int32_t>{cw(), 8 * cw(), 9 * cw(), 10 * cw()}));
     EXPECT_EQ(view->hitTest(cell(9, 0), false).charIndex, 3);
 }
