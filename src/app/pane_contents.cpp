@@ -13,6 +13,9 @@ namespace norvia {
 namespace {
 
 /// Hands the editor's caret code points to the character information view while it lives.
+/// The caret may rest on several characters while one command runs (an edit places it before
+/// the command has moved it on, undo places it once per view): the view shows the character
+/// where it rests when the command is done, and writes a page only for that one.
 class CharInfoBridge : public QObject, public CharInfoListener {
 public:
     CharInfoBridge(CCharInfo* view, ViewEnvironment& env) : QObject(view), view_(view), env_(env)
@@ -25,11 +28,27 @@ public:
             env_.charInfoListener = nullptr;
     }
     bool acceptsCodePoints() const override { return view_->acceptsCodePoints(); }
-    void ShowCodePoint(uint32_t codePoint) override { view_->ShowCodePoint(codePoint); }
+    void ShowCodePoint(uint32_t codePoint) override
+    {
+        pending_ = codePoint;
+        if (scheduled_)
+            return;
+        scheduled_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scheduled_ = false;
+                if (view_->acceptsCodePoints())
+                    view_->ShowCodePoint(pending_);
+            },
+            Qt::QueuedConnection);
+    }
 
 private:
     CCharInfo* view_;
     ViewEnvironment& env_;
+    uint32_t pending_ = 0;
+    bool scheduled_ = false;
 };
 
 } // namespace

@@ -216,6 +216,32 @@ TEST_F(AppStart, PanesHoldTheHelpViewAndTheCharacterInformationFedByTheEditor)
     EXPECT_EQ(app->documentWindows().environment().charInfoListener, nullptr);
 }
 
+TEST_F(AppStart, CharacterInformationShowsTheCharacterWhereTheCaretRestsAfterACommand)
+{
+    const QString path = writeFile("typed.txt", "abc");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.executeCommand(ID_VIEW_CHARINFO);
+    frame.show();
+    QCoreApplication::processEvents();
+    auto* info = qobject_cast<CCharInfo*>(frame.charInfoPane()->widget());
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->acceptsCodePoints());
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    QCoreApplication::processEvents();
+
+    // Overwrite mode: the x replaces the a, and the caret rests on the b. The x under the
+    // caret while the edit ran is no page of the pane's history.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(info->history().current().page(), (PageRef{PageKind::CodePoint, 'b'}));
+    for (const HistoryEntry& entry : info->history().entries())
+        EXPECT_NE(entry.page(), (PageRef{PageKind::CodePoint, 'x'}));
+}
+
 TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
 {
     QByteArray lines;
