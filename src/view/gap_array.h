@@ -5,18 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 namespace norvia {
-
-/// Makes room for at least n elements, with a little more when it has to grow, so that the
-/// next rebuild after a small edit finds the room it needs.
-template <typename Buffer>
-void reserveWithRoom(Buffer& buffer, std::size_t n)
-{
-    if (buffer.capacity() < n)
-        buffer.reserve(n + n / 64 + 64);
-}
 
 /// An uninitialised buffer of trivial values, so that building a table writes its memory once.
 template <typename T>
@@ -57,12 +47,6 @@ public:
         gapStart_ = 0;
         tailShift_ = 0;
     }
-    /// Empties the array and lets its memory go.
-    void shrink_to_fit()
-    {
-        if (size_ == 0)
-            buffer_ = {};
-    }
     /// Empties the array and hands over its buffer, elements in order.
     Buffer release()
     {
@@ -82,7 +66,6 @@ public:
     }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::size_t capacity() const { return buffer_.capacity; }
     std::size_t memoryBytes() const { return buffer_.capacity * sizeof(T); }
 
     T operator[](std::size_t i) const
@@ -90,27 +73,6 @@ public:
         if (i < gapStart_)
             return buffer_.data[i];
         return static_cast<T>(buffer_.data[i + gap()] + tailShift_);
-    }
-    T back() const { return (*this)[size_ - 1]; }
-    std::vector<T> toVector() const
-    {
-        std::vector<T> out(size_);
-        for (std::size_t i = 0; i < size_; ++i)
-            out[i] = (*this)[i];
-        return out;
-    }
-    /// The first index in [first, last) whose element is greater than `value` (last when
-    /// none is), for elements that never decrease there.
-    std::size_t upperBound(std::size_t first, std::size_t last, T value) const
-    {
-        while (first < last) {
-            const std::size_t middle = first + (last - first) / 2;
-            if ((*this)[middle] <= value)
-                first = middle + 1;
-            else
-                last = middle;
-        }
-        return first;
     }
 
     /// Room for at least n elements without moving them again.

@@ -10,6 +10,15 @@
 
 namespace norvia {
 
+/// Makes room for at least n elements, with a little more when it has to grow, so that the
+/// next rebuild after a small edit finds the room it needs.
+template <typename Buffer>
+void reserveWithRoom(Buffer& buffer, std::size_t n)
+{
+    if (buffer.capacity() < n)
+        buffer.reserve(n + n / 64 + 64);
+}
+
 using IndexBuffer = RawBuffer<int32_t>;
 
 /// A table of 32-bit indices that stays implicit while it is the identity (entry i == i):

@@ -137,10 +137,9 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
                 // Right edges never decrease along a line: the unit hit is the first whose
                 // right edge lies beyond x; its left edge is the previous right edge.
                 if (x >= 0 && units > 0) {
-                    const GapArray<int32_t>& edges = tables_.unitRightEdges;
-                    const int limit = std::min<int>(end, static_cast<int>(edges.size()));
-                    const auto i = static_cast<int>(edges.upperBound(static_cast<std::size_t>(first),
-                                                                     static_cast<std::size_t>(std::max(first, limit)), x));
+                    const std::vector<int32_t>& edges = tables_.lineEdges(row);
+                    const int limit = std::min<int>(end, first + static_cast<int>(edges.size()));
+                    const int i = first + static_cast<int>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
                     if (i < limit && tables_.unitEdges(i).first <= x) {
                         hit.charIndex = tables_.unitToCharIndex(i);
                         return hit;

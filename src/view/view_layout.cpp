@@ -16,14 +16,14 @@ namespace {
 int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
 
 /// About how many passes over the text a build makes: the units (UTF-16: decoding and the
-/// maps), then in the text formats the lines and in Text their widths.
-int buildPasses(int format, bool measured)
+/// maps), then in the text formats the lines.
+int buildPasses(int format)
 {
     switch (format) {
     case ID_FORMAT_EDIT_BINARY: return 0;
     case ID_FORMAT_EDIT_UTF8:
     case ID_FORMAT_EDIT_UTF32: return 1;
-    default: return 2 + (isTextFormat(format) ? 1 : 0) + (format == ID_FORMAT_EDIT_TEXT && measured ? 1 : 0);
+    default: return 2 + (isTextFormat(format) ? 1 : 0);
     }
 }
 
@@ -63,8 +63,10 @@ int viewUtf8Length(uint32_t c)
 
 bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* measurer, Progress* progress)
 {
-    LayoutProgress tracker(progress, buildPasses(format, measurer != nullptr));
+    LayoutProgress tracker(progress, buildPasses(format));
     progress_ = &tracker;
+    measurer_ = measurer;
+    measuredLines_.clear();
     // Laid out again in the same format (after an edit), the buffers keep their memory for
     // the new tables; in another format they let it go.
     const bool sameFormat = doc_ == &doc && editFormat == format;
@@ -109,12 +111,9 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
     spareUnitToChar_ = {};
     spareCharToUnit_ = {};
     empty(lineStarts);
-    empty(unitRightEdges);
     longestLine = 1;
     if (isTextFormat(format) && !tracker.cancelled())
         buildLines();
-    if (format == ID_FORMAT_EDIT_TEXT && measurer && !tracker.cancelled())
-        measureLines(*measurer);
     progress_ = nullptr;
     return !tracker.cancelled();
 }
@@ -288,7 +287,7 @@ int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitToChar.memoryBytes() + charToUnit.memoryBytes() + lineStarts.capacity() * sizeof(int32_t) + unitRightEdges.capacity() * sizeof(int32_t);
+    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitToChar.memoryBytes() + charToUnit.memoryBytes() + lineStarts.capacity() * sizeof(int32_t);
 }
 
 int ViewLayout::unitTextLength() const
@@ -368,13 +367,15 @@ UnitSpan ViewLayout::lineOfChar(int ch) const
 
 std::pair<int, int> ViewLayout::unitEdges(int unit) const
 {
-    if (unit < 0)
+    if (unit < 0 || unit > static_cast<int>(utf16Text.size()) || lineStarts.empty())
         return {0, 0};
-    const int size = static_cast<int>(unitRightEdges.size());
-    int left = 0;
-    if (unit > 0 && unit - 1 < size && utf16Text[static_cast<std::size_t>(unit) - 1] != u'\n')
-        left = unitRightEdges[static_cast<std::size_t>(unit) - 1];
-    const int right = unit < size ? unitRightEdges[static_cast<std::size_t>(unit)] : left;
+    const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
+    const auto line = static_cast<int>(it - lineStarts.begin()) - 1;
+    const std::vector<int32_t>& edges = lineEdges(line);
+    // A line break ends its line: the unit before another one of the line is no line break.
+    const auto k = static_cast<std::size_t>(unit - lineStarts[static_cast<std::size_t>(line)]);
+    const int left = k > 0 && k - 1 < edges.size() ? edges[k - 1] : 0;
+    const int right = k < edges.size() ? edges[k] : left;
     return {left, right};
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
     /// the tables do not fit the change; the caller builds them then.
     bool patch(const ByteChange& change, const TextMeasurer* measurer);
 
-    /// Text: measures the edges of every unit again (after the editor font changed).
+    /// Text: measures the edges of the units again, with `measurer` (after the editor font
+    /// changed).
     void remeasureText(const TextMeasurer& measurer);
 
     /// Text formats: `columns` = longest line, `rows` = lines. Byte formats: as many units per
@@ -69,6 +71,10 @@ public:
     UnitSpan lineOfChar(int ch) const;
     /// (left, right) pixel edges of a unit from its line start (Text).
     std::pair<int, int> unitEdges(int unit) const;
+    /// Text: the right edges of the units of `line` from its start, which never decrease along
+    /// the line (empty in the other formats). A line is measured when it is first asked for
+    /// and kept until the tables change: what is painted or hit is measured, not the file.
+    const std::vector<int32_t>& lineEdges(int line) const;
 
     /// Hex cell width in character widths: 3, 3 x maxUtf8Length, 5, 9 (0 in text formats).
     int hexCellWidth() const;
@@ -91,7 +97,6 @@ public:
     IndexTable unitToChar;
     IndexTable charToUnit;
     std::vector<int32_t> lineStarts;
-    GapArray<int32_t> unitRightEdges;
     int columns = 0;
     int rows = 0;
     int maxUtf8Length = 1;
@@ -113,18 +118,15 @@ private:
     void buildLines();
     /// longestLine from the line table.
     void recountLongestLine();
-    void measureLines(const TextMeasurer& measurer);
-    /// Appends the right edges of the units of lines [firstLine, endLine) to `out` (a vector
-    /// or a gap array).
-    template <typename Edges>
-    void measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine, Edges& out) const;
+    /// Appends the right edges of the units of `line` to `out`.
+    void measureLine(int line, std::vector<int32_t>& out) const;
     // view_layout_patch.cpp: patch() for the formats of UTF-16 units, of UTF-8 units and of
     // UTF-32 values; the line table and edges after units [u0, u0 + oldUnits) became
     // newUnits units.
-    bool patchUtf16(int64_t firstChar, int64_t oldChars, int64_t newChars, const TextMeasurer* measurer);
+    bool patchUtf16(int64_t firstChar, int64_t oldChars, int64_t newChars);
     bool patchUtf8(int64_t firstChar, int64_t oldChars, int64_t newChars);
     bool patchUtf32(int64_t firstChar, int64_t oldChars, int64_t newChars);
-    void patchLines(int u0, int oldUnits, int newUnits, const TextMeasurer* measurer);
+    void patchLines(int u0, int oldUnits, int newUnits);
     void recountGridRows();
     bool startsWithByteOrderMark() const;
 
@@ -136,6 +138,10 @@ private:
     LayoutProgress* progress_ = nullptr;
     IndexBuffer spareUnitToChar_;
     IndexBuffer spareCharToUnit_;
+    /// What Text measures its lines with (null: nothing is measured, every edge is 0).
+    const TextMeasurer* measurer_ = nullptr;
+    /// The lines measured since the tables last changed, by line.
+    mutable std::unordered_map<int, std::vector<int32_t>> measuredLines_;
 };
 
 /// Appends a code point as the view's UTF-16 units (U+FFFD above U+10FFFF); returns the unit

@@ -4,8 +4,8 @@
 // [first, first + newChars), and every character after them is the same bytes read the same
 // way. Their units are made as build() makes them and put in place of the old ones; the
 // entries of the maps after them move by the change in units and in characters. The text
-// formats find again the line starts among the new units and measure again the lines that
-// hold them.
+// formats find again the line starts among the new units; Text measures its lines anew when
+// they are next asked for.
 
 #include "view/view_layout.h"
 
@@ -59,20 +59,25 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer)
     const int64_t first = change.firstChar;
     if (first < 0 || change.oldChars < 0 || change.newChars < 0 || first + change.newChars > chars)
         return false;
+    bool patched = true;
     switch (editFormat) {
-    case ID_FORMAT_EDIT_BINARY: return true;
-    case ID_FORMAT_EDIT_UTF8: return patchUtf8(first, change.oldChars, change.newChars);
-    case ID_FORMAT_EDIT_UTF32: return patchUtf32(first, change.oldChars, change.newChars);
-    default: return patchUtf16(first, change.oldChars, change.newChars, measurer);
+    case ID_FORMAT_EDIT_BINARY: break;
+    case ID_FORMAT_EDIT_UTF8: patched = patchUtf8(first, change.oldChars, change.newChars); break;
+    case ID_FORMAT_EDIT_UTF32: patched = patchUtf32(first, change.oldChars, change.newChars); break;
+    default: patched = patchUtf16(first, change.oldChars, change.newChars); break;
     }
+    if (patched) {
+        // Lines are measured again as they are asked for.
+        measurer_ = measurer;
+        measuredLines_.clear();
+    }
+    return patched;
 }
 
-bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars, const TextMeasurer* measurer)
+bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 {
     const int oldCount = charToUnit.size();
-    const bool edges = editFormat == ID_FORMAT_EDIT_TEXT;
-    if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount() ||
-        (edges && (!measurer || unitRightEdges.size() != utf16Text.size())))
+    if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
     const int c0 = static_cast<int>(first);
     const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf16Text.size()));
@@ -90,7 +95,7 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars, c
     charToUnit.splice(c0, static_cast<int>(oldChars), toUnit.data(), static_cast<int>(newChars), newUnits - oldUnits);
     unitToChar.splice(u0, oldUnits, toChar.data(), newUnits, static_cast<int>(newChars - oldChars));
     if (isTextFormat(editFormat))
-        patchLines(u0, oldUnits, newUnits, edges ? measurer : nullptr);
+        patchLines(u0, oldUnits, newUnits);
     return true;
 }
 
@@ -149,7 +154,7 @@ bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
     return true;
 }
 
-void ViewLayout::patchLines(int u0, int oldUnits, int newUnits, const TextMeasurer* measurer)
+void ViewLayout::patchLines(int u0, int oldUnits, int newUnits)
 {
     const int shift = newUnits - oldUnits;
     const int length = static_cast<int>(utf16Text.size());
@@ -159,7 +164,6 @@ void ViewLayout::patchLines(int u0, int oldUnits, int newUnits, const TextMeasur
     const auto to = std::upper_bound(from, lineStarts.end(), u0 + oldUnits);
     const std::size_t firstLine = static_cast<std::size_t>(from - lineStarts.begin()) - 1;
     const auto oldEndLine = static_cast<std::size_t>(to - lineStarts.begin());
-    const int oldEndUnit = oldEndLine < lineStarts.size() ? lineStarts[oldEndLine] : oldLength;
     int oldLongest = 0;
     for (std::size_t line = firstLine; line < oldEndLine; ++line)
         oldLongest = std::max(oldLongest, lineLength(lineStarts, line, oldLength));
@@ -181,14 +185,6 @@ void ViewLayout::patchLines(int u0, int oldUnits, int newUnits, const TextMeasur
         longestLine = newLongest;
     else if (oldLongest >= longestLine)
         recountLongestLine();
-
-    if (!measurer)
-        return;
-    const int lineStart = lineStarts[firstLine];
-    std::vector<int32_t> edges;
-    measureLineRange(*measurer, static_cast<int>(firstLine), static_cast<int>(endLine), edges);
-    unitRightEdges.replace(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(oldEndUnit - lineStart),
-                           edges.data(), edges.size());
 }
 
 } // namespace norvia

@@ -1,4 +1,4 @@
-// Right edges of the units of the Text format.
+// Right edges of the units of the Text format, measured line by line as they are asked for.
 //
 // Each edge is the width of the line's prefix up to and including the unit, with tab stops
 // every 8 character widths from the line start. Summing the advances unit by unit gives the
@@ -9,63 +9,57 @@
 #include "view/view_layout.h"
 
 #include "view/edit_format.h"
-#include "view/layout_progress.h"
 
 namespace norvia {
 
 void ViewLayout::remeasureText(const TextMeasurer& measurer)
 {
-    if (editFormat != ID_FORMAT_EDIT_TEXT)
-        return;
-    unitRightEdges.clear();
-    measureLines(measurer);
+    measurer_ = &measurer;
+    measuredLines_.clear();
 }
 
-void ViewLayout::measureLines(const TextMeasurer& measurer)
+const std::vector<int32_t>& ViewLayout::lineEdges(int line) const
 {
-    reserveWithRoom(unitRightEdges, utf16Text.size());
-    if (progress_)
-        progress_->beginPass(static_cast<int64_t>(utf16Text.size()));
-    measureLineRange(measurer, 0, lineCount(), unitRightEdges);
+    static const std::vector<int32_t> kNone;
+    if (editFormat != ID_FORMAT_EDIT_TEXT || !measurer_ || line < 0 || line >= lineCount())
+        return kNone;
+    if (const auto found = measuredLines_.find(line); found != measuredLines_.end())
+        return found->second;
+    // What one screen and the lines around it need; a larger set starts again.
+    constexpr std::size_t kMostLines = 4096;
+    if (measuredLines_.size() >= kMostLines)
+        measuredLines_.clear();
+    std::vector<int32_t>& edges = measuredLines_[line];
+    measureLine(line, edges);
+    return edges;
 }
 
-template <typename Edges>
-void ViewLayout::measureLineRange(const TextMeasurer& measurer, int firstLine, int endLine, Edges& out) const
+void ViewLayout::measureLine(int line, std::vector<int32_t>& out) const
 {
-    const int length = static_cast<int>(utf16Text.size());
+    const TextMeasurer& measurer = *measurer_;
     const int tabWidth = 8 * measurer.charWidth();
-    // Most units are ASCII: their advances are asked for once per measuring pass. A build
-    // under a progress stops when it is cancelled.
-    int asciiAdvance[128];
-    for (int c = 0; c < 128; ++c)
-        asciiAdvance[c] = c == '\t' ? 0 : measurer.unitAdvance(static_cast<char16_t>(c));
-    for (int line = firstLine; line < endLine; ++line) {
-        int i = lineStarts[static_cast<std::size_t>(line)];
-        const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
-        if (line == 0 && startsWithByteOrderMark()) {
-            out.push_back(0);
-            ++i;
-        }
-        int x = 0;
-        for (; i < end; ++i) {
-            if (progress_ && !progress_->goOn(i))
-                return;
-            const char16_t u = utf16Text[static_cast<std::size_t>(i)];
-            if (u == u'\t') {
-                x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
-            } else if (isHighSurrogate(u) && i + 1 < end && isLowSurrogate(utf16Text[static_cast<std::size_t>(i) + 1])) {
-                out.push_back(x);
-                ++i;
-                x += measurer.pairAdvance(u, utf16Text[static_cast<std::size_t>(i)]);
-            } else {
-                x += u < 128 ? asciiAdvance[u] : measurer.unitAdvance(u);
-            }
+    int i = lineStarts[static_cast<std::size_t>(line)];
+    const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1]
+                                           : static_cast<int>(utf16Text.size());
+    out.reserve(static_cast<std::size_t>(end - i));
+    if (line == 0 && startsWithByteOrderMark()) {
+        out.push_back(0);
+        ++i;
+    }
+    int x = 0;
+    for (; i < end; ++i) {
+        const char16_t u = utf16Text[static_cast<std::size_t>(i)];
+        if (u == u'\t') {
+            x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
+        } else if (isHighSurrogate(u) && i + 1 < end && isLowSurrogate(utf16Text[static_cast<std::size_t>(i) + 1])) {
             out.push_back(x);
+            ++i;
+            x += measurer.pairAdvance(u, utf16Text[static_cast<std::size_t>(i)]);
+        } else {
+            x += measurer.unitAdvance(u);
         }
+        out.push_back(x);
     }
 }
-
-template void ViewLayout::measureLineRange(const TextMeasurer&, int, int, std::vector<int32_t>&) const;
-template void ViewLayout::measureLineRange(const TextMeasurer&, int, int, GapArray<int32_t>&) const;
 
 } // namespace norvia

@@ -8,7 +8,18 @@
 
 namespace norvia::test {
 
-/// Every table of a layout, the implicit maps written out.
+/// The right edges of every unit of a Text layout, line after line (empty in other formats).
+inline std::vector<int32_t> edgesOf(const ViewLayout& layout)
+{
+    std::vector<int32_t> out;
+    for (int line = 0; line < layout.lineCount(); ++line) {
+        const std::vector<int32_t>& edges = layout.lineEdges(line);
+        out.insert(out.end(), edges.begin(), edges.end());
+    }
+    return out;
+}
+
+/// Every table of a layout, the implicit maps and the measured edges written out.
 struct Tables {
     int editFormat;
     std::string utf8Bytes;
@@ -32,7 +43,7 @@ struct Tables {
         };
         return {layout.editFormat, layout.utf8Bytes, layout.utf16Text,
                 layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
-                layout.lineStarts, layout.unitRightEdges.toVector(), layout.maxUtf8Length,
+                layout.lineStarts, edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};
     }
 };

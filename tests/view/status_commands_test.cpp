@@ -5,6 +5,7 @@
 
 #include "framework/command_target.h"
 #include "language/language_table.h"
+#include "layout_tables.h"
 #include "view/child_frame.h"
 #include "view/edit_format.h"
 #include "view/view_command_ids.h"
@@ -181,7 +182,7 @@ TEST_F(CommandTest, FontChangeMeasuresTextAgain)
     big.setPointSize(20);
     env.metrics.setEditorFont(big);
     view->updateScrollSizes();
-    EXPECT_EQ(view->tables().unitRightEdges.toVector(),
+    EXPECT_EQ(test::edgesOf(view->tables()),
               (std::vector<int32_t>{cw(), 8 * cw(), 9 * cw(), 10 * cw()}));
     EXPECT_EQ(view->hitTest(cell(9, 0), false).charIndex, 3);
 }

@@ -9,6 +9,7 @@
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "fake_measurer.h"
+#include "layout_tables.h"
 #include "view/edit_format.h"
 #include "view/view_layout.h"
 
@@ -114,7 +115,7 @@ TEST_F(LayoutTest, TextEdgesWithTabsPairsAndNarrowGlyphs)
     build("a\t\xC3\xA9\xF0\x9F\x98\x80\t\nb\xEF\xBB\xBF", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
     // a(10) tab->80 é(+7) high(same) low(+20) tab->160 LF(+10) | b(10) FEFF(+10)
     const std::vector<int32_t> edges = {10, 80, 87, 87, 107, 160, 170, 10, 20};
-    EXPECT_EQ(layout.unitRightEdges.toVector(), edges);
+    EXPECT_EQ(test::edgesOf(layout), edges);
     EXPECT_EQ(layout.unitEdges(-1), std::make_pair(0, 0));
     EXPECT_EQ(layout.unitEdges(0), std::make_pair(0, 10));
     EXPECT_EQ(layout.unitEdges(4), std::make_pair(87, 107));
@@ -125,7 +126,7 @@ TEST_F(LayoutTest, TextEdgesWithTabsPairsAndNarrowGlyphs)
 TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
 {
     build("\xEF\xBB\xBF\x61\x62", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
-    EXPECT_EQ(layout.unitRightEdges.toVector(), (std::vector<int32_t>{0, 10, 20}));
+    EXPECT_EQ(test::edgesOf(layout), (std::vector<int32_t>{0, 10, 20}));
     EXPECT_EQ(layout.lineRange(0), UnitSpan(1, 2));
 }
 
@@ -133,8 +134,9 @@ TEST_F(LayoutTest, LongLineEdgesAreLinear)
 {
     // A line long enough that measuring every prefix would not finish in a test's time.
     build(std::string(2'000'000, 'x'), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
-    ASSERT_EQ(layout.unitRightEdges.size(), 2'000'000u);
-    EXPECT_EQ(layout.unitRightEdges.back(), 20'000'000); // no 16-bit wrap
+    const std::vector<int32_t>& edges = layout.lineEdges(0);
+    ASSERT_EQ(edges.size(), 2'000'000u);
+    EXPECT_EQ(edges.back(), 20'000'000); // no 16-bit wrap
 }
 
 struct GridCase {
