@@ -19,7 +19,9 @@
 // The open benchmarks also report the process's peak resident memory (VmHWM) as peak_MB and
 // the growth of it over the resident memory before the command, per byte of the file, as
 // peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file and typing in it in
-// Binary (it needs a few GB of memory and about a minute more).
+// Binary (it needs a few GB of memory and about a minute more). NORVIA_BENCH_ITERATIONS=N
+// runs every benchmark N times instead of its own count (for steadier figures, or to profile
+// the steps rather than the opening that precedes them).
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -655,7 +658,9 @@ void add(const std::string& name, const std::string& what, double limitMs, int i
 {
     benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(iterations)
+        ->Iterations(qEnvironmentVariableIsSet("NORVIA_BENCH_ITERATIONS")
+                         ? std::max(1, qEnvironmentVariableIntValue("NORVIA_BENCH_ITERATIONS"))
+                         : iterations)
         ->UseManualTime();
     bench::addTarget({name, what, "time", limitMs, "ms"});
 }
