@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "charinfo/pane/char_info_caret_listener.h"
 #include "charinfo/pane/char_info_view.h"
 #include "charinfo/pane/help_view.h"
 #include "frame/main_frame.h"
@@ -18,7 +19,7 @@ namespace {
 /// where it rests when the command is done, and writes a page only for that one.
 class CharInfoBridge : public QObject, public CharInfoListener {
 public:
-    CharInfoBridge(CCharInfo* view, ViewEnvironment& env) : QObject(view), view_(view), env_(env)
+    CharInfoBridge(CCharInfo* view, ViewEnvironment& env) : QObject(view), listener_(view), env_(env)
     {
         env_.charInfoListener = this;
     }
@@ -27,7 +28,7 @@ public:
         if (env_.charInfoListener == this)
             env_.charInfoListener = nullptr;
     }
-    bool acceptsCodePoints() const override { return view_->acceptsCodePoints(); }
+    bool acceptsCodePoints() const override { return listener_.acceptsCodePoints(); }
     void ShowCodePoint(uint32_t codePoint) override
     {
         pending_ = codePoint;
@@ -38,14 +39,13 @@ public:
             this,
             [this] {
                 scheduled_ = false;
-                if (view_->acceptsCodePoints())
-                    view_->ShowCodePoint(pending_);
+                listener_.ShowCodePoint(pending_);
             },
             Qt::QueuedConnection);
     }
 
 private:
-    CCharInfo* view_;
+    CharInfoCaretListener listener_;
     ViewEnvironment& env_;
     uint32_t pending_ = 0;
     bool scheduled_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../view/layout_tables.h"
+#include "document/read_format_cases.h"
 #include "document/undo_records.h"
 #include "editing/edit_commands.h"
 #include "editing/edit_operations.h"
@@ -22,28 +23,6 @@
 
 namespace norvia {
 namespace {
-
-struct ReadCase {
-    int format;
-    uint32_t codePage;
-};
-
-const ReadCase kReadCases[] = {
-    {ID_FORMAT_READ_CODEPAGE, 1252},
-    {ID_FORMAT_READ_CODEPAGE, 65001},
-    {ID_FORMAT_READ_CODEPAGE, 932},
-    {ID_FORMAT_READ_CODEPAGE, 936},
-    {ID_FORMAT_READ_CODEPAGE, 949},
-    {ID_FORMAT_READ_CODEPAGE, 950},
-    {ID_FORMAT_READ_CODEPAGE, 54936},
-    {ID_FORMAT_READ_CODEPAGE, 51932},
-    {ID_FORMAT_READ_UTF8, 0},
-    {ID_FORMAT_READ_UTF16, 0},
-    {ID_FORMAT_READ_UTF16BE, 0},
-    {ID_FORMAT_READ_UTF32, 0},
-    {ID_FORMAT_READ_UTF32BE, 0},
-    {ID_FORMAT_READ_SOURCECODE, 0},
-};
 
 const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
                             ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
@@ -84,7 +63,7 @@ protected:
     }
     ActiveEditorView* activeEditorView() override { return view.get(); }
 
-    void openCase(const std::string& bytes, const ReadCase& read, int editFormat)
+    void openCase(const std::string& bytes, const test::FormatUnderTest& read, int editFormat)
     {
         openAt(bytes, ID_FORMAT_READ_CODEPAGE, editFormat);
         doc.setReadFormat(read.format, read.codePage);
@@ -223,7 +202,7 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
     const int sequences = rounds ? std::max(1, std::atoi(rounds)) : 2;
     std::mt19937 rng(20261213);
     long long steps = 0;
-    for (const ReadCase& read : kReadCases) {
+    for (const test::FormatUnderTest& read : test::kFormatsUnderTest) {
         for (const int editFormat : kEditFormats) {
             for (int sequence = 0; sequence < sequences; ++sequence) {
                 const std::string start = randomBytes(rng, 40);
