@@ -119,12 +119,20 @@ bool EncodingInsight::convertBytes(int id)
     const int target = id - kConvertIdOffset;
     const uint32_t codePage =
         target == ID_FORMAT_READ_CODEPAGE ? chooseTargetCodePage(doc->codePage()) : doc->codePage();
-    const ConversionLoss loss = conversionLoss(*doc, target, codePage);
-    if (loss.count > 0) {
-        const QString question = text("CONVERT_LOSS").arg(QString::number(loss.count), readingName(target, codePage), QStringLiteral("%1").arg(loss.firstCodePoint, 4, 16, QLatin1Char('0')).toUpper(), QString::number(loss.firstIndex));
+    std::optional<ConversionLoss> loss;
+    {
+        // Every character is read: a long operation in a large document, which Escape stops
+        // before anything was asked or changed.
+        const std::unique_ptr<Progress> progress = doc->beginProgress();
+        loss = conversionLoss(*doc, target, codePage, progress.get());
+    }
+    if (!loss)
+        return true;
+    if (loss->count > 0) {
+        const QString question = text("CONVERT_LOSS").arg(QString::number(loss->count), readingName(target, codePage), QStringLiteral("%1").arg(loss->firstCodePoint, 4, 16, QLatin1Char('0')).toUpper(), QString::number(loss->firstIndex));
         switch (askLoss(question)) {
         case ConvertAnyway: break;
-        case ShowFirst: selectInActiveView(loss.firstIndex); return true;
+        case ShowFirst: selectInActiveView(loss->firstIndex); return true;
         default: return true;
         }
     }

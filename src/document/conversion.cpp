@@ -178,7 +178,11 @@ bool writtenAsReplacement(int target, uint32_t cp)
 
 } // namespace
 
-ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+namespace {
+
+/// conversionLoss, telling `progress` every kCharsPerStep characters; throws
+/// ConversionCancelled when it cancels.
+ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage, Progress* progress)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     const int format = doc.effectiveReadFormat();
@@ -195,9 +199,13 @@ ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t target
     SourceLiterals literals(doc);
     std::u16string text;
     std::vector<int> unitChar;
-    codePoints.reserve(static_cast<std::size_t>(doc.charCount()));
-    malformed.reserve(static_cast<std::size_t>(doc.charCount()));
+    const int total = doc.charCount();
+    codePoints.reserve(static_cast<std::size_t>(total));
+    malformed.reserve(static_cast<std::size_t>(total));
+    int done = 0;
     doc.forEachChar([&](int offset, int length, uint8_t quote) {
+        if (progress && ++done % kCharsPerStep == 0 && !progress->step(done, total))
+            throw ConversionCancelled{};
         const auto n = static_cast<std::size_t>(length);
         const uint32_t cp = decodeChar(format, bytes + offset, n, quote, source);
         codePoints.push_back(cp);
@@ -232,6 +240,23 @@ ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t target
         }
     }
     return loss;
+}
+
+} // namespace
+
+std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+                                             Progress* progress)
+{
+    try {
+        return countLoss(doc, target, targetCodePage, progress);
+    } catch (const ConversionCancelled&) {
+        return std::nullopt;
+    }
+}
+
+ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+{
+    return *conversionLoss(doc, target, targetCodePage, nullptr);
 }
 
 std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage)

@@ -46,5 +46,8 @@ struct ConversionLoss {
 /// - UTF-16: values above U+10FFFF;
 /// - UTF-32: nothing beyond the malformed units.
 ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage);
+/// The same, telling `progress` (when there is one) how far it came; nothing when it cancels.
+std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+                                             Progress* progress);
 
 } // namespace norvia

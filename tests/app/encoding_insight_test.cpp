@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "document/conversion.h"
 #include "document/encoding_detector.h"
 #include "frame/detection_report_dlg.h"
+#include "frame/long_operation.h"
 #include "frame/main_frame.h"
 #include "frame/read_format_bar.h"
 #include "language/language_table.h"
@@ -241,6 +243,32 @@ TEST_F(ConversionQuestion, ALosslessConversionAsksNothing)
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].endsWith(QStringLiteral("at character 2"))) << questions[0].toStdString();
     EXPECT_EQ(broken.readFormat(), ID_FORMAT_READ_UTF8);
+}
+
+TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
+{
+    // Enough characters for the count to take steps; 1252 cannot write any of them.
+    QByteArray zhe;
+    for (int i = 0; i < 40000; ++i)
+        zhe += QStringLiteral("\u0436").toUtf8();
+    CNorviaDoc& doc = open(zhe);
+    frame().executeCommand(ID_FORMAT_READ_UTF8);
+    doc.undoStack.clear();
+    LongOperation::setDelay(0);
+    QCoreApplication::postEvent(&view(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    answer = EncodingInsight::ConvertAnyway;
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(QByteArray::fromStdString(doc.bytes()), zhe);
+    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_FALSE(doc.undoStack.canUndo());
+
+    // Without Escape the same command asks and converts.
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
+    LongOperation::setDelay(500);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(doc.byteLength(), 40000);
+    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_CODEPAGE);
 }
 
 // ---- the report ----
