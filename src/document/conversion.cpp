@@ -176,10 +176,6 @@ bool writtenAsReplacement(int target, uint32_t cp)
     }
 }
 
-} // namespace
-
-namespace {
-
 /// conversionLoss, telling `progress` every kCharsPerStep characters; throws
 /// ConversionCancelled when it cancels.
 ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage, Progress* progress)
@@ -187,58 +183,60 @@ ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodeP
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     const int format = doc.effectiveReadFormat();
     const codepage::CodePage* source = doc.codePageTables();
-    const codepage::CodePage* targetPage =
-        target == ID_FORMAT_READ_CODEPAGE ? codepage::CodePage::get(targetCodePage) : nullptr;
     const bool toCodePage = target == ID_FORMAT_READ_CODEPAGE;
+    const codepage::CodePage* targetPage = toCodePage ? codepage::CodePage::get(targetCodePage) : nullptr;
 
-    // Every character is decoded once; for a code page the text and the first unit of each
-    // character are kept for the conversion's own check.
-    std::vector<uint32_t> codePoints;
-    std::vector<bool> malformed;
-    std::vector<bool> lost;
+    ConversionLoss loss;
+    const auto count = [&loss](int index, uint32_t cp) {
+        if (loss.count++ == 0) {
+            loss.firstIndex = index;
+            loss.firstCodePoint = cp;
+        }
+    };
+    // Every character is decoded once. The Unicode targets and Source Code tell a lost
+    // character by its value alone; a code page is asked about the whole text at the end,
+    // so its text, the character of each unit and the characters lost so far are kept.
     SourceLiterals literals(doc);
+    std::vector<uint32_t> codePoints;
+    std::vector<bool> lost;
     std::u16string text;
     std::vector<int> unitChar;
     const int total = doc.charCount();
-    codePoints.reserve(static_cast<std::size_t>(total));
-    malformed.reserve(static_cast<std::size_t>(total));
-    int done = 0;
+    int index = 0;
     doc.forEachChar([&](int offset, int length, uint8_t quote) {
-        if (progress && ++done % kCharsPerStep == 0 && !progress->step(done, total))
+        if (progress && (index + 1) % kCharsPerStep == 0 && !progress->step(index + 1, total))
             throw ConversionCancelled{};
         const auto n = static_cast<std::size_t>(length);
         const uint32_t cp = decodeChar(format, bytes + offset, n, quote, source);
-        codePoints.push_back(cp);
-        malformed.push_back(isMalformedChar(format, bytes + offset, n, quote, source));
-        // Source Code writes UTF-8 outside a literal and escapes, which hold any value, inside.
-        lost.push_back(target == ID_FORMAT_READ_SOURCECODE
-                           ? literals.next(cp, quote) == SourceLiterals::Step::Plain && cp >= 0x80000000u
-                           : writtenAsReplacement(target, cp));
+        const bool malformed = isMalformedChar(format, bytes + offset, n, quote, source);
         if (toCodePage) {
+            codePoints.push_back(cp);
+            lost.push_back(malformed || !targetPage);
             appendTextUnits(cp, text);
-            unitChar.resize(text.size(), static_cast<int>(codePoints.size() - 1));
-        }
-    });
-
-    if (toCodePage) {
-        if (!targetPage) {
-            lost.assign(codePoints.size(), true);
+            unitChar.resize(text.size(), index);
         } else {
-            std::vector<std::size_t> lostUnits;
-            targetPage->fromUtf16Text(text, &lostUnits);
-            for (std::size_t unit : lostUnits)
-                lost[static_cast<std::size_t>(unitChar[unit])] = true;
+            // Source Code writes UTF-8 outside a literal and escapes, which hold any value,
+            // inside (the literals are followed through every character).
+            const bool unwritable = target == ID_FORMAT_READ_SOURCECODE
+                                        ? literals.next(cp, quote) == SourceLiterals::Step::Plain && cp >= 0x80000000u
+                                        : writtenAsReplacement(target, cp);
+            if (malformed || unwritable)
+                count(index, cp);
         }
+        ++index;
+    });
+    if (!toCodePage)
+        return loss;
+
+    if (targetPage) {
+        std::vector<std::size_t> lostUnits;
+        targetPage->fromUtf16Text(text, &lostUnits);
+        for (std::size_t unit : lostUnits)
+            lost[static_cast<std::size_t>(unitChar[unit])] = true;
     }
-    ConversionLoss loss;
-    for (std::size_t i = 0; i < codePoints.size(); ++i) {
-        if (!malformed[i] && !lost[i])
-            continue;
-        if (loss.count++ == 0) {
-            loss.firstIndex = static_cast<int>(i);
-            loss.firstCodePoint = codePoints[i];
-        }
-    }
+    for (std::size_t i = 0; i < codePoints.size(); ++i)
+        if (lost[i])
+            count(static_cast<int>(i), codePoints[i]);
     return loss;
 }
 
