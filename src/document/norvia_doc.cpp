@@ -307,12 +307,17 @@ bool CNorviaDoc::applyReadBytesAs(int format)
 
 void CNorviaDoc::readFormatChangedUnder(Progress* progress)
 {
+    layOutUnder(progress, [this] { UpdateAllViews(nullptr, kHintReadFormatChanged); });
+}
+
+void CNorviaDoc::layOutUnder(Progress* progress, const std::function<void()>& layOut)
+{
     struct Reset {
         Progress*& p;
         ~Reset() { p = nullptr; }
     } reset{progressInCourse_};
     progressInCourse_ = progress;
-    UpdateAllViews(nullptr, kHintReadFormatChanged);
+    layOut();
 }
 
 // ---- commands ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -194,6 +195,9 @@ public:
     }
     /// Tells the views that the stream is read anew (hint 4) while `progress` shows their layout.
     void readFormatChangedUnder(Progress* progress);
+    /// Runs `layOut`, in which views of the document lay out their tables, with `progress` as
+    /// progressInCourse().
+    void layOutUnder(Progress* progress, const std::function<void()>& layOut);
     /// Where undo records find the active editor view (nullptr: none).
     void setActiveViewSource(ActiveViewSource* source) { activeViewSource_ = source; }
     ActiveEditorView* activeEditorView() const

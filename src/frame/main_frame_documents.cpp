@@ -130,6 +130,9 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setCodePageChooser(&codePageChooser_);
     doc->setProgressSource(&progressSource_);
     doc->setActiveViewSource(this);
+    // Reading, cutting and laying out a large file takes a while: the layout shows its progress.
+    // The file opens whatever happens meanwhile (Escape is not heard).
+    const std::unique_ptr<Progress> progress = doc->beginProgress();
     const FileError error =
         doc->loadFile(wanted.toStdString(), {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
     if (error != FileError::None) {
@@ -142,7 +145,8 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::move(doc);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
-    QWidget* window = addDocumentWindow(added);
+    QWidget* window = nullptr;
+    added.doc->layOutUnder(progress.get(), [&] { window = addDocumentWindow(added); });
     recentFiles_.add(wanted);
     if (documentOpened)
         documentOpened(*added.doc, window);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "app/norvia_app.h"
@@ -21,6 +23,7 @@
 #include "charinfo/pane/help_view.h"
 #include "editing/find/find_controller.h"
 #include "frame/command_bars.h"
+#include "frame/long_operation.h"
 #include "frame/main_frame.h"
 #include "frame/qt_test_app.h"
 #include "frame/tab_workspace.h"
@@ -240,6 +243,35 @@ TEST_F(AppStart, CharacterInformationShowsTheCharacterWhereTheCaretRestsAfterACo
     EXPECT_EQ(info->history().current().page(), (PageRef{PageKind::CodePoint, 'b'}));
     for (const HistoryEntry& entry : info->history().entries())
         EXPECT_NE(entry.page(), (PageRef{PageKind::CodePoint, 'x'}));
+}
+
+TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
+{
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "caf\xC3\xA9 line\n";
+    const QString path = writeFile("large.txt", lines);
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.settings().defaultEditFormat = ID_FORMAT_EDIT_TEXT;
+    QStringList messages;
+    QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
+        if (!message.isEmpty())
+            messages << message;
+    });
+    LongOperation::setDelay(0);
+    CNorviaDoc* doc = frame.openDocumentFile(path);
+    LongOperation::setDelay(500);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->byteLength(), lines.size());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
+    EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))); // the file opens regardless
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->tables().lineCount(), 20001);
 }
 
 TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
