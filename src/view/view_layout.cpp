@@ -262,11 +262,20 @@ bool ViewLayout::charChanged(int i)
             utf32Chars[static_cast<std::size_t>(i)] = c;
         return true;
     case ID_FORMAT_EDIT_UTF8: {
+        // As the layout makes them: a UTF-8 document's units are its bytes as they stand (a
+        // malformed byte stays itself), other documents' characters are encoded.
         const auto [first, count] = charToUnits(i);
-        if (count == 0 || viewUtf8Length(c) != count)
-            return false;
         std::string encoded;
-        appendUtf8(c, encoded);
+        if (doc_->effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+            int length = 0;
+            int offset = 0;
+            doc_->charSpan(i, length, offset);
+            encoded.assign(doc_->bytes(), static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+        } else {
+            appendUtf8(c, encoded);
+        }
+        if (count == 0 || static_cast<int>(encoded.size()) != count)
+            return false;
         utf8Bytes.replace(static_cast<std::size_t>(first), encoded.size(), encoded);
         return true;
     }

@@ -79,7 +79,8 @@ protected:
         CNorviaDoc fresh;
         std::string copy = doc.bytes();
         fresh.swapBytes(copy);
-        fresh.setReadFormat(doc.readFormat(), doc.codePage());
+        // Automatic chose its format when the document was read; the edits do not choose again.
+        fresh.setReadFormat(doc.effectiveReadFormat(), doc.codePage());
         fresh.rebuildIndex();
         ASSERT_EQ(doc.charCount(), fresh.charCount()) << context;
         for (int i = 0; i < fresh.charCount(); ++i) {

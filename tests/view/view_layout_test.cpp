@@ -123,6 +123,19 @@ TEST_F(LayoutTest, TextEdgesWithTabsPairsAndNarrowGlyphs)
     EXPECT_EQ(layout.unitEdges(9), std::make_pair(20, 20)); // beyond the table
 }
 
+TEST_F(LayoutTest, AMalformedByteChangedInPlaceStaysItselfInTheUtf8Grid)
+{
+    // A lone lead byte replaced by another lone lead byte: the cut stays, and the grid of a
+    // UTF-8 document shows the byte as it stands, as a layout does.
+    build("a\xF0"
+          "b",
+          ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    ASSERT_TRUE(doc.changeBytes(1, 1, "\xF1").applied);
+    ASSERT_FALSE(doc.lastChange().cutChanged);
+    EXPECT_TRUE(layout.charChanged(1));
+    EXPECT_EQ(toHex(layout.utf8Bytes), "61 F1 62");
+}
+
 TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
 {
     build("\xEF\xBB\xBF\x61\x62", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
