@@ -264,10 +264,15 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
         // The view's bytes are the document's: the changed byte is copied as it stands.
         auto record = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
         const int byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;
-        if (byte >= 0 && byte < d.byteLength())
-            d.changeBytes(byte, 1, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)]));
+        const bool changed =
+            byte >= 0 && byte < d.byteLength() &&
+            d.changeBytes(byte, 1, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)])).applied;
         hint.cutChanged = d.lastChange().cutChanged;
         d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
+        // Cut as before, the characters keep their units and lengths: the byte written into
+        // this view's units makes them those of the document again.
+        if (changed && !hint.cutChanged)
+            view_.tablesNowInStep();
         record->captureResult();
         d.undoStack.push(std::move(record));
         return;

@@ -129,6 +129,8 @@ void CNorviaView::afterLayout()
     viewport()->update();
 }
 
+void CNorviaView::tablesNowInStep() { laidOutSerial_ = doc_.changeSerial(); }
+
 bool CNorviaView::tablesInStep() const
 {
     return laidOutSerial_ != 0 && laidOutSerial_ == doc_.changeSerial();

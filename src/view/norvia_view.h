@@ -85,6 +85,9 @@ public:
     /// Whether the tables are those of the document as it is now (false after the editing
     /// code changed them directly, until the next layout).
     bool tablesInStep() const;
+    /// The editing code changed the tables directly into exactly what a layout of the document
+    /// as it is now gives: the next change can be patched onto them.
+    void tablesNowInStep();
 
     // ---- caret, selection, scrolling ----
     HitResult hitTest(QPoint point, bool clamp) const;
