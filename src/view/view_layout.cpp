@@ -380,9 +380,12 @@ std::pair<int, int> ViewLayout::unitEdges(int unit) const
         return {0, 0};
     const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
     const auto line = static_cast<int>(it - lineStarts.begin()) - 1;
-    const std::vector<int32_t>& edges = lineEdges(line);
+    return edgesAt(lineEdges(line), static_cast<std::size_t>(unit - lineStarts[static_cast<std::size_t>(line)]));
+}
+
+std::pair<int, int> ViewLayout::edgesAt(const std::vector<int32_t>& edges, std::size_t k)
+{
     // A line break ends its line: the unit before another one of the line is no line break.
-    const auto k = static_cast<std::size_t>(unit - lineStarts[static_cast<std::size_t>(line)]);
     const int left = k > 0 && k - 1 < edges.size() ? edges[k - 1] : 0;
     const int right = k < edges.size() ? edges[k] : left;
     return {left, right};

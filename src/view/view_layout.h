@@ -75,6 +75,8 @@ public:
     /// the line (empty in the other formats). A line is measured when it is first asked for
     /// and kept until the tables change: what is painted or hit is measured, not the file.
     const std::vector<int32_t>& lineEdges(int line) const;
+    /// (left, right) pixel edges of unit k of a line whose right edges are `edges`.
+    static std::pair<int, int> edgesAt(const std::vector<int32_t>& edges, std::size_t k);
 
     /// Hex cell width in character widths: 3, 3 x maxUtf8Length, 5, 9 (0 in text formats).
     int hexCellWidth() const;

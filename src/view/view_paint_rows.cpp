@@ -190,8 +190,11 @@ void ViewPainter::drawTextLines(int x)
         const auto [skip, drawn] = lineCut(units);
         const int begin = first + skip;
         const int end = begin + drawn;
+        // The line's edges once, not a search of the line table per unit.
+        const std::vector<int32_t>& edges = t_.lineEdges(row);
+        const auto edgesOf = [&](int u) { return ViewLayout::edgesAt(edges, static_cast<std::size_t>(u - first)); };
         for (int u = begin; u < end; ++u) {
-            const auto [left, right] = t_.unitEdges(u);
+            const auto [left, right] = edgesOf(u);
             if (right > left)
                 fillHighlight(charHighlight(t_.unitToCharIndex(u), 0), x + left, y, right - left);
         }
@@ -199,7 +202,7 @@ void ViewPainter::drawTextLines(int x)
         const auto flush = [&](int runEnd) {
             if (runEnd > runStart) {
                 const auto* chars = reinterpret_cast<const QChar*>(text.data()) + runStart;
-                drawText(QString(chars, runEnd - runStart), colours::kText, x + t_.unitEdges(runStart).first, y);
+                drawText(QString(chars, runEnd - runStart), colours::kText, x + edgesOf(runStart).first, y);
             }
             runStart = runEnd;
         };
