@@ -219,7 +219,8 @@ void CharIndex::restartFrom(std::size_t first)
     lastChunk_ = 0;
 }
 
-void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const codepage::CodePage* codePage)
+void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const codepage::CodePage* codePage,
+                        Progress* progress)
 {
     format_ = format;
     codePage_ = codePage;
@@ -249,7 +250,14 @@ void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const co
         return;
     }
     chunks_.reserve(size / kChunkBytes + 1);
-    cutChunks(p, size, 0, 0, chunks_, [](std::size_t) { return Resync{}; });
+    // The cut runs to the end of the stream; it asks where it may stop once per chunk, which is
+    // where it shows how far it has come.
+    std::size_t asked = 0;
+    cutChunks(p, size, 0, 0, chunks_, [&](std::size_t at) {
+        if (progress && ++asked % kChunksPerStep == 0)
+            progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size));
+        return Resync{};
+    });
     restartFrom(0);
 }
 

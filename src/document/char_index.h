@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/progress.h"
+
 namespace norvia {
 
 namespace codepage {
@@ -35,7 +37,9 @@ public:
 
     /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
     /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
-    void rebuild(const uint8_t* p, std::size_t size, int effectiveFormat, const codepage::CodePage* codePage);
+    /// `progress` (when given) is shown how far the cut has come; a cancel there is not heard.
+    void rebuild(const uint8_t* p, std::size_t size, int effectiveFormat, const codepage::CodePage* codePage,
+                 Progress* progress = nullptr);
 
     /// What patch() cut again.
     struct Patch {
@@ -100,6 +104,9 @@ public:
     static constexpr std::size_t kChunkBytes = 16384;
 
 private:
+    /// Chunks cut between two steps of a rebuild's progress (about 1 MB).
+    static constexpr std::size_t kChunksPerStep = 64;
+
     struct Chunk {
         uint32_t bytes = 0;
         uint32_t chars = 0;

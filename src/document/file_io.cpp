@@ -155,7 +155,7 @@ const char* fileErrorKey(FileError error)
     return "FILEERR_READ_FAILED";
 }
 
-FileError readWholeFile(const std::string& path, std::string& out)
+FileError readWholeFile(const std::string& path, std::string& out, Progress* progress)
 {
     // Non-blocking, so that opening a pipe or device by mistake cannot hang; anything but a
     // regular file is refused right after.
@@ -173,9 +173,13 @@ FileError readWholeFile(const std::string& path, std::string& out)
         return FileError::TooLarge;
 
     std::string buffer(static_cast<std::size_t>(st.st_size), '\0');
+    // Read in blocks, so that a large file shows how far its reading has come.
+    constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t got = ::read(fd.get(), buffer.data() + done, buffer.size() - done);
+        if (progress)
+            progress->step(static_cast<int64_t>(done), static_cast<int64_t>(buffer.size()));
+        const ssize_t got = ::read(fd.get(), buffer.data() + done, std::min(buffer.size() - done, kBlock));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

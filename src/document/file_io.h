@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/progress.h"
+
 namespace norvia {
 
 enum class FileError {
@@ -22,8 +24,9 @@ const char* fileErrorKey(FileError error);
 /// Largest file the document can hold: the largest 32-bit signed length.
 constexpr long long kMaxFileSize = 0x7FFFFFFF;
 
-/// Reads a whole regular file into `out`. On failure `out` is left as it was.
-FileError readWholeFile(const std::string& path, std::string& out);
+/// Reads a whole regular file into `out`, showing on `progress` (when given) how far it has
+/// come; a cancel there is not heard. On failure `out` is left as it was.
+FileError readWholeFile(const std::string& path, std::string& out, Progress* progress = nullptr);
 
 /// Writes `data` to `path` so that a failure never damages the file that is there: the bytes
 /// go to a temporary file in the same folder, are flushed to disk, and the temporary file

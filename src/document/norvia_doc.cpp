@@ -285,10 +285,10 @@ void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
     setCodePage(codePage);
 }
 
-void CNorviaDoc::rebuildIndex()
+void CNorviaDoc::rebuildIndex(Progress* progress)
 {
     ++changeSerial_;
-    index_.rebuild(bytePtr(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_);
+    index_.rebuild(bytePtr(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_, progress);
 }
 
 bool CNorviaDoc::applyReadBytesAs(int format)
@@ -369,17 +369,20 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     return true;
 }
 
-FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults& defaults)
+FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress)
 {
     std::string loaded;
-    const FileError error = readWholeFile(path, loaded);
+    // Reading takes most of the time where the cut is simple.
+    ProgressStage reading(progress, 0, 50);
+    const FileError error = readWholeFile(path, loaded, &reading);
     if (error != FileError::None)
         return error;
     bytes_.swap(loaded);
     contentVersion_ = ++lastVersion_;
     undoStack.clear();
     setReadFormat(defaults.readFormat, defaults.codePage);
-    rebuildIndex();
+    ProgressStage cutting(progress, 50, 100);
+    rebuildIndex(&cutting);
     caretChar = anchorChar = 0;
     hoverChar = -1;
     SetPathName(path);

@@ -163,7 +163,7 @@ public:
 
     // ---- read format ----
     void setReadFormat(int format, uint32_t codePage);
-    void rebuildIndex();
+    void rebuildIndex(Progress* progress = nullptr);
     int readFormat() const { return readFormat_; }
     int effectiveReadFormat() const { return effectiveReadFormat_; }
     uint32_t codePage() const { return codePage_; }
@@ -216,9 +216,10 @@ public:
     // ---- new, load and save ----
     /// A new empty document with the defaults: Automatic starts as Codepage without any test.
     bool OnNewDocument(const ReadFormatDefaults& defaults);
-    /// Loads the whole file, applies the default read format and builds the index. On failure
-    /// the document is left as it was and the error is returned.
-    FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults);
+    /// Loads the whole file, applies the default read format and builds the index, showing on
+    /// `progress` (when given) how far the reading and the cut have come. On failure the
+    /// document is left as it was and the error is returned.
+    FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
     /// Writes the bytes exactly, safely (see writeFileAtomically). On success the modified flag
     /// is cleared and the path taken; on failure nothing changes.
     FileError saveFile(const std::string& path);

@@ -130,11 +130,13 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setCodePageChooser(&codePageChooser_);
     doc->setProgressSource(&progressSource_);
     doc->setActiveViewSource(this);
-    // Reading, cutting and laying out a large file takes a while: the layout shows its progress.
-    // The file opens whatever happens meanwhile (Escape is not heard).
-    const std::unique_ptr<Progress> progress = doc->beginProgress();
-    const FileError error =
-        doc->loadFile(wanted.toStdString(), {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
+    // Reading, cutting and laying out a large file takes a while: each shows its progress. The
+    // file opens whatever happens meanwhile (Escape is not heard).
+    const std::unique_ptr<Progress> shown = doc->beginProgress();
+    ProgressWithoutCancel progress(shown.get());
+    ProgressStage loading(&progress, 0, 50);
+    const FileError error = doc->loadFile(wanted.toStdString(),
+                                          {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
     if (error != FileError::None) {
         if (showFileError)
             showFileError(path, text(languageText(fileErrorKey(error))));
@@ -146,7 +148,8 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     entry->doc = std::move(doc);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
     QWidget* window = nullptr;
-    added.doc->layOutUnder(progress.get(), [&] { window = addDocumentWindow(added); });
+    ProgressStage layingOut(&progress, 50, 100);
+    added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
     recentFiles_.add(wanted);
     if (documentOpened)
         documentOpened(*added.doc, window);

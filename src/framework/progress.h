@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,34 @@ public:
 
 private:
     Progress* shown_;
+};
+
+/// One stage of a longer piece of work, shown as its share of the whole: the stage's steps
+/// move the whole from `from` to `to` percent. Its cancel is the whole's.
+class ProgressStage final : public Progress {
+public:
+    ProgressStage(Progress* whole, int from, int to) : whole_(whole), from_(from), to_(to) {}
+    bool step(int64_t done, int64_t total) override
+    {
+        if (!whole_)
+            return true;
+        int64_t at = int64_t(from_) * kScale;
+        if (total > 0)
+            at += int64_t(to_ - from_) * kScale * std::clamp<int64_t>(done, 0, total) / total;
+        return whole_->step(at, 100 * kScale);
+    }
+    void cancelNoLongerHeard() override
+    {
+        if (whole_)
+            whole_->cancelNoLongerHeard();
+    }
+
+private:
+    /// Steps of the whole per percent, so that a long stage still moves it in small steps.
+    static constexpr int64_t kScale = 1000;
+    Progress* whole_;
+    int from_;
+    int to_;
 };
 
 /// Starts the display of one long operation (busy cursor, progress, cancel); it ends when the

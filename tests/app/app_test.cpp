@@ -274,6 +274,38 @@ TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
     EXPECT_EQ(view->tables().lineCount(), 20001);
 }
 
+TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
+{
+    // Binary lays out nothing: what shows is the reading of the file and the cut of its
+    // characters, which cannot be cancelled either.
+    QByteArray text;
+    for (int i = 0; i < 200000; ++i)
+        text += "caf\xC3\xA9 \xE2\x82\xAC\n";
+    const QString path = writeFile("large.txt", text);
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
+    frame.settings().defaultEditFormat = ID_FORMAT_EDIT_BINARY;
+    QStringList messages;
+    QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
+        if (!message.isEmpty())
+            messages << message;
+    });
+    LongOperation::setDelay(0);
+    CNorviaDoc* doc = frame.openDocumentFile(path);
+    LongOperation::setDelay(500);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->charCount(), 200000 * 7);
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_BINARY);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
+    EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
 {
     QByteArray lines;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,32 @@ TEST_F(FileTest, EmptyFileUnderAutomaticIsCodePage1252)
     EXPECT_EQ(doc.charCount(), 0);
     EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
     EXPECT_EQ(doc.codePage(), 1252u);
+}
+
+TEST_F(FileTest, LoadingShowsHowFarTheReadingAndTheCutHaveCome)
+{
+    // Reading shows the first half of the load's progress, the cut the second.
+    struct Recorder final : Progress {
+        bool step(int64_t done, int64_t total) override
+        {
+            percents.push_back(int(done * 100 / total));
+            return false; // a cancel is not heard: the file loads whole
+        }
+        std::vector<int> percents;
+    } recorder;
+    std::string text;
+    while (text.size() < (std::size_t(3) << 20))
+        text += "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n";
+    write(path("text"), text);
+    CNorviaDoc doc;
+    ASSERT_EQ(doc.loadFile(path("text"), {ID_FORMAT_READ_UTF8, 0}, &recorder), FileError::None);
+    EXPECT_EQ(doc.bytes(), text);
+    EXPECT_EQ(doc.charCount(), int(text.size() / 15 * 9));
+    ASSERT_FALSE(recorder.percents.empty());
+    EXPECT_TRUE(std::is_sorted(recorder.percents.begin(), recorder.percents.end()));
+    EXPECT_LT(recorder.percents.front(), 50);
+    EXPECT_GE(std::count_if(recorder.percents.begin(), recorder.percents.end(), [](int p) { return p >= 50; }), 2);
+    EXPECT_LE(recorder.percents.back(), 100);
 }
 
 TEST_F(FileTest, FailedLoadsLeaveTheDocumentAsItWas)
