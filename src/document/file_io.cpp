@@ -172,14 +172,20 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
     if (st.st_size > kMaxFileSize)
         return FileError::TooLarge;
 
-    std::string buffer(static_cast<std::size_t>(st.st_size), '\0');
-    // Read in blocks, so that a large file shows how far its reading has come.
+    // Read in blocks, so that a large file shows how far its reading has come. The buffer grows
+    // a block at a time inside the room reserved: its memory is first touched (which is slow
+    // for a large file) block by block, between the steps, and not all before the first.
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
     constexpr std::size_t kBlock = std::size_t(16) << 20;
-    std::size_t done = 0;
-    while (done < buffer.size()) {
+    std::string buffer;
+    buffer.reserve(size);
+    while (buffer.size() < size) {
+        const std::size_t done = buffer.size();
         if (progress)
-            progress->step(static_cast<int64_t>(done), static_cast<int64_t>(buffer.size()));
-        const ssize_t got = ::read(fd.get(), buffer.data() + done, std::min(buffer.size() - done, kBlock));
+            progress->step(static_cast<int64_t>(done), static_cast<int64_t>(size));
+        buffer.resize(done + std::min(size - done, kBlock));
+        const ssize_t got = ::read(fd.get(), buffer.data() + done, buffer.size() - done);
+        buffer.resize(done + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -187,9 +193,7 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
         }
         if (got == 0)
             break;
-        done += static_cast<std::size_t>(got);
     }
-    buffer.resize(done);
     // The file may have grown since fstat: read on to its real end.
     char chunk[65536];
     while (true) {
