@@ -74,6 +74,31 @@ bool writeAll(int fd, const char* p, std::size_t n)
     return true;
 }
 
+/// Writes `data` in blocks, showing on `progress` how far it has come. The disk writes each
+/// block as soon as it is written, and the one before it is waited for, so that the steps
+/// follow the disk and the flush at the end has little left to do. False with errno set when
+/// a write failed; `cancelled` when the progress answered false.
+bool writeInBlocks(int fd, std::string_view data, Progress* progress, bool& cancelled)
+{
+    constexpr std::size_t kBlock = std::size_t(16) << 20;
+    const auto total = static_cast<int64_t>(data.size());
+    for (std::size_t done = 0; done < data.size(); done += kBlock) {
+        if (progress && !progress->step(static_cast<int64_t>(done), total)) {
+            cancelled = true;
+            return true;
+        }
+        const std::size_t n = std::min(kBlock, data.size() - done);
+        if (!writeAll(fd, data.data() + done, n))
+            return false;
+        // Only a hint to the disk: where the file system cannot, the flush at the end does it.
+        ::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+        if (done >= kBlock)
+            ::sync_file_range(fd, static_cast<off_t>(done - kBlock), static_cast<off_t>(kBlock),
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+    return true;
+}
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -143,7 +168,8 @@ FileError syncFolder(const std::string& folder)
 const char* fileErrorKey(FileError error)
 {
     switch (error) {
-    case FileError::None: return "";
+    case FileError::None:
+    case FileError::Cancelled: return "";
     case FileError::NotFound: return "FILEERR_NOT_FOUND";
     case FileError::IsFolder: return "FILEERR_IS_FOLDER";
     case FileError::AccessDenied: return "FILEERR_ACCESS_DENIED";
@@ -213,7 +239,7 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
     return FileError::None;
 }
 
-FileError writeFileAtomically(const std::string& path, std::string_view data)
+FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress)
 {
     if (path.empty())
         return FileError::NotFound;
@@ -254,8 +280,11 @@ FileError writeFileAtomically(const std::string& path, std::string_view data)
             return fail(errorFromErrno(errno, FileError::WriteFailed));
     }
 
-    if (!writeAll(fd.get(), data.data(), data.size()))
+    bool cancelled = false;
+    if (!writeInBlocks(fd.get(), data, progress, cancelled))
         return fail(errorFromErrno(errno, FileError::WriteFailed));
+    if (cancelled)
+        return fail(FileError::Cancelled);
     if (::fsync(fd.get()) != 0)
         return fail(errorFromErrno(errno, FileError::WriteFailed));
     if (fd.closeNow() != 0)

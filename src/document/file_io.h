@@ -16,9 +16,11 @@ enum class FileError {
     ReadFailed,
     WriteFailed,
     LinkLoop,
+    /// The user stopped the work; nothing changed. No message is shown for it.
+    Cancelled,
 };
 
-/// The language key of the message that describes `error` ("" for None).
+/// The language key of the message that describes `error` ("" for None and Cancelled).
 const char* fileErrorKey(FileError error);
 
 /// Largest file the document can hold: the largest 32-bit signed length.
@@ -33,6 +35,8 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
 /// then replaces the original (whose owner, group and permissions it takes), and the folder
 /// is flushed too. A symbolic link is followed to the end of its chain and the file there
 /// replaced, or created when the link dangles; a chain that loops is refused (LinkLoop).
-FileError writeFileAtomically(const std::string& path, std::string_view data);
+/// `progress` (when given) is shown how far the writing has come; a cancel there before the
+/// temporary file replaces the original leaves the original untouched (Cancelled).
+FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress = nullptr);
 
 } // namespace norvia

@@ -390,9 +390,9 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     return FileError::None;
 }
 
-FileError CNorviaDoc::saveFile(const std::string& path)
+FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
 {
-    const FileError error = writeFileAtomically(path, bytes_);
+    const FileError error = writeFileAtomically(path, bytes_, progress);
     if (error != FileError::None)
         return error;
     SetPathName(path);

@@ -220,9 +220,10 @@ public:
     /// `progress` (when given) how far the reading and the cut have come. On failure the
     /// document is left as it was and the error is returned.
     FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
-    /// Writes the bytes exactly, safely (see writeFileAtomically). On success the modified flag
-    /// is cleared and the path taken; on failure nothing changes.
-    FileError saveFile(const std::string& path);
+    /// Writes the bytes exactly, safely (see writeFileAtomically), showing on `progress` (when
+    /// given) how far it has come. On success the modified flag is cleared and the path taken;
+    /// on failure or cancel nothing changes.
+    FileError saveFile(const std::string& path, Progress* progress = nullptr);
 
     // ---- shared view state ----
     int hoverChar = -1;

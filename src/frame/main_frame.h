@@ -154,6 +154,9 @@ private:
     void addWindowCommands();
     void connectWorkspace();
     QWidget* addDocumentWindow(OpenDocument& entry);
+    /// Writes `doc` to `path` on a long operation that Escape cancels (the file then stays as
+    /// it was); a failure gives one message naming `shownPath`. False when failed or cancelled.
+    bool writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath);
     void closeWindow(QWidget* window);
     void removeDocument(CNorviaDoc* doc);
     /// The window titles and tab captions of `doc`'s windows; a tab of a modified document

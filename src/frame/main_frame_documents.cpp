@@ -162,12 +162,8 @@ bool CMainFrame::saveDocument(CNorviaDoc* doc)
         return false;
     if (doc->GetPathName().empty())
         return saveDocumentAs(doc);
-    const FileError error = doc->saveFile(doc->GetPathName());
-    if (error != FileError::None) {
-        if (showFileError)
-            showFileError(pathOf(doc), text(languageText(fileErrorKey(error))));
+    if (!writeDocument(doc, pathOf(doc), pathOf(doc)))
         return false;
-    }
     refreshTitles(doc);
     recentFiles_.add(pathOf(doc));
     return true;
@@ -182,16 +178,24 @@ bool CMainFrame::saveDocumentAs(CNorviaDoc* doc)
     if (chosen.isEmpty())
         return false;
     const QString path = normalPath(chosen);
-    const FileError error = doc->saveFile(path.toStdString());
-    if (error != FileError::None) {
-        if (showFileError)
-            showFileError(chosen, text(languageText(fileErrorKey(error))));
+    if (!writeDocument(doc, path, chosen))
         return false;
-    }
     doc->SetPathName(path.toStdString());
     refreshTitles(doc);
     recentFiles_.add(path);
     return true;
+}
+
+bool CMainFrame::writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath)
+{
+    FileError error = FileError::None;
+    {
+        const std::unique_ptr<Progress> progress = doc->beginProgress();
+        error = doc->saveFile(path.toStdString(), progress.get());
+    }
+    if (error != FileError::None && error != FileError::Cancelled && showFileError)
+        showFileError(shownPath, text(languageText(fileErrorKey(error))));
+    return error == FileError::None;
 }
 
 /// Asks whether to save a modified document; true when it may be closed.

@@ -118,6 +118,7 @@ std::string fileErrorMessage(FileError error, const std::string& path)
     case FileError::ReadFailed: return "'" + path + "' could not be read";
     case FileError::WriteFailed: return "'" + path + "' could not be written";
     case FileError::LinkLoop: return "'" + path + "' is a symbolic link that loops";
+    case FileError::Cancelled: return "'" + path + "': cancelled";
     }
     return "'" + path + "': file error";
 }

@@ -252,9 +252,30 @@ TEST_F(FileTest, FailedSaveLeavesTheFileAndTheModifiedFlag)
 
     EXPECT_EQ(doc.saveFile(path("no-such-folder/file")), FileError::NotFound);
     EXPECT_EQ(doc.saveFile(dir.string()), FileError::IsFolder);
+    struct Cancelling final : Progress {
+        bool step(int64_t, int64_t) override { return false; }
+    } cancel;
+    EXPECT_EQ(doc.saveFile(path("file"), &cancel), FileError::Cancelled);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path("file"));
     EXPECT_EQ(read(path("file")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temporary file left
+}
+
+TEST_F(FileTest, SavingShowsHowFarTheWritingHasCome)
+{
+    struct Recorder final : Progress {
+        bool step(int64_t done, int64_t total) override
+        {
+            steps.emplace_back(done, total);
+            return true;
+        }
+        std::vector<std::pair<int64_t, int64_t>> steps;
+    } recorder;
+    const std::string bytes(1000, 'x');
+    ASSERT_EQ(writeFileAtomically(path("file"), bytes, &recorder), FileError::None);
+    EXPECT_EQ(read(path("file")), bytes);
+    EXPECT_EQ(recorder.steps, (std::vector<std::pair<int64_t, int64_t>>{{0, 1000}}));
 }
 
 TEST_F(FileTest, SaveIntoAFolderWithoutWriteAccessFailsCleanly)

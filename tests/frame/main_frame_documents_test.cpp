@@ -2,6 +2,7 @@
 // list, the settings written at close and read at the next start.
 
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFontDatabase>
@@ -143,6 +144,29 @@ TEST_F(MainFrameDocuments, FailedSaveReportsAndKeepsTheDocumentModified)
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(frame->documentTitle(doc), QStringLiteral("Untitled1"));
+}
+
+TEST_F(MainFrameDocuments, CancelledSaveWritesNothingAndSaysNothing)
+{
+    struct CancellingSource final : ProgressSource {
+        std::unique_ptr<Progress> beginProgress() override
+        {
+            struct Cancelling final : Progress {
+                bool step(int64_t, int64_t) override { return false; }
+            };
+            return std::make_unique<Cancelling>();
+        }
+    } cancelling;
+    CNorviaDoc* doc = frame->newDocument();
+    doc->putCodePoint('a', 0, true);
+    doc->setProgressSource(&cancelling);
+    savePath = dir.filePath(QStringLiteral("x.txt"));
+    EXPECT_FALSE(frame->saveDocument(doc));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_FALSE(QFile::exists(savePath));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".norvia-save-*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 struct PromptCase {
