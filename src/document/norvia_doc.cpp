@@ -92,8 +92,15 @@ uint32_t CNorviaDoc::codePointAt(int index) const
 std::string CNorviaDoc::encodeChar(uint32_t codePoint, int index) const
 {
     std::string out;
-    appendEncodedChar(effectiveReadFormat_, codePoint, quoteStateAt(index), codePageTables_, out);
+    appendEncodedAt(&codePoint, 1, index, out);
     return out;
+}
+
+void CNorviaDoc::appendEncodedAt(const uint32_t* codePoints, std::size_t count, int index, std::string& out) const
+{
+    const uint8_t quote = quoteStateAt(index);
+    for (std::size_t i = 0; i < count; ++i)
+        appendEncodedChar(effectiveReadFormat_, codePoints[i], quote, codePageTables_, out);
 }
 
 // ---- byte changes ----

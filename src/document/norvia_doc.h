@@ -107,6 +107,9 @@ public:
     // ---- decoding and encoding ----
     uint32_t codePointAt(int index) const;
     std::string encodeChar(uint32_t codePoint, int index) const;
+    /// Appends the bytes of `count` code points written one after another before character
+    /// `index` (each in the literal state there) to `out`.
+    void appendEncodedAt(const uint32_t* codePoints, std::size_t count, int index, std::string& out) const;
 
     // ---- byte changes ----
     /// The one way the bytes change: bytes [offset, offset + oldLength) (clamped to the

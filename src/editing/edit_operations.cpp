@@ -60,10 +60,12 @@ std::pair<int, int> EditOperations::byteSelection() const
 
 bool EditOperations::encodeAt(int at, const uint32_t* cps, std::size_t count, std::string& out) const
 {
-    // Written one after another at the same place, each takes the literal state of `at`.
+    // Written one after another at the same place, each takes the literal state of `at`. In
+    // blocks, so that a text too large for the document stops early.
+    constexpr std::size_t kBlock = 64 * 1024;
     const std::size_t limit = static_cast<std::size_t>(kMaxFileSize - doc().byteLength());
-    for (std::size_t i = 0; i < count; ++i) {
-        out += doc().encodeChar(cps[i], at);
+    for (std::size_t i = 0; i < count; i += kBlock) {
+        doc().appendEncodedAt(cps + i, std::min(kBlock, count - i), at, out);
         if (out.size() > limit)
             return false;
     }

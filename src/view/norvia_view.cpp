@@ -11,6 +11,13 @@
 
 namespace norvia {
 
+namespace {
+
+/// Characters changed at once (old and new) from which patching them in shows a progress.
+constexpr int64_t kCharsShowingProgress = 256 * 1024;
+
+} // namespace
+
 CNorviaView::CNorviaView(CNorviaDoc& doc, ViewEnvironment& env, const CNorviaView* createdFrom, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), env_(env)
 {
@@ -104,10 +111,20 @@ void CNorviaView::resolveAutomaticFormat()
 
 void CNorviaView::layout()
 {
-    if (!patchTables()) {
-        ProgressWithoutCancel progress(doc_.progressInCourse());
-        tables_.build(doc_, editFormat_, &env_.metrics, doc_.progressInCourse() ? &progress : nullptr);
+    // The layout of a command that shows its progress shows it there. A change of many
+    // characters takes a while to patch in too: it shows a progress of its own. The bytes
+    // have changed by then, so nothing can cancel either.
+    Progress* shown = doc_.progressInCourse();
+    std::unique_ptr<Progress> own;
+    const ByteChange& change = doc_.lastChange();
+    if (!shown && oneChangeBehind() && change.oldChars + change.newChars >= kCharsShowingProgress) {
+        own = doc_.beginProgress();
+        shown = own.get();
     }
+    ProgressWithoutCancel progress(shown);
+    Progress* steps = shown ? &progress : nullptr;
+    if (!patchTables(steps))
+        tables_.build(doc_, editFormat_, &env_.metrics, steps);
     afterLayout();
 }
 
@@ -142,10 +159,11 @@ bool CNorviaView::oneChangeBehind() const
            laidOutSerial_ + 1 == doc_.changeSerial();
 }
 
-bool CNorviaView::patchTables()
+bool CNorviaView::patchTables(Progress* progress)
 {
     return oneChangeBehind() && tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
-           measuredFontGeneration_ == env_.metrics.fontGeneration() && tables_.patch(doc_.lastChange(), &env_.metrics);
+           measuredFontGeneration_ == env_.metrics.fontGeneration() &&
+           tables_.patch(doc_.lastChange(), &env_.metrics, progress);
 }
 
 void CNorviaView::updateScrollSizes()

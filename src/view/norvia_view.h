@@ -202,8 +202,8 @@ private:
     /// change since.
     bool oneChangeBehind() const;
     /// Brings the tables in step with the document by its last change when they are one change
-    /// behind; false when they must be built anew.
-    bool patchTables();
+    /// behind; false when they must be built anew. Tells `progress` (when given) how far it came.
+    bool patchTables(Progress* progress);
 
     CNorviaDoc& doc_;
     ViewEnvironment& env_;

@@ -46,8 +46,9 @@ public:
     /// Brings the tables, last built or patched for the document as it was before `change`,
     /// in step with it: the units, maps, lines and edges of the changed characters are made
     /// anew, the rest moves. The result equals build(). Returns false, changing nothing, when
-    /// the tables do not fit the change; the caller builds them then.
-    bool patch(const ByteChange& change, const TextMeasurer* measurer);
+    /// the tables do not fit the change; the caller builds them then. Tells `progress` (when
+    /// there is one) how far it came; a cancel there is not heard.
+    bool patch(const ByteChange& change, const TextMeasurer* measurer, Progress* progress = nullptr);
 
     /// Text: measures the edges of the units again, with `measurer` (after the editor font
     /// changed).

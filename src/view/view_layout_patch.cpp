@@ -14,6 +14,7 @@
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "view/edit_format.h"
+#include "view/layout_progress.h"
 
 namespace norvia {
 
@@ -51,7 +52,7 @@ std::pair<int, int> unitRange(const IndexTable& charToUnit, int first, int count
 
 } // namespace
 
-bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer)
+bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, Progress* progress)
 {
     if (!doc_ || !change.applied || change.serial == 0)
         return false;
@@ -59,6 +60,10 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer)
     const int64_t first = change.firstChar;
     if (first < 0 || change.oldChars < 0 || change.newChars < 0 || first + change.newChars > chars)
         return false;
+    // One pass over the new characters.
+    LayoutProgress tracker(progress, 1);
+    tracker.beginPass(change.newChars);
+    progress_ = &tracker;
     bool patched = true;
     switch (editFormat) {
     case ID_FORMAT_EDIT_BINARY: break;
@@ -66,6 +71,7 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer)
     case ID_FORMAT_EDIT_UTF32: patched = patchUtf32(first, change.oldChars, change.newChars); break;
     default: patched = patchUtf16(first, change.oldChars, change.newChars); break;
     }
+    progress_ = nullptr;
     if (patched) {
         // Lines are measured again as they are asked for.
         measurer_ = measurer;
@@ -81,11 +87,15 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
         return false;
     const int c0 = static_cast<int>(first);
     const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf16Text.size()));
+    // Every character is at least one unit.
     std::u16string units;
+    units.reserve(static_cast<std::size_t>(newChars));
     std::vector<int32_t> toUnit;
     std::vector<int32_t> toChar;
     toUnit.reserve(static_cast<std::size_t>(newChars));
+    toChar.reserve(static_cast<std::size_t>(newChars));
     for (int i = c0; i < c0 + newChars; ++i) {
+        progress_->goOn(i - c0);
         toUnit.push_back(u0 + static_cast<int>(units.size()));
         for (int k = appendUtf16Units(doc_->codePointAt(i), units); k > 0; --k)
             toChar.push_back(i);
@@ -111,11 +121,15 @@ bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
     // The units of a UTF-8 document are its bytes as they stand; other documents' characters
     // are encoded.
     const bool bytesAreUnits = doc_->effectiveReadFormat() == ID_FORMAT_READ_UTF8;
+    // Every character is at least one unit.
     std::string units;
+    units.reserve(static_cast<std::size_t>(newChars));
     std::vector<int32_t> toUnit;
     std::vector<int32_t> toChar;
     toUnit.reserve(static_cast<std::size_t>(newChars));
+    toChar.reserve(static_cast<std::size_t>(newChars));
     for (int i = c0; i < c0 + newChars; ++i) {
+        progress_->goOn(i - c0);
         const std::size_t start = units.size();
         toUnit.push_back(u0 + static_cast<int>(start));
         if (bytesAreUnits) {
@@ -148,8 +162,10 @@ bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
         return false;
     std::vector<uint32_t> values;
     values.reserve(static_cast<std::size_t>(newChars));
-    for (int64_t i = first; i < first + newChars; ++i)
+    for (int64_t i = first; i < first + newChars; ++i) {
+        progress_->goOn(i - first);
         values.push_back(doc_->codePointAt(static_cast<int>(i)));
+    }
     replaceRange(utf32Chars, static_cast<std::size_t>(first), static_cast<std::size_t>(oldChars), values);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -304,6 +305,37 @@ TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
     EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(AppStart, PastingALargeTextShowsTheProgressOfItsLayout)
+{
+    const QString path = writeFile("small.txt", "ab\n");
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
+    frame.settings().defaultEditFormat = ID_FORMAT_EDIT_TEXT;
+    CNorviaDoc* doc = frame.openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    QString pasted;
+    for (int i = 0; i < 40000; ++i)
+        pasted += QStringLiteral("caf\u00E9 \u20AC\n");
+    QGuiApplication::clipboard()->setText(pasted);
+    QStringList messages;
+    QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
+        if (!message.isEmpty())
+            messages << message;
+    });
+    LongOperation::setDelay(0);
+    frame.executeCommand(ID_EDIT_PASTE);
+    LongOperation::setDelay(500);
+    EXPECT_EQ(doc->charCount(), 3 + pasted.size());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
+    EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))); // the bytes have changed by then
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->tables().lineCount(), 40002);
 }
 
 TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
