@@ -379,7 +379,7 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress)
 {
     std::string loaded;
-    // Reading takes most of the time where the cut is simple.
+    // The reading shows the first half of the load's progress, the cut the second.
     ProgressStage reading(progress, 0, 50);
     const FileError error = readWholeFile(path, loaded, &reading);
     if (error != FileError::None)
