@@ -77,7 +77,7 @@ void CNorviaView::paintEvent(QPaintEvent*)
 }
 
 ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)
-    : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics), cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()), scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())), markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont()))
+    : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics), cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()), scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())), markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont())), editorRuns_(TextRunCache::of(m_.editorFont()))
 {
 }
 

@@ -8,6 +8,7 @@
 
 #include "view/cell_glyphs.h"
 #include "view/norvia_view.h"
+#include "view/text_run_cache.h"
 
 namespace norvia {
 
@@ -105,6 +106,7 @@ private:
     GlyphInkCache& editorInks_;
     GlyphInkCache& markupInks_;
     GlyphInkCache& replacementInks_;
+    TextRunCache& editorRuns_;
 };
 
 /// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.
