@@ -18,6 +18,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "app/norvia_app.h"
 #include "app_fixture.h"
 #include "charinfo/pane/char_info_view.h"
@@ -56,6 +58,27 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
+    }
+    /// Runs `action` in the main window with long operations showing at once, and checks that
+    /// it showed a progress that offers no cancel and took its busy cursor and text away.
+    void expectProgressWithoutCancel(const std::function<void()>& action)
+    {
+        CMainFrame& frame = *app->mainFrame();
+        QStringList messages;
+        const auto connection =
+            QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
+                if (!message.isEmpty())
+                    messages << message;
+            });
+        LongOperation::setDelay(0);
+        action();
+        LongOperation::setDelay(500);
+        QObject::disconnect(connection);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
+        EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))) << messages.front().toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
     }
 
     QStringList errors;
@@ -255,21 +278,11 @@ TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame& frame = *app->mainFrame();
     frame.settings().defaultEditFormat = ID_FORMAT_EDIT_TEXT;
-    QStringList messages;
-    QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
-        if (!message.isEmpty())
-            messages << message;
-    });
-    LongOperation::setDelay(0);
-    CNorviaDoc* doc = frame.openDocumentFile(path);
-    LongOperation::setDelay(500);
+    CNorviaDoc* doc = nullptr;
+    // The file opens regardless.
+    expectProgressWithoutCancel([&] { doc = frame.openDocumentFile(path); });
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->byteLength(), lines.size());
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
-    EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))); // the file opens regardless
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
     CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->tables().lineCount(), 20001);
@@ -287,24 +300,13 @@ TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
     CMainFrame& frame = *app->mainFrame();
     frame.settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
     frame.settings().defaultEditFormat = ID_FORMAT_EDIT_BINARY;
-    QStringList messages;
-    QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
-        if (!message.isEmpty())
-            messages << message;
-    });
-    LongOperation::setDelay(0);
-    CNorviaDoc* doc = frame.openDocumentFile(path);
-    LongOperation::setDelay(500);
+    CNorviaDoc* doc = nullptr;
+    expectProgressWithoutCancel([&] { doc = frame.openDocumentFile(path); });
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->charCount(), 200000 * 7);
     CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_BINARY);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
-    EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc")));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(AppStart, PastingALargeTextShowsTheProgressOfItsLayout)
@@ -320,19 +322,9 @@ TEST_F(AppStart, PastingALargeTextShowsTheProgressOfItsLayout)
     for (int i = 0; i < 40000; ++i)
         pasted += QStringLiteral("caf\u00E9 \u20AC\n");
     QGuiApplication::clipboard()->setText(pasted);
-    QStringList messages;
-    QObject::connect(frame.statusBar(), &QStatusBar::messageChanged, [&messages](const QString& message) {
-        if (!message.isEmpty())
-            messages << message;
-    });
-    LongOperation::setDelay(0);
-    frame.executeCommand(ID_EDIT_PASTE);
-    LongOperation::setDelay(500);
+    // The bytes have changed when the views take them in: nothing can cancel that.
+    expectProgressWithoutCancel([&] { frame.executeCommand(ID_EDIT_PASTE); });
     EXPECT_EQ(doc->charCount(), 3 + pasted.size());
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
-    EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))); // the bytes have changed by then
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->tables().lineCount(), 40002);
