@@ -32,7 +32,7 @@ private:
     const Shaped& shaped(const QString& text);
 
     /// Runs kept at most; the cache starts afresh when it is full.
-    static constexpr qsizetype kMaxRuns = 8192;
+    static constexpr qsizetype kMaxRuns = 4096;
     QFont font_;
     QHash<QString, Shaped> shaped_;
 };

@@ -51,14 +51,14 @@ void CellTextBatch::add(int column, QStringView text, Colour colour)
     line.append(text);
 }
 
-void CellTextBatch::draw(QPainter& painter, int x, int baseline)
+void CellTextBatch::draw(QPainter& painter, TextRunCache& runs, int x, int baseline)
 {
     static const QColor byIndex[kColourCount] = {colours::kText, colours::kControl, colours::kCombining};
     for (int c = 0; c < kColourCount; ++c) {
         if (text_[c].isEmpty())
             continue;
         painter.setPen(byIndex[c]);
-        painter.drawText(x, baseline, text_[c]);
+        runs.draw(painter, x, baseline, text_[c]);
         text_[c].clear();
     }
 }
@@ -210,7 +210,7 @@ void ViewPainter::fillHighlight(const std::optional<QColor>& color, int x, int y
 void ViewPainter::drawText(const QString& text, const QColor& color, int x, int y)
 {
     p_.setPen(color);
-    p_.drawText(x, y + m_.ascent(), text);
+    editorRuns_.draw(p_, x, y + m_.ascent(), text);
 }
 
 void ViewPainter::drawHex(uint32_t value, int digits, const QColor& color, int x, int y)

@@ -202,8 +202,7 @@ void ViewPainter::drawTextLines(int x)
         const auto flush = [&](int runEnd) {
             if (runEnd > runStart) {
                 const auto* chars = reinterpret_cast<const QChar*>(text.data()) + runStart;
-                p_.setPen(colours::kText);
-                editorRuns_.draw(p_, x + edgesOf(runStart).first, y + m_.ascent(), QString(chars, runEnd - runStart));
+                drawText(QString(chars, runEnd - runStart), colours::kText, x + edgesOf(runStart).first, y);
             }
             runStart = runEnd;
         };

@@ -25,7 +25,8 @@ public:
     };
     /// Places `text` from cell `column` on; columns must not go back within a colour.
     void add(int column, QStringView text, Colour colour);
-    void draw(QPainter& painter, int x, int baseline);
+    /// Draws the row in the painter's font, whose shaped runs `runs` keeps.
+    void draw(QPainter& painter, TextRunCache& runs, int x, int baseline);
 
 private:
     QString text_[kColourCount];
@@ -57,6 +58,8 @@ private:
                     int y, bool centred);
     void drawWavyUnderline(int x, int y, int periods);
     void drawUnderline(const QColor& color, int x, int y, int widthInChars);
+    /// Draws `text` in the editor font (which the painter holds while rows are painted) in the
+    /// cell row at `y`.
     void drawText(const QString& text, const QColor& color, int x, int y);
     void drawHex(uint32_t value, int digits, const QColor& color, int x, int y);
     /// Draws a code point inside its cell (control picture, replacement marker above
@@ -64,7 +67,7 @@ private:
     /// its value; a glyph that fills its cell exactly joins `batch` at `column`. Glyphs that
     /// fit are drawn at the cell's x, or centred when `centred`.
     void drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column, bool centred = false);
-    void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, x, y + m_.ascent()); }
+    void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, editorRuns_, x, y + m_.ascent()); }
     int rowY(int row) const { return y0_ + (row - firstRow_) * lh_; }
 
     // view_paint_rows.cpp: the rows of each format.
