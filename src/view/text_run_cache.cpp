@@ -27,13 +27,11 @@ const TextRunCache::Shaped& TextRunCache::shaped(const QString& text)
         shaped_.clear();
     // One line, laid out as drawText lays out a string at a point.
     QTextLayout layout(text, font_);
-    layout.setCacheEnabled(true);
     layout.beginLayout();
-    QTextLine line = layout.createLine();
+    const QTextLine line = layout.createLine();
     layout.endLayout();
     Shaped runs;
     if (line.isValid()) {
-        line.setPosition(QPointF(0, 0));
         runs.ascent = line.ascent();
         runs.runs = layout.glyphRuns();
     }

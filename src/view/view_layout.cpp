@@ -156,6 +156,20 @@ void ViewLayout::buildUtf8()
     });
 }
 
+void ViewLayout::appendUtf8Units(int i, std::string& out) const
+{
+    // A UTF-8 document's units are its bytes as they stand (a malformed byte stays itself);
+    // other documents' characters are encoded.
+    if (doc_->effectiveReadFormat() != ID_FORMAT_READ_UTF8) {
+        appendUtf8(doc_->codePointAt(i), out);
+        return;
+    }
+    int length = 0;
+    int offset = 0;
+    doc_->charSpan(i, length, offset);
+    out.append(doc_->bytes(), static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+}
+
 void ViewLayout::buildUtf16()
 {
     if (buildUtf16FromBytes() || progress_->cancelled())
@@ -262,18 +276,9 @@ bool ViewLayout::charChanged(int i)
             utf32Chars[static_cast<std::size_t>(i)] = c;
         return true;
     case ID_FORMAT_EDIT_UTF8: {
-        // As the layout makes them: a UTF-8 document's units are its bytes as they stand (a
-        // malformed byte stays itself), other documents' characters are encoded.
         const auto [first, count] = charToUnits(i);
         std::string encoded;
-        if (doc_->effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
-            int length = 0;
-            int offset = 0;
-            doc_->charSpan(i, length, offset);
-            encoded.assign(doc_->bytes(), static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-        } else {
-            appendUtf8(c, encoded);
-        }
+        appendUtf8Units(i, encoded);
         if (count == 0 || static_cast<int>(encoded.size()) != count)
             return false;
         utf8Bytes.replace(static_cast<std::size_t>(first), encoded.size(), encoded);

@@ -128,6 +128,8 @@ private:
     // newUnits units.
     bool patchUtf16(int64_t firstChar, int64_t oldChars, int64_t newChars);
     bool patchUtf8(int64_t firstChar, int64_t oldChars, int64_t newChars);
+    /// Appends the UTF-8 grid's units of character i, as the layout makes them, to `out`.
+    void appendUtf8Units(int i, std::string& out) const;
     bool patchUtf32(int64_t firstChar, int64_t oldChars, int64_t newChars);
     void patchLines(int u0, int oldUnits, int newUnits);
     void recountGridRows();

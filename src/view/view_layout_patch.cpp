@@ -118,9 +118,6 @@ bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
     const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf8Bytes.size()));
     for (int i = c0; i < c0 + oldChars; ++i)
         --utf8Lengths_[static_cast<std::size_t>(std::min(charToUnits(i).second, 6))];
-    // The units of a UTF-8 document are its bytes as they stand; other documents' characters
-    // are encoded.
-    const bool bytesAreUnits = doc_->effectiveReadFormat() == ID_FORMAT_READ_UTF8;
     // Every character is at least one unit.
     std::string units;
     units.reserve(static_cast<std::size_t>(newChars));
@@ -132,14 +129,7 @@ bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
         progress_->goOn(i - c0);
         const std::size_t start = units.size();
         toUnit.push_back(u0 + static_cast<int>(start));
-        if (bytesAreUnits) {
-            int length = 0;
-            int offset = 0;
-            doc_->charSpan(i, length, offset);
-            units.append(doc_->bytes(), static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-        } else {
-            appendUtf8(doc_->codePointAt(i), units);
-        }
+        appendUtf8Units(i, units);
         const int length = static_cast<int>(units.size() - start);
         ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
         toChar.insert(toChar.end(), static_cast<std::size_t>(length), i);
