@@ -302,18 +302,30 @@ private:
 
 } // namespace
 
-void UndoOpGroup::undo()
-{
-    const GroupUpdates updates(*doc_);
-    for (auto it = records_.rbegin(); it != records_.rend(); ++it)
-        (*it)->undo();
-}
+void UndoOpGroup::undo() { applyAll(true); }
 
-void UndoOpGroup::redo()
+void UndoOpGroup::redo() { applyAll(false); }
+
+void UndoOpGroup::applyAll(bool undo)
 {
-    const GroupUpdates updates(*doc_);
-    for (auto& record : records_)
-        record->redo();
+    // Many records take a while: the group shows its progress, the records in the first half
+    // and the layout of the views in the second. The bytes change from the first record on,
+    // so nothing can cancel it.
+    const std::unique_ptr<Progress> shown = doc_->beginProgress();
+    ProgressWithoutCancel progress(shown.get());
+    ProgressStage applying(&progress, 0, 50);
+    ProgressStage layingOut(&progress, 50, 100);
+    doc_->layOutUnder(&layingOut, [&] {
+        const GroupUpdates updates(*doc_);
+        const std::size_t n = records_.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            applying.step(static_cast<int64_t>(k), static_cast<int64_t>(n));
+            if (undo)
+                records_[n - 1 - k]->undo();
+            else
+                records_[k]->redo();
+        }
+    });
 }
 
 } // namespace norvia

@@ -214,6 +214,9 @@ public:
     std::size_t size() const { return records_.size(); }
 
 private:
+    /// Undoes (from the last record) or redoes (from the first) every record.
+    void applyAll(bool undo);
+
     std::vector<std::unique_ptr<UndoOperation>> records_;
 };
 

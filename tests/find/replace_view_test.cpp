@@ -62,6 +62,44 @@ TEST_P(ReplaceAll, ReplacesEachMatchOnceAsOneUndoStep)
     }
 }
 
+TEST_F(FindViewFixture, UndoAndRedoOfReplaceAllShowTheirProgressAndCannotBeCancelled)
+{
+    struct Source final : ProgressSource {
+        std::vector<int64_t> percents;
+        std::unique_ptr<Progress> beginProgress() override
+        {
+            struct Recorder final : Progress {
+                Source& source;
+                explicit Recorder(Source& s) : source(s) {}
+                bool step(int64_t done, int64_t total) override
+                {
+                    source.percents.push_back(done * 100 / total);
+                    return false; // not heard: the records are all applied
+                }
+            };
+            return std::make_unique<Recorder>(*this);
+        }
+    } source;
+    openAt("a-a-a-a", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0);
+    FindState& s = controller.state();
+    s.findType = FindTextString;
+    s.findText = u"a";
+    s.replaceText = u"bb";
+    controller.showSearchDone = [] {};
+    controller.replaceAllInActiveView();
+    ASSERT_EQ(doc.bytes(), "bb-bb-bb-bb");
+    doc.setProgressSource(&source);
+    for (const bool undo : {true, false}) {
+        source.percents.clear();
+        undo ? doc.undoStack.undo() : doc.undoStack.redo();
+        EXPECT_EQ(doc.bytes(), undo ? "a-a-a-a" : "bb-bb-bb-bb");
+        // One step per record in the first half, then the view's layout (its passes) in the
+        // second.
+        EXPECT_EQ(source.percents, (std::vector<int64_t>{0, 12, 25, 37, 50, 66})) << undo;
+    }
+    doc.setProgressSource(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceAll,
     testing::Values(
