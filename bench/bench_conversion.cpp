@@ -79,7 +79,7 @@ std::string checkConversion(const Target& target, Cp1252Chooser& chooser)
 {
     CNorviaDoc doc;
     makeDocument(doc, chooser);
-    const std::string original = doc.bytes();
+    const std::string original(doc.bytes());
     doc.OnCmdMsg(target.command);
     if (doc.bytes() != expectedConversion(target))
         return "the conversion did not write the expected bytes";

@@ -109,7 +109,7 @@ BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Ite
 bool indexMatchesFreshCut(const CNorviaDoc& doc, int readFormat, uint32_t codePage)
 {
     CNorviaDoc fresh;
-    std::string copy = doc.bytes();
+    std::string copy(doc.bytes());
     fresh.swapBytes(copy);
     fresh.setReadFormat(readFormat, codePage);
     fresh.rebuildIndex();

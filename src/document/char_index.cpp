@@ -261,6 +261,23 @@ void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const co
     restartFrom(0);
 }
 
+std::size_t CharIndex::firstChunkToCut(std::size_t offset) const
+{
+    // Characters that start at least kMaxCutLookahead bytes before the change read none of
+    // it: cutting again from the start of the chunk that holds that byte gives them back.
+    const std::size_t from = offset > kMaxCutLookahead ? offset - kMaxCutLookahead : 0;
+    return chunkOfByte(static_cast<int64_t>(std::min<std::size_t>(from, byteCount_ - 1)));
+}
+
+std::size_t CharIndex::patchReadsFrom(std::size_t offset) const
+{
+    if (width_ > 0)
+        return offset;
+    if (chunks_.empty())
+        return 0;
+    return static_cast<std::size_t>(byteStart_[firstChunkToCut(offset)]);
+}
+
 CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength,
                                   std::size_t newLength)
 {
@@ -284,10 +301,7 @@ CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_
         rebuild(p, size, format_, codePage_);
         return {true, 0, oldCount, count_};
     }
-    // Characters that start at least kMaxCutLookahead bytes before the change read none of
-    // it: cutting again from the start of the chunk that holds that byte gives them back.
-    const std::size_t from = offset > kMaxCutLookahead ? offset - kMaxCutLookahead : 0;
-    const std::size_t first = chunkOfByte(static_cast<int64_t>(std::min<std::size_t>(from, byteCount_ - 1)));
+    const std::size_t first = firstChunkToCut(offset);
     const int64_t delta = static_cast<int64_t>(newLength) - static_cast<int64_t>(oldLength);
     const auto oldChangeEnd = static_cast<int64_t>(offset + oldLength);
 

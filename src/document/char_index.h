@@ -59,6 +59,9 @@ public:
     /// `offset` of the stream it was built for were replaced by `newLength` bytes, cutting
     /// again only around the change.
     Patch patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
+    /// The first byte that patch() reads for a change at `offset`: p may hold nothing valid
+    /// before it.
+    std::size_t patchReadsFrom(std::size_t offset) const;
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);
@@ -153,6 +156,8 @@ private:
     void restartFrom(std::size_t first);
     std::size_t chunkOfChar(int64_t i) const;
     std::size_t chunkOfByte(int64_t b) const;
+    /// The chunk from whose start patch() cuts again for a change at byte `offset`.
+    std::size_t firstChunkToCut(std::size_t offset) const;
 
     int format_ = 0;
     const codepage::CodePage* codePage_ = nullptr;

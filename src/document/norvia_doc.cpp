@@ -14,7 +14,7 @@ namespace norvia {
 
 namespace {
 
-const uint8_t* bytePtr(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytePtr(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 } // namespace
 
@@ -80,13 +80,29 @@ uint8_t CNorviaDoc::quoteStateAt(int index) const
 
 uint32_t CNorviaDoc::codePointAt(int index) const
 {
+    std::string scratch;
+    const std::string_view bytes = charBytes(index, scratch);
+    if (bytes.empty())
+        return 0xFFFD;
+    return decodeChar(effectiveReadFormat_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                      quoteStateAt(index), codePageTables_);
+}
+
+std::string CNorviaDoc::bytesBetween(int64_t from, int64_t to) const
+{
+    from = std::clamp<int64_t>(from, 0, byteLength());
+    to = std::clamp<int64_t>(to, from, byteLength());
+    return bytes_.copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+std::string_view CNorviaDoc::charBytes(int index, std::string& scratch) const
+{
     int length = 0;
     int offset = 0;
     charSpan(index, length, offset);
     if (length <= 0)
-        return 0xFFFD;
-    return decodeChar(effectiveReadFormat_, bytePtr(bytes_) + offset, static_cast<std::size_t>(length),
-                      quoteStateAt(index), codePageTables_);
+        return {};
+    return bytes_.peek(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), scratch);
 }
 
 std::string CNorviaDoc::encodeChar(uint32_t codePoint, int index) const
@@ -115,12 +131,13 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
     ByteChange change;
     change.applied = true;
     // The same bytes again change nothing, not even the content version.
-    if (oldLength == newBytes.size() && std::string_view(bytes_).substr(offset, oldLength) == newBytes)
+    if (oldLength == newBytes.size() && bytes_.equals(offset, newBytes))
         return lastChange_ = change;
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
     bytes_.replace(offset, oldLength, newBytes);
-    const CharIndex::Patch patch = index_.patch(bytePtr(bytes_), bytes_.size(), offset, oldLength, newBytes.size());
+    const uint8_t* readable = bytes_.readableFrom(index_.patchReadsFrom(offset));
+    const CharIndex::Patch patch = index_.patch(readable, bytes_.size(), offset, oldLength, newBytes.size());
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;
     change.oldChars = patch.oldChars;
@@ -202,7 +219,7 @@ void CNorviaDoc::swapBytes(std::string& other)
 
 void CNorviaDoc::keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength)
 {
-    journal_.push_back({offset, newLength, bytes_.substr(offset, oldLength)});
+    journal_.push_back({offset, newLength, bytes_.copy(offset, oldLength)});
 }
 
 std::size_t CNorviaDoc::beginJournal()
@@ -279,7 +296,7 @@ void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
     readFormat_ = format;
     ++changeSerial_;
     if (format == ID_FORMAT_READ_AUTOMATIC) {
-        effectiveReadFormat_ = detectSignature(bytePtr(bytes_), bytes_.size());
+        effectiveReadFormat_ = detectSignature(bytePtr(bytes_.whole()), bytes_.size());
         if (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE)
             codePage = 1252;
     } else {
@@ -295,7 +312,7 @@ void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
 void CNorviaDoc::rebuildIndex(Progress* progress)
 {
     ++changeSerial_;
-    index_.rebuild(bytePtr(bytes_), bytes_.size(), effectiveReadFormat_, codePageTables_, progress);
+    index_.rebuild(bytePtr(bytes_.whole()), bytes_.size(), effectiveReadFormat_, codePageTables_, progress);
 }
 
 bool CNorviaDoc::applyReadBytesAs(int format)
@@ -362,7 +379,8 @@ void CNorviaDoc::onConvertBytes(int id)
 
 bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 {
-    bytes_.clear();
+    std::string empty;
+    bytes_.swap(empty);
     contentVersion_ = ++lastVersion_;
     readFormat_ = isReadFormat(defaults.readFormat) ? defaults.readFormat : ID_FORMAT_READ_AUTOMATIC;
     effectiveReadFormat_ = readFormat_ == ID_FORMAT_READ_AUTOMATIC ? ID_FORMAT_READ_CODEPAGE : readFormat_;
@@ -399,7 +417,7 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
 
 FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
 {
-    const FileError error = writeFileAtomically(path, bytes_, progress);
+    const FileError error = writeFileAtomically(path, bytes_.whole(), progress);
     if (error != FileError::None)
         return error;
     SetPathName(path);

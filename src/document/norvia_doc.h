@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "document/active_view.h"
+#include "document/byte_store.h"
 #include "document/char_index.h"
 #include "document/file_io.h"
 #include "document/undo_stack.h"
@@ -100,7 +102,21 @@ public:
     {
         index_.forEachChar(fn);
     }
-    const std::string& bytes() const { return bytes_; }
+    /// The whole stream in one block. Moving the bytes into one block may cost a pass over
+    /// them after a change: readers of a part use the calls below.
+    std::string_view bytes() const { return bytes_.whole(); }
+    /// Byte `offset` (0 <= offset < byteLength()).
+    uint8_t byteAt(int64_t offset) const { return bytes_.at(static_cast<std::size_t>(offset)); }
+    /// A copy of the bytes [from, to), clamped to the stream.
+    std::string bytesBetween(int64_t from, int64_t to) const;
+    /// The bytes of character `index` (nothing outside the stream); `scratch` may hold them.
+    std::string_view charBytes(int index, std::string& scratch) const;
+    /// A pointer p with p[i] the byte at i for every i from `offset` to the end of the stream,
+    /// good until the bytes change or the next call of this or of bytes().
+    const uint8_t* bytesFrom(int64_t offset) const
+    {
+        return bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0)));
+    }
     /// Bytes of memory the character index holds.
     std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
 
@@ -248,7 +264,7 @@ private:
     /// would be longer than the largest 32-bit signed length.
     ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
 
-    std::string bytes_;
+    ByteStore bytes_;
     CharIndex index_;
     ByteChange lastChange_;
     uint64_t changeSerial_ = 1;

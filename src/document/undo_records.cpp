@@ -33,13 +33,6 @@ int offsetOf(const CNorviaDoc& doc, int index)
     return std::max(offset, 0);
 }
 
-std::string bytesBetween(const CNorviaDoc& doc, int from, int to)
-{
-    from = std::clamp(from, 0, doc.byteLength());
-    to = std::clamp(to, from, doc.byteLength());
-    return doc.bytes().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-}
-
 int size(const std::string& s) { return static_cast<int>(s.size()); }
 
 } // namespace
@@ -82,7 +75,7 @@ UndoOpOverwrite::UndoOpOverwrite(CNorviaDoc& doc)
     int length = 0;
     doc.charSpan(index_, length, offset_);
     offset_ = std::max(offset_, 0);
-    bytes_ = bytesBetween(doc, offset_, offset_ + length);
+    bytes_ = doc.bytesBetween(offset_, offset_ + length);
     recordSize_ += size(bytes_);
 }
 
@@ -98,7 +91,7 @@ void UndoOpOverwrite::undo()
 {
     // The overwrite kept the length, so the bytes it wrote are exactly at the recorded offset.
     const int64_t versionBefore = doc_->contentVersion();
-    std::string current = bytesBetween(*doc_, offset_, offset_ + size(bytes_));
+    std::string current = doc_->bytesBetween(offset_, offset_ + size(bytes_));
     const ByteChange change = doc_->changeBytes(offset_, size(current), bytes_);
     bytes_.swap(current);
     swapContentVersion(versionBefore);
@@ -156,7 +149,7 @@ UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraS
       startByte_(offsetOf(doc, start)),
       byteLengthBefore_(doc.byteLength())
 {
-    oldBytes_ = bytesBetween(doc, startByte_, offsetOf(doc, end));
+    oldBytes_ = doc.bytesBetween(startByte_, offsetOf(doc, end));
     recordSize_ += size(oldBytes_);
 }
 
@@ -166,7 +159,7 @@ void UndoOpBlockReplace::captureResult()
     // The edit changed only the recorded bytes, so what replaced them is the same range grown
     // or shrunk by the change of the stream's length.
     const int newLength = size(oldBytes_) + doc_->byteLength() - byteLengthBefore_;
-    newBytes_ = bytesBetween(*doc_, startByte_, startByte_ + newLength);
+    newBytes_ = doc_->bytesBetween(startByte_, startByte_ + newLength);
     recordSize_ += size(newBytes_);
 }
 
@@ -206,14 +199,14 @@ UndoOpBlockReplaceBytes::UndoOpBlockReplaceBytes(CNorviaDoc& doc, int startByte,
       startByte_(std::clamp(startByte, 0, doc.byteLength())),
       newByteCount_(newByteCount)
 {
-    oldBytes_ = bytesBetween(doc, startByte_, endByte);
+    oldBytes_ = doc.bytesBetween(startByte_, endByte);
     recordSize_ += size(oldBytes_);
 }
 
 void UndoOpBlockReplaceBytes::captureResult()
 {
     captureCaretAfter();
-    newBytes_ = bytesBetween(*doc_, startByte_, startByte_ + newByteCount_);
+    newBytes_ = doc_->bytesBetween(startByte_, startByte_ + newByteCount_);
     recordSize_ += size(newBytes_);
 }
 

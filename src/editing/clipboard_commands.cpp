@@ -74,14 +74,18 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
     if (format == ID_FORMAT_READ_UTF8) {
         // Valid UTF-8 holds no U+FFFD after decoding unless it spells one out; then its
         // characters are exactly the document's.
-        const QString text = QString::fromUtf8(doc.bytes().data() + from, to - from);
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(doc.bytesFrom(from)) + from, to - from);
         if (!text.contains(QChar::ReplacementCharacter))
             return text;
     }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
+    const int first = std::max(0, doc.charFromByte(from));
+    int firstLength = 0;
+    int firstOffset = 0;
+    doc.charSpan(first, firstLength, firstOffset);
+    const uint8_t* bytes = doc.bytesFrom(firstOffset);
     QString text;
     text.reserve(to - from);
-    for (int i = std::max(0, doc.charFromByte(from)); i < doc.charCount(); ++i) {
+    for (int i = first; i < doc.charCount(); ++i) {
         int n = 0;
         int offset = 0;
         doc.charSpan(i, n, offset);
@@ -127,7 +131,7 @@ void EditCommands::onEditCopy()
     QByteArray block;
     if (format == ID_FORMAT_EDIT_BINARY) {
         std::tie(fromByte, toByte) = EditOperations(view_).byteSelection();
-        block = QByteArray(doc.bytes().data() + fromByte, toByte - fromByte);
+        block = QByteArray(reinterpret_cast<const char*>(doc.bytesFrom(fromByte)) + fromByte, toByte - fromByte);
     } else if (format == ID_FORMAT_EDIT_UTF8) {
         const int from = t.charToUnits(start).first;
         const int to = t.charToUnits(end).first;

@@ -86,7 +86,7 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
         if (u >= d.byteLength())
             return;
         record = std::make_unique<UndoOpBlockReplaceBytes>(d, u, u + 1, 1);
-        uint32_t b = static_cast<uint8_t>(d.bytes()[static_cast<std::size_t>(u)]);
+        uint32_t b = d.byteAt(u);
         if (mode == OverwriteDigit) {
             const int shift = digit % 2 == 0 ? 4 : 0;
             b = (b & ~(0xFu << shift)) | ((value & 0xF) << shift);

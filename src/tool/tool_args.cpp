@@ -142,7 +142,7 @@ void loadDocument(CNorviaDoc& doc, const std::string& path, const ReadOptions& o
         throw UsageError(fileErrorMessage(error, path));
 }
 
-void saveBytes(const std::string& path, const std::string& bytes)
+void saveBytes(const std::string& path, std::string_view bytes)
 {
     const FileError error = writeFileAtomically(path, bytes);
     if (error != FileError::None)

@@ -164,10 +164,8 @@ void ViewLayout::appendUtf8Units(int i, std::string& out) const
         appendUtf8(doc_->codePointAt(i), out);
         return;
     }
-    int length = 0;
-    int offset = 0;
-    doc_->charSpan(i, length, offset);
-    out.append(doc_->bytes(), static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    std::string scratch;
+    out.append(doc_->charBytes(i, scratch));
 }
 
 void ViewLayout::buildUtf16()

@@ -87,9 +87,8 @@ void ViewPainter::paintGridRows(int hexX, int unitCount, PaintCell paintCell)
 void ViewPainter::drawBinaryRows(int hexX)
 {
     const int half = cw_ / 2;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
     paintGridRows(hexX, doc_.byteLength(), [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
-        const uint8_t v = bytes[cell.unit];
+        const uint8_t v = doc_.byteAt(cell.unit);
         fillHighlight(byteHighlight(cell.unit, 0), cell.x - half, cell.y, 3 * cw_);
         hex.add(cell.column * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
         fillHighlight(byteHighlight(cell.unit, 1), cell.cx, cell.y, cw_);

@@ -198,7 +198,7 @@ TEST_F(ConversionQuestion, ConvertAnywayConvertsAsOneUndoStep)
     EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
     EXPECT_EQ(doc.codePage(), 1252u);
     EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
-    EXPECT_EQ(QByteArray::fromStdString(doc.bytes()), kMixedUtf8);
+    EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
 }
 
@@ -207,7 +207,7 @@ TEST_F(ConversionQuestion, ShowTheFirstSelectsItAndConvertsNothing)
     CNorviaDoc& doc = openMixed();
     answer = EncodingInsight::ShowFirst;
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
-    EXPECT_EQ(QByteArray::fromStdString(doc.bytes()), kMixedUtf8);
+    EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
     EXPECT_FALSE(doc.undoStack.canUndo());
     EXPECT_EQ(doc.anchorChar, 3);
@@ -220,7 +220,7 @@ TEST_F(ConversionQuestion, CancelChangesNothing)
     doc.caretChar = doc.anchorChar = 1;
     answer = EncodingInsight::CancelConversion;
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
-    EXPECT_EQ(QByteArray::fromStdString(doc.bytes()), kMixedUtf8);
+    EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
     EXPECT_FALSE(doc.undoStack.canUndo());
     EXPECT_EQ(doc.anchorChar, 1);
@@ -259,7 +259,7 @@ TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
     answer = EncodingInsight::ConvertAnyway;
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_TRUE(questions.isEmpty());
-    EXPECT_EQ(QByteArray::fromStdString(doc.bytes()), zhe);
+    EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), zhe);
     EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
     EXPECT_FALSE(doc.undoStack.canUndo());
 

@@ -134,7 +134,7 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
             ASSERT_TRUE(change.applied) << context;
 
             CNorviaDoc fresh;
-            openAs(fresh, doc.bytes(), f);
+            openAs(fresh, std::string(doc.bytes()), f);
             Cut after = cutOf(fresh);
             ASSERT_NO_FATAL_FAILURE(expectSameIndex(doc, fresh, after, rng, context));
             // A same-length change says whether it moved any character start or literal state.
@@ -206,7 +206,7 @@ TEST(IndexPatch, EmptyingAndRefillingTheStream)
         EXPECT_EQ(doc.charCount(), 0) << context;
         doc.changeBytes(0, 0, "'q\x81\x40");
         CNorviaDoc fresh;
-        openAs(fresh, doc.bytes(), f);
+        openAs(fresh, std::string(doc.bytes()), f);
         std::mt19937 rng(1);
         ASSERT_NO_FATAL_FAILURE(expectSameIndex(doc, fresh, cutOf(fresh), rng, context));
     }

@@ -36,7 +36,7 @@ TEST_P(ConversionLossCount, NamesTheFirstLostCharacter)
     const LossCase& c = GetParam();
     CNorviaDoc doc;
     test::setContent(doc, hexBytes(c.bytes), c.readFormat, c.codePage);
-    const std::string before = doc.bytes();
+    const std::string before(doc.bytes());
     const ConversionLoss loss = conversionLoss(doc, c.target, c.targetCodePage);
     EXPECT_EQ(loss.count, c.count);
     EXPECT_EQ(loss.firstIndex, c.firstIndex);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norvia::test {
@@ -21,7 +22,7 @@ inline std::string hexBytes(const std::string& hex)
 }
 
 /// Bytes as upper-case hex separated by spaces, for readable failure messages.
-inline std::string toHex(const std::string& bytes)
+inline std::string toHex(std::string_view bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;

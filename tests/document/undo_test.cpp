@@ -82,7 +82,7 @@ void replaceCharacters(CNorviaDoc& doc, int start, int end, const std::u32string
 void expectFreshCut(const CNorviaDoc& doc)
 {
     CNorviaDoc fresh;
-    setContent(fresh, doc.bytes(), doc.readFormat(), doc.codePage());
+    setContent(fresh, std::string(doc.bytes()), doc.readFormat(), doc.codePage());
     ASSERT_EQ(doc.charCount(), fresh.charCount());
     for (int i = 0; i < fresh.charCount(); ++i) {
         int length = 0, offset = 0, freshLength = 0, freshOffset = 0;
@@ -441,7 +441,7 @@ struct Snapshot {
 
 Snapshot snapshot(const CNorviaDoc& doc)
 {
-    return {doc.bytes(), doc.readFormat(), doc.effectiveReadFormat(), doc.codePage(), doc.IsModified()};
+    return {std::string(doc.bytes()), doc.readFormat(), doc.effectiveReadFormat(), doc.codePage(), doc.IsModified()};
 }
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s)

@@ -77,7 +77,7 @@ protected:
     void expectFreshCut(const std::string& context)
     {
         CNorviaDoc fresh;
-        std::string copy = doc.bytes();
+        std::string copy(doc.bytes());
         fresh.swapBytes(copy);
         // Automatic chose its format when the document was read; the edits do not choose again.
         fresh.setReadFormat(doc.effectiveReadFormat(), doc.codePage());
@@ -215,7 +215,7 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
                     randomStep(rng);
                     expectFreshCut(context);
                     expectFreshLayout(context);
-                    const std::string end = doc.bytes();
+                    const std::string end(doc.bytes());
                     const bool endModified = doc.IsModified();
                     int undone = 0;
                     for (; doc.undoStack.canUndo(); ++undone)

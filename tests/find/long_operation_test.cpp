@@ -68,7 +68,7 @@ protected:
     }
     DocState state() const
     {
-        return {doc.bytes(), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack), doc.contentVersion(),
+        return {std::string(doc.bytes()), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack), doc.contentVersion(),
                 doc.IsModified(), doc.caretChar, doc.anchorChar, view->caretDigit(), view->anchorDigit(),
                 view->selStartChar(), view->selStartDigit()};
     }
@@ -216,9 +216,9 @@ TEST_F(LongConversionTest, ShowsProgressAndConverts)
 
 TEST_F(LongConversionTest, UndoAndRedoShowProgressAndCannotBeCancelled)
 {
-    const std::string original = doc.bytes();
+    const std::string original(doc.bytes());
     doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
-    const std::string converted = doc.bytes();
+    const std::string converted(doc.bytes());
     for (const auto& [step, bytes, format] :
          {std::tuple{&UndoStack::undo, original, ID_FORMAT_READ_UTF8},
           std::tuple{&UndoStack::redo, converted, ID_FORMAT_READ_UTF16}}) {

@@ -53,7 +53,7 @@ TEST_P(ReplaceAll, ReplacesEachMatchOnceAsOneUndoStep)
     if (c.replacements > 0) {
         const auto& group = static_cast<const UndoOpGroup&>(*doc.undoStack.undoList().back());
         EXPECT_EQ(group.size(), c.replacements);
-        const std::string replaced = doc.bytes();
+        const std::string replaced(doc.bytes());
         doc.undoStack.undo();
         EXPECT_EQ(toHex(doc.bytes()), toHex(c.bytes));
         EXPECT_FALSE(doc.undoStack.canUndo());
@@ -148,7 +148,7 @@ TEST_F(FindViewFixture, UndoOfReplaceAllTellsTheViewsOnce)
     s.findText = u"needle";
     s.replaceText = u"pin";
     controller.replaceAllInActiveView();
-    const std::string replaced = doc.bytes();
+    const std::string replaced(doc.bytes());
     doc.AddView(&listener);
     doc.undoStack.undo();
     EXPECT_EQ(doc.bytes(), text);

@@ -83,7 +83,7 @@ struct State {
 
 State stateOf(const CNorviaDoc& doc)
 {
-    return {doc.bytes(), doc.readFormat(), doc.effectiveReadFormat(), doc.codePage()};
+    return {std::string(doc.bytes()), doc.readFormat(), doc.effectiveReadFormat(), doc.codePage()};
 }
 
 /// The state undo gives back for `before`: Automatic is resolved again from the restored
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         int offset = doc.byteLength();
         if (index < count)
             doc.charSpan(index, length, offset);
-        const std::string old = doc.bytes();
+        const std::string old(doc.bytes());
         switch (kind % 5) {
         case 0: { // insert a character before `index`
             const std::string encoded = doc.encodeChar(codePoint, index);

@@ -69,11 +69,9 @@ std::optional<CharClass> charClassFromName(std::string_view name)
 
 bool CharClassSearch::isMalformed(int index) const
 {
-    int length = 0;
-    int offset = 0;
-    doc_.charSpan(index, length, offset);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
-    return isMalformedChar(doc_.effectiveReadFormat(), bytes + offset, static_cast<std::size_t>(length),
+    std::string scratch;
+    const std::string_view bytes = doc_.charBytes(index, scratch);
+    return isMalformedChar(doc_.effectiveReadFormat(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                            doc_.quoteStateAt(index), doc_.codePageTables());
 }
 

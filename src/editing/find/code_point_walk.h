@@ -23,7 +23,6 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
     if (first >= last)
         return;
     const int format = doc.effectiveReadFormat();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     if (format != ID_FORMAT_READ_SOURCECODE && doc.charCount() == doc.byteLength()) {
         // Every character is one byte: its value depends on the byte alone.
         std::array<uint32_t, 256> values;
@@ -31,6 +30,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
             const auto byte = static_cast<uint8_t>(b);
             values[static_cast<std::size_t>(b)] = map(decodeChar(format, &byte, 1, 0, doc.codePageTables()));
         }
+        const uint8_t* bytes = doc.bytesFrom(first);
         for (int i = first; i < last; ++i)
             if (feed(i, values[bytes[i]]))
                 return;
@@ -40,7 +40,8 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         int length = 0;
         int offset = 0;
         doc.charSpan(first, length, offset);
-        const std::size_t size = doc.bytes().size();
+        const auto size = static_cast<std::size_t>(doc.byteLength());
+        const uint8_t* bytes = doc.bytesFrom(offset);
         std::size_t p = static_cast<std::size_t>(offset);
         for (int i = first; i < last; ++i) {
             const uint8_t lead = bytes[p];

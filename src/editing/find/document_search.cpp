@@ -156,7 +156,7 @@ int DocumentSearch::findUnits(int from, int to) const
     StreamMatcher matcher(pattern_);
     const auto m = static_cast<int64_t>(pattern_.size());
     if (bytePositions_) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.bytes().data());
+        const uint8_t* bytes = doc_.bytesFrom(from);
         const int64_t end = std::min<int64_t>(doc_.byteLength(), static_cast<int64_t>(to) + m - 1);
         return static_cast<int>(scanUnits(bytes, from, end, matcher, [](int64_t) { return true; }));
     }
@@ -214,7 +214,7 @@ bool DocumentSearch::matchesRange(int first, int last) const
     for (int64_t u = begin, k = 0; u < end; ++u, ++k) {
         uint32_t unit = 0;
         switch (editFormat_) {
-        case ID_FORMAT_EDIT_BINARY: unit = static_cast<uint8_t>(doc_.bytes()[static_cast<std::size_t>(u)]); break;
+        case ID_FORMAT_EDIT_BINARY: unit = doc_.byteAt(u); break;
         case ID_FORMAT_EDIT_UTF8: unit = static_cast<uint8_t>(tables_.utf8Bytes[static_cast<std::size_t>(u)]); break;
         case ID_FORMAT_EDIT_UTF32: unit = tables_.utf32Chars[static_cast<std::size_t>(u)]; break;
         default: unit = tables_.utf16Text[static_cast<std::size_t>(u)]; break;
