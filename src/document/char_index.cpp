@@ -49,6 +49,7 @@ constexpr std::size_t kMaxChunkBytes = 2 * CharIndex::kChunkBytes;
 /// More than the longest character of any format (a Source Code escape).
 constexpr std::size_t kMaxCharBytes = 64;
 static_assert(kMaxChunkBytes + kMaxCharBytes < 65536, "relative starts are 16 bits");
+static_assert(CharIndex::kPatchChunkBytes <= CharIndex::kChunkBytes);
 
 } // namespace
 
@@ -182,17 +183,17 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
 }
 
 template <typename ResyncFrom>
-bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::vector<Chunk>& out,
-                          ResyncFrom resyncFrom) const
+bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
+                          std::vector<Chunk>& out, ResyncFrom resyncFrom) const
 {
     std::size_t pos = from;
     while (pos < size) {
         const std::size_t chunkStart = pos;
         // A chunk runs on to the next point where the cut may fall in step when that is near,
         // so that a small change leaves no sliver of a chunk behind.
-        const Resync resync = resyncFrom(chunkStart + kChunkBytes / 2);
+        const Resync resync = resyncFrom(chunkStart + chunkBytes / 2);
         const std::size_t closeAt =
-            resync.valid && resync.at <= chunkStart + kMaxChunkBytes ? resync.at : chunkStart + kChunkBytes;
+            resync.valid && resync.at <= chunkStart + 2 * chunkBytes ? resync.at : chunkStart + chunkBytes;
         Chunk chunk;
         cutChunk(p, size, pos, closeAt, quote, chunk);
         out.push_back(std::move(chunk));
@@ -253,7 +254,7 @@ void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const co
     // The cut runs to the end of the stream; it asks where it may stop once per chunk, which is
     // where it shows how far it has come.
     std::size_t asked = 0;
-    cutChunks(p, size, 0, 0, chunks_, [&](std::size_t at) {
+    cutChunks(p, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
         if (progress && ++asked % kChunksPerStep == 0)
             progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size));
         return Resync{};
@@ -320,7 +321,7 @@ CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_
     };
     std::vector<Chunk> recut;
     const bool inStep = cutChunks(p, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
-                                  recut, resyncFrom);
+                                  kPatchChunkBytes, recut, resyncFrom);
     const std::size_t last = inStep ? resyncChunk : chunks_.size();
 
     Patch result;

@@ -105,6 +105,9 @@ public:
 
     /// Target size of a chunk, in bytes.
     static constexpr std::size_t kChunkBytes = 16384;
+    /// Target size of the chunks that a patch cuts: the next change near them cuts again only
+    /// a few of these, so that many changes in one place (typing, Replace All) stay cheap.
+    static constexpr std::size_t kPatchChunkBytes = 2048;
 
 private:
     /// Chunks cut between two steps of a rebuild's progress (about 1 MB).
@@ -134,13 +137,13 @@ private:
         bool valid = false;
     };
 
-    /// Cuts p[from..size) starting with literal state `quote` into chunks appended to `out`.
-    /// `resyncFrom(minimum)` names the first point at or after `minimum` where the cut may
+    /// Cuts p[from..size) starting with literal state `quote` into chunks of about
+    /// `chunkBytes` appended to `out`. `resyncFrom(minimum)` names the first point at or after `minimum` where the cut may
     /// stop; the cut stops there when it reaches it exactly with the same literal state.
     /// Returns whether it stopped at such a point (false: it ran to the end of the stream).
     template <typename ResyncFrom>
-    bool cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::vector<Chunk>& out,
-                   ResyncFrom resyncFrom) const;
+    bool cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
+                   std::vector<Chunk>& out, ResyncFrom resyncFrom) const;
     /// Cuts the characters of one chunk from p[pos] up to `closeAt` (or a little beyond, to
     /// end on a character boundary), the stream ending at `size`.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
