@@ -91,9 +91,8 @@ void ByteStore::replace(std::size_t offset, std::size_t oldLength, std::string_v
     if (newSize > buffer_.size()) {
         // Room for the change and a little more, so that typing on does not move the
         // stream again for a while.
-        const std::size_t room = newSize + std::max<std::size_t>(newSize / 64, 64 * 1024);
         moveGapTo(size_);
-        buffer_.resize(room);
+        buffer_.resize(newSize + spareRoomFor(newSize));
     }
     // The old bytes join the gap, the new ones fill it from its start.
     moveGapTo(offset + oldLength);

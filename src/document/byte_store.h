@@ -9,6 +9,7 @@
 // what makes an earlier pointer into the store stale. Small reads (at, peek, copy) never move
 // anything.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,8 +46,12 @@ public:
     /// in place and moves nothing). Throws std::bad_alloc, leaving the bytes unchanged, when
     /// the room to grow cannot be had.
     void replace(std::size_t offset, std::size_t oldLength, std::string_view data);
-    /// Exchanges the whole stream with `other`.
+    /// Exchanges the whole stream with `other`. Room that `other` keeps beyond its size serves
+    /// as the gap of the first changes.
     void swap(std::string& other);
+
+    /// The room a stream of `size` bytes is given to grow into when it runs out of it.
+    static std::size_t spareRoomFor(std::size_t size) { return std::max<std::size_t>(size / 64, 64 * 1024); }
 
 private:
     std::size_t gap() const { return buffer_.size() - size_; }

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/byte_store.h"
+
 namespace norvia {
 
 namespace {
@@ -204,7 +206,8 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::string buffer;
-    buffer.reserve(size);
+    // With room for the first edits: reserved memory costs nothing until it is written.
+    buffer.reserve(size + ByteStore::spareRoomFor(size));
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();
         if (progress)
