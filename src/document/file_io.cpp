@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/byte_store.h"
+#include "document/gap_string.h"
 
 namespace norvia {
 

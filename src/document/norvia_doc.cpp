@@ -14,7 +14,8 @@ namespace norvia {
 
 namespace {
 
-const uint8_t* bytePtr(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytePtr(const char* p) { return reinterpret_cast<const uint8_t*>(p); }
+const uint8_t* bytePtr(std::string_view s) { return bytePtr(s.data()); }
 
 } // namespace
 
@@ -136,7 +137,7 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
     bytes_.replace(offset, oldLength, newBytes);
-    const uint8_t* readable = bytes_.readableFrom(index_.patchReadsFrom(offset));
+    const uint8_t* readable = bytePtr(bytes_.readableFrom(index_.patchReadsFrom(offset)));
     const CharIndex::Patch patch = index_.patch(readable, bytes_.size(), offset, oldLength, newBytes.size());
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;

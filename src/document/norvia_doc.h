@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "document/active_view.h"
-#include "document/byte_store.h"
 #include "document/char_index.h"
 #include "document/file_io.h"
+#include "document/gap_string.h"
 #include "document/undo_stack.h"
 #include "framework/command_ids.h"
 #include "framework/document.h"
@@ -106,7 +106,7 @@ public:
     /// them after a change: readers of a part use the calls below.
     std::string_view bytes() const { return bytes_.whole(); }
     /// Byte `offset` (0 <= offset < byteLength()).
-    uint8_t byteAt(int64_t offset) const { return bytes_.at(static_cast<std::size_t>(offset)); }
+    uint8_t byteAt(int64_t offset) const { return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(offset)]); }
     /// A copy of the bytes [from, to), clamped to the stream.
     std::string bytesBetween(int64_t from, int64_t to) const;
     /// The bytes of character `index` (nothing outside the stream); `scratch` may hold them.
@@ -115,7 +115,7 @@ public:
     /// good until the bytes change or the next call of this or of bytes().
     const uint8_t* bytesFrom(int64_t offset) const
     {
-        return bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0)));
+        return reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0))));
     }
     /// Bytes of memory the character index holds.
     std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
