@@ -24,6 +24,7 @@ class GapString {
 public:
     using String = std::basic_string<Char>;
     using View = std::basic_string_view<Char>;
+    using value_type = Char;
     static constexpr std::size_t npos = String::npos;
 
     std::size_t size() const { return size_; }
@@ -35,7 +36,7 @@ public:
     Char& operator[](std::size_t i) { return buffer_[physical(i)]; }
 
     /// A copy of the units [offset, offset + length), clamped to the string.
-    String copy(std::size_t offset, std::size_t length) const
+    String substr(std::size_t offset, std::size_t length) const
     {
         String out;
         offset = std::min(offset, size_);
@@ -60,7 +61,7 @@ public:
             return View(buffer_).substr(offset, length);
         if (offset >= gapStart_)
             return View(buffer_).substr(offset + gap(), length);
-        scratch = copy(offset, length);
+        scratch = substr(offset, length);
         return scratch;
     }
     /// Whether the units at `offset` are `units` (false when they run past the end).
@@ -101,6 +102,9 @@ public:
         return buffer_.data();
     }
     View whole() const { return View(data(), size_); }
+    const Char* begin() const { return data(); }
+    const Char* end() const { return data() + size_; }
+    friend bool operator==(const GapString& text, View units) { return text.size() == units.size() && text.equals(0, units); }
 
     /// Units [offset, offset + oldLength) become `units`; the range must lie inside the
     /// string. The gap is left right after the new units (a change of the same length writes
@@ -175,6 +179,17 @@ public:
         size_ = gapStart_ = buffer_.size();
     }
 
+    /// A string built as a plain std::basic_string: `text` takes over the memory of `target`
+    /// and becomes `target` when the building ends, so that building pays nothing per unit.
+    struct Building {
+        explicit Building(GapString& target) : target(target) { target.swap(text); }
+        ~Building() { target.swap(text); }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+        GapString& target;
+        String text;
+    };
+
     /// The room a string of `size` units is given to grow into when it runs out of it.
     static std::size_t spareRoomFor(std::size_t size) { return std::max<std::size_t>(size / 64, 64 * 1024); }
 
@@ -209,5 +224,7 @@ private:
 
 /// The bytes of a document.
 using ByteStore = GapString<char>;
+/// The UTF-16 text of a view.
+using Utf16Text = GapString<char16_t>;
 
 } // namespace norvia

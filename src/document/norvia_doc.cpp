@@ -93,7 +93,7 @@ std::string CNorviaDoc::bytesBetween(int64_t from, int64_t to) const
 {
     from = std::clamp<int64_t>(from, 0, byteLength());
     to = std::clamp<int64_t>(to, from, byteLength());
-    return bytes_.copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return bytes_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 std::string_view CNorviaDoc::charBytes(int index, std::string& scratch) const
@@ -220,7 +220,7 @@ void CNorviaDoc::swapBytes(std::string& other)
 
 void CNorviaDoc::keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength)
 {
-    journal_.push_back({offset, newLength, bytes_.copy(offset, oldLength)});
+    journal_.push_back({offset, newLength, bytes_.substr(offset, oldLength)});
 }
 
 std::size_t CNorviaDoc::beginJournal()

@@ -169,8 +169,8 @@ void EditOperations::replaceSelectionWithUtf16Units(std::u16string units, bool q
     replaceSelectionWithRun(std::move(units), std::as_const(view_).tables().utf16Text, quiet, caretOnLast);
 }
 
-template <typename Units>
-void EditOperations::replaceSelectionWithRun(Units units, const Units& buffer, bool quiet, bool caretOnLast)
+template <typename Units, typename Buffer>
+void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, bool quiet, bool caretOnLast)
 {
     constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
     CNorviaDoc& d = doc();
@@ -181,12 +181,12 @@ void EditOperations::replaceSelectionWithRun(Units units, const Units& buffer, b
     if (start > 0) {
         --start;
         const auto [first, n] = t.charToUnits(start);
-        units.insert(0, buffer, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
+        units.insert(0, buffer.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(n)));
     }
     const bool hasNext = end < d.charCount();
     if (hasNext) {
         const auto [first, n] = t.charToUnits(end);
-        units.append(buffer, static_cast<std::size_t>(first), static_cast<std::size_t>(n));
+        units.append(buffer.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(n)));
         ++end;
     }
     std::vector<uint32_t> cps;

@@ -80,8 +80,8 @@ private:
     /// Tells the user that an edit was refused because the document would grow too large.
     void refuseTooLarge();
     /// The UTF-8 and UTF-16 replacements: `buffer` is the view's units of the format.
-    template <typename Units>
-    void replaceSelectionWithRun(Units units, const Units& buffer, bool quiet, bool caretOnLast);
+    template <typename Units, typename Buffer>
+    void replaceSelectionWithRun(Units units, const Buffer& buffer, bool quiet, bool caretOnLast);
 
     void editBinaryUnit(uint32_t value, UnitEditMode mode);
     void editUtf32Unit(uint32_t value, UnitEditMode mode);

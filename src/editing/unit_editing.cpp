@@ -20,15 +20,15 @@ uint32_t unitValue(char c) { return static_cast<uint8_t>(c); }
 uint32_t unitValue(char16_t c) { return c; }
 
 int unitRole(const std::string&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
-int unitRole(const std::u16string&, uint32_t u) { return utf16SurrogateRole(static_cast<uint16_t>(u)); }
+int unitRole(const Utf16Text&, uint32_t u) { return utf16SurrogateRole(static_cast<uint16_t>(u)); }
 
 std::vector<uint32_t> decodeRun(const std::string& buffer, int from, int to)
 {
     return decodeUtf8Run(std::string_view(buffer).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
-std::vector<uint32_t> decodeRun(const std::u16string& buffer, int from, int to)
+std::vector<uint32_t> decodeRun(const Utf16Text& buffer, int from, int to)
 {
-    return decodeUtf16Run(std::u16string_view(buffer).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    return decodeUtf16Run(buffer.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
 /// Where the run decoding of `buffer` from `from` stops when it may read up to the
@@ -44,7 +44,7 @@ int decodedEnd(const std::string& buffer, int from, int to)
     }
     return p;
 }
-int decodedEnd(const std::u16string& buffer, int from, int to)
+int decodedEnd(const Utf16Text& buffer, int from, int to)
 {
     const auto role = [&](int p) { return utf16SurrogateRole(buffer[static_cast<std::size_t>(p)]); };
     bool loneHighLast = false;
@@ -189,17 +189,19 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         }
         break;
     }
-    case InsertUnit:
-        buffer.insert(buffer.begin() + std::clamp(u, 0, size), static_cast<Unit>((value & 0xF) << (utf8 ? 4 : 12)));
+    case InsertUnit: {
+        const auto unit = static_cast<Unit>((value & 0xF) << (utf8 ? 4 : 12));
+        buffer.replace(static_cast<std::size_t>(std::clamp(u, 0, size)), 0, std::basic_string_view<Unit>(&unit, 1));
         delta = 1;
         break;
+    }
     case DeleteUnit: {
         const bool backspace = value == kBackspaceValue;
         pos = backspace && digit % kDigits == 0 ? u - 1 : u;
         if (pos < 0 || pos >= size)
             return;
         digit -= digit % kDigits;
-        buffer.erase(buffer.begin() + pos);
+        buffer.replace(static_cast<std::size_t>(pos), 1, std::basic_string_view<Unit>());
         delta = -1;
         break;
     }

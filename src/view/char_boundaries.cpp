@@ -3,6 +3,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace norvia {
 
@@ -13,13 +15,15 @@ namespace {
 constexpr int kReach = 256;
 
 template <typename Step>
-int findBoundary(const std::u16string& text, int pos, Step step)
+int findBoundary(const Utf16Text& text, int pos, Step step)
 {
     const int length = static_cast<int>(text.size());
     pos = std::clamp(pos, 0, length);
     const int lo = std::max(0, pos - kReach);
     const int hi = std::min(length, pos + kReach);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, reinterpret_cast<const QChar*>(text.data()) + lo, hi - lo);
+    std::u16string scratch;
+    const std::u16string_view window = text.peek(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo), scratch);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, reinterpret_cast<const QChar*>(window.data()), hi - lo);
     finder.setPosition(pos - lo);
     const qsizetype found = step(finder);
     return found < 0 ? -1 : lo + static_cast<int>(found);
@@ -27,13 +31,13 @@ int findBoundary(const std::u16string& text, int pos, Step step)
 
 } // namespace
 
-int previousCharBoundary(const std::u16string& text, int pos)
+int previousCharBoundary(const Utf16Text& text, int pos)
 {
     const int found = findBoundary(text, pos, [](QTextBoundaryFinder& f) { return f.toPreviousBoundary(); });
     return found < 0 ? std::max(0, pos - 1) : found;
 }
 
-int nextCharBoundary(const std::u16string& text, int pos)
+int nextCharBoundary(const Utf16Text& text, int pos)
 {
     const int found = findBoundary(text, pos, [](QTextBoundaryFinder& f) { return f.toNextBoundary(); });
     return found < 0 ? std::min(static_cast<int>(text.size()), pos + 1) : found;

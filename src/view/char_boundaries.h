@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "document/gap_string.h"
 
 namespace norvia {
 
@@ -8,8 +8,8 @@ namespace norvia {
 // combining marks that follow it are one step, and so are a surrogate pair and CR LF.
 
 /// The boundary before `pos` (0 at the start).
-int previousCharBoundary(const std::u16string& text, int pos);
+int previousCharBoundary(const Utf16Text& text, int pos);
 /// The boundary after `pos` (the text length at the end).
-int nextCharBoundary(const std::u16string& text, int pos);
+int nextCharBoundary(const Utf16Text& text, int pos);
 
 } // namespace norvia

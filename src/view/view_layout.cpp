@@ -174,12 +174,14 @@ void ViewLayout::buildUtf16()
         return;
     const CNorviaDoc& doc = *doc_;
     const int n = doc.charCount();
-    utf16Text.reserve(static_cast<std::size_t>(n));
+    Utf16Text::Building building(utf16Text);
+    std::u16string& text = building.text;
+    text.reserve(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
         for (int i = first; i < end; ++i) {
-            charToUnit.push_back(static_cast<int>(utf16Text.size()));
+            charToUnit.push_back(static_cast<int>(text.size()));
             unitToChar.push_back(i);
-            if (appendUtf16Units(doc.codePointAt(i), utf16Text) == 2)
+            if (appendUtf16Units(doc.codePointAt(i), text) == 2)
                 unitToChar.push_back(i);
         }
     });

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/gap_string.h"
 #include "view/index_table.h"
 
 namespace norvia {
@@ -95,7 +96,7 @@ public:
 
     int editFormat = 0;
     std::string utf8Bytes;
-    std::u16string utf16Text;
+    Utf16Text utf16Text;
     std::vector<uint32_t> utf32Chars;
     IndexTable unitToChar;
     IndexTable charToUnit;

@@ -94,28 +94,30 @@ bool ViewLayout::buildUtf16FromBytes()
     const uint8_t* p = bytesOf(doc);
     const int size = doc.byteLength();
     const int n = doc.charCount();
+    Utf16Text::Building building(utf16Text);
+    std::u16string& text = building.text;
     if (isUtf16Read(format)) {
         const bool be = format == ID_FORMAT_READ_UTF16BE;
         const int words = size / 2 + size % 2;
-        reserveWithRoom(utf16Text, static_cast<std::size_t>(words));
-        utf16Text.resize(static_cast<std::size_t>(words));
+        reserveWithRoom(text, static_cast<std::size_t>(words));
+        text.resize(static_cast<std::size_t>(words));
         progress_->inSlices(size / 2, [&](int first, int end) {
             for (int w = first; w < end; ++w) {
                 const uint8_t* q = p + 2 * w;
-                utf16Text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
+                text[static_cast<std::size_t>(w)] = static_cast<char16_t>(be ? q[0] << 8 | q[1] : q[1] << 8 | q[0]);
             }
         });
         if (size % 2)
-            utf16Text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
+            text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
         int end = 0;
         buildMaps(n, words, [&](int, int u) {
-            const bool pair = u + 1 < words && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)]) && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
+            const bool pair = u + 1 < words && isHighSurrogate(text[static_cast<std::size_t>(u)]) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
             end = u + (pair ? 2 : 1);
             return pair ? 2 : 1;
         });
         if (n == words || end == words)
             return true;
-        utf16Text.clear();
+        text.clear();
         unitToChar.clear();
         charToUnit.clear();
         return false;
@@ -123,12 +125,12 @@ bool ViewLayout::buildUtf16FromBytes()
     if (format != ID_FORMAT_READ_UTF8)
         return false;
     // One decoding pass for the text; the character lengths come from the same cut.
-    reserveWithRoom(utf16Text, static_cast<std::size_t>(n));
+    reserveWithRoom(text, static_cast<std::size_t>(n));
     int chars = 0;
     progress_->beginPass(size);
     for (int offset = 0; offset < size && progress_->goOn(offset); ++chars) {
         if (p[offset] < 0x80) {
-            utf16Text.push_back(static_cast<char16_t>(p[offset]));
+            text.push_back(static_cast<char16_t>(p[offset]));
             ++offset;
             continue;
         }
@@ -138,26 +140,26 @@ bool ViewLayout::buildUtf16FromBytes()
             // Surrogates written as UTF-8 are characters of one unit each; a high one before a
             // low one would look like a pair to the maps built below, so the general way lays
             // out such text.
-            utf16Text.clear();
+            text.clear();
             return false;
         }
         if (c <= 0xFFFF) {
-            utf16Text.push_back(static_cast<char16_t>(c));
+            text.push_back(static_cast<char16_t>(c));
         } else if (c > 0x10FFFF) {
-            utf16Text.push_back(u'\uFFFD');
+            text.push_back(u'\uFFFD');
         } else {
-            utf16Text.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
-            utf16Text.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+            text.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
         }
         offset += length;
     }
     if (chars != n) {
-        utf16Text.clear();
+        text.clear();
         return false;
     }
-    const int units = static_cast<int>(utf16Text.size());
+    const int units = static_cast<int>(text.size());
     buildMaps(n, units, [&](int, int u) {
-        return u + 1 < units && isHighSurrogate(utf16Text[static_cast<std::size_t>(u)]) && isLowSurrogate(utf16Text[static_cast<std::size_t>(u) + 1])
+        return u + 1 < units && isHighSurrogate(text[static_cast<std::size_t>(u)]) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])
                    ? 2
                    : 1;
     });

@@ -122,7 +122,7 @@ void ViewPainter::drawUtf8Rows(int hexX)
 void ViewPainter::drawUtf16Rows(int hexX)
 {
     const int half = cw_ / 2;
-    const std::u16string& text = t_.utf16Text;
+    const Utf16Text& text = t_.utf16Text;
     const int size = static_cast<int>(text.size());
     paintGridRows(hexX, size, [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
         const int i = cell.unit;
@@ -182,7 +182,7 @@ void ViewPainter::drawUtf32Rows(int hexX)
 // own with its marks.
 void ViewPainter::drawTextLines(int x)
 {
-    const std::u16string& text = t_.utf16Text;
+    const Utf16Text& text = t_.utf16Text;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         const auto [first, units] = t_.lineRange(row);
@@ -200,8 +200,11 @@ void ViewPainter::drawTextLines(int x)
         int runStart = begin;
         const auto flush = [&](int runEnd) {
             if (runEnd > runStart) {
-                const auto* chars = reinterpret_cast<const QChar*>(text.data()) + runStart;
-                drawText(QString(chars, runEnd - runStart), colours::kText, x + edgesOf(runStart).first, y);
+                std::u16string scratch;
+                const std::u16string_view run = text.peek(static_cast<std::size_t>(runStart),
+                                                          static_cast<std::size_t>(runEnd - runStart), scratch);
+                drawText(QString(reinterpret_cast<const QChar*>(run.data()), static_cast<qsizetype>(run.size())),
+                         colours::kText, x + edgesOf(runStart).first, y);
             }
             runStart = runEnd;
         };
@@ -229,7 +232,7 @@ void ViewPainter::drawTextLines(int x)
 
 void ViewPainter::drawMarkupLines(int x)
 {
-    const std::u16string& text = t_.utf16Text;
+    const Utf16Text& text = t_.utf16Text;
     CellTextBatch cells;
     for (int row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);

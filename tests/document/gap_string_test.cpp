@@ -26,7 +26,7 @@ void expectUnits(const GapString<Char>& text, const std::basic_string<Char>& exp
         ASSERT_EQ(text[i], expected[i]) << "unit " << i;
     const std::size_t from = rng() % (expected.size() + 1);
     const std::size_t length = rng() % 300;
-    ASSERT_EQ(text.copy(from, length), expected.substr(from, length));
+    ASSERT_EQ(text.substr(from, length), expected.substr(from, length));
     std::basic_string<Char> scratch;
     ASSERT_EQ(text.peek(from, length, scratch), expected.substr(from, length));
     ASSERT_TRUE(text.equals(from, expected.substr(from, length)));

@@ -172,7 +172,7 @@ int DocumentSearch::findUnits(int from, int to) const
         unit = scanUnits(tables_.utf32Chars.data(), begin, end, matcher, accept);
         break;
     default:
-        unit = scanUnits(tables_.utf16Text.data(), begin, end, matcher, accept);
+        unit = scanUnits(tables_.utf16Text.readableFrom(static_cast<std::size_t>(begin)), begin, end, matcher, accept);
         break;
     }
     return unit < 0 ? -1 : charOfUnit(unit);
