@@ -150,6 +150,16 @@ public:
     }
 
     // ---- building, as a std::basic_string ----
+    void assign(View units)
+    {
+        String copy(units);
+        swap(copy);
+    }
+    GapString& operator=(View units)
+    {
+        assign(units);
+        return *this;
+    }
     void clear()
     {
         buffer_.clear();

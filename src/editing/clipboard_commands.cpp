@@ -135,7 +135,7 @@ void EditCommands::onEditCopy()
     } else if (format == ID_FORMAT_EDIT_UTF8) {
         const int from = t.charToUnits(start).first;
         const int to = t.charToUnits(end).first;
-        block = QByteArray(t.utf8Bytes.data() + from, to - from);
+        block = QByteArray(t.utf8Bytes.readableFrom(static_cast<std::size_t>(from)) + from, to - from);
     } else if (format == ID_FORMAT_EDIT_UTF32) {
         for (int i = start; i < end && i < static_cast<int>(t.utf32Chars.size()); ++i)
             appendLittleEndian(block, t.utf32Chars[static_cast<std::size_t>(i)], 4);

@@ -19,12 +19,12 @@ namespace {
 uint32_t unitValue(char c) { return static_cast<uint8_t>(c); }
 uint32_t unitValue(char16_t c) { return c; }
 
-int unitRole(const std::string&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
+int unitRole(const ByteStore&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
 int unitRole(const Utf16Text&, uint32_t u) { return utf16SurrogateRole(static_cast<uint16_t>(u)); }
 
-std::vector<uint32_t> decodeRun(const std::string& buffer, int from, int to)
+std::vector<uint32_t> decodeRun(const ByteStore& buffer, int from, int to)
 {
-    return decodeUtf8Run(std::string_view(buffer).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    return decodeUtf8Run(buffer.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 std::vector<uint32_t> decodeRun(const Utf16Text& buffer, int from, int to)
 {
@@ -33,7 +33,7 @@ std::vector<uint32_t> decodeRun(const Utf16Text& buffer, int from, int to)
 
 /// Where the run decoding of `buffer` from `from` stops when it may read up to the
 /// buffer's end: past `to` when the last character of [from, to) takes units beyond it.
-int decodedEnd(const std::string& buffer, int from, int to)
+int decodedEnd(const ByteStore& buffer, int from, int to)
 {
     const int size = static_cast<int>(buffer.size());
     int p = from;
@@ -227,7 +227,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         // In a UTF-8 document the view's bytes are the document's: the changed units are the
         // new bytes.
         if (d.effectiveReadFormat() == ID_FORMAT_READ_UTF8)
-            bytes.assign(buffer.begin() + firstUnit, buffer.begin() + endUnit);
+            bytes = buffer.substr(static_cast<std::size_t>(firstUnit), static_cast<std::size_t>(endUnit - firstUnit));
         else
             fits = codePointBytes(first, end, cps, bytes);
     } else {

@@ -141,12 +141,14 @@ void ViewLayout::buildUtf8()
         });
         return;
     }
-    utf8Bytes.reserve(static_cast<std::size_t>(n));
+    ByteStore::Building building(utf8Bytes);
+    std::string& units = building.text;
+    units.reserve(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
         for (int i = first; i < end; ++i) {
-            const std::size_t start = utf8Bytes.size();
-            appendUtf8(doc.codePointAt(i), utf8Bytes);
-            const int length = static_cast<int>(utf8Bytes.size() - start);
+            const std::size_t start = units.size();
+            appendUtf8(doc.codePointAt(i), units);
+            const int length = static_cast<int>(units.size() - start);
             charToUnit.push_back(static_cast<int>(start));
             for (int k = 0; k < length; ++k)
                 unitToChar.push_back(i);

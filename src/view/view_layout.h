@@ -95,7 +95,7 @@ public:
     const CNorviaDoc* document() const { return doc_; }
 
     int editFormat = 0;
-    std::string utf8Bytes;
+    ByteStore utf8Bytes;
     Utf16Text utf16Text;
     std::vector<uint32_t> utf32Chars;
     IndexTable unitToChar;

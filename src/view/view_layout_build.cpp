@@ -78,8 +78,11 @@ bool ViewLayout::buildUtf8FromBytes()
     }
     if (n == size)
         utf8Lengths_[1] = n;
-    reserveWithRoom(utf8Bytes, doc.bytes().size());
-    utf8Bytes.assign(doc.bytes());
+    {
+        ByteStore::Building building(utf8Bytes);
+        reserveWithRoom(building.text, doc.bytes().size());
+        building.text.assign(doc.bytes());
+    }
     maxUtf8Length = n == size ? 1 : longest;
     return true;
 }

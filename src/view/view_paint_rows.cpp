@@ -100,10 +100,12 @@ void ViewPainter::drawUtf8Rows(int hexX)
 {
     const int h = t_.hexCellWidth();
     const int half = cw_ / 2;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(t_.utf8Bytes.data());
+    std::string scratch;
     paintGridRows(hexX, doc_.charCount(), [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
         const auto [first, n] = t_.charToUnits(cell.unit);
-        const Utf8Cell decoded = decodeCell(bytes + first, n);
+        const auto* bytes =
+            reinterpret_cast<const uint8_t*>(t_.utf8Bytes.peek(static_cast<std::size_t>(first), static_cast<std::size_t>(n), scratch).data());
+        const Utf8Cell decoded = decodeCell(bytes, n);
         fillHighlight(charHighlight(cell.unit, 0), cell.x - half, cell.y, h * cw_);
         if (decoded.expected == n && n > 1) {
             drawUnderline(colours::kSequenceFirst, cell.x, cell.y, 3);
@@ -113,7 +115,7 @@ void ViewPainter::drawUtf8Rows(int hexX)
         }
         const CellTextBatch::Colour colour = colourIndexOfValue(decoded.value);
         for (int b = 0; b < n; ++b)
-            hex.add(cell.column * h + 3 * b, hexText(bytes[first + b], 2), colour);
+            hex.add(cell.column * h + 3 * b, hexText(bytes[b], 2), colour);
         fillHighlight(charHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
         drawCharCell(decoded.value, cell.cx, cell.y, chars, cell.column);
     });

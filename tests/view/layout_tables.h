@@ -41,7 +41,7 @@ struct Tables {
                 out.push_back(table[i]);
             return out;
         };
-        return {layout.editFormat, layout.utf8Bytes, std::u16string(layout.utf16Text.whole()),
+        return {layout.editFormat, std::string(layout.utf8Bytes.whole()), std::u16string(layout.utf16Text.whole()),
                 layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
                 layout.lineStarts, edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};

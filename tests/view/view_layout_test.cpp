@@ -133,7 +133,7 @@ TEST_F(LayoutTest, AMalformedByteChangedInPlaceStaysItselfInTheUtf8Grid)
     ASSERT_TRUE(doc.changeBytes(1, 1, "\xF1").applied);
     ASSERT_FALSE(doc.lastChange().cutChanged);
     EXPECT_TRUE(layout.charChanged(1));
-    EXPECT_EQ(toHex(layout.utf8Bytes), "61 F1 62");
+    EXPECT_EQ(toHex(layout.utf8Bytes.whole()), "61 F1 62");
 }
 
 TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
@@ -197,7 +197,7 @@ struct UnitCase {
 std::string unitsAsHex(const ViewLayout& l)
 {
     if (l.editFormat == ID_FORMAT_EDIT_UTF8)
-        return toHex(l.utf8Bytes);
+        return toHex(l.utf8Bytes.whole());
     char buffer[16];
     std::string out;
     if (l.editFormat == ID_FORMAT_EDIT_UTF32) {

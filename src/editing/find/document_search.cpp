@@ -166,7 +166,7 @@ int DocumentSearch::findUnits(int from, int to) const
     int64_t unit = -1;
     switch (editFormat_) {
     case ID_FORMAT_EDIT_UTF8:
-        unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.data()), begin, end, matcher, accept);
+        unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))), begin, end, matcher, accept);
         break;
     case ID_FORMAT_EDIT_UTF32:
         unit = scanUnits(tables_.utf32Chars.data(), begin, end, matcher, accept);
