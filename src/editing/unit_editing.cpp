@@ -134,15 +134,17 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
         if (at < 0 || at >= static_cast<int>(units.size()))
             return;
         const int shift = 4 * (7 - digit % 8);
-        uint32_t& c = units[static_cast<std::size_t>(at)];
-        c = (c & ~(0xFu << shift)) | ((value & 0xF) << shift);
+        const uint32_t old = units[static_cast<std::size_t>(at)];
+        const uint32_t c = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
+        units[static_cast<std::size_t>(at)] = static_cast<char32_t>(c);
         writeCaretChar(c, at);
         return;
     }
     if (mode != InsertUnit)
         return;
     const uint32_t c = (value & 0xF) << 28;
-    units.insert(units.begin() + std::clamp(at, 0, static_cast<int>(units.size())), c);
+    const auto unit = static_cast<char32_t>(c);
+    units.replace(static_cast<std::size_t>(std::clamp(at, 0, static_cast<int>(units.size()))), 0, std::u32string_view(&unit, 1));
     auto record = std::make_unique<UndoOpInsert>(d);
     std::string bytes;
     if (!encodeAt(at, &c, 1, bytes) || !replaceCharacters(at, at, bytes)) {

@@ -96,10 +96,12 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         if (buildUtf32FromBytes())
             break;
         const int n = doc.charCount();
-        utf32Chars.resize(static_cast<std::size_t>(n));
+        Utf32Chars::Building building(utf32Chars);
+        std::u32string& chars = building.text;
+        chars.resize(static_cast<std::size_t>(n));
         tracker.inSlices(n, [&](int first, int end) {
             for (int i = first; i < end; ++i)
-                utf32Chars[static_cast<std::size_t>(i)] = doc.codePointAt(i);
+                chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(doc.codePointAt(i));
         });
         break;
     }
@@ -275,7 +277,7 @@ bool ViewLayout::charChanged(int i)
         return true;
     case ID_FORMAT_EDIT_UTF32:
         if (i < static_cast<int>(utf32Chars.size()))
-            utf32Chars[static_cast<std::size_t>(i)] = c;
+            utf32Chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c);
         return true;
     case ID_FORMAT_EDIT_UTF8: {
         const auto [first, count] = charToUnits(i);

@@ -97,7 +97,7 @@ public:
     int editFormat = 0;
     ByteStore utf8Bytes;
     Utf16Text utf16Text;
-    std::vector<uint32_t> utf32Chars;
+    Utf32Chars utf32Chars;
     IndexTable unitToChar;
     IndexTable charToUnit;
     std::vector<int32_t> lineStarts;

@@ -180,12 +180,14 @@ bool ViewLayout::buildUtf32FromBytes()
     const uint8_t* p = bytesOf(doc);
     const int size = doc.byteLength();
     const int n = doc.charCount();
-    utf32Chars.resize(static_cast<std::size_t>(n));
+    Utf32Chars::Building building(utf32Chars);
+    std::u32string& chars = building.text;
+    chars.resize(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const int offset = 4 * i;
-            utf32Chars[static_cast<std::size_t>(i)] =
-                decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr);
+            chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(
+                decodeChar(format, p + offset, static_cast<std::size_t>(std::min(4, size - offset)), 0, nullptr));
         }
     });
     return true;

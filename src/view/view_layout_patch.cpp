@@ -150,13 +150,13 @@ bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
     const auto oldCount = static_cast<int64_t>(utf32Chars.size());
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
-    std::vector<uint32_t> values;
+    std::u32string values;
     values.reserve(static_cast<std::size_t>(newChars));
     for (int64_t i = first; i < first + newChars; ++i) {
         progress_->goOn(i - first);
-        values.push_back(doc_->codePointAt(static_cast<int>(i)));
+        values.push_back(static_cast<char32_t>(doc_->codePointAt(static_cast<int>(i))));
     }
-    replaceRange(utf32Chars, static_cast<std::size_t>(first), static_cast<std::size_t>(oldChars), values);
+    utf32Chars.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(oldChars), values);
     return true;
 }
 

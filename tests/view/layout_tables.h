@@ -42,7 +42,7 @@ struct Tables {
             return out;
         };
         return {layout.editFormat, std::string(layout.utf8Bytes.whole()), std::u16string(layout.utf16Text.whole()),
-                layout.utf32Chars, entries(layout.unitToChar), entries(layout.charToUnit),
+                std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), entries(layout.unitToChar), entries(layout.charToUnit),
                 layout.lineStarts, edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};
     }

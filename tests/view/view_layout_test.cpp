@@ -374,7 +374,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
             build(bytes, read, ID_FORMAT_EDIT_TEXT);
             ASSERT_EQ(layout.utf16Text, r.utf16);
             build(bytes, read, ID_FORMAT_EDIT_UTF32);
-            ASSERT_EQ(layout.utf32Chars, r.utf32);
+            ASSERT_EQ(std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), r.utf32);
             build(bytes, read, ID_FORMAT_EDIT_UTF8);
             if (read == ID_FORMAT_READ_UTF8) {
                 ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes

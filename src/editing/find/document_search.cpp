@@ -169,7 +169,7 @@ int DocumentSearch::findUnits(int from, int to) const
         unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))), begin, end, matcher, accept);
         break;
     case ID_FORMAT_EDIT_UTF32:
-        unit = scanUnits(tables_.utf32Chars.data(), begin, end, matcher, accept);
+        unit = scanUnits(tables_.utf32Chars.readableFrom(static_cast<std::size_t>(begin)), begin, end, matcher, accept);
         break;
     default:
         unit = scanUnits(tables_.utf16Text.readableFrom(static_cast<std::size_t>(begin)), begin, end, matcher, accept);
