@@ -77,7 +77,7 @@ void CNorviaView::paintEvent(QPaintEvent*)
 }
 
 ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)
-    : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics), cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()), scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())), markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont())), editorRuns_(TextRunCache::of(m_.editorFont()))
+    : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics), cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()), scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())), markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont())), editorRuns_(TextRunCache::of(m_.editorFont())), markupRuns_(TextRunCache::of(m_.markupFont())), replacementRuns_(TextRunCache::of(m_.replacementFont()))
 {
 }
 
@@ -229,13 +229,13 @@ QString hexText(uint32_t value, int digits)
 
 void ViewPainter::drawControlPicture(uint32_t c, int x, int y, bool centred)
 {
-    drawFitted(c == 0x7F ? 0x2421 : 0x2400 + c, markupInks_, m_.markupFont(), m_.markupAscent(), colours::kControl, x,
+    drawFitted(c == 0x7F ? 0x2421 : 0x2400 + c, markupInks_, markupRuns_, m_.markupAscent(), colours::kControl, x,
                y, centred);
 }
 
 void ViewPainter::drawReplacementMarker(int x, int y)
 {
-    drawFitted(0xFFFD, replacementInks_, m_.replacementFont(), m_.replacementAscent(), colours::kReplacement, x, y,
+    drawFitted(0xFFFD, replacementInks_, replacementRuns_, m_.replacementAscent(), colours::kReplacement, x, y,
                false);
 }
 
@@ -249,7 +249,7 @@ void ViewPainter::drawInvisibleMark(int x, int y)
     p_.restore();
 }
 
-void ViewPainter::drawFitted(uint32_t value, GlyphInkCache& inks, const QFont& font, int ascent, const QColor& color,
+void ViewPainter::drawFitted(uint32_t value, GlyphInkCache& inks, TextRunCache& runs, int ascent, const QColor& color,
                              int x, int y, bool centred)
 {
     const GlyphInk& ink = inks.ink(value);
@@ -262,11 +262,10 @@ void ViewPainter::drawFitted(uint32_t value, GlyphInkCache& inks, const QFont& f
     const int preferred = centred ? (cw_ - static_cast<int>(std::lround(ink.advance))) / 2 : 0;
     const auto [pen, scale] = ink.placeInCell(preferred, cw_);
     p_.save();
-    p_.setFont(font);
     p_.setPen(color);
     p_.translate(x + pen, y + ascent);
     p_.scale(scale, 1.0);
-    p_.drawText(QPointF(0, 0), glyphText(value));
+    runs.draw(p_, 0, 0, glyphText(value));
     p_.restore();
 }
 
@@ -307,7 +306,7 @@ void ViewPainter::drawCharCell(uint32_t value, int x, int y, CellTextBatch& batc
         const QChar c(static_cast<char16_t>(value));
         batch.add(column, QStringView(&c, 1), colourIndexOfValue(value));
     } else {
-        drawFitted(value, editorInks_, m_.editorFont(), m_.ascent(), colourOfValue(value), x, y, centred);
+        drawFitted(value, editorInks_, editorRuns_, m_.ascent(), colourOfValue(value), x, y, centred);
     }
 }
 

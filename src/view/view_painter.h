@@ -51,10 +51,10 @@ private:
     void drawReplacementMarker(int x, int y);
     /// The mark of a character that draws nothing: a small dotted box in the control colour.
     void drawInvisibleMark(int x, int y);
-    /// Draws `value` in `font` with its ink inside the cell at x (at x, or centred when
+    /// Draws `value` in the font of `runs` with its ink inside the cell at x (at x, or centred when
     /// `centred`, where it fits; narrowed to the cell where it is wider), on the base line
     /// `ascent` below y; a glyph without ink that is no space gets the invisible mark.
-    void drawFitted(uint32_t value, GlyphInkCache& inks, const QFont& font, int ascent, const QColor& color, int x,
+    void drawFitted(uint32_t value, GlyphInkCache& inks, TextRunCache& runs, int ascent, const QColor& color, int x,
                     int y, bool centred);
     void drawWavyUnderline(int x, int y, int periods);
     void drawUnderline(const QColor& color, int x, int y, int widthInChars);
@@ -110,6 +110,8 @@ private:
     GlyphInkCache& markupInks_;
     GlyphInkCache& replacementInks_;
     TextRunCache& editorRuns_;
+    TextRunCache& markupRuns_;
+    TextRunCache& replacementRuns_;
 };
 
 /// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.
