@@ -157,7 +157,7 @@ ByteChange CNorviaDoc::changeBytes(int64_t offset, int64_t oldLength, std::strin
     return change;
 }
 
-bool CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
+CNorviaDoc::Put CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
 {
     const std::string encoded = encodeChar(codePoint, index);
     int length = 0;
@@ -166,9 +166,9 @@ bool CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
     offset = std::max(offset, 0);
     const std::size_t oldLength = insert ? 0 : static_cast<std::size_t>(length);
     if (!replaceBytes(static_cast<std::size_t>(offset), oldLength, encoded).applied)
-        throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+        return Put::Refused;
     CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
-    return insert || encoded.size() != oldLength;
+    return insert || encoded.size() != oldLength ? Put::LengthChanged : Put::SameLength;
 }
 
 void CNorviaDoc::deleteChar(int index)
@@ -181,14 +181,17 @@ void CNorviaDoc::deleteChar(int index)
     CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
 }
 
-void CNorviaDoc::insertBytes(int count, int byteOffset)
+bool CNorviaDoc::insertBytes(int count, int byteOffset)
 {
     if (count > 0) {
+        if (static_cast<int64_t>(count) + byteLength() > kMaxFileSize)
+            return false;
         const std::size_t offset = static_cast<std::size_t>(std::clamp(byteOffset, 0, byteLength()));
         if (!replaceBytes(offset, 0, std::string(static_cast<std::size_t>(count), '\xFF')).applied)
-            throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+            return false;
     }
     CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
+    return true;
 }
 
 void CNorviaDoc::deleteBytes(int byteOffset, int count)
@@ -198,22 +201,23 @@ void CNorviaDoc::deleteBytes(int byteOffset, int count)
     replaceBytes(static_cast<std::size_t>(offset), static_cast<std::size_t>(n), {});
 }
 
-void CNorviaDoc::writeBytes(int byteOffset, const std::string& newBytes)
+bool CNorviaDoc::writeBytes(int byteOffset, const std::string& newBytes)
 {
     if (byteOffset < 0 || static_cast<std::size_t>(byteOffset) + newBytes.size() > bytes_.size())
-        throw std::out_of_range("write outside the byte stream");
-    replaceBytes(static_cast<std::size_t>(byteOffset), newBytes.size(), newBytes);
+        return false;
+    return replaceBytes(static_cast<std::size_t>(byteOffset), newBytes.size(), newBytes).applied;
 }
 
-void CNorviaDoc::swapBytes(std::string& other)
+bool CNorviaDoc::swapBytes(std::string& other)
 {
     if (other.size() > static_cast<std::size_t>(kMaxFileSize))
-        throw std::invalid_argument("byte stream would exceed the largest 32-bit length");
+        return false;
     if (journalDepth_ > 0)
         keepInJournal(0, bytes_.size(), other.size());
     bytes_.swap(other);
     lastChange_ = ByteChange{true, true};
     ++changeSerial_;
+    return true;
 }
 
 // ---- taking back a command that failed ----

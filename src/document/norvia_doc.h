@@ -141,20 +141,28 @@ public:
     /// must be derived anew.
     uint64_t changeSerial() const { return changeSerial_; }
 
-    bool putCodePoint(uint32_t codePoint, int index, bool insert);
+    /// What putCodePoint() did.
+    enum class Put {
+        Refused,
+        SameLength,
+        LengthChanged
+    };
+    /// Writes `codePoint` as character `index`, before it (`insert`) or in its place. Refused,
+    /// with nothing changed, when the stream would grow past the largest 32-bit signed length.
+    Put putCodePoint(uint32_t codePoint, int index, bool insert);
     void deleteChar(int index);
-    /// Inserts `count` bytes of value FF before `byteOffset` (clamped). Throws
-    /// std::invalid_argument, leaving the document unchanged, when the stream would grow past
-    /// the largest 32-bit signed length.
-    void insertBytes(int count, int byteOffset);
+    /// Inserts `count` bytes of value FF before `byteOffset` (clamped). Returns false, leaving
+    /// the document unchanged, when the stream would grow past the largest 32-bit signed length.
+    bool insertBytes(int count, int byteOffset);
     void deleteBytes(int byteOffset, int count);
-    /// Overwrites bytes in place from `byteOffset`; the range must lie inside the stream.
-    void writeBytes(int byteOffset, const std::string& data);
+    /// Overwrites bytes in place from `byteOffset`. Returns false, leaving the document
+    /// unchanged, when the range does not lie inside the stream.
+    bool writeBytes(int byteOffset, const std::string& data);
     /// Exchanges the whole stream with `other` (conversion and its undo). The index is stale
     /// afterwards until rebuildIndex(); the modified flag and the content version are left to
-    /// the caller. Throws
-    /// std::invalid_argument for a stream longer than the largest 32-bit signed length.
-    void swapBytes(std::string& other);
+    /// the caller. Returns false, exchanging nothing, for a stream longer than the largest
+    /// 32-bit signed length.
+    bool swapBytes(std::string& other);
 
     // ---- taking back a command that failed ----
     /// From now on every change of the bytes also keeps what it replaced, until the matching

@@ -260,7 +260,10 @@ void EditOperations::typeCharacter(char32_t c)
     if (view_.environment().overwriteMode && at < d.charCount()) {
         auto overwrite = std::make_unique<UndoOpOverwrite>(d);
         auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
-        if (d.putCodePoint(c, at, false)) {
+        const CNorviaDoc::Put put = d.putCodePoint(c, at, false);
+        if (put == CNorviaDoc::Put::Refused) {
+            refuseTooLarge();
+        } else if (put == CNorviaDoc::Put::LengthChanged) {
             refreshAll();
             view_.setCaretDigit(digit);
             block->captureResult();
@@ -273,7 +276,10 @@ void EditOperations::typeCharacter(char32_t c)
         return;
     }
     auto record = std::make_unique<UndoOpBlockReplace>(d, at, at, 1);
-    d.putCodePoint(c, at, true);
+    if (d.putCodePoint(c, at, true) == CNorviaDoc::Put::Refused) {
+        refuseTooLarge();
+        return;
+    }
     refreshAll();
     view_.setCaretDigit(digit);
     record->captureResult();

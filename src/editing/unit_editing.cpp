@@ -283,7 +283,13 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
     }
     auto overwrite = std::make_unique<UndoOpOverwrite>(d);
     auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
-    if (d.putCodePoint(c, at, false)) {
+    const CNorviaDoc::Put put = d.putCodePoint(c, at, false);
+    if (put == CNorviaDoc::Put::Refused) {
+        // This view's units already hold the new value: they are laid out again from the
+        // document, which is as it was.
+        refuseTooLarge();
+        refreshAll();
+    } else if (put == CNorviaDoc::Put::LengthChanged) {
         refreshOthers();
         block->captureResult();
         d.undoStack.push(std::move(block));

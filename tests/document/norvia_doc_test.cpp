@@ -41,7 +41,7 @@ TEST_F(DocTest, EmptyDocumentHasNoCharactersAndAppendsAtZero)
     EXPECT_EQ(doc.charCount(), 0);
     EXPECT_EQ(span(0), std::make_pair(0, 0));
     EXPECT_EQ(doc.charFromByte(0), 0);
-    EXPECT_TRUE(doc.putCodePoint('A', 0, false));
+    EXPECT_EQ(doc.putCodePoint('A', 0, false), CNorviaDoc::Put::LengthChanged);
     EXPECT_EQ(doc.bytes(), "A");
     EXPECT_TRUE(doc.IsModified());
 }
@@ -108,7 +108,7 @@ TEST_P(PutCodePoint, WritesTheEncodedCharacter)
 {
     const PutCase& c = GetParam();
     load(hexBytes(c.before), c.format);
-    EXPECT_EQ(doc.putCodePoint(c.codePoint, c.index, c.insert), c.lengthChanged);
+    EXPECT_EQ(doc.putCodePoint(c.codePoint, c.index, c.insert) == CNorviaDoc::Put::LengthChanged, c.lengthChanged);
     EXPECT_EQ(toHex(doc.bytes()), toHex(hexBytes(c.after)));
     EXPECT_TRUE(doc.IsModified());
 }
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocTest, SameLengthOverwriteKeepsTheIndexValid)
 {
     load("abc", ID_FORMAT_READ_UTF8);
-    EXPECT_FALSE(doc.putCodePoint('X', 1, false));
+    EXPECT_EQ(doc.putCodePoint('X', 1, false), CNorviaDoc::Put::SameLength);
     // No rebuild: the index must still describe the bytes.
     EXPECT_EQ(doc.charCount(), 3);
     EXPECT_EQ(doc.codePointAt(1), static_cast<uint32_t>('X'));
@@ -175,7 +175,10 @@ TEST_F(DocTest, DeleteBytesClampsAndLeavesTheModifiedFlag)
 TEST_F(DocTest, GrowingPastTheLargestLengthIsRefusedAndChangesNothing)
 {
     load("ab", ID_FORMAT_READ_UTF8);
-    EXPECT_THROW(doc.insertBytes(INT_MAX, 0), std::invalid_argument);
+    EXPECT_FALSE(doc.insertBytes(INT_MAX, 0));
+    EXPECT_EQ(doc.bytes(), "ab");
+    EXPECT_FALSE(doc.writeBytes(1, "xy"));
+    EXPECT_FALSE(doc.writeBytes(-1, "x"));
     EXPECT_EQ(doc.bytes(), "ab");
     EXPECT_FALSE(doc.IsModified());
 }

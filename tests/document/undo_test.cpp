@@ -33,7 +33,7 @@ void overwriteInPlace(CNorviaDoc& doc, int index, uint32_t cp)
 {
     doc.caretChar = doc.anchorChar = index;
     auto record = std::make_unique<UndoOpOverwrite>(doc);
-    ASSERT_FALSE(doc.putCodePoint(cp, index, false));
+    ASSERT_EQ(doc.putCodePoint(cp, index, false), CNorviaDoc::Put::SameLength);
     doc.undoStack.push(std::move(record));
 }
 
@@ -175,7 +175,7 @@ TEST(ExactUndo, SameLengthOverwriteThatOpensALiteralCutsAgain)
     ASSERT_EQ(doc.charCount(), 2);
     doc.caretChar = doc.anchorChar = 0;
     auto record = std::make_unique<UndoOpOverwrite>(doc);
-    EXPECT_FALSE(doc.putCodePoint('"', 0, false));
+    EXPECT_EQ(doc.putCodePoint('"', 0, false), CNorviaDoc::Put::SameLength);
     EXPECT_TRUE(doc.lastChange().cutChanged);
     doc.undoStack.push(std::move(record));
     expectFreshCut(doc);
