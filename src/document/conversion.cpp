@@ -1,5 +1,8 @@
 #include "document/conversion.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -35,6 +38,75 @@ void forEachCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
             throw ConversionCancelled{};
         fn(decodeChar(format, bytes + offset, static_cast<std::size_t>(length), quote, codePage), quote);
     });
+}
+
+/// Whether every character of `doc` is one byte that decodes alone (any format but Source
+/// Code): its code point and all that follows from it depend on the byte's value only.
+bool charactersAreBytes(const CNorviaDoc& doc)
+{
+    return doc.effectiveReadFormat() != ID_FORMAT_READ_SOURCECODE && doc.charCount() == doc.byteLength();
+}
+
+/// For a stream of which charactersAreBytes(): calls `fn(index, byte)` for every character in
+/// order, telling `progress` (when there is one) every kCharsPerStep characters.
+template <typename Fn>
+void forEachByteCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
+{
+    const uint8_t* bytes = doc.bytesFrom(0);
+    const int total = doc.byteLength();
+    for (int start = 0; start < total; start += kCharsPerStep) {
+        if (progress && start > 0 && !progress->step(start, total))
+            throw ConversionCancelled{};
+        const int end = std::min(total, start + kCharsPerStep);
+        for (int i = start; i < end; ++i)
+            fn(i, bytes[i]);
+    }
+}
+
+/// The code point of each byte value of a stream of which charactersAreBytes().
+std::array<uint32_t, 256> codePointsOfBytes(const CNorviaDoc& doc)
+{
+    std::array<uint32_t, 256> out{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        out[static_cast<std::size_t>(b)] = decodeChar(doc.effectiveReadFormat(), &byte, 1, 0, doc.codePageTables());
+    }
+    return out;
+}
+
+/// A Unicode target of a stream of which charactersAreBytes(): each character is encoded once
+/// per byte value, then the stream is written from that table. Nothing when a value takes more
+/// than four bytes in the target (the general way writes it).
+std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, int target, Progress* progress)
+{
+    struct Encoded {
+        std::array<char, 4> bytes{};
+        uint8_t length = 0;
+    };
+    std::array<Encoded, 256> table;
+    const std::array<uint32_t, 256> codePoints = codePointsOfBytes(doc);
+    for (std::size_t b = 0; b < 256; ++b) {
+        std::string units;
+        appendEncodedChar(target, codePoints[b], 0, nullptr, units);
+        if (units.size() > table[b].bytes.size())
+            return std::nullopt;
+        std::copy(units.begin(), units.end(), table[b].bytes.begin());
+        table[b].length = static_cast<uint8_t>(units.size());
+    }
+    std::size_t size = 0;
+    const uint8_t* bytes = doc.bytesFrom(0);
+    for (int i = 0; i < doc.byteLength(); ++i)
+        size += table[bytes[i]].length;
+    // Each character writes four bytes and moves on by its length: room for three more.
+    std::string out(size + 3, '\0');
+    char* at = out.data();
+    forEachByteCharacter(doc, progress, [&](int, uint8_t byte) {
+        const Encoded& e = table[byte];
+        std::memcpy(at, e.bytes.data(), 4);
+        at += e.length;
+    });
+    out.resize(size);
+    return out;
 }
 
 /// Collects encoded characters in a small buffer and hands them to the output in blocks, so
@@ -193,6 +265,20 @@ ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodeP
             loss.firstCodePoint = cp;
         }
     };
+    if (!toCodePage && target != ID_FORMAT_READ_SOURCECODE && charactersAreBytes(doc)) {
+        // Whether a character is lost depends on its byte alone.
+        const std::array<uint32_t, 256> codePoints = codePointsOfBytes(doc);
+        std::array<bool, 256> lostByte{};
+        for (std::size_t b = 0; b < 256; ++b) {
+            const auto byte = static_cast<uint8_t>(b);
+            lostByte[b] = isMalformedChar(format, &byte, 1, 0, source) || writtenAsReplacement(target, codePoints[b]);
+        }
+        forEachByteCharacter(doc, progress, [&](int index, uint8_t byte) {
+            if (lostByte[byte])
+                count(index, codePoints[byte]);
+        });
+        return loss;
+    }
     // Every character is decoded once. The Unicode targets and Source Code tell a lost
     // character by its value alone; a code page is asked about the whole text at the end,
     // so its text, the character of each unit and the characters lost so far are kept.
@@ -276,6 +362,9 @@ std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, 
         case ID_FORMAT_READ_UTF16BE:
         case ID_FORMAT_READ_UTF32:
         case ID_FORMAT_READ_UTF32BE: {
+            if (charactersAreBytes(doc))
+                if (std::optional<std::string> out = bytesToUnicode(doc, target, progress))
+                    return out;
             std::string out;
             const std::size_t perChar = target == ID_FORMAT_READ_UTF8 ? 1 : target <= ID_FORMAT_READ_UTF16BE ? 2
                                                                                                              : 4;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "document/conversion.h"
 #include "document/doc_fixtures.h"
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "document/test_bytes.h"
 
 namespace norvia {
@@ -78,6 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "22 27 22"},
         ConvertCase{"LossyConversionStillUndoes", "E4 B8 80", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_CODEPAGE, "3F"}),
     [](const auto& info) { return info.param.name; });
+
+// A stream of one-byte characters is converted from a table of its 256 byte values: it must
+// give what encoding each character on its own gives, undefined bytes of a code page included.
+TEST(ConvertBytes, AStreamOfOneByteCharactersConvertsAsEachCharacterOnItsOwn)
+{
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        every.push_back(static_cast<char>(b));
+    for (const uint32_t codePage : {1252u, 437u, 1251u}) {
+        CNorviaDoc doc;
+        test::setContent(doc, every, ID_FORMAT_READ_CODEPAGE, codePage);
+        ASSERT_EQ(doc.charCount(), 256);
+        for (const int target : {ID_FORMAT_READ_UTF8, ID_FORMAT_READ_UTF16, ID_FORMAT_READ_UTF16BE,
+                                 ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE}) {
+            std::string expected;
+            for (int i = 0; i < doc.charCount(); ++i)
+                appendEncodedChar(target, doc.codePointAt(i), 0, nullptr, expected);
+            EXPECT_EQ(toHex(convertCharacters(doc, target, 0)), toHex(expected)) << codePage << " to " << target;
+        }
+    }
+}
 
 TEST(ConvertCodePage, CancellingTheDialogConvertsToTheCurrentCodePage)
 {
