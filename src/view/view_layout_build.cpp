@@ -5,6 +5,8 @@
 
 #include "view/view_layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "document/norvia_doc.h"
@@ -124,6 +126,35 @@ bool ViewLayout::buildUtf16FromBytes()
         unitToChar.clear();
         charToUnit.clear();
         return false;
+    }
+    if (format == ID_FORMAT_READ_CODEPAGE && n == size) {
+        // Every character is one byte: the units of each of the 256 byte values are made once.
+        std::array<std::u16string, 256> unitsOfByte;
+        for (std::size_t b = 0; b < unitsOfByte.size(); ++b) {
+            const auto byte = static_cast<uint8_t>(b);
+            appendUtf16Units(decodeChar(format, &byte, 1, 0, doc.codePageTables()), unitsOfByte[b]);
+        }
+        const bool oneUnitEach = std::all_of(unitsOfByte.begin(), unitsOfByte.end(),
+                                             [](const std::u16string& units) { return units.size() == 1; });
+        reserveWithRoom(text, static_cast<std::size_t>(n));
+        if (oneUnitEach) {
+            text.resize(static_cast<std::size_t>(size));
+            progress_->inSlices(size, [&](int first, int end) {
+                for (int offset = first; offset < end; ++offset)
+                    text[static_cast<std::size_t>(offset)] = unitsOfByte[p[offset]][0];
+            });
+        } else {
+            progress_->beginPass(size);
+            for (int offset = 0; offset < size && progress_->goOn(offset); ++offset)
+                text.append(unitsOfByte[p[offset]]);
+        }
+        if (progress_->cancelled()) {
+            text.clear();
+            return false;
+        }
+        buildMaps(n, static_cast<int>(text.size()),
+                  [&](int c, int) { return static_cast<int>(unitsOfByte[p[c]].size()); });
+        return true;
     }
     if (format != ID_FORMAT_READ_UTF8)
         return false;
