@@ -138,9 +138,10 @@ private:
     };
 
     /// Cuts p[from..size) starting with literal state `quote` into chunks of about
-    /// `chunkBytes` appended to `out`. `resyncFrom(minimum)` names the first point at or after `minimum` where the cut may
-    /// stop; the cut stops there when it reaches it exactly with the same literal state.
-    /// Returns whether it stopped at such a point (false: it ran to the end of the stream).
+    /// `chunkBytes` appended to `out`. `resyncFrom(minimum)` names the first point at or after
+    /// `minimum` where the cut may stop; the cut stops there when it reaches it exactly with
+    /// the same literal state. Returns whether it stopped at such a point (false: it ran to
+    /// the end of the stream).
     template <typename ResyncFrom>
     bool cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
                    std::vector<Chunk>& out, ResyncFrom resyncFrom) const;

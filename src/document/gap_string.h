@@ -7,8 +7,8 @@
 // Readers that want many units in one block ask for the tail from a position on
 // (readableFrom) or for the whole string (data); either may move the gap out of their way,
 // which is what makes an earlier pointer into the string stale. Small reads (operator[],
-// peek, copy) never move anything. A string is built like a std::basic_string (push_back,
-// resize, writing through operator[]) and then changed with replace.
+// peek, substr) never move anything. A string is built as a plain std::basic_string (see
+// Building) and then changed with replace.
 
 #include <algorithm>
 #include <cstddef>
@@ -149,7 +149,7 @@ public:
         gapStart_ = size_;
     }
 
-    // ---- building, as a std::basic_string ----
+    // ---- whole contents ----
     void assign(View units)
     {
         String copy(units);
@@ -169,24 +169,6 @@ public:
     {
         dropGap();
         buffer_.shrink_to_fit();
-    }
-    void reserve(std::size_t n)
-    {
-        dropGap();
-        buffer_.reserve(n);
-    }
-    void resize(std::size_t n)
-    {
-        dropGap();
-        buffer_.resize(n);
-        size_ = gapStart_ = n;
-    }
-    void push_back(Char unit)
-    {
-        if (gapStart_ != size_ || buffer_.size() != size_)
-            dropGap();
-        buffer_.push_back(unit);
-        size_ = gapStart_ = buffer_.size();
     }
 
     /// A string built as a plain std::basic_string: `text` takes over the memory of `target`

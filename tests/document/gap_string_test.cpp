@@ -49,8 +49,8 @@ void randomChangesKeepTheUnitsOfAPlainString()
             std::basic_string<Char> loaded = expected;
             text.swap(loaded);
         } else {
-            for (Char c : expected)
-                text.push_back(c);
+            typename GapString<Char>::Building building(text);
+            building.text = expected;
         }
         for (int step = 0; step < 200; ++step) {
             const std::size_t offset = rng() % (expected.size() + 1);
@@ -61,8 +61,10 @@ void randomChangesKeepTheUnitsOfAPlainString()
             expectUnits(text, expected, rng);
             if (step % 50 == 49) {
                 ASSERT_EQ(text.whole(), expected);
-                // Building on after changes appends at the end.
-                text.push_back(Char{'z'});
+                // Building on after changes starts from the units in order.
+                typename GapString<Char>::Building building(text);
+                ASSERT_EQ(building.text, expected);
+                building.text.push_back(Char{'z'});
                 expected.push_back(Char{'z'});
             }
         }
