@@ -100,6 +100,31 @@ public:
         }
     }
 
+    /// Calls fn(i, offset, length, quoteState) for the characters [first, end) in order.
+    template <typename Fn>
+    void forEachCharIn(int64_t first, int64_t end, Fn fn) const
+    {
+        first = std::max<int64_t>(first, 0);
+        end = std::min(end, count_);
+        if (width_ > 0) {
+            for (int64_t i = first; i < end; ++i) {
+                const int64_t offset = i * width_;
+                fn(i, offset, static_cast<uint32_t>(std::min<int64_t>(width_, byteCount_ - offset)), uint8_t{0});
+            }
+            return;
+        }
+        if (first >= end)
+            return;
+        int64_t i = first;
+        for (std::size_t k = chunkOfChar(first); k < chunks_.size() && i < end; ++k) {
+            const Chunk& c = chunks_[k];
+            for (auto j = static_cast<uint32_t>(i - charStart_[k]); j < c.chars && i < end; ++j, ++i) {
+                const auto [offset, length] = c.span(j);
+                fn(i, byteStart_[k] + offset, length, c.quotes.empty() ? uint8_t{0} : c.quotes[j]);
+            }
+        }
+    }
+
     /// Bytes of memory the index holds.
     std::size_t memoryBytes() const;
 

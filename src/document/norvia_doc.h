@@ -13,6 +13,7 @@
 #include "document/char_index.h"
 #include "document/file_io.h"
 #include "document/gap_string.h"
+#include "document/read_formats.h"
 #include "document/undo_stack.h"
 #include "framework/command_ids.h"
 #include "framework/document.h"
@@ -122,6 +123,19 @@ public:
 
     // ---- decoding and encoding ----
     uint32_t codePointAt(int index) const;
+    /// Calls fn(i, codePoint) for the characters [first, end) in order: the fast way to
+    /// decode a run of characters.
+    template <typename Fn>
+    void forEachCodePointIn(int first, int end, Fn fn) const
+    {
+        int length = 0;
+        int offset = 0;
+        charSpan(first, length, offset);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max(offset, 0))));
+        index_.forEachCharIn(first, end, [&](int64_t i, int64_t at, uint32_t n, uint8_t quote) {
+            fn(static_cast<int>(i), decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_));
+        });
+    }
     std::string encodeChar(uint32_t codePoint, int index) const;
     /// Appends the bytes of `count` code points written one after another before character
     /// `index` (each in the literal state there) to `out`.

@@ -100,8 +100,8 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         std::u32string& chars = building.text;
         chars.resize(static_cast<std::size_t>(n));
         tracker.inSlices(n, [&](int first, int end) {
-            for (int i = first; i < end; ++i)
-                chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(doc.codePointAt(i));
+            doc.forEachCodePointIn(first, end,
+                                   [&](int i, uint32_t c) { chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c); });
         });
         break;
     }
@@ -147,16 +147,16 @@ void ViewLayout::buildUtf8()
     std::string& units = building.text;
     units.reserve(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
-        for (int i = first; i < end; ++i) {
+        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c) {
             const std::size_t start = units.size();
-            appendUtf8(doc.codePointAt(i), units);
+            appendUtf8(c, units);
             const int length = static_cast<int>(units.size() - start);
             charToUnit.push_back(static_cast<int>(start));
             for (int k = 0; k < length; ++k)
                 unitToChar.push_back(i);
             maxUtf8Length = std::max(maxUtf8Length, length);
             ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
-        }
+        });
     });
 }
 
@@ -182,12 +182,12 @@ void ViewLayout::buildUtf16()
     std::u16string& text = building.text;
     text.reserve(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
-        for (int i = first; i < end; ++i) {
+        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c) {
             charToUnit.push_back(static_cast<int>(text.size()));
             unitToChar.push_back(i);
-            if (appendUtf16Units(doc.codePointAt(i), text) == 2)
+            if (appendUtf16Units(c, text) == 2)
                 unitToChar.push_back(i);
-        }
+        });
     });
 }
 

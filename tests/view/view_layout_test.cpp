@@ -341,8 +341,8 @@ Reference referenceOf(const CNorviaDoc& doc)
 }
 
 // The tables are built straight from the bytes for the Unicode read formats and for a code
-// page of single bytes: they must equal what the characters of the document give, for any
-// bytes.
+// page of single bytes, and by one walk over the index for Source Code: they must equal what
+// the characters of the document give, for any bytes.
 TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
 {
     uint32_t seed = 12345;
@@ -355,7 +355,8 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
     const uint8_t palette[] = {0x41, 0x0A, 0xC3, 0xA9, 0xE2, 0x82, 0xF0, 0x9F, 0x80, 0xD8, 0xDC, 0x3D,
                                0x00, 0xFF, 0xFE, 0xED, 0xA0, 0x11, 0xFD, 0xBF};
     const int readFormats[] = {ID_FORMAT_READ_UTF8, ID_FORMAT_READ_UTF16, ID_FORMAT_READ_UTF16BE,
-                               ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE, ID_FORMAT_READ_CODEPAGE};
+                               ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE, ID_FORMAT_READ_CODEPAGE,
+                               ID_FORMAT_READ_SOURCECODE};
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         const int length = static_cast<int>(next() % 40);
