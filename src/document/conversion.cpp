@@ -28,23 +28,13 @@ constexpr int kCharsPerStep = 1 << 14;
 template <typename Fn>
 void forEachCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
-    const int format = doc.effectiveReadFormat();
-    const codepage::CodePage* codePage = doc.codePageTables();
     const int total = doc.charCount();
-    int done = 0;
-    doc.forEachChar([&](int offset, int length, uint8_t quote) {
-        if (progress && ++done % kCharsPerStep == 0 && !progress->step(done, total))
+    for (int first = 0; first < total; first += kCharsPerStep) {
+        if (progress && first > 0 && !progress->step(first, total))
             throw ConversionCancelled{};
-        fn(decodeChar(format, bytes + offset, static_cast<std::size_t>(length), quote, codePage), quote);
-    });
-}
-
-/// Whether every character of `doc` is one byte that decodes alone (any format but Source
-/// Code): its code point and all that follows from it depend on the byte's value only.
-bool charactersAreBytes(const CNorviaDoc& doc)
-{
-    return doc.effectiveReadFormat() != ID_FORMAT_READ_SOURCECODE && doc.charCount() == doc.byteLength();
+        doc.forEachCodePointIn(first, std::min(total, first + kCharsPerStep),
+                               [&](int, uint32_t cp, uint8_t quote) { fn(cp, quote); });
+    }
 }
 
 /// For a stream of which charactersAreBytes(): calls `fn(index, byte)` for every character in
@@ -63,17 +53,6 @@ void forEachByteCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
     }
 }
 
-/// The code point of each byte value of a stream of which charactersAreBytes().
-std::array<uint32_t, 256> codePointsOfBytes(const CNorviaDoc& doc)
-{
-    std::array<uint32_t, 256> out{};
-    for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<uint8_t>(b);
-        out[static_cast<std::size_t>(b)] = decodeChar(doc.effectiveReadFormat(), &byte, 1, 0, doc.codePageTables());
-    }
-    return out;
-}
-
 /// A Unicode target of a stream of which charactersAreBytes(): each character is encoded once
 /// per byte value, then the stream is written from that table. Nothing when a value takes more
 /// than four bytes in the target (the general way writes it).
@@ -84,7 +63,7 @@ std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, int target, Pro
         uint8_t length = 0;
     };
     std::array<Encoded, 256> table;
-    const std::array<uint32_t, 256> codePoints = codePointsOfBytes(doc);
+    const std::array<uint32_t, 256> codePoints = doc.codePointsOfBytes();
     for (std::size_t b = 0; b < 256; ++b) {
         std::string units;
         appendEncodedChar(target, codePoints[b], 0, nullptr, units);
@@ -265,9 +244,9 @@ ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodeP
             loss.firstCodePoint = cp;
         }
     };
-    if (!toCodePage && target != ID_FORMAT_READ_SOURCECODE && charactersAreBytes(doc)) {
+    if (!toCodePage && target != ID_FORMAT_READ_SOURCECODE && doc.charactersAreBytes()) {
         // Whether a character is lost depends on its byte alone.
-        const std::array<uint32_t, 256> codePoints = codePointsOfBytes(doc);
+        const std::array<uint32_t, 256> codePoints = doc.codePointsOfBytes();
         std::array<bool, 256> lostByte{};
         for (std::size_t b = 0; b < 256; ++b) {
             const auto byte = static_cast<uint8_t>(b);
@@ -362,7 +341,7 @@ std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, 
         case ID_FORMAT_READ_UTF16BE:
         case ID_FORMAT_READ_UTF32:
         case ID_FORMAT_READ_UTF32BE: {
-            if (charactersAreBytes(doc))
+            if (doc.charactersAreBytes())
                 if (std::optional<std::string> out = bytesToUnicode(doc, target, progress))
                     return out;
             std::string out;

@@ -89,6 +89,16 @@ uint32_t CNorviaDoc::codePointAt(int index) const
                       quoteStateAt(index), codePageTables_);
 }
 
+std::array<uint32_t, 256> CNorviaDoc::codePointsOfBytes() const
+{
+    std::array<uint32_t, 256> out{};
+    for (std::size_t b = 0; b < out.size(); ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        out[b] = decodeChar(effectiveReadFormat_, &byte, 1, 0, codePageTables_);
+    }
+    return out;
+}
+
 std::string CNorviaDoc::bytesBetween(int64_t from, int64_t to) const
 {
     from = std::clamp<int64_t>(from, 0, byteLength());

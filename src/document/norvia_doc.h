@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,8 +124,8 @@ public:
 
     // ---- decoding and encoding ----
     uint32_t codePointAt(int index) const;
-    /// Calls fn(i, codePoint) for the characters [first, end) in order: the fast way to
-    /// decode a run of characters.
+    /// Calls fn(i, codePoint, quoteState) for the characters [first, end) in order: the fast
+    /// way to decode a run of characters.
     template <typename Fn>
     void forEachCodePointIn(int first, int end, Fn fn) const
     {
@@ -133,9 +134,18 @@ public:
         charSpan(first, length, offset);
         const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max(offset, 0))));
         index_.forEachCharIn(first, end, [&](int64_t i, int64_t at, uint32_t n, uint8_t quote) {
-            fn(static_cast<int>(i), decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_));
+            fn(static_cast<int>(i), decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
         });
     }
+    /// Whether every character is one byte that decodes on its own (any format but Source
+    /// Code): a character's code point then depends on its byte alone.
+    bool charactersAreBytes() const
+    {
+        return effectiveReadFormat_ != ID_FORMAT_READ_SOURCECODE && charCount() == byteLength();
+    }
+    /// The code point of each byte value read on its own, for a stream of which
+    /// charactersAreBytes().
+    std::array<uint32_t, 256> codePointsOfBytes() const;
     std::string encodeChar(uint32_t codePoint, int index) const;
     /// Appends the bytes of `count` code points written one after another before character
     /// `index` (each in the literal state there) to `out`.

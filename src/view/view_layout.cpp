@@ -101,7 +101,7 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         chars.resize(static_cast<std::size_t>(n));
         tracker.inSlices(n, [&](int first, int end) {
             doc.forEachCodePointIn(first, end,
-                                   [&](int i, uint32_t c) { chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c); });
+                                   [&](int i, uint32_t c, uint8_t) { chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c); });
         });
         break;
     }
@@ -147,7 +147,7 @@ void ViewLayout::buildUtf8()
     std::string& units = building.text;
     units.reserve(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c) {
+        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c, uint8_t) {
             const std::size_t start = units.size();
             appendUtf8(c, units);
             const int length = static_cast<int>(units.size() - start);
@@ -182,7 +182,7 @@ void ViewLayout::buildUtf16()
     std::u16string& text = building.text;
     text.reserve(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c) {
+        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c, uint8_t) {
             charToUnit.push_back(static_cast<int>(text.size()));
             unitToChar.push_back(i);
             if (appendUtf16Units(c, text) == 2)

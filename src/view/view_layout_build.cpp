@@ -127,34 +127,25 @@ bool ViewLayout::buildUtf16FromBytes()
         charToUnit.clear();
         return false;
     }
-    if (format == ID_FORMAT_READ_CODEPAGE && n == size) {
-        // Every character is one byte: the units of each of the 256 byte values are made once.
-        std::array<std::u16string, 256> unitsOfByte;
-        for (std::size_t b = 0; b < unitsOfByte.size(); ++b) {
-            const auto byte = static_cast<uint8_t>(b);
-            appendUtf16Units(decodeChar(format, &byte, 1, 0, doc.codePageTables()), unitsOfByte[b]);
-        }
-        const bool oneUnitEach = std::all_of(unitsOfByte.begin(), unitsOfByte.end(),
-                                             [](const std::u16string& units) { return units.size() == 1; });
-        reserveWithRoom(text, static_cast<std::size_t>(n));
-        if (oneUnitEach) {
-            text.resize(static_cast<std::size_t>(size));
-            progress_->inSlices(size, [&](int first, int end) {
-                for (int offset = first; offset < end; ++offset)
-                    text[static_cast<std::size_t>(offset)] = unitsOfByte[p[offset]][0];
+    if (format == ID_FORMAT_READ_CODEPAGE && doc.charactersAreBytes()) {
+        // Every character is one byte, whose value gives its unit (a code page of single
+        // bytes reads into the Basic Multilingual Plane).
+        const std::array<uint32_t, 256> codePoints = doc.codePointsOfBytes();
+        if (std::all_of(codePoints.begin(), codePoints.end(), [](uint32_t c) { return c <= 0xFFFF; })) {
+            reserveWithRoom(text, static_cast<std::size_t>(n));
+            text.resize(static_cast<std::size_t>(n));
+            const bool finished = progress_->inSlices(n, [&](int first, int end) {
+                for (int i = first; i < end; ++i)
+                    text[static_cast<std::size_t>(i)] = static_cast<char16_t>(codePoints[p[i]]);
             });
-        } else {
-            progress_->beginPass(size);
-            for (int offset = 0; offset < size && progress_->goOn(offset); ++offset)
-                text.append(unitsOfByte[p[offset]]);
+            if (!finished) {
+                text.clear();
+                return false;
+            }
+            charToUnit.setIdentity(n);
+            unitToChar.setIdentity(n);
+            return true;
         }
-        if (progress_->cancelled()) {
-            text.clear();
-            return false;
-        }
-        buildMaps(n, static_cast<int>(text.size()),
-                  [&](int c, int) { return static_cast<int>(unitsOfByte[p[c]].size()); });
-        return true;
     }
     if (format != ID_FORMAT_READ_UTF8)
         return false;

@@ -23,13 +23,10 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
     if (first >= last)
         return;
     const int format = doc.effectiveReadFormat();
-    if (format != ID_FORMAT_READ_SOURCECODE && doc.charCount() == doc.byteLength()) {
-        // Every character is one byte: its value depends on the byte alone.
-        std::array<uint32_t, 256> values;
-        for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<uint8_t>(b);
-            values[static_cast<std::size_t>(b)] = map(decodeChar(format, &byte, 1, 0, doc.codePageTables()));
-        }
+    if (doc.charactersAreBytes()) {
+        std::array<uint32_t, 256> values = doc.codePointsOfBytes();
+        for (uint32_t& value : values)
+            value = map(value);
         const uint8_t* bytes = doc.bytesFrom(first);
         for (int i = first; i < last; ++i)
             if (feed(i, values[bytes[i]]))
