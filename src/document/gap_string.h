@@ -126,12 +126,8 @@ public:
             return;
         }
         const std::size_t newSize = size_ - oldLength + units.size();
-        if (newSize > buffer_.size()) {
-            // Room for the change and a little more, so that typing on does not move the
-            // string again for a while.
-            dropGap();
-            buffer_.resize(newSize + spareRoomFor(newSize));
-        }
+        if (newSize > buffer_.size())
+            grow(newSize);
         // The old units join the gap, the new ones fill it from its start.
         moveGapTo(offset + oldLength);
         if (!units.empty())
@@ -178,6 +174,8 @@ public:
         ~Building() { target.swap(text); }
         Building(const Building&) = delete;
         Building& operator=(const Building&) = delete;
+        /// Room for `size` units and for the first changes after them.
+        void reserve(std::size_t size) { text.reserve(size + spareRoomFor(size)); }
         GapString& target;
         String text;
     };
@@ -205,6 +203,22 @@ private:
     {
         moveGapTo(size_);
         buffer_.resize(size_);
+    }
+    /// Makes room for newSize units and a little more, so that typing on does not move the
+    /// string again for a while: in the memory the string already has when it is enough, else
+    /// in a new buffer (growing the buffer in place would double it). Only the room taken
+    /// into the gap is touched.
+    void grow(std::size_t newSize)
+    {
+        dropGap();
+        const std::size_t room = newSize + spareRoomFor(newSize);
+        if (newSize > buffer_.capacity()) {
+            String grown;
+            grown.reserve(room);
+            grown.assign(buffer_);
+            buffer_.swap(grown);
+        }
+        buffer_.resize(std::min(room, buffer_.capacity()));
     }
 
     /// The string with the gap [gapStart_, gapStart_ + gap()) in it; the gap only moves the

@@ -92,6 +92,29 @@ TEST(GapString, UnitsOfTheStringItselfCanBeWrittenElsewhereInIt)
     EXPECT_EQ(store.whole(), "01234ab5012389");
 }
 
+// A loaded file comes with room for its first edits: inserting there must not copy the
+// string into a new buffer (which, for a large file, costs more than the whole keystroke),
+// and running out of room gives room for a little more, not twice the string.
+TEST(GapString, TheFirstInsertsUseTheRoomTheStringCameWith)
+{
+    const std::size_t size = 1 << 20;
+    std::string bytes;
+    bytes.reserve(size + ByteStore::spareRoomFor(size));
+    bytes.assign(size, 'a');
+    const char* memory = bytes.data();
+    ByteStore store;
+    store.swap(bytes);
+    for (int k = 0; k < 100; ++k)
+        store.replace(size / 2, 0, "xy");
+    EXPECT_EQ(store.data(), memory);
+    EXPECT_EQ(store.size(), size + 200);
+
+    store.replace(0, 0, std::string(ByteStore::spareRoomFor(size), 'b'));
+    EXPECT_NE(store.data(), memory);
+    EXPECT_LT(store.capacity(), 2 * size);
+    EXPECT_EQ(store[size / 2 + ByteStore::spareRoomFor(size)], 'x');
+}
+
 TEST(GapString, EqualsIsFalseForUnitsPastTheEnd)
 {
     ByteStore store;
