@@ -156,7 +156,7 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, int count, b
 
 bool EditOperations::utf8GridStale() const
 {
-    return view_.tables().charToUnit.size() != doc().charCount();
+    return view_.tables().unitMap.chars() != doc().charCount();
 }
 
 void EditOperations::replaceSelectionWithUtf8Bytes(std::string units, bool quiet, bool caretOnLast)

@@ -80,9 +80,7 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
     empty(utf8Bytes);
     empty(utf16Text);
     empty(utf32Chars);
-    // The maps' buffers are kept for the new maps while they are built, then let go.
-    spareUnitToChar_ = unitToChar.release();
-    spareCharToUnit_ = charToUnit.release();
+    unitMap.clear();
     maxUtf8Length = 1;
     utf8Lengths_ = {};
 
@@ -98,6 +96,7 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         const int n = doc.charCount();
         Utf32Chars::Building building(utf32Chars);
         std::u32string& chars = building.text;
+        building.reserve(static_cast<std::size_t>(n));
         chars.resize(static_cast<std::size_t>(n));
         tracker.inSlices(n, [&](int first, int end) {
             doc.forEachCodePointIn(first, end,
@@ -110,8 +109,6 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
         break;
     }
 
-    spareUnitToChar_ = {};
-    spareCharToUnit_ = {};
     empty(lineStarts);
     longestLine = 1;
     if (isTextFormat(format) && !tracker.cancelled())
@@ -134,9 +131,7 @@ void ViewLayout::buildUtf8()
                 int length = 0;
                 int offset = 0;
                 doc.charSpan(i, length, offset);
-                charToUnit.push_back(offset);
-                for (int k = 0; k < length; ++k)
-                    unitToChar.push_back(i);
+                unitMap.append(length);
                 maxUtf8Length = std::max(maxUtf8Length, length);
                 ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
             }
@@ -145,15 +140,15 @@ void ViewLayout::buildUtf8()
     }
     ByteStore::Building building(utf8Bytes);
     std::string& units = building.text;
-    units.reserve(static_cast<std::size_t>(n));
+    // Reserved memory that is never written costs nothing: room for characters of three
+    // bytes (a code page's letters) without moving the units while they are made.
+    building.reserve(3 * static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c, uint8_t) {
+        doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) {
             const std::size_t start = units.size();
             appendUtf8(c, units);
             const int length = static_cast<int>(units.size() - start);
-            charToUnit.push_back(static_cast<int>(start));
-            for (int k = 0; k < length; ++k)
-                unitToChar.push_back(i);
+            unitMap.append(length);
             maxUtf8Length = std::max(maxUtf8Length, length);
             ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
         });
@@ -180,13 +175,10 @@ void ViewLayout::buildUtf16()
     const int n = doc.charCount();
     Utf16Text::Building building(utf16Text);
     std::u16string& text = building.text;
-    text.reserve(static_cast<std::size_t>(n));
+    building.reserve(2 * static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int i, uint32_t c, uint8_t) {
-            charToUnit.push_back(static_cast<int>(text.size()));
-            unitToChar.push_back(i);
-            if (appendUtf16Units(c, text) == 2)
-                unitToChar.push_back(i);
+        doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) {
+            unitMap.append(appendUtf16Units(c, text));
         });
     });
 }
@@ -242,29 +234,25 @@ void ViewLayout::recountGridRows()
 
 void ViewLayout::rebuildUtf8Maps()
 {
-    unitToChar.clear();
-    charToUnit.clear();
+    unitMap.clear();
     maxUtf8Length = 1;
     utf8Lengths_ = {};
     const auto* p = reinterpret_cast<const uint8_t*>(utf8Bytes.data());
     const int size = static_cast<int>(utf8Bytes.size());
-    int ch = 0;
-    for (int i = 0; i < size; ++ch) {
-        charToUnit.push_back(i);
-        unitToChar.push_back(ch);
+    for (int i = 0; i < size;) {
         const int want = utf8ContinuationCount(p[i]);
         int group = 1;
         ++i;
         while (group <= want && i < size && (p[i] & 0xC0) == 0x80) {
-            unitToChar.push_back(ch);
             ++group;
             ++i;
         }
+        unitMap.append(group);
         maxUtf8Length = std::max(maxUtf8Length, group);
         ++utf8Lengths_[static_cast<std::size_t>(std::min(group, 6))];
     }
     if (columns > 0)
-        rows = (charToUnit.size() + columns - 1) / columns;
+        rows = (unitMap.chars() + columns - 1) / columns;
 }
 
 bool ViewLayout::charChanged(int i)
@@ -305,7 +293,7 @@ int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitToChar.memoryBytes() + charToUnit.memoryBytes() + lineStarts.capacity() * sizeof(int32_t);
+    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.capacity() * sizeof(int32_t);
 }
 
 int ViewLayout::unitTextLength() const
@@ -319,8 +307,8 @@ int ViewLayout::unitToCharIndex(int unit) const
         return unit;
     if (unit < 0)
         return -1;
-    if (unit < unitToChar.size())
-        return unitToChar[unit];
+    if (unit < unitMap.units())
+        return unitMap.charOfUnit(unit);
     return charCount();
 }
 
@@ -331,11 +319,9 @@ UnitSpan ViewLayout::charToUnits(int ch) const
     if (ch < 0)
         return {-1, 0};
     const int end = unitTextLength();
-    if (ch >= charToUnit.size())
+    if (ch >= unitMap.chars())
         return {end, 0};
-    const int first = charToUnit[ch];
-    const int next = ch + 1 < charToUnit.size() ? charToUnit[ch + 1] : end;
-    return {first, next - first};
+    return unitMap.unitsOf(ch);
 }
 
 bool ViewLayout::startsWithByteOrderMark() const

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "document/gap_string.h"
-#include "view/index_table.h"
+#include "view/unit_map.h"
 
 namespace norvia {
 
@@ -98,8 +98,9 @@ public:
     ByteStore utf8Bytes;
     Utf16Text utf16Text;
     Utf32Chars utf32Chars;
-    IndexTable unitToChar;
-    IndexTable charToUnit;
+    /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
+    /// character.
+    UnitMap unitMap;
     std::vector<int32_t> lineStarts;
     int columns = 0;
     int rows = 0;
@@ -115,10 +116,11 @@ private:
     bool buildUtf8FromBytes();
     bool buildUtf16FromBytes();
     bool buildUtf32FromBytes();
-    /// Both maps from the unit count of each character, or the identity when every
-    /// character has one unit.
+    /// The unit map from the unit count of each character, `unitsOf(c, first unit)`, or the
+    /// identity when every character has one unit. False, with the map empty, when the counts
+    /// do not cover exactly `units` units or the progress cancelled the build.
     template <typename UnitsOf>
-    void buildMaps(int chars, int units, UnitsOf unitsOf);
+    bool buildMap(int chars, int units, UnitsOf unitsOf);
     void buildLines();
     /// longestLine from the line table.
     void recountLongestLine();
@@ -142,8 +144,6 @@ private:
     std::array<int64_t, 7> utf8Lengths_{};
     /// The progress of the build under way (null outside build()).
     LayoutProgress* progress_ = nullptr;
-    IndexBuffer spareUnitToChar_;
-    IndexBuffer spareCharToUnit_;
     /// What Text measures its lines with (null: nothing is measured, every edge is 0).
     const TextMeasurer* measurer_ = nullptr;
     /// The lines measured since the tables last changed, by line.

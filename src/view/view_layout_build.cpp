@@ -26,30 +26,28 @@ bool isUtf32Read(int f) { return f == ID_FORMAT_READ_UTF32 || f == ID_FORMAT_REA
 } // namespace
 
 template <typename UnitsOf>
-void ViewLayout::buildMaps(int chars, int units, UnitsOf unitsOf)
+bool ViewLayout::buildMap(int chars, int units, UnitsOf unitsOf)
 {
     if (chars == units) {
-        charToUnit.setIdentity(chars);
-        unitToChar.setIdentity(units);
-        return;
+        unitMap.setIdentity(chars);
+        return true;
     }
-    IndexBuffer toUnit = IndexBuffer::reuseOrMake(spareCharToUnit_, static_cast<std::size_t>(chars));
-    IndexBuffer toChar = IndexBuffer::reuseOrMake(spareUnitToChar_, static_cast<std::size_t>(units));
+    unitMap.clear();
     int u = 0;
+    bool fits = true;
     const bool finished = progress_->inSlices(chars, [&](int first, int end) {
-        for (int c = first; c < end; ++c) {
-            toUnit.data[static_cast<std::size_t>(c)] = u;
-            for (int k = unitsOf(c, u); k > 0 && u < units; --k)
-                toChar.data[static_cast<std::size_t>(u++)] = c;
+        for (int c = first; c < end && fits; ++c) {
+            const int n = unitsOf(c, u);
+            fits = n >= 1 && n <= units - u;
+            if (fits)
+                unitMap.append(n);
+            u += n;
         }
     });
-    if (!finished)
-        return;
-    // Units that no character reached (only when the cut disagrees, which the caller checks).
-    for (int rest = u; rest < units; ++rest)
-        toChar.data[static_cast<std::size_t>(rest)] = chars;
-    charToUnit.assign(std::move(toUnit), chars);
-    unitToChar.assign(std::move(toChar), units);
+    if (finished && fits && u == units)
+        return true;
+    unitMap.clear();
+    return false;
 }
 
 // UTF-8 edit format over a UTF-8 document: the bytes are the units.
@@ -61,20 +59,16 @@ bool ViewLayout::buildUtf8FromBytes()
     const uint8_t* p = bytesOf(doc);
     const int size = doc.byteLength();
     const int n = doc.charCount();
-    int offset = 0;
     int longest = 1;
-    buildMaps(n, size, [&](int, int u) {
+    const bool fits = buildMap(n, size, [&](int, int u) {
         if (u >= size)
             return 0;
         const int length = utf8CharLength(p + u, static_cast<std::size_t>(size - u));
         longest = std::max(longest, length);
         ++utf8Lengths_[static_cast<std::size_t>(length)];
-        offset = u + length;
         return length;
     });
-    if (n != size && offset != size) {
-        unitToChar.clear();
-        charToUnit.clear();
+    if (!fits) {
         utf8Lengths_ = {};
         return false;
     }
@@ -82,7 +76,7 @@ bool ViewLayout::buildUtf8FromBytes()
         utf8Lengths_[1] = n;
     {
         ByteStore::Building building(utf8Bytes);
-        reserveWithRoom(building.text, doc.bytes().size());
+        building.reserve(doc.bytes().size());
         building.text.assign(doc.bytes());
     }
     maxUtf8Length = n == size ? 1 : longest;
@@ -104,7 +98,7 @@ bool ViewLayout::buildUtf16FromBytes()
     if (isUtf16Read(format)) {
         const bool be = format == ID_FORMAT_READ_UTF16BE;
         const int words = size / 2 + size % 2;
-        reserveWithRoom(text, static_cast<std::size_t>(words));
+        building.reserve(static_cast<std::size_t>(words));
         text.resize(static_cast<std::size_t>(words));
         progress_->inSlices(size / 2, [&](int first, int end) {
             for (int w = first; w < end; ++w) {
@@ -114,25 +108,20 @@ bool ViewLayout::buildUtf16FromBytes()
         });
         if (size % 2)
             text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
-        int end = 0;
-        buildMaps(n, words, [&](int, int u) {
+        const bool fits = buildMap(n, words, [&](int, int u) {
             const bool pair = u + 1 < words && isHighSurrogate(text[static_cast<std::size_t>(u)]) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
-            end = u + (pair ? 2 : 1);
             return pair ? 2 : 1;
         });
-        if (n == words || end == words)
-            return true;
-        text.clear();
-        unitToChar.clear();
-        charToUnit.clear();
-        return false;
+        if (!fits)
+            text.clear();
+        return fits;
     }
     if (format == ID_FORMAT_READ_CODEPAGE && doc.charactersAreBytes()) {
         // Every character is one byte, whose value gives its unit (a code page of single
         // bytes reads into the Basic Multilingual Plane).
         const std::array<uint32_t, 256> codePoints = doc.codePointsOfBytes();
         if (std::all_of(codePoints.begin(), codePoints.end(), [](uint32_t c) { return c <= 0xFFFF; })) {
-            reserveWithRoom(text, static_cast<std::size_t>(n));
+            building.reserve(static_cast<std::size_t>(n));
             text.resize(static_cast<std::size_t>(n));
             const bool finished = progress_->inSlices(n, [&](int first, int end) {
                 for (int i = first; i < end; ++i)
@@ -142,15 +131,16 @@ bool ViewLayout::buildUtf16FromBytes()
                 text.clear();
                 return false;
             }
-            charToUnit.setIdentity(n);
-            unitToChar.setIdentity(n);
+            unitMap.setIdentity(n);
             return true;
         }
     }
     if (format != ID_FORMAT_READ_UTF8)
         return false;
     // One decoding pass for the text; the character lengths come from the same cut.
-    reserveWithRoom(text, static_cast<std::size_t>(n));
+    // A character of four bytes or more may take two units: reserved memory that is never
+    // written costs nothing.
+    building.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(size) / 4);
     int chars = 0;
     progress_->beginPass(size);
     for (int offset = 0; offset < size && progress_->goOn(offset); ++chars) {
@@ -183,12 +173,14 @@ bool ViewLayout::buildUtf16FromBytes()
         return false;
     }
     const int units = static_cast<int>(text.size());
-    buildMaps(n, units, [&](int, int u) {
+    const bool fits = buildMap(n, units, [&](int, int u) {
         return u + 1 < units && isHighSurrogate(text[static_cast<std::size_t>(u)]) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])
                    ? 2
                    : 1;
     });
-    return true;
+    if (!fits)
+        text.clear();
+    return fits;
 }
 
 // UTF-32 edit format over a UTF-32 document: every four bytes are one value (a shorter last
@@ -204,6 +196,7 @@ bool ViewLayout::buildUtf32FromBytes()
     const int n = doc.charCount();
     Utf32Chars::Building building(utf32Chars);
     std::u32string& chars = building.text;
+    building.reserve(static_cast<std::size_t>(n));
     chars.resize(static_cast<std::size_t>(n));
     progress_->inSlices(n, [&](int first, int end) {
         for (int i = first; i < end; ++i) {

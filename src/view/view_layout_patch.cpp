@@ -40,14 +40,11 @@ int lineLength(const std::vector<int32_t>& starts, std::size_t line, int length)
     return line + 1 < starts.size() ? starts[line + 1] - starts[line] : length - starts[line] + 1;
 }
 
-/// First unit and unit count of characters [first, first + count) in a map of `chars`
-/// characters to units over `units` units.
-std::pair<int, int> unitRange(const IndexTable& charToUnit, int first, int count, int units)
+/// First unit and unit count of characters [first, first + count) of `map`.
+std::pair<int, int> unitRange(const UnitMap& map, int first, int count)
 {
-    const int chars = charToUnit.size();
-    const int u0 = first < chars ? charToUnit[first] : units;
-    const int u1 = first + count < chars ? charToUnit[first + count] : units;
-    return {u0, u1 - u0};
+    const int u0 = map.firstUnitOf(first);
+    return {u0, map.firstUnitOf(first + count) - u0};
 }
 
 } // namespace
@@ -82,28 +79,23 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
 
 bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 {
-    const int oldCount = charToUnit.size();
+    const int oldCount = unitMap.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
     const int c0 = static_cast<int>(first);
-    const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf16Text.size()));
+    const auto [u0, oldUnits] = unitRange(unitMap, c0, static_cast<int>(oldChars));
     // Every character is at least one unit.
     std::u16string units;
     units.reserve(static_cast<std::size_t>(newChars));
-    std::vector<int32_t> toUnit;
-    std::vector<int32_t> toChar;
-    toUnit.reserve(static_cast<std::size_t>(newChars));
-    toChar.reserve(static_cast<std::size_t>(newChars));
+    std::vector<uint8_t> lengths;
+    lengths.reserve(static_cast<std::size_t>(newChars));
     for (int i = c0; i < c0 + newChars; ++i) {
         progress_->goOn(i - c0);
-        toUnit.push_back(u0 + static_cast<int>(units.size()));
-        for (int k = appendUtf16Units(doc_->codePointAt(i), units); k > 0; --k)
-            toChar.push_back(i);
+        lengths.push_back(static_cast<uint8_t>(appendUtf16Units(doc_->codePointAt(i), units)));
     }
     const int newUnits = static_cast<int>(units.size());
     utf16Text.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
-    charToUnit.splice(c0, static_cast<int>(oldChars), toUnit.data(), static_cast<int>(newChars), newUnits - oldUnits);
-    unitToChar.splice(u0, oldUnits, toChar.data(), newUnits, static_cast<int>(newChars - oldChars));
+    unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
     if (isTextFormat(editFormat))
         patchLines(u0, oldUnits, newUnits);
     return true;
@@ -111,33 +103,28 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 
 bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
 {
-    const int oldCount = charToUnit.size();
+    const int oldCount = unitMap.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
     const int c0 = static_cast<int>(first);
-    const auto [u0, oldUnits] = unitRange(charToUnit, c0, static_cast<int>(oldChars), static_cast<int>(utf8Bytes.size()));
+    const auto [u0, oldUnits] = unitRange(unitMap, c0, static_cast<int>(oldChars));
     for (int i = c0; i < c0 + oldChars; ++i)
         --utf8Lengths_[static_cast<std::size_t>(std::min(charToUnits(i).second, 6))];
     // Every character is at least one unit.
     std::string units;
     units.reserve(static_cast<std::size_t>(newChars));
-    std::vector<int32_t> toUnit;
-    std::vector<int32_t> toChar;
-    toUnit.reserve(static_cast<std::size_t>(newChars));
-    toChar.reserve(static_cast<std::size_t>(newChars));
+    std::vector<uint8_t> lengths;
+    lengths.reserve(static_cast<std::size_t>(newChars));
     for (int i = c0; i < c0 + newChars; ++i) {
         progress_->goOn(i - c0);
         const std::size_t start = units.size();
-        toUnit.push_back(u0 + static_cast<int>(start));
         appendUtf8Units(i, units);
         const int length = static_cast<int>(units.size() - start);
         ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
-        toChar.insert(toChar.end(), static_cast<std::size_t>(length), i);
+        lengths.push_back(static_cast<uint8_t>(length));
     }
-    const int newUnits = static_cast<int>(units.size());
     utf8Bytes.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
-    charToUnit.splice(c0, static_cast<int>(oldChars), toUnit.data(), static_cast<int>(newChars), newUnits - oldUnits);
-    unitToChar.splice(u0, oldUnits, toChar.data(), newUnits, static_cast<int>(newChars - oldChars));
+    unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
     maxUtf8Length = 1;
     for (int length = 6; length > 1 && maxUtf8Length == 1; --length)
         if (utf8Lengths_[static_cast<std::size_t>(length)] > 0)

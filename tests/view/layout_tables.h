@@ -19,6 +19,24 @@ inline std::vector<int32_t> edgesOf(const ViewLayout& layout)
     return out;
 }
 
+/// The first unit of every character of a unit map.
+inline std::vector<int> firstUnits(const UnitMap& map)
+{
+    std::vector<int> out;
+    for (int c = 0; c < map.chars(); ++c)
+        out.push_back(map.firstUnitOf(c));
+    return out;
+}
+
+/// The character of every unit of a unit map.
+inline std::vector<int> charsOfUnits(const UnitMap& map)
+{
+    std::vector<int> out;
+    for (int u = 0; u < map.units(); ++u)
+        out.push_back(map.charOfUnit(u));
+    return out;
+}
+
 /// Every table of a layout, the implicit maps and the measured edges written out.
 struct Tables {
     int editFormat;
@@ -35,14 +53,8 @@ struct Tables {
 
     static Tables of(const ViewLayout& layout)
     {
-        const auto entries = [](const IndexTable& table) {
-            std::vector<int> out;
-            for (int i = 0; i < table.size(); ++i)
-                out.push_back(table[i]);
-            return out;
-        };
         return {layout.editFormat, std::string(layout.utf8Bytes.whole()), std::u16string(layout.utf16Text.whole()),
-                std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), entries(layout.unitToChar), entries(layout.charToUnit),
+                std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), charsOfUnits(layout.unitMap), firstUnits(layout.unitMap),
                 layout.lineStarts, edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};
     }

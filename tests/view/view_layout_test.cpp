@@ -32,13 +32,6 @@ protected:
         layout.flowGrid(width, measurer.charWidth());
         return layout;
     }
-    static std::vector<int> table(const IndexTable& t)
-    {
-        std::vector<int> out;
-        for (int i = 0; i < t.size(); ++i)
-            out.push_back(t[i]);
-        return out;
-    }
 
     FakeMeasurer measurer;
     CNorviaDoc doc;
@@ -81,8 +74,8 @@ TEST_F(LayoutTest, SurrogatesWrittenAsUtf8AreCharactersOfOneUnit)
 {
     for (const int editFormat : {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF16}) {
         const ViewLayout& t = build(hexBytes("F0 9F 98 80 ED A0 BD ED B8 80 41"), ID_FORMAT_READ_UTF8, editFormat);
-        EXPECT_EQ(table(t.charToUnit), (std::vector<int>{0, 2, 3, 4})) << editFormat;
-        EXPECT_EQ(table(t.unitToChar), (std::vector<int>{0, 0, 1, 2, 3})) << editFormat;
+        EXPECT_EQ(test::firstUnits(t.unitMap), (std::vector<int>{0, 2, 3, 4})) << editFormat;
+        EXPECT_EQ(test::charsOfUnits(t.unitMap), (std::vector<int>{0, 0, 1, 2, 3})) << editFormat;
     }
 }
 
@@ -231,8 +224,8 @@ TEST_F(LayoutTest, UnitsOfEachFormat)
         SCOPED_TRACE(c.name);
         build(c.bytes, c.readFormat, c.editFormat);
         EXPECT_EQ(unitsAsHex(layout), c.units);
-        EXPECT_EQ(table(layout.unitToChar), c.unitToChar);
-        EXPECT_EQ(table(layout.charToUnit), c.charToUnit);
+        EXPECT_EQ(test::charsOfUnits(layout.unitMap), c.unitToChar);
+        EXPECT_EQ(test::firstUnits(layout.unitMap), c.charToUnit);
         EXPECT_EQ(layout.maxUtf8Length, c.maxUtf8Length);
     }
 }
@@ -251,8 +244,8 @@ TEST_F(LayoutTest, RebuildUtf8MapsAfterADirectEdit)
     build("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 400);
     layout.utf8Bytes = hexBytes("41 C3 A9 80 F0 9F 98");
     layout.rebuildUtf8Maps();
-    EXPECT_EQ(table(layout.charToUnit), (std::vector<int>{0, 1, 3, 4}));
-    EXPECT_EQ(table(layout.unitToChar), (std::vector<int>{0, 1, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(test::firstUnits(layout.unitMap), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(test::charsOfUnits(layout.unitMap), (std::vector<int>{0, 1, 1, 2, 3, 3, 3}));
     EXPECT_EQ(layout.maxUtf8Length, 3);
 }
 
@@ -371,8 +364,8 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
                 if (i == 0 || r.utf16ToChar[i] != r.utf16ToChar[i - 1])
                     charStarts16.push_back(i);
             ASSERT_EQ(layout.utf16Text, r.utf16);
-            ASSERT_EQ(table(layout.unitToChar), r.utf16ToChar);
-            ASSERT_EQ(table(layout.charToUnit), charStarts16);
+            ASSERT_EQ(test::charsOfUnits(layout.unitMap), r.utf16ToChar);
+            ASSERT_EQ(test::firstUnits(layout.unitMap), charStarts16);
             build(bytes, read, ID_FORMAT_EDIT_TEXT);
             ASSERT_EQ(layout.utf16Text, r.utf16);
             build(bytes, read, ID_FORMAT_EDIT_UTF32);
@@ -380,7 +373,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
             build(bytes, read, ID_FORMAT_EDIT_UTF8);
             if (read == ID_FORMAT_READ_UTF8) {
                 ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes
-                ASSERT_EQ(layout.unitToChar.size(), static_cast<int>(bytes.size()));
+                ASSERT_EQ(layout.unitMap.units(), static_cast<int>(bytes.size()));
                 for (int i = 0; i < doc.charCount(); ++i) {
                     int len = 0;
                     int offset = 0;
@@ -390,7 +383,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
                 }
             } else {
                 ASSERT_EQ(layout.utf8Bytes, r.utf8);
-                ASSERT_EQ(table(layout.unitToChar), r.utf8ToChar);
+                ASSERT_EQ(test::charsOfUnits(layout.unitMap), r.utf8ToChar);
             }
         }
     }

@@ -1,0 +1,244 @@
+#include "view/unit_map.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+namespace norvia {
+
+namespace {
+
+/// Position of the k-th (from 0) set bit of `word`, which has more than k set bits.
+int selectInWord(uint64_t word, int k)
+{
+    for (; k > 0; --k)
+        word &= word - 1;
+    return std::countr_zero(word);
+}
+
+} // namespace
+
+UnitMap::UnitMap() = default;
+UnitMap::UnitMap(UnitMap&&) noexcept = default;
+UnitMap& UnitMap::operator=(UnitMap&&) noexcept = default;
+UnitMap::~UnitMap() = default;
+
+void UnitMap::clear() { setIdentity(0); }
+
+void UnitMap::setIdentity(int count)
+{
+    identity_ = true;
+    units_ = count;
+    chars_ = count;
+    blocks_.clear();
+    unitsBefore_.clear();
+    charsBefore_.clear();
+    lastBlock_ = 0;
+}
+
+void UnitMap::pushUnit(Blocks& blocks, bool start)
+{
+    if (blocks.empty() || blocks.back()->units == kBlockUnits)
+        blocks.push_back(std::make_unique<Block>());
+    blocks.back()->push(start);
+}
+
+void UnitMap::append(int units)
+{
+    assert(units >= 1);
+    if (identity_) {
+        if (units == 1) {
+            ++units_;
+            ++chars_;
+            return;
+        }
+        materialize();
+    }
+    for (int k = 0; k < units; ++k) {
+        if (blocks_.empty() || blocks_.back()->units == kBlockUnits) {
+            // The counts before the new block close the last one.
+            unitsBefore_.back() = units_ + k;
+            charsBefore_.back() = chars_ + (k > 0 ? 1 : 0);
+            blocks_.push_back(std::make_unique<Block>());
+            unitsBefore_.push_back(unitsBefore_.back());
+            charsBefore_.push_back(charsBefore_.back());
+        }
+        blocks_.back()->push(k == 0);
+    }
+    units_ += units;
+    ++chars_;
+    unitsBefore_.back() = units_;
+    charsBefore_.back() = chars_;
+}
+
+void UnitMap::materialize()
+{
+    blocks_.clear();
+    blocks_.reserve(static_cast<std::size_t>(units_ / kBlockUnits + 2));
+    for (int left = units_; left > 0;) {
+        auto block = std::make_unique<Block>();
+        const int n = std::min(left, kBlockUnits);
+        block->units = n;
+        block->chars = n;
+        for (int w = 0; w * 64 < n; ++w)
+            block->bits[static_cast<std::size_t>(w)] = n - w * 64 >= 64 ? ~uint64_t{0} : (uint64_t{1} << (n - w * 64)) - 1;
+        blocks_.push_back(std::move(block));
+        left -= n;
+    }
+    identity_ = false;
+    recountFrom(0);
+}
+
+void UnitMap::recountFrom(std::size_t from)
+{
+    const std::size_t n = blocks_.size();
+    unitsBefore_.resize(n + 1);
+    charsBefore_.resize(n + 1);
+    if (from == 0) {
+        unitsBefore_[0] = 0;
+        charsBefore_[0] = 0;
+    }
+    for (std::size_t b = from; b < n; ++b) {
+        unitsBefore_[b + 1] = unitsBefore_[b] + blocks_[b]->units;
+        charsBefore_[b + 1] = charsBefore_[b] + blocks_[b]->chars;
+    }
+    lastBlock_ = std::min(lastBlock_, n == 0 ? 0 : n - 1);
+}
+
+std::size_t UnitMap::blockOfUnit(int u) const
+{
+    if (lastBlock_ < blocks_.size() && unitsBefore_[lastBlock_] <= u && u < unitsBefore_[lastBlock_ + 1])
+        return lastBlock_;
+    const auto it = std::upper_bound(unitsBefore_.begin(), unitsBefore_.end(), u);
+    lastBlock_ = static_cast<std::size_t>(it - unitsBefore_.begin()) - 1;
+    return lastBlock_;
+}
+
+std::size_t UnitMap::blockOfChar(int c) const
+{
+    if (lastBlock_ < blocks_.size() && charsBefore_[lastBlock_] <= c && c < charsBefore_[lastBlock_ + 1])
+        return lastBlock_;
+    // The last block whose count before it is at most c holds the character: blocks without
+    // a start have the same count before them as the block after them.
+    const auto it = std::upper_bound(charsBefore_.begin(), charsBefore_.end(), c);
+    lastBlock_ = static_cast<std::size_t>(it - charsBefore_.begin()) - 1;
+    return lastBlock_;
+}
+
+int UnitMap::charOfUnit(int u) const
+{
+    if (identity_)
+        return u;
+    const std::size_t b = blockOfUnit(u);
+    const Block& block = *blocks_[b];
+    const int k = u - unitsBefore_[b];
+    // The starts among units [0, k] of the block, the last of them unit u's character's.
+    const int word = k >> 6;
+    int count = 0;
+    for (int w = 0; w < word; ++w)
+        count += std::popcount(block.bits[static_cast<std::size_t>(w)]);
+    const int through = (k & 63) + 1;
+    const uint64_t mask = through == 64 ? ~uint64_t{0} : (uint64_t{1} << through) - 1;
+    count += std::popcount(block.bits[static_cast<std::size_t>(word)] & mask);
+    return charsBefore_[b] + count - 1;
+}
+
+int UnitMap::firstUnitOf(int c) const
+{
+    if (identity_ || c >= chars_)
+        return c >= chars_ ? units_ : c;
+    const std::size_t b = blockOfChar(c);
+    const Block& block = *blocks_[b];
+    int k = c - charsBefore_[b];
+    for (int w = 0;; ++w) {
+        const uint64_t word = block.bits[static_cast<std::size_t>(w)];
+        const int count = std::popcount(word);
+        if (k < count)
+            return unitsBefore_[b] + w * 64 + selectInWord(word, k);
+        k -= count;
+    }
+}
+
+int UnitMap::nextStartFrom(int u) const
+{
+    if (u >= units_)
+        return units_;
+    for (std::size_t b = blockOfUnit(u); b < blocks_.size(); ++b) {
+        const Block& block = *blocks_[b];
+        const int from = std::max(0, u - unitsBefore_[b]);
+        for (int w = from >> 6; w * 64 < block.units; ++w) {
+            uint64_t word = block.bits[static_cast<std::size_t>(w)];
+            if (w == from >> 6)
+                word &= ~uint64_t{0} << (from & 63);
+            if (word != 0)
+                return unitsBefore_[b] + w * 64 + std::countr_zero(word);
+        }
+    }
+    return units_;
+}
+
+std::pair<int, int> UnitMap::unitsOf(int c) const
+{
+    if (identity_)
+        return {c, 1};
+    const int first = firstUnitOf(c);
+    return {first, nextStartFrom(first + 1) - first};
+}
+
+void UnitMap::splice(int first, int oldChars, const uint8_t* lengths, int newChars)
+{
+    if (identity_) {
+        if (std::all_of(lengths, lengths + newChars, [](uint8_t n) { return n == 1; })) {
+            chars_ += newChars - oldChars;
+            units_ = chars_;
+            return;
+        }
+        materialize();
+    }
+    const int u0 = firstUnitOf(first);
+    const int u1 = firstUnitOf(first + oldChars);
+    // Blocks [b0, b1) hold units [u0, u1); their units outside it are kept.
+    std::size_t b0 = 0;
+    std::size_t b1 = 0;
+    if (!blocks_.empty()) {
+        b0 = u0 < units_ ? blockOfUnit(u0) : blocks_.size() - 1;
+        b1 = (u1 > u0 ? blockOfUnit(u1 - 1) : b0) + 1;
+    }
+    Blocks made;
+    if (b0 < b1) {
+        const Block& head = *blocks_[b0];
+        for (int k = 0; k < u0 - unitsBefore_[b0]; ++k)
+            pushUnit(made, head.bit(k));
+    }
+    int newUnits = 0;
+    for (int i = 0; i < newChars; ++i) {
+        assert(lengths[i] >= 1);
+        for (int k = 0; k < lengths[i]; ++k)
+            pushUnit(made, k == 0);
+        newUnits += lengths[i];
+    }
+    if (b0 < b1) {
+        const Block& tail = *blocks_[b1 - 1];
+        for (int k = u1 - unitsBefore_[b1 - 1]; k < tail.units; ++k)
+            pushUnit(made, tail.bit(k));
+    }
+    const auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(b0);
+    const std::size_t common = std::min(b1 - b0, made.size());
+    std::move(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(common), at);
+    if (made.size() > common)
+        blocks_.insert(at + static_cast<std::ptrdiff_t>(common), std::make_move_iterator(made.begin() + static_cast<std::ptrdiff_t>(common)),
+                       std::make_move_iterator(made.end()));
+    else
+        blocks_.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(b1 - b0));
+    units_ += newUnits - (u1 - u0);
+    chars_ += newChars - oldChars;
+    recountFrom(b0);
+}
+
+std::size_t UnitMap::memoryBytes() const
+{
+    return blocks_.capacity() * sizeof(Blocks::value_type) + blocks_.size() * sizeof(Block) +
+           (unitsBefore_.capacity() + charsBefore_.capacity()) * sizeof(int);
+}
+
+} // namespace norvia

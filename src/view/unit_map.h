@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace norvia {
+
+/// The map between the characters of a view and the units they are written with (UTF-16
+/// units, UTF-8 bytes), where every character has at least one unit and the characters' units
+/// follow each other. It keeps one bit per unit, set where a character starts, in blocks that
+/// carry their counts: the first unit of a character and the character of a unit are found by
+/// a search over the blocks and a count of bits within one, and a change rewrites only the
+/// blocks it touches. While every character is one unit, nothing is kept at all.
+///
+/// invariant: identity_ implies blocks_ is empty and units_ == chars_; otherwise the blocks
+/// hold units_ bits of which chars_ are set, bit 0 among them when there is a unit, and
+/// unitsBefore_/charsBefore_ hold the counts before each block and, last, the totals.
+class UnitMap {
+public:
+    UnitMap();
+    UnitMap(UnitMap&&) noexcept;
+    UnitMap& operator=(UnitMap&&) noexcept;
+    ~UnitMap();
+
+    /// No characters.
+    void clear();
+    /// `count` characters of one unit each.
+    void setIdentity(int count);
+    /// Appends a character of `units` units (at least 1).
+    void append(int units);
+    /// Characters [first, first + oldChars) become `newChars` characters, of lengths[k] units
+    /// each (at least 1).
+    void splice(int first, int oldChars, const uint8_t* lengths, int newChars);
+
+    int chars() const { return chars_; }
+    int units() const { return units_; }
+    bool isIdentity() const { return identity_; }
+    /// The character that unit u (0 <= u < units()) belongs to.
+    int charOfUnit(int u) const;
+    /// The first unit of character c (0 <= c <= chars(); chars() gives units()).
+    int firstUnitOf(int c) const;
+    /// (first unit, unit count) of character c (0 <= c < chars()).
+    std::pair<int, int> unitsOf(int c) const;
+    std::size_t memoryBytes() const;
+
+private:
+    static constexpr int kBlockWords = 32;
+    static constexpr int kBlockUnits = 64 * kBlockWords;
+    struct Block {
+        int units = 0;
+        int chars = 0;
+        std::array<uint64_t, kBlockWords> bits{};
+        bool bit(int k) const { return (bits[static_cast<std::size_t>(k >> 6)] >> (k & 63)) & 1; }
+        /// Appends a unit, a character's first when `start`; the block has room for it.
+        void push(bool start)
+        {
+            if (start) {
+                bits[static_cast<std::size_t>(units >> 6)] |= uint64_t{1} << (units & 63);
+                ++chars;
+            }
+            ++units;
+        }
+    };
+    using Blocks = std::vector<std::unique_ptr<Block>>;
+
+    /// Turns the implicit identity into blocks of set bits.
+    void materialize();
+    /// Appends a unit to the last block of `blocks`, starting a new block when it is full.
+    static void pushUnit(Blocks& blocks, bool start);
+    /// The counts before every block from block `from` on.
+    void recountFrom(std::size_t from);
+    /// The block that holds unit u (u < units_), or character c's first unit (c < chars_).
+    std::size_t blockOfUnit(int u) const;
+    std::size_t blockOfChar(int c) const;
+    /// The first unit at or after unit u that starts a character, or units_.
+    int nextStartFrom(int u) const;
+
+    bool identity_ = true;
+    int units_ = 0;
+    int chars_ = 0;
+    Blocks blocks_;
+    std::vector<int> unitsBefore_;
+    std::vector<int> charsBefore_;
+    /// The block the last lookup found: lookups tend to stay near each other.
+    mutable std::size_t lastBlock_ = 0;
+};
+
+} // namespace norvia
