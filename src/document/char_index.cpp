@@ -1,6 +1,13 @@
 #include "document/char_index.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "document/bit_select.h"
 
 #include "document/codepage/codepage.h"
 #include "document/read_formats.h"
@@ -55,21 +62,59 @@ static_assert(CharIndex::kPatchChunkBytes <= CharIndex::kChunkBytes);
 
 // ---- one chunk ----
 
+void CharIndex::Chunk::setStarts(const uint16_t* starts, std::size_t count)
+{
+    startBits.assign((bytes + 63) / 64, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        startBits[starts[i] >> 6] |= uint64_t{1} << (starts[i] & 63);
+    countStarts();
+}
+
+void CharIndex::Chunk::countStarts()
+{
+    const std::size_t words = startBits.size();
+    startsBefore.resize(words);
+    uint16_t before = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        startsBefore[w] = before;
+        before = static_cast<uint16_t>(before + std::popcount(startBits[w]));
+    }
+}
+
 std::pair<uint32_t, uint32_t> CharIndex::Chunk::span(uint32_t i) const
 {
     if (width > 0) {
         const uint32_t offset = i * width;
         return {offset, std::min<uint32_t>(width, bytes - offset)};
     }
-    const uint32_t next = i + 1 < chars ? starts[i + 1] : bytes;
-    return {starts[i], next - starts[i]};
+    // The last word with at most i starts before it holds start i: a word without starts has
+    // as many before it as the word after it.
+    const auto w = static_cast<std::size_t>(std::upper_bound(startsBefore.begin(), startsBefore.end(), i) - startsBefore.begin()) - 1;
+    const auto start = static_cast<uint32_t>(w * 64 + static_cast<std::size_t>(selectBit(startBits[w], static_cast<int>(i - startsBefore[w]))));
+    return {start, nextStart(start) - start};
+}
+
+uint32_t CharIndex::Chunk::nextStart(uint32_t b) const
+{
+    const uint32_t from = b + 1;
+    if (from >= bytes)
+        return bytes;
+    std::size_t w = from >> 6;
+    uint64_t word = startBits[w] & (~uint64_t{0} << (from & 63));
+    while (word == 0) {
+        if (++w >= startBits.size())
+            return bytes;
+        word = startBits[w];
+    }
+    return static_cast<uint32_t>(w * 64) + static_cast<uint32_t>(std::countr_zero(word));
 }
 
 uint32_t CharIndex::Chunk::charOfByte(uint32_t b) const
 {
     if (width > 0)
         return b / width;
-    return static_cast<uint32_t>(std::upper_bound(starts.begin(), starts.end(), b) - starts.begin()) - 1;
+    const std::size_t w = b >> 6;
+    return startsBefore[w] + static_cast<uint32_t>(countThrough(startBits[w], static_cast<int>(b & 63))) - 1;
 }
 
 // ---- building ----
@@ -120,6 +165,10 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
             return;
         }
     }
+    if (format_ == ID_FORMAT_READ_UTF8) {
+        cutUtf8Chunk(p, size, pos, closeAt, chunk);
+        return;
+    }
     // Every character is at least one byte: the chunk holds at most this many.
     const std::size_t most = std::min(closeAt + kMaxCharBytes, size) - chunkStart;
     if (scratchStarts_.size() < most)
@@ -143,9 +192,6 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     uint8_t* quotes = nullptr;
     bool anyQuote = false;
     switch (format_) {
-    case ID_FORMAT_READ_UTF8:
-        walk([](const uint8_t* q, std::size_t remaining) { return utf8CharLength(q, remaining); });
-        break;
     case ID_FORMAT_READ_UTF16:
     case ID_FORMAT_READ_UTF16BE: {
         const bool bigEndian = format_ == ID_FORMAT_READ_UTF16BE;
@@ -176,10 +222,108 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         chunk.width = static_cast<uint8_t>(width);
     } else {
         chunk.width = 0;
-        chunk.starts.assign(starts, starts + count);
+        chunk.setStarts(starts, count);
     }
     if (anyQuote)
         chunk.quotes.assign(quotes, quotes + count);
+}
+
+namespace {
+
+/// Bit k of each mask tells of byte k of up to 64 bytes: a continuation byte (80-BF), and a
+/// lead byte that announces at least 1..5 continuation bytes.
+struct Utf8Masks {
+    uint64_t continuation = 0;
+    std::array<uint64_t, 5> announces{};
+};
+
+Utf8Masks utf8Masks(const uint8_t* q, std::size_t m)
+{
+    Utf8Masks masks;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; the thresholds compare as signed bytes after flipping the top
+    // bit.
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
+    const auto atLeast = [&](__m128i flipped, int lead) {
+        return _mm_cmpgt_epi8(flipped, _mm_set1_epi8(static_cast<char>((lead ^ 0x80) - 1)));
+    };
+    for (; k + 16 <= m; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+        const __m128i flipped = _mm_xor_si128(v, top);
+        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), top);
+        const __m128i notLead = atLeast(flipped, 0xFE);
+        masks.continuation |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(continuation))) << k;
+        const int leads[5] = {0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+        for (std::size_t w = 0; w < 5; ++w)
+            masks.announces[w] |= static_cast<uint64_t>(static_cast<uint16_t>(
+                                      _mm_movemask_epi8(_mm_andnot_si128(notLead, atLeast(flipped, leads[w])))))
+                                  << k;
+    }
+#endif
+    for (; k < m; ++k) {
+        const uint8_t b = q[k];
+        masks.continuation |= uint64_t{(b & 0xC0) == 0x80} << k;
+        for (std::size_t w = 0; w < kUtf8Continuations[b]; ++w)
+            masks.announces[w] |= uint64_t{1} << k;
+    }
+    return masks;
+}
+
+} // namespace
+
+// The rule of utf8CharLength() on 64 bytes at a time: a byte starts a character unless it is
+// a continuation byte within as many bytes after a lead byte as the lead announces, with only
+// continuation bytes in between. Bytes 1..5 after each lead are found by shifting the mask of
+// the leads that announce that many over the continuation bytes, carrying the bits that
+// leave one block of 64 bytes into the next.
+void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk)
+{
+    const std::size_t chunkStart = pos;
+    const std::size_t limit = std::min(closeAt, size);
+    // The last character may run on past closeAt by up to five continuation bytes.
+    const std::size_t most = std::min(limit + 8, size) - chunkStart;
+    chunk.startBits.assign((most + 63) / 64, 0);
+    const uint8_t* q = p + chunkStart;
+    const std::size_t n = limit - chunkStart;
+    // carries[d][j]: the top bit of step j of the shift by d + 1 in the block before.
+    std::array<std::array<uint64_t, 5>, 5> carries{};
+    uint32_t count = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < n; i += 64) {
+        const std::size_t m = std::min<std::size_t>(64, n - i);
+        const Utf8Masks masks = utf8Masks(q + i, m);
+        uint64_t covered = 0;
+        for (std::size_t d = 0; d < 5; ++d) {
+            uint64_t reach = masks.announces[d];
+            for (std::size_t j = 0; j <= d; ++j) {
+                const uint64_t shifted = reach << 1 | carries[d][j];
+                carries[d][j] = reach >> 63;
+                reach = shifted & masks.continuation;
+            }
+            covered |= reach;
+        }
+        uint64_t starts = ~(masks.continuation & covered);
+        if (m < 64)
+            starts &= (uint64_t{1} << m) - 1;
+        chunk.startBits[i >> 6] = starts;
+        count += static_cast<uint32_t>(std::popcount(starts));
+        if (starts != 0)
+            last = i + 63 - static_cast<std::size_t>(std::countl_zero(starts));
+    }
+    // The last character runs on to its end.
+    const std::size_t end = n == 0 ? limit : std::max(limit, chunkStart + last + static_cast<std::size_t>(utf8CharLength(q + last, size - chunkStart - last)));
+    pos = end;
+    chunk.bytes = static_cast<uint32_t>(end - chunkStart);
+    chunk.chars = count;
+    if (count == chunk.bytes) {
+        chunk.width = 1;
+        chunk.startBits = {};
+        return;
+    }
+    chunk.width = 0;
+    chunk.startBits.resize((chunk.bytes + 63) / 64);
+    chunk.countStarts();
 }
 
 template <typename ResyncFrom>
@@ -354,8 +498,9 @@ bool CharIndex::sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector
         std::vector<std::pair<uint32_t, uint8_t>> out;
         uint32_t base = 0;
         for (auto it = begin; it != end; base += it->bytes, ++it)
-            for (uint32_t i = 0; i < it->chars; ++i)
-                out.emplace_back(base + it->span(i).first, it->quotes.empty() ? 0 : it->quotes[i]);
+            it->forEachSpan(0, it->chars, [&](uint32_t i, uint32_t offset, uint32_t) {
+                out.emplace_back(base + offset, it->quotes.empty() ? 0 : it->quotes[i]);
+            });
         return out;
     };
     return characters(oldBegin, oldEnd) == characters(recut.begin(), recut.end());
@@ -420,7 +565,7 @@ std::size_t CharIndex::memoryBytes() const
 {
     std::size_t bytes = chunks_.capacity() * sizeof(Chunk) + (byteStart_.capacity() + charStart_.capacity()) * sizeof(int64_t);
     for (const Chunk& c : chunks_)
-        bytes += c.starts.capacity() * sizeof(uint16_t) + c.quotes.capacity();
+        bytes += c.startBits.capacity() * sizeof(uint64_t) + c.startsBefore.capacity() * sizeof(uint16_t) + c.quotes.capacity();
     return bytes;
 }
 

@@ -10,8 +10,9 @@
 // - chunks: the stream is cut into chunks of about kChunkBytes that start and end on
 //   character boundaries. Each chunk knows its byte and character counts and, for Source
 //   Code, the literal state before its first character; a chunk whose characters all have
-//   the same width keeps no table, the others keep the start of each character relative to
-//   the chunk (2 bytes per character). A change of the bytes cuts again only the chunks from
+//   the same width keeps no table, the others keep one bit per byte, set where a character
+//   starts, and the count of starts before each 64 bytes (about a sixth of the bytes, where a
+//   table of starts would take two bytes per character). A change of the bytes cuts again only the chunks from
 //   one that starts at least kMaxCutLookahead bytes before the change up to the first old
 //   chunk boundary after it where the new cut falls in step with the old one (same position,
 //   same literal state): everything beyond is the same characters, moved.
@@ -93,10 +94,9 @@ public:
         for (std::size_t k = 0; k < chunks_.size(); ++k) {
             const Chunk& c = chunks_[k];
             const int base = static_cast<int>(byteStart_[k]);
-            for (uint32_t i = 0; i < c.chars; ++i) {
-                const auto [offset, length] = c.span(i);
+            c.forEachSpan(0, c.chars, [&](uint32_t i, uint32_t offset, uint32_t length) {
                 fn(base + static_cast<int>(offset), static_cast<int>(length), c.quotes.empty() ? uint8_t{0} : c.quotes[i]);
-            }
+            });
         }
     }
 
@@ -115,13 +115,14 @@ public:
         }
         if (first >= end)
             return;
-        int64_t i = first;
-        for (std::size_t k = chunkOfChar(first); k < chunks_.size() && i < end; ++k) {
+        for (std::size_t k = chunkOfChar(first); k < chunks_.size() && charStart_[k] < end; ++k) {
             const Chunk& c = chunks_[k];
-            for (auto j = static_cast<uint32_t>(i - charStart_[k]); j < c.chars && i < end; ++j, ++i) {
-                const auto [offset, length] = c.span(j);
-                fn(i, byteStart_[k] + offset, length, c.quotes.empty() ? uint8_t{0} : c.quotes[j]);
-            }
+            const int64_t base = charStart_[k];
+            const auto from = static_cast<uint32_t>(std::max<int64_t>(first - base, 0));
+            const auto to = static_cast<uint32_t>(std::min<int64_t>(end - base, c.chars));
+            c.forEachSpan(from, to, [&](uint32_t j, uint32_t offset, uint32_t length) {
+                fn(base + j, byteStart_[k] + offset, length, c.quotes.empty() ? uint8_t{0} : c.quotes[j]);
+            });
         }
     }
 
@@ -141,17 +142,43 @@ private:
     struct Chunk {
         uint32_t bytes = 0;
         uint32_t chars = 0;
-        /// Width of every character but a shorter last one; 0: `starts` holds them.
+        /// Width of every character but a shorter last one; 0: `startBits` holds them.
         uint8_t width = 1;
         /// Source Code literal open before the first character (0: none).
         uint8_t startQuote = 0;
-        /// Start of each character relative to the chunk, when the widths differ.
-        std::vector<uint16_t> starts;
+        /// When the widths differ: bit b is set when a character starts at byte b of the
+        /// chunk, and startsBefore[w] counts the starts in the 64-bit words before word w.
+        std::vector<uint64_t> startBits;
+        std::vector<uint16_t> startsBefore;
         /// Quote state of each character; empty when all are 0.
         std::vector<uint8_t> quotes;
 
+        /// The starts of the `count` characters relative to the chunk, in order.
+        void setStarts(const uint16_t* starts, std::size_t count);
+        /// startsBefore from startBits.
+        void countStarts();
         std::pair<uint32_t, uint32_t> span(uint32_t i) const;
         uint32_t charOfByte(uint32_t b) const;
+        /// The first character start after byte b, or `bytes`.
+        uint32_t nextStart(uint32_t b) const;
+        /// Calls fn(i, offset, length) for the characters [from, end) of the chunk in order.
+        template <typename Fn>
+        void forEachSpan(uint32_t from, uint32_t end, Fn fn) const
+        {
+            if (from >= end)
+                return;
+            if (width > 0) {
+                for (uint32_t i = from; i < end; ++i)
+                    fn(i, i * width, std::min<uint32_t>(width, bytes - i * width));
+                return;
+            }
+            uint32_t start = span(from).first;
+            for (uint32_t i = from; i < end; ++i) {
+                const uint32_t next = nextStart(start);
+                fn(i, start, next - start);
+                start = next;
+            }
+        }
     };
 
     /// Where the cut falls in step with the old one: a position in the new stream and the
@@ -174,6 +201,8 @@ private:
     /// end on a character boundary), the stream ending at `size`.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
                   Chunk& chunk) const;
+    /// cutChunk() for UTF-8.
+    static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk);
     /// True when every byte of p[0..n) is a character of its own with literal state 0 after
     /// literal state `quote`: the chunk can be uniform without cutting.
     bool allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) const;

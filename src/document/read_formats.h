@@ -4,6 +4,7 @@
 // of one character, decoding one character and encoding one code point. The document and
 // the conversion call these; nothing here keeps state.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,28 +19,26 @@ class CodePage;
 /// (`size` bytes): a format id 1063..1067, or ID_FORMAT_READ_CODEPAGE when nothing matches.
 int detectSignature(const uint8_t* p, std::size_t size);
 
-/// Largest number of continuation bytes a UTF-8 lead byte announces (0 for 00-7F, 80-BF, FE, FF).
-inline int utf8ContinuationCount(uint8_t lead)
-{
-    if (lead < 0xC0)
-        return 0;
-    if (lead < 0xE0)
-        return 1;
-    if (lead < 0xF0)
-        return 2;
-    if (lead < 0xF8)
-        return 3;
-    if (lead < 0xFC)
-        return 4;
-    if (lead < 0xFE)
-        return 5;
-    return 0;
-}
+/// Largest number of continuation bytes each UTF-8 lead byte announces (0 for 00-7F, 80-BF,
+/// FE, FF).
+inline constexpr std::array<uint8_t, 256> kUtf8Continuations = [] {
+    std::array<uint8_t, 256> table{};
+    for (int lead = 0xC0; lead < 0xFE; ++lead)
+        table[static_cast<std::size_t>(lead)] = lead < 0xE0 ? 1 : lead < 0xF0 ? 2
+                                                              : lead < 0xF8   ? 3
+                                                              : lead < 0xFC   ? 4
+                                                                              : 5;
+    return table;
+}();
+
+inline int utf8ContinuationCount(uint8_t lead) { return kUtf8Continuations[lead]; }
 
 /// Length of the UTF-8 character starting at p[0]: the lead byte and the continuation bytes
 /// (80-BF) that follow, up to the number the lead announces. `remaining` >= 1.
 inline int utf8CharLength(const uint8_t* p, std::size_t remaining)
 {
+    if (p[0] < 0x80)
+        return 1;
     const int want = utf8ContinuationCount(p[0]);
     int len = 1;
     while (len <= want && static_cast<std::size_t>(len) < remaining && (p[len] & 0xC0) == 0x80)

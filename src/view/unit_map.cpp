@@ -4,19 +4,9 @@
 #include <bit>
 #include <cassert>
 
+#include "document/bit_select.h"
+
 namespace norvia {
-
-namespace {
-
-/// Position of the k-th (from 0) set bit of `word`, which has more than k set bits.
-int selectInWord(uint64_t word, int k)
-{
-    for (; k > 0; --k)
-        word &= word - 1;
-    return std::countr_zero(word);
-}
-
-} // namespace
 
 UnitMap::UnitMap() = default;
 UnitMap::UnitMap(UnitMap&&) noexcept = default;
@@ -137,9 +127,7 @@ int UnitMap::charOfUnit(int u) const
     int count = 0;
     for (int w = 0; w < word; ++w)
         count += std::popcount(block.bits[static_cast<std::size_t>(w)]);
-    const int through = (k & 63) + 1;
-    const uint64_t mask = through == 64 ? ~uint64_t{0} : (uint64_t{1} << through) - 1;
-    count += std::popcount(block.bits[static_cast<std::size_t>(word)] & mask);
+    count += countThrough(block.bits[static_cast<std::size_t>(word)], k & 63);
     return charsBefore_[b] + count - 1;
 }
 
@@ -154,7 +142,7 @@ int UnitMap::firstUnitOf(int c) const
         const uint64_t word = block.bits[static_cast<std::size_t>(w)];
         const int count = std::popcount(word);
         if (k < count)
-            return unitsBefore_[b] + w * 64 + selectInWord(word, k);
+            return unitsBefore_[b] + w * 64 + selectBit(word, k);
         k -= count;
     }
 }

@@ -5,8 +5,11 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "read_format_cases.h"
 
 namespace norvia {
@@ -90,6 +93,45 @@ TEST(IndexFuzz, EveryFormatAcceptsAnyBytesAndKeepsItsInvariants)
                     doc.putCodePoint(codePoints(rng), index, coin(rng) == 1);
                 doc.rebuildIndex();
                 ASSERT_NO_FATAL_FAILURE(expectValidIndex(doc, context + " edit " + std::to_string(edit)));
+            }
+        }
+    }
+}
+
+// The UTF-8 index cuts many bytes at a time: on streams dense with leads, continuation bytes
+// and bytes that cannot lead, over many blocks and chunk ends, every character must be the
+// length that the rule of one character gives.
+TEST(IndexFuzz, Utf8CharactersHaveTheLengthOfTheRule)
+{
+    std::mt19937 rng(1214);
+    const unsigned char kBytes[] = {'a', '\n', 0x80, 0xBF, 0x9F, 0xC3, 0xDF, 0xE2, 0xEF, 0xF0, 0xF4, 0xF8, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+    for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{4000}, std::size_t{40000}}) {
+        for (int round = 0; round < 4; ++round) {
+            std::string bytes(size, 'a');
+            // Runs of one kind of byte now and then, so that long continuation runs occur.
+            for (std::size_t i = 0; i < size;) {
+                const unsigned char b = kBytes[rng() % sizeof kBytes];
+                const std::size_t run = rng() % 5 == 0 ? 1 + rng() % 9 : 1;
+                for (std::size_t k = 0; k < run && i < size; ++k)
+                    bytes[i++] = static_cast<char>(b);
+            }
+            std::vector<std::pair<int, int>> expected;
+            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+            for (std::size_t at = 0; at < size;) {
+                const int length = utf8CharLength(p + at, size - at);
+                expected.emplace_back(static_cast<int>(at), length);
+                at += static_cast<std::size_t>(length);
+            }
+            CNorviaDoc doc;
+            doc.swapBytes(bytes);
+            doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+            doc.rebuildIndex();
+            ASSERT_EQ(doc.charCount(), static_cast<int>(expected.size())) << "size " << size << " round " << round;
+            for (int i = 0; i < doc.charCount(); ++i) {
+                int length = 0;
+                int offset = 0;
+                doc.charSpan(i, length, offset);
+                ASSERT_EQ(std::make_pair(offset, length), expected[static_cast<std::size_t>(i)]) << "size " << size << " character " << i;
             }
         }
     }
