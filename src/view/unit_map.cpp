@@ -35,30 +35,43 @@ void UnitMap::pushUnit(Blocks& blocks, bool start)
 
 void UnitMap::append(int units)
 {
-    assert(units >= 1);
+    assert(units >= 1 && units <= 64);
+    appendStarts(1, units);
+}
+
+void UnitMap::appendStarts(uint64_t starts, int count)
+{
+    assert(count >= 1 && count <= 64);
+    const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    starts &= all;
     if (identity_) {
-        if (units == 1) {
-            ++units_;
-            ++chars_;
+        if (starts == all) {
+            units_ += count;
+            chars_ += count;
             return;
         }
         materialize();
     }
-    for (int k = 0; k < units; ++k) {
+    for (int done = 0; done < count;) {
         if (blocks_.empty() || blocks_.back()->units == kBlockUnits) {
-            // The counts before the new block close the last one.
-            unitsBefore_.back() = units_ + k;
-            charsBefore_.back() = chars_ + (k > 0 ? 1 : 0);
             blocks_.push_back(std::make_unique<Block>());
             unitsBefore_.push_back(unitsBefore_.back());
             charsBefore_.push_back(charsBefore_.back());
         }
-        blocks_.back()->push(k == 0);
+        Block& block = *blocks_.back();
+        // As many bits as fit in the block's current word.
+        const int offset = block.units & 63;
+        const int n = std::min(64 - offset, count - done);
+        const uint64_t part = (starts >> done) & (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1);
+        block.bits[static_cast<std::size_t>(block.units >> 6)] |= part << offset;
+        block.units += n;
+        block.chars += std::popcount(part);
+        unitsBefore_.back() += n;
+        charsBefore_.back() += std::popcount(part);
+        done += n;
     }
-    units_ += units;
-    ++chars_;
-    unitsBefore_.back() = units_;
-    charsBefore_.back() = chars_;
+    units_ += count;
+    chars_ += std::popcount(starts);
 }
 
 void UnitMap::materialize()

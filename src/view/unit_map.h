@@ -30,8 +30,11 @@ public:
     void clear();
     /// `count` characters of one unit each.
     void setIdentity(int count);
-    /// Appends a character of `units` units (at least 1).
+    /// Appends a character of `units` units (1..64).
     void append(int units);
+    /// Appends `count` units (1..64), bit k of `starts` telling whether unit k starts a
+    /// character (the first unit of the map always does).
+    void appendStarts(uint64_t starts, int count);
     /// Characters [first, first + oldChars) become `newChars` characters, of lengths[k] units
     /// each (at least 1).
     void splice(int first, int oldChars, const uint8_t* lengths, int newChars);

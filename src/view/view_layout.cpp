@@ -232,6 +232,14 @@ void ViewLayout::recountGridRows()
     rows = n == 0 ? 0 : static_cast<int>((static_cast<int64_t>(n) - 1 + columns) / columns);
 }
 
+void ViewLayout::recountMaxUtf8Length()
+{
+    maxUtf8Length = 1;
+    for (int length = 6; length > 1 && maxUtf8Length == 1; --length)
+        if (utf8Lengths_[static_cast<std::size_t>(length)] > 0)
+            maxUtf8Length = length;
+}
+
 void ViewLayout::rebuildUtf8Maps()
 {
     unitMap.clear();

@@ -116,12 +116,12 @@ private:
     bool buildUtf8FromBytes();
     bool buildUtf16FromBytes();
     bool buildUtf32FromBytes();
-    /// The unit map from the unit count of each character, `unitsOf(c, first unit)`, or the
-    /// identity when every character has one unit. False, with the map empty, when the counts
-    /// do not cover exactly `units` units or the progress cancelled the build.
-    template <typename UnitsOf>
-    bool buildMap(int chars, int units, UnitsOf unitsOf);
+    /// True when the unit map just built holds `chars` characters over `units` units and the
+    /// build was not cancelled; else empties the map.
+    bool fitsTheCut(int chars, int units);
     void buildLines();
+    /// maxUtf8Length from the count of characters of each length.
+    void recountMaxUtf8Length();
     /// longestLine from the line table.
     void recountLongestLine();
     /// Appends the right edges of the units of `line` to `out`.

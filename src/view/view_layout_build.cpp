@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "document/norvia_doc.h"
@@ -23,63 +24,92 @@ const uint8_t* bytesOf(const CNorviaDoc& doc) { return reinterpret_cast<const ui
 bool isUtf16Read(int f) { return f == ID_FORMAT_READ_UTF16 || f == ID_FORMAT_READ_UTF16BE; }
 bool isUtf32Read(int f) { return f == ID_FORMAT_READ_UTF32 || f == ID_FORMAT_READ_UTF32BE; }
 
+/// Gathers the start bit of each unit of a text being built and hands them to its unit map
+/// 64 at a time.
+class StartBits {
+public:
+    explicit StartBits(UnitMap& map) : map_(map) { map_.clear(); }
+    void push(bool start)
+    {
+        word_ |= uint64_t{start} << count_;
+        if (++count_ == 64)
+            flush();
+    }
+    void flush()
+    {
+        if (count_ > 0)
+            map_.appendStarts(word_, count_);
+        word_ = 0;
+        count_ = 0;
+    }
+
+private:
+    UnitMap& map_;
+    uint64_t word_ = 0;
+    int count_ = 0;
+};
+
+/// decodeUtf8() with the sequences of two to four bytes that hold all their continuation
+/// bytes decoded inline.
+uint32_t decodeWholeUtf8(const uint8_t* p, int length)
+{
+    if (length == utf8ContinuationCount(p[0]) + 1) {
+        switch (length) {
+        case 2: return static_cast<uint32_t>(p[0] & 0x1F) << 6 | (p[1] & 0x3Fu);
+        case 3: return static_cast<uint32_t>(p[0] & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+        case 4: return static_cast<uint32_t>(p[0] & 0x07) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        default: break;
+        }
+    }
+    return decodeUtf8(p, static_cast<std::size_t>(length));
+}
+
 } // namespace
 
-template <typename UnitsOf>
-bool ViewLayout::buildMap(int chars, int units, UnitsOf unitsOf)
+bool ViewLayout::fitsTheCut(int chars, int units)
 {
-    if (chars == units) {
-        unitMap.setIdentity(chars);
-        return true;
-    }
-    unitMap.clear();
-    int u = 0;
-    bool fits = true;
-    const bool finished = progress_->inSlices(chars, [&](int first, int end) {
-        for (int c = first; c < end && fits; ++c) {
-            const int n = unitsOf(c, u);
-            fits = n >= 1 && n <= units - u;
-            if (fits)
-                unitMap.append(n);
-            u += n;
-        }
-    });
-    if (finished && fits && u == units)
+    if (unitMap.chars() == chars && unitMap.units() == units && !progress_->cancelled())
         return true;
     unitMap.clear();
     return false;
 }
 
-// UTF-8 edit format over a UTF-8 document: the bytes are the units.
+// UTF-8 edit format over a UTF-8 document: the bytes are the units, and the document's
+// character starts are theirs.
 bool ViewLayout::buildUtf8FromBytes()
 {
     const CNorviaDoc& doc = *doc_;
     if (doc.effectiveReadFormat() != ID_FORMAT_READ_UTF8)
         return false;
-    const uint8_t* p = bytesOf(doc);
     const int size = doc.byteLength();
-    const int n = doc.charCount();
-    int longest = 1;
-    const bool fits = buildMap(n, size, [&](int, int u) {
-        if (u >= size)
-            return 0;
-        const int length = utf8CharLength(p + u, static_cast<std::size_t>(size - u));
-        longest = std::max(longest, length);
-        ++utf8Lengths_[static_cast<std::size_t>(length)];
-        return length;
+    unitMap.clear();
+    // The length of each character is the distance from its start to the next one.
+    int64_t at = 0;
+    int64_t lastStart = 0;
+    progress_->beginPass(size);
+    doc.forEachCharStartWord([&](uint64_t starts, int count) {
+        progress_->goOn(at);
+        unitMap.appendStarts(starts, count);
+        for (uint64_t bits = starts; bits != 0; bits &= bits - 1) {
+            const int64_t start = at + std::countr_zero(bits);
+            if (start > 0)
+                ++utf8Lengths_[static_cast<std::size_t>(std::min<int64_t>(start - lastStart, 6))];
+            lastStart = start;
+        }
+        at += count;
     });
-    if (!fits) {
+    if (size > 0)
+        ++utf8Lengths_[static_cast<std::size_t>(std::min<int64_t>(size - lastStart, 6))];
+    if (!fitsTheCut(doc.charCount(), size)) {
         utf8Lengths_ = {};
         return false;
     }
-    if (n == size)
-        utf8Lengths_[1] = n;
     {
         ByteStore::Building building(utf8Bytes);
         building.reserve(doc.bytes().size());
         building.text.assign(doc.bytes());
     }
-    maxUtf8Length = n == size ? 1 : longest;
+    recountMaxUtf8Length();
     return true;
 }
 
@@ -108,13 +138,23 @@ bool ViewLayout::buildUtf16FromBytes()
         });
         if (size % 2)
             text[static_cast<std::size_t>(words) - 1] = static_cast<char16_t>(be ? p[size - 1] << 8 : p[size - 1]);
-        const bool fits = buildMap(n, words, [&](int, int u) {
-            const bool pair = u + 1 < words && isHighSurrogate(text[static_cast<std::size_t>(u)]) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1]) && 2 * u + 4 <= size;
-            return pair ? 2 : 1;
+        if (n == words) {
+            unitMap.setIdentity(n);
+            return true;
+        }
+        // A low surrogate continues the character of a high one before it, when both are
+        // whole words.
+        StartBits starts(unitMap);
+        progress_->inSlices(words, [&](int first, int end) {
+            for (int u = first; u < end; ++u)
+                starts.push(!(u > 0 && isLowSurrogate(text[static_cast<std::size_t>(u)]) &&
+                              isHighSurrogate(text[static_cast<std::size_t>(u) - 1]) && 2 * u + 2 <= size));
         });
-        if (!fits)
-            text.clear();
-        return fits;
+        starts.flush();
+        if (fitsTheCut(n, words))
+            return true;
+        text.clear();
+        return false;
     }
     if (format == ID_FORMAT_READ_CODEPAGE && doc.charactersAreBytes()) {
         // Every character is one byte, whose value gives its unit (a code page of single
@@ -137,25 +177,27 @@ bool ViewLayout::buildUtf16FromBytes()
     }
     if (format != ID_FORMAT_READ_UTF8)
         return false;
-    // One decoding pass for the text; the character lengths come from the same cut.
-    // A character of four bytes or more may take two units: reserved memory that is never
-    // written costs nothing.
+    // One decoding pass for the text and the start of each unit; the characters come from
+    // the same cut as the document's.
     building.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(size) / 4);
-    int chars = 0;
+    StartBits starts(unitMap);
     progress_->beginPass(size);
-    for (int offset = 0; offset < size && progress_->goOn(offset); ++chars) {
-        if (p[offset] < 0x80) {
-            text.push_back(static_cast<char16_t>(p[offset]));
+    for (int offset = 0; offset < size && progress_->goOn(offset);) {
+        const uint8_t lead = p[offset];
+        if (lead < 0x80) {
+            text.push_back(static_cast<char16_t>(lead));
+            starts.push(true);
             ++offset;
             continue;
         }
         const int length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
-        const uint32_t c = decodeUtf8(p + offset, static_cast<std::size_t>(length));
+        const uint32_t c = decodeWholeUtf8(p + offset, length);
         if (isHighSurrogate(c)) {
             // Surrogates written as UTF-8 are characters of one unit each; a high one before a
-            // low one would look like a pair to the maps built below, so the general way lays
-            // out such text.
+            // low one would look like a pair to the map, so the general way lays out such
+            // text.
             text.clear();
+            unitMap.clear();
             return false;
         }
         if (c <= 0xFFFF) {
@@ -165,22 +207,19 @@ bool ViewLayout::buildUtf16FromBytes()
         } else {
             text.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
             text.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+            starts.push(true);
+            starts.push(false);
+            offset += length;
+            continue;
         }
+        starts.push(true);
         offset += length;
     }
-    if (chars != n) {
-        text.clear();
-        return false;
-    }
-    const int units = static_cast<int>(text.size());
-    const bool fits = buildMap(n, units, [&](int, int u) {
-        return u + 1 < units && isHighSurrogate(text[static_cast<std::size_t>(u)]) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])
-                   ? 2
-                   : 1;
-    });
-    if (!fits)
-        text.clear();
-    return fits;
+    starts.flush();
+    if (fitsTheCut(n, static_cast<int>(text.size())))
+        return true;
+    text.clear();
+    return false;
 }
 
 // UTF-32 edit format over a UTF-32 document: every four bytes are one value (a shorter last

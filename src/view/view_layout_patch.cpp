@@ -125,10 +125,7 @@ bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
     }
     utf8Bytes.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
     unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
-    maxUtf8Length = 1;
-    for (int length = 6; length > 1 && maxUtf8Length == 1; --length)
-        if (utf8Lengths_[static_cast<std::size_t>(length)] > 0)
-            maxUtf8Length = length;
+    recountMaxUtf8Length();
     return true;
 }
 
