@@ -49,19 +49,29 @@ private:
     int count_ = 0;
 };
 
-/// decodeUtf8() with the sequences of two to four bytes that hold all their continuation
-/// bytes decoded inline.
-uint32_t decodeWholeUtf8(const uint8_t* p, int length)
+/// A character decoded from UTF-8; length 0: not decoded.
+struct DecodedUtf8 {
+    uint32_t codePoint = 0;
+    int length = 0;
+};
+
+/// The character at p, which has at least four bytes, when it is one byte or a sequence of
+/// two to four bytes that holds every continuation byte its lead announces (what
+/// utf8CharLength() and decodeUtf8() give then), decoded without a branch on its length;
+/// else length 0.
+DecodedUtf8 decodeFourBytes(const uint8_t* p)
 {
-    if (length == utf8ContinuationCount(p[0]) + 1) {
-        switch (length) {
-        case 2: return static_cast<uint32_t>(p[0] & 0x1F) << 6 | (p[1] & 0x3Fu);
-        case 3: return static_cast<uint32_t>(p[0] & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-        case 4: return static_cast<uint32_t>(p[0] & 0x07) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-        default: break;
-        }
-    }
-    return decodeUtf8(p, static_cast<std::size_t>(length));
+    const uint32_t word = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    const uint32_t announced = kUtf8Continuations[p[0]];
+    // Bytes 1..3 that are continuation bytes become zero bytes, under a stop byte above them.
+    const uint32_t marks = ((word ^ 0x80808080u) & 0xC0C0C0C0u) >> 8 | 0xFF000000u;
+    const auto run = static_cast<uint32_t>(std::countr_zero(marks)) >> 3;
+    if (announced > 3 || announced > run)
+        return {};
+    static constexpr uint32_t kLeadBits[5] = {0, 0xFF, 0x1F, 0x0F, 0x07};
+    const uint32_t length = announced + 1;
+    const uint32_t all = (p[0] & kLeadBits[length]) << 18 | (word >> 8 & 0x3F) << 12 | (word >> 16 & 0x3F) << 6 | (word >> 24 & 0x3F);
+    return {all >> (6 * (4 - length)), static_cast<int>(length)};
 }
 
 } // namespace
@@ -178,20 +188,24 @@ bool ViewLayout::buildUtf16FromBytes()
     if (format != ID_FORMAT_READ_UTF8)
         return false;
     // One decoding pass for the text and the start of each unit; the characters come from
-    // the same cut as the document's.
+    // the same cut as the document's. The units are written a block at a time, a surrogate
+    // pair's low half always and counted only for a pair.
     building.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(size) / 4);
-    StartBits starts(unitMap);
+    unitMap.clear();
+    constexpr int kBlock = 4096;
+    std::array<char16_t, kBlock + 2> block;
+    int used = 0;
+    uint64_t starts = 0;
+    int startCount = 0;
     progress_->beginPass(size);
-    for (int offset = 0; offset < size && progress_->goOn(offset);) {
-        const uint8_t lead = p[offset];
-        if (lead < 0x80) {
-            text.push_back(static_cast<char16_t>(lead));
-            starts.push(true);
-            ++offset;
-            continue;
+    int offset = 0;
+    while (offset < size && progress_->goOn(offset)) {
+        DecodedUtf8 d = size - offset >= 4 ? decodeFourBytes(p + offset) : DecodedUtf8{};
+        if (d.length == 0) {
+            d.length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
+            d.codePoint = decodeUtf8(p + offset, static_cast<std::size_t>(d.length));
         }
-        const int length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
-        const uint32_t c = decodeWholeUtf8(p + offset, length);
+        const uint32_t c = d.codePoint;
         if (isHighSurrogate(c)) {
             // Surrogates written as UTF-8 are characters of one unit each; a high one before a
             // low one would look like a pair to the map, so the general way lays out such
@@ -200,22 +214,28 @@ bool ViewLayout::buildUtf16FromBytes()
             unitMap.clear();
             return false;
         }
-        if (c <= 0xFFFF) {
-            text.push_back(static_cast<char16_t>(c));
-        } else if (c > 0x10FFFF) {
-            text.push_back(u'\uFFFD');
-        } else {
-            text.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
-            starts.push(true);
-            starts.push(false);
-            offset += length;
-            continue;
+        const int pair = c - 0x10000 <= 0xFFFFF ? 1 : 0;
+        const uint32_t first = pair ? 0xD800 | ((c - 0x10000) >> 10) : c > 0xFFFF ? 0xFFFD
+                                                                                  : c;
+        block[static_cast<std::size_t>(used)] = static_cast<char16_t>(first);
+        block[static_cast<std::size_t>(used) + 1] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+        used += 1 + pair;
+        starts |= uint64_t{1} << startCount;
+        startCount += 1 + pair;
+        if (startCount >= 63) {
+            unitMap.appendStarts(starts, startCount);
+            starts = 0;
+            startCount = 0;
         }
-        starts.push(true);
-        offset += length;
+        offset += d.length;
+        if (used >= kBlock) {
+            text.append(block.data(), static_cast<std::size_t>(used));
+            used = 0;
+        }
     }
-    starts.flush();
+    text.append(block.data(), static_cast<std::size_t>(used));
+    if (startCount > 0)
+        unitMap.appendStarts(starts, startCount);
     if (fitsTheCut(n, static_cast<int>(text.size())))
         return true;
     text.clear();
