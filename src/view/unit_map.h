@@ -92,4 +92,46 @@ private:
     mutable std::size_t lastBlock_ = 0;
 };
 
+/// Gathers the start bits of the units of a map being built from its start and hands them to
+/// it 64 at a time.
+class UnitStarts {
+public:
+    /// Empties `map` for the units to come.
+    explicit UnitStarts(UnitMap& map) : map_(map) { map_.clear(); }
+    UnitStarts(const UnitStarts&) = delete;
+    UnitStarts& operator=(const UnitStarts&) = delete;
+    ~UnitStarts() { flush(); }
+
+    /// One unit, the first of a character when `start`.
+    void push(bool start)
+    {
+        word_ |= uint64_t{start} << count_;
+        if (++count_ == 64)
+            flush();
+    }
+    /// A character of `units` units (1..64).
+    void pushCharacter(int units)
+    {
+        if (count_ + units > 64)
+            flush();
+        word_ |= uint64_t{1} << count_;
+        count_ += units;
+        if (count_ == 64)
+            flush();
+    }
+    /// Hands the units gathered so far to the map.
+    void flush()
+    {
+        if (count_ > 0)
+            map_.appendStarts(word_, count_);
+        word_ = 0;
+        count_ = 0;
+    }
+
+private:
+    UnitMap& map_;
+    uint64_t word_ = 0;
+    int count_ = 0;
+};
+
 } // namespace norvia

@@ -123,36 +123,23 @@ void ViewLayout::buildUtf8()
     const int n = doc.charCount();
     if (buildUtf8FromBytes() || progress_->cancelled())
         return;
-    if (doc.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
-        // The document's own bytes and character starts are the units.
-        utf8Bytes = doc.bytes();
-        progress_->inSlices(n, [&](int first, int end) {
-            for (int i = first; i < end; ++i) {
-                int length = 0;
-                int offset = 0;
-                doc.charSpan(i, length, offset);
-                unitMap.append(length);
-                maxUtf8Length = std::max(maxUtf8Length, length);
-                ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
-            }
-        });
-        return;
-    }
     ByteStore::Building building(utf8Bytes);
     std::string& units = building.text;
     // Reserved memory that is never written costs nothing: room for characters of three
     // bytes (a code page's letters) without moving the units while they are made.
     building.reserve(3 * static_cast<std::size_t>(n));
+    UnitStarts starts(unitMap);
     progress_->inSlices(n, [&](int first, int end) {
         doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) {
             const std::size_t start = units.size();
             appendUtf8(c, units);
             const int length = static_cast<int>(units.size() - start);
-            unitMap.append(length);
+            starts.pushCharacter(length);
             maxUtf8Length = std::max(maxUtf8Length, length);
             ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
         });
     });
+    starts.flush();
 }
 
 void ViewLayout::appendUtf8Units(int i, std::string& out) const
@@ -176,11 +163,11 @@ void ViewLayout::buildUtf16()
     Utf16Text::Building building(utf16Text);
     std::u16string& text = building.text;
     building.reserve(2 * static_cast<std::size_t>(n));
+    UnitStarts starts(unitMap);
     progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) {
-            unitMap.append(appendUtf16Units(c, text));
-        });
+        doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) { starts.pushCharacter(appendUtf16Units(c, text)); });
     });
+    starts.flush();
 }
 
 void ViewLayout::buildLines()
@@ -242,7 +229,7 @@ void ViewLayout::recountMaxUtf8Length()
 
 void ViewLayout::rebuildUtf8Maps()
 {
-    unitMap.clear();
+    UnitStarts starts(unitMap);
     maxUtf8Length = 1;
     utf8Lengths_ = {};
     const auto* p = reinterpret_cast<const uint8_t*>(utf8Bytes.data());
@@ -255,10 +242,11 @@ void ViewLayout::rebuildUtf8Maps()
             ++group;
             ++i;
         }
-        unitMap.append(group);
+        starts.pushCharacter(group);
         maxUtf8Length = std::max(maxUtf8Length, group);
         ++utf8Lengths_[static_cast<std::size_t>(std::min(group, 6))];
     }
+    starts.flush();
     if (columns > 0)
         rows = (unitMap.chars() + columns - 1) / columns;
 }

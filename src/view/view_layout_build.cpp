@@ -24,31 +24,6 @@ const uint8_t* bytesOf(const CNorviaDoc& doc) { return reinterpret_cast<const ui
 bool isUtf16Read(int f) { return f == ID_FORMAT_READ_UTF16 || f == ID_FORMAT_READ_UTF16BE; }
 bool isUtf32Read(int f) { return f == ID_FORMAT_READ_UTF32 || f == ID_FORMAT_READ_UTF32BE; }
 
-/// Gathers the start bit of each unit of a text being built and hands them to its unit map
-/// 64 at a time.
-class StartBits {
-public:
-    explicit StartBits(UnitMap& map) : map_(map) { map_.clear(); }
-    void push(bool start)
-    {
-        word_ |= uint64_t{start} << count_;
-        if (++count_ == 64)
-            flush();
-    }
-    void flush()
-    {
-        if (count_ > 0)
-            map_.appendStarts(word_, count_);
-        word_ = 0;
-        count_ = 0;
-    }
-
-private:
-    UnitMap& map_;
-    uint64_t word_ = 0;
-    int count_ = 0;
-};
-
 /// A character decoded from UTF-8; length 0: not decoded.
 struct DecodedUtf8 {
     uint32_t codePoint = 0;
@@ -154,7 +129,7 @@ bool ViewLayout::buildUtf16FromBytes()
         }
         // A low surrogate continues the character of a high one before it, when both are
         // whole words.
-        StartBits starts(unitMap);
+        UnitStarts starts(unitMap);
         progress_->inSlices(words, [&](int first, int end) {
             for (int u = first; u < end; ++u)
                 starts.push(!(u > 0 && isLowSurrogate(text[static_cast<std::size_t>(u)]) &&
@@ -191,12 +166,10 @@ bool ViewLayout::buildUtf16FromBytes()
     // the same cut as the document's. The units are written a block at a time, a surrogate
     // pair's low half always and counted only for a pair.
     building.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(size) / 4);
-    unitMap.clear();
+    UnitStarts starts(unitMap);
     constexpr int kBlock = 4096;
     std::array<char16_t, kBlock + 2> block;
     int used = 0;
-    uint64_t starts = 0;
-    int startCount = 0;
     progress_->beginPass(size);
     int offset = 0;
     while (offset < size && progress_->goOn(offset)) {
@@ -220,13 +193,7 @@ bool ViewLayout::buildUtf16FromBytes()
         block[static_cast<std::size_t>(used)] = static_cast<char16_t>(first);
         block[static_cast<std::size_t>(used) + 1] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
         used += 1 + pair;
-        starts |= uint64_t{1} << startCount;
-        startCount += 1 + pair;
-        if (startCount >= 63) {
-            unitMap.appendStarts(starts, startCount);
-            starts = 0;
-            startCount = 0;
-        }
+        starts.pushCharacter(1 + pair);
         offset += d.length;
         if (used >= kBlock) {
             text.append(block.data(), static_cast<std::size_t>(used));
@@ -234,8 +201,7 @@ bool ViewLayout::buildUtf16FromBytes()
         }
     }
     text.append(block.data(), static_cast<std::size_t>(used));
-    if (startCount > 0)
-        unitMap.appendStarts(starts, startCount);
+    starts.flush();
     if (fitsTheCut(n, static_cast<int>(text.size())))
         return true;
     text.clear();
