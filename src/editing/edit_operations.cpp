@@ -223,7 +223,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         const int spanEnd = t.charToUnits(end).first;
         view_.editableTables().utf8Bytes.replace(static_cast<std::size_t>(spanStart),
                                                  static_cast<std::size_t>(spanEnd - spanStart), units);
-        view_.rebuildUtf8Maps();
+        view_.regroupUtf8Units(spanStart, spanEnd - spanStart, static_cast<int>(units.size()));
         // A read format that wrote the units as another number of characters (a code page
         // that cuts byte by byte) leaves the grid nothing to keep: it is laid out again.
         keepsGrid = !utf8GridStale();

@@ -244,7 +244,8 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         return;
     }
     if constexpr (utf8) {
-        view_.rebuildUtf8Maps();
+        // One unit at pos was overwritten (delta 0), inserted (1) or deleted (-1).
+        view_.regroupUtf8Units(std::clamp(pos, 0, size), delta > 0 ? 0 : 1, delta < 0 ? 0 : 1);
         refreshOthers();
     } else {
         refreshAll();

@@ -219,9 +219,9 @@ void CNorviaView::updateScrollSizes()
     notifyOthers(kHintScrollToCaret);
 }
 
-void CNorviaView::rebuildUtf8Maps()
+void CNorviaView::regroupUtf8Units(int at, int oldCount, int newCount)
 {
-    editableTables().rebuildUtf8Maps();
+    editableTables().regroupUtf8Units(at, oldCount, newCount);
 }
 
 void CNorviaView::charChanged(int charIndex)

@@ -66,7 +66,7 @@ public:
     void resolveAutomaticFormat();
     void layout();
     void updateScrollSizes();
-    void rebuildUtf8Maps();
+    void regroupUtf8Units(int at, int oldCount, int newCount);
     void charChanged(int charIndex);
     int unitToCharIndex(int unit) const { return tables_.unitToCharIndex(unit); }
     UnitSpan charToUnits(int ch) const { return tables_.charToUnits(ch); }
@@ -75,7 +75,7 @@ public:
     std::pair<int, int> unitEdges(int unit) const { return tables_.unitEdges(unit); }
     const ViewLayout& tables() const { return tables_; }
     /// The tables for the editing code to change directly (the units of the grids, then
-    /// rebuildUtf8Maps()): they keep the units as given, so the next layout derives them anew
+    /// regroupUtf8Units()): they keep the units as given, so the next layout derives them anew
     /// instead of patching them.
     ViewLayout& editableTables()
     {

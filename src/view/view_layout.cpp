@@ -227,26 +227,34 @@ void ViewLayout::recountMaxUtf8Length()
             maxUtf8Length = length;
 }
 
-void ViewLayout::rebuildUtf8Maps()
+void ViewLayout::regroupUtf8Units(int at, int oldCount, int newCount)
 {
-    UnitStarts starts(unitMap);
-    maxUtf8Length = 1;
-    utf8Lengths_ = {};
-    const auto* p = reinterpret_cast<const uint8_t*>(utf8Bytes.data());
     const int size = static_cast<int>(utf8Bytes.size());
-    for (int i = 0; i < size;) {
-        const int want = utf8ContinuationCount(p[i]);
+    const auto continuation = [this](int u) { return (static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(u)]) & 0xC0) == 0x80; };
+    // The group that holds the unit before the change may reach into it; the groups before
+    // that one cannot. After the change, the first unit that is no continuation byte starts
+    // a group in the old units and in the new alike.
+    const int firstChar = at > 0 ? unitMap.charOfUnit(at - 1) : 0;
+    const int from = unitMap.firstUnitOf(firstChar);
+    int to = at + newCount;
+    while (to < size && continuation(to))
+        ++to;
+    const int oldTo = to - newCount + oldCount;
+    const int endChar = oldTo < unitMap.units() ? unitMap.charOfUnit(oldTo) : unitMap.chars();
+    for (int c = firstChar; c < endChar; ++c)
+        --utf8Lengths_[static_cast<std::size_t>(std::min(unitMap.unitsOf(c).second, 6))];
+    // A lead byte takes as many continuation bytes after it as it announces.
+    std::vector<uint8_t> lengths;
+    for (int i = from; i < to;) {
+        const int want = utf8ContinuationCount(static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(i)]));
         int group = 1;
-        ++i;
-        while (group <= want && i < size && (p[i] & 0xC0) == 0x80) {
+        for (++i; group <= want && i < to && continuation(i); ++i)
             ++group;
-            ++i;
-        }
-        starts.pushCharacter(group);
-        maxUtf8Length = std::max(maxUtf8Length, group);
+        lengths.push_back(static_cast<uint8_t>(group));
         ++utf8Lengths_[static_cast<std::size_t>(std::min(group, 6))];
     }
-    starts.flush();
+    unitMap.splice(firstChar, endChar - firstChar, lengths.data(), static_cast<int>(lengths.size()));
+    recountMaxUtf8Length();
     if (columns > 0)
         rows = (unitMap.chars() + columns - 1) / columns;
 }

@@ -59,8 +59,10 @@ public:
     /// row as fit in `width` pixels (at least 8) and the rows they need.
     void flowGrid(int width, int charWidth);
 
-    /// After an edit changed `utf8Bytes` directly: the maps, maxUtf8Length and rows again.
-    void rebuildUtf8Maps();
+    /// After an edit replaced `oldCount` units of `utf8Bytes` at unit `at` by `newCount`
+    /// units directly: groups the units around them into characters again (a lead byte and
+    /// the continuation bytes it announces), with maxUtf8Length and rows.
+    void regroupUtf8Units(int at, int oldCount, int newCount);
 
     /// Character i was replaced by another. Patches the units in place and returns true, or
     /// returns false when the caller must lay out again.

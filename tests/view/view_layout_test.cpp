@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -243,10 +245,45 @@ TEST_F(LayoutTest, RebuildUtf8MapsAfterADirectEdit)
 {
     build("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 400);
     layout.utf8Bytes = hexBytes("41 C3 A9 80 F0 9F 98");
-    layout.rebuildUtf8Maps();
+    layout.regroupUtf8Units(0, 3, 7);
     EXPECT_EQ(test::firstUnits(layout.unitMap), (std::vector<int>{0, 1, 3, 4}));
     EXPECT_EQ(test::charsOfUnits(layout.unitMap), (std::vector<int>{0, 1, 1, 2, 3, 3, 3}));
     EXPECT_EQ(layout.maxUtf8Length, 3);
+}
+
+// The grid regroups only the units around a direct edit: after any sequence of units
+// inserted, deleted or overwritten anywhere, the groups are those of grouping every unit
+// anew, and so is the widest group.
+TEST_F(LayoutTest, RegroupingAfterDirectEditsMatchesGroupingEveryUnit)
+{
+    std::mt19937 random(99);
+    const unsigned char kUnits[] = {'a', 0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xF8, 0xFC, 0xFE};
+    build(std::string(300, 'a'), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 400);
+    for (int step = 0; step < 400; ++step) {
+        const int size = static_cast<int>(layout.utf8Bytes.size());
+        const int at = static_cast<int>(random() % static_cast<unsigned>(size + 1));
+        const int oldCount = static_cast<int>(random() % static_cast<unsigned>(std::min(size - at, 3) + 1));
+        std::string units(random() % 4, 'a');
+        for (char& unit : units)
+            unit = static_cast<char>(kUnits[random() % sizeof kUnits]);
+        if (units.empty() && oldCount == 0)
+            continue;
+        layout.utf8Bytes.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(oldCount), units);
+        layout.regroupUtf8Units(at, oldCount, static_cast<int>(units.size()));
+
+        std::vector<int> starts;
+        int widest = 1;
+        const auto* p = reinterpret_cast<const uint8_t*>(layout.utf8Bytes.data());
+        const int n = static_cast<int>(layout.utf8Bytes.size());
+        for (int i = 0; i < n;) {
+            starts.push_back(i);
+            const int length = utf8CharLength(p + i, static_cast<std::size_t>(n - i));
+            widest = std::max(widest, length);
+            i += length;
+        }
+        ASSERT_EQ(test::firstUnits(layout.unitMap), starts) << "step " << step;
+        ASSERT_EQ(layout.maxUtf8Length, widest) << "step " << step;
+    }
 }
 
 struct CharChangedCase {
