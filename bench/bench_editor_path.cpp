@@ -538,6 +538,42 @@ void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size
     state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
+/// A hex digit typed in insert mode on the hex column: a new unit of that top digit before the
+/// caret's unit, then undone.
+void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = typingView(c, size, false, 0);
+    if (!view) {
+        reportFailure(state, "no view in insert mode");
+        return;
+    }
+    CNorviaDoc& doc = view->document();
+    const int at = doc.caretChar;
+    const int byteLength = doc.byteLength();
+    int length = 0;
+    int offset = 0;
+    doc.charSpan(at, length, offset);
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        pressKey(*view, Qt::Key_4, QStringLiteral("4"));
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (doc.byteLength() != byteLength + c.unitBytes || static_cast<uint8_t>(doc.bytes()[offset + c.unitBytes - 1]) != 0x40) {
+            reportFailure(state, "the hex digit did not insert a unit before the caret");
+            return;
+        }
+        undoSeconds += undo();
+        if (doc.byteLength() != byteLength) {
+            reportFailure(state, "undo did not take the unit back");
+            return;
+        }
+        doc.caretChar = doc.anchorChar = at;
+        view->setCaretAndAnchorDigit(0);
+    }
+    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+}
+
 /// Replace All of "needle" by "pin" from the start of a 10 MB text, by the button of the
 /// Replace dialog. The message that the pass is over (a modal box) is left out. The text is
 /// opened afresh for the next run: undoing the 100,000 replacements takes far longer than
@@ -688,9 +724,12 @@ void addTyping(const TypingCase& c, std::size_t size, const std::string& sizeNam
     const std::string where = std::string(", ") + c.name + " " + sizeName;
     add("BM_TypeCharacter" + suffix, "type a character" + where, 5, 3,
         [&c, size](benchmark::State& s) { typeCharacter(s, c, size); });
-    if (c.unitBytes > 0)
+    if (c.unitBytes > 0) {
         add("BM_TypeHexDigit" + suffix, "type a hex digit" + where, 5, 3,
             [&c, size](benchmark::State& s) { typeHexDigit(s, c, size); });
+        add("BM_InsertHexDigit" + suffix, "insert a hex digit" + where, 5, 3,
+            [&c, size](benchmark::State& s) { insertHexDigit(s, c, size); });
+    }
 }
 
 void registerBenchmarks()

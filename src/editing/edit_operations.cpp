@@ -159,6 +159,14 @@ bool EditOperations::utf8GridStale() const
     return view_.tables().unitMap.chars() != doc().charCount();
 }
 
+void EditOperations::keepUtf8GridInStep()
+{
+    // A UTF-8 document holds the grid's units as its bytes, cut as the grid groups them: the
+    // tables are those a layout of the document would make, and the next change patches them.
+    if (doc().effectiveReadFormat() == ID_FORMAT_READ_UTF8 && !utf8GridStale())
+        view_.tablesNowInStep();
+}
+
 void EditOperations::replaceSelectionWithUtf8Bytes(std::string units, bool quiet, bool caretOnLast)
 {
     replaceSelectionWithRun(std::move(units), std::as_const(view_).tables().utf8Bytes, quiet, caretOnLast);
@@ -227,6 +235,8 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         // A read format that wrote the units as another number of characters (a code page
         // that cuts byte by byte) leaves the grid nothing to keep: it is laid out again.
         keepsGrid = !utf8GridStale();
+        if (keepsGrid)
+            keepUtf8GridInStep();
     }
     if (!quiet) {
         d.UpdateAllViews(keepsGrid ? &view_ : nullptr, kHintRelayout);

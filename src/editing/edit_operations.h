@@ -43,6 +43,9 @@ public:
     /// a read format wrote the units as another number of characters, and the grid must be
     /// laid out again before its units are used.
     bool utf8GridStale() const;
+    /// After the grid's units were written into a UTF-8 document as they stand: marks the
+    /// view's tables in step with the document.
+    void keepUtf8GridInStep();
     /// UTF-16 and the text formats: the new units are decoded with the neighbouring units.
     void replaceSelectionWithUtf16Units(std::u16string units, bool quiet = false, bool caretOnLast = false);
     /// One character typed with nothing selected, overwriting or inserting: a UTF-16 code

@@ -246,6 +246,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     if constexpr (utf8) {
         // One unit at pos was overwritten (delta 0), inserted (1) or deleted (-1).
         view_.regroupUtf8Units(std::clamp(pos, 0, size), delta > 0 ? 0 : 1, delta < 0 ? 0 : 1);
+        keepUtf8GridInStep();
         refreshOthers();
     } else {
         refreshAll();
