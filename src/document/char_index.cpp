@@ -8,7 +8,6 @@
 #endif
 
 #include "document/bit_select.h"
-
 #include "document/codepage/codepage.h"
 #include "document/read_formats.h"
 #include "framework/command_ids.h"

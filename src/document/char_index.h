@@ -12,10 +12,10 @@
 //   Code, the literal state before its first character; a chunk whose characters all have
 //   the same width keeps no table, the others keep one bit per byte, set where a character
 //   starts, and the count of starts before each 64 bytes (about a sixth of the bytes, where a
-//   table of starts would take two bytes per character). A change of the bytes cuts again only the chunks from
-//   one that starts at least kMaxCutLookahead bytes before the change up to the first old
-//   chunk boundary after it where the new cut falls in step with the old one (same position,
-//   same literal state): everything beyond is the same characters, moved.
+//   table of starts would take two bytes per character). A change of the bytes cuts again
+//   only the chunks from one that starts at least kMaxCutLookahead bytes before the change up
+//   to the first old chunk boundary after it where the new cut falls in step with the old one
+//   (same position, same literal state): everything beyond is the same characters, moved.
 
 #include <algorithm>
 #include <cstddef>

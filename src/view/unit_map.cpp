@@ -108,25 +108,20 @@ void UnitMap::recountFrom(std::size_t from)
     lastBlock_ = std::min(lastBlock_, n == 0 ? 0 : n - 1);
 }
 
-std::size_t UnitMap::blockOfUnit(int u) const
+std::size_t UnitMap::blockWith(const std::vector<int>& before, int value) const
 {
-    if (lastBlock_ < blocks_.size() && unitsBefore_[lastBlock_] <= u && u < unitsBefore_[lastBlock_ + 1])
+    if (lastBlock_ < blocks_.size() && before[lastBlock_] <= value && value < before[lastBlock_ + 1])
         return lastBlock_;
-    const auto it = std::upper_bound(unitsBefore_.begin(), unitsBefore_.end(), u);
-    lastBlock_ = static_cast<std::size_t>(it - unitsBefore_.begin()) - 1;
+    // The last block with at most `value` before it: a block without characters has as many
+    // before it as the block after it.
+    const auto it = std::upper_bound(before.begin(), before.end(), value);
+    lastBlock_ = static_cast<std::size_t>(it - before.begin()) - 1;
     return lastBlock_;
 }
 
-std::size_t UnitMap::blockOfChar(int c) const
-{
-    if (lastBlock_ < blocks_.size() && charsBefore_[lastBlock_] <= c && c < charsBefore_[lastBlock_ + 1])
-        return lastBlock_;
-    // The last block whose count before it is at most c holds the character: blocks without
-    // a start have the same count before them as the block after them.
-    const auto it = std::upper_bound(charsBefore_.begin(), charsBefore_.end(), c);
-    lastBlock_ = static_cast<std::size_t>(it - charsBefore_.begin()) - 1;
-    return lastBlock_;
-}
+std::size_t UnitMap::blockOfUnit(int u) const { return blockWith(unitsBefore_, u); }
+
+std::size_t UnitMap::blockOfChar(int c) const { return blockWith(charsBefore_, c); }
 
 int UnitMap::charOfUnit(int u) const
 {

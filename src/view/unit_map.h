@@ -79,6 +79,9 @@ private:
     /// The block that holds unit u (u < units_), or character c's first unit (c < chars_).
     std::size_t blockOfUnit(int u) const;
     std::size_t blockOfChar(int c) const;
+    /// The block whose entry in `before` (unitsBefore_ or charsBefore_) is the last at most
+    /// `value`.
+    std::size_t blockWith(const std::vector<int>& before, int value) const;
     /// The first unit at or after unit u that starts a character, or units_.
     int nextStartFrom(int u) const;
 
