@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class QPainter;
 
@@ -19,7 +20,7 @@ public:
     static TextRunCache& of(const QFont& font);
 
     /// Draws `text` in the painter's pen with its base line at `baseline`, starting at `x`.
-    void draw(QPainter& painter, qreal x, qreal baseline, const QString& text);
+    void draw(QPainter& painter, qreal x, qreal baseline, QStringView text);
 
 private:
     explicit TextRunCache(const QFont& font) : font_(font) {}
@@ -29,12 +30,16 @@ private:
         /// Where the runs put the base line, from the top of their layout.
         qreal ascent = 0;
     };
-    const Shaped& shaped(const QString& text);
+    const Shaped& shaped(QStringView text);
+    static Shaped shape(const QString& text, const QFont& font);
 
     /// Runs kept at most; the cache starts afresh when it is full.
     static constexpr qsizetype kMaxRuns = 4096;
     QFont font_;
     QHash<QString, Shaped> shaped_;
+    /// Runs of one character (most runs of text in many scripts), by code point: found without
+    /// making and hashing a string.
+    QHash<char32_t, Shaped> singles_;
 };
 
 } // namespace norvia

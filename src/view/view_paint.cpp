@@ -207,7 +207,7 @@ void ViewPainter::fillHighlight(const std::optional<QColor>& color, int x, int y
         p_.fillRect(x, y, width, lh_, *color);
 }
 
-void ViewPainter::drawText(const QString& text, const QColor& color, int x, int y)
+void ViewPainter::drawText(QStringView text, const QColor& color, int x, int y)
 {
     p_.setPen(color);
     editorRuns_.draw(p_, x, y + m_.ascent(), text);

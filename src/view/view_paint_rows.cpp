@@ -205,8 +205,8 @@ void ViewPainter::drawTextLines(int x)
                 std::u16string scratch;
                 const std::u16string_view run = text.peek(static_cast<std::size_t>(runStart),
                                                           static_cast<std::size_t>(runEnd - runStart), scratch);
-                drawText(QString(reinterpret_cast<const QChar*>(run.data()), static_cast<qsizetype>(run.size())),
-                         colours::kText, x + edgesOf(runStart).first, y);
+                drawText(QStringView(run.data(), static_cast<qsizetype>(run.size())), colours::kText,
+                         x + edgesOf(runStart).first, y);
             }
             runStart = runEnd;
         };

@@ -60,7 +60,7 @@ private:
     void drawUnderline(const QColor& color, int x, int y, int widthInChars);
     /// Draws `text` in the editor font (which the painter holds while rows are painted) in the
     /// cell row at `y`.
-    void drawText(const QString& text, const QColor& color, int x, int y);
+    void drawText(QStringView text, const QColor& color, int x, int y);
     void drawHex(uint32_t value, int digits, const QColor& color, int x, int y);
     /// Draws a code point inside its cell (control picture, replacement marker above
     /// U+10FFFF, the mark of a format character, or its glyph fitted to the cell) coloured by
