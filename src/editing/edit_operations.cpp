@@ -159,11 +159,11 @@ bool EditOperations::utf8GridStale() const
     return view_.tables().unitMap.chars() != doc().charCount();
 }
 
-void EditOperations::keepUtf8GridInStep()
+void EditOperations::keepUtf8GridInStep(bool wasInStep)
 {
     // A UTF-8 document holds the grid's units as its bytes, cut as the grid groups them: the
     // tables are those a layout of the document would make, and the next change patches them.
-    if (doc().effectiveReadFormat() == ID_FORMAT_READ_UTF8 && !utf8GridStale())
+    if (wasInStep && doc().effectiveReadFormat() == ID_FORMAT_READ_UTF8 && !utf8GridStale())
         view_.tablesNowInStep();
 }
 
@@ -183,6 +183,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
     CNorviaDoc& d = doc();
     const ViewLayout& t = view_.tables();
+    const bool inStep = view_.tablesInStep();
     // The new units are decoded together with the characters on either side of them.
     int start = std::min(d.caretChar, d.anchorChar);
     int end = std::max(d.caretChar, d.anchorChar);
@@ -236,7 +237,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         // that cuts byte by byte) leaves the grid nothing to keep: it is laid out again.
         keepsGrid = !utf8GridStale();
         if (keepsGrid)
-            keepUtf8GridInStep();
+            keepUtf8GridInStep(inStep);
     }
     if (!quiet) {
         d.UpdateAllViews(keepsGrid ? &view_ : nullptr, kHintRelayout);

@@ -44,8 +44,8 @@ public:
     /// laid out again before its units are used.
     bool utf8GridStale() const;
     /// After the grid's units were written into a UTF-8 document as they stand: marks the
-    /// view's tables in step with the document.
-    void keepUtf8GridInStep();
+    /// view's tables in step with the document when they were before the change.
+    void keepUtf8GridInStep(bool wasInStep);
     /// UTF-16 and the text formats: the new units are decoded with the neighbouring units.
     void replaceSelectionWithUtf16Units(std::u16string units, bool quiet = false, bool caretOnLast = false);
     /// One character typed with nothing selected, overwriting or inserting: a UTF-16 code
@@ -89,7 +89,7 @@ private:
     void editBinaryUnit(uint32_t value, UnitEditMode mode);
     void editUtf32Unit(uint32_t value, UnitEditMode mode);
     template <typename Units>
-    void editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode);
+    void editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode, bool inStep);
     /// A new code point for the caret character whose units keep their roles.
     void writeCaretChar(uint32_t c, int changedUnit);
 

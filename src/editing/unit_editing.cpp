@@ -64,10 +64,12 @@ int decodedEnd(const Utf16Text& buffer, int from, int to)
 
 void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
 {
+    // Whether the tables are the document's before the units are changed directly.
+    const bool inStep = view_.tablesInStep();
     switch (view_.editFormat()) {
     case ID_FORMAT_EDIT_BINARY: editBinaryUnit(value, mode); break;
-    case ID_FORMAT_EDIT_UTF8: editRunUnit(view_.editableTables().utf8Bytes, value, mode); break;
-    case ID_FORMAT_EDIT_UTF16: editRunUnit(view_.editableTables().utf16Text, value, mode); break;
+    case ID_FORMAT_EDIT_UTF8: editRunUnit(view_.editableTables().utf8Bytes, value, mode, inStep); break;
+    case ID_FORMAT_EDIT_UTF16: editRunUnit(view_.editableTables().utf16Text, value, mode, inStep); break;
     case ID_FORMAT_EDIT_UTF32: editUtf32Unit(value, mode); break;
     default: break;
     }
@@ -127,10 +129,10 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
 void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
 {
     CNorviaDoc& d = doc();
-    auto& units = view_.editableTables().utf32Chars;
     const int at = d.caretChar;
     const int digit = view_.caretDigit();
     if (mode == OverwriteDigit) {
+        auto& units = view_.editableTables().utf32Chars;
         if (at < 0 || at >= static_cast<int>(units.size()))
             return;
         const int shift = 4 * (7 - digit % 8);
@@ -142,9 +144,8 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
     }
     if (mode != InsertUnit)
         return;
+    // The new value goes into the document; the views lay it out from there.
     const uint32_t c = (value & 0xF) << 28;
-    const auto unit = static_cast<char32_t>(c);
-    units.replace(static_cast<std::size_t>(std::clamp(at, 0, static_cast<int>(units.size()))), 0, std::u32string_view(&unit, 1));
     auto record = std::make_unique<UndoOpInsert>(d);
     std::string bytes;
     if (!encodeAt(at, &c, 1, bytes) || !replaceCharacters(at, at, bytes)) {
@@ -159,7 +160,7 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
 }
 
 template <typename Units>
-void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode)
+void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode, bool inStep)
 {
     constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
     constexpr int kDigits = utf8 ? 2 : 4;
@@ -175,11 +176,14 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     const auto unitStart = [&](int ch) { return ch >= n ? size : t.charToUnits(ch).first; };
     int delta = 0;
     int pos = u;
+    // The unit that the change overwrote or deleted.
+    Unit replaced{};
     switch (mode) {
     case OverwriteDigit: {
         if (u < 0 || u >= size)
             return;
-        const uint32_t old = unitValue(buffer[static_cast<std::size_t>(u)]);
+        replaced = buffer[static_cast<std::size_t>(u)];
+        const uint32_t old = unitValue(replaced);
         const int shift = 4 * (kDigits - 1 - digit % kDigits);
         const uint32_t now = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
         buffer[static_cast<std::size_t>(u)] = static_cast<Unit>(now);
@@ -203,6 +207,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         if (pos < 0 || pos >= size)
             return;
         digit -= digit % kDigits;
+        replaced = buffer[static_cast<std::size_t>(pos)];
         buffer.replace(static_cast<std::size_t>(pos), 1, std::basic_string_view<Unit>());
         delta = -1;
         break;
@@ -222,6 +227,17 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         endUnit = unitStart(end) + delta;
     }
     const std::vector<uint32_t> cps = decodeRun(buffer, firstUnit, endUnit);
+    if constexpr (!utf8) {
+        // The views take their units from the document: the unit changed here to decode the
+        // new characters is put back, so that tables that were the document's stay so and
+        // follow the change of the document like any other.
+        if (delta > 0)
+            buffer.replace(static_cast<std::size_t>(std::clamp(pos, 0, size)), 1, std::basic_string_view<Unit>());
+        else
+            buffer.replace(static_cast<std::size_t>(pos), delta < 0 ? 0 : 1, std::basic_string_view<Unit>(&replaced, 1));
+        if (inStep)
+            view_.tablesNowInStep();
+    }
     auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int>(cps.size()));
     std::string bytes;
     bool fits = true;
@@ -246,7 +262,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     if constexpr (utf8) {
         // One unit at pos was overwritten (delta 0), inserted (1) or deleted (-1).
         view_.regroupUtf8Units(std::clamp(pos, 0, size), delta > 0 ? 0 : 1, delta < 0 ? 0 : 1);
-        keepUtf8GridInStep();
+        keepUtf8GridInStep(inStep);
         refreshOthers();
     } else {
         refreshAll();
