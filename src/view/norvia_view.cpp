@@ -123,7 +123,11 @@ void CNorviaView::layout()
     }
     ProgressWithoutCancel progress(shown);
     Progress* steps = shown ? &progress : nullptr;
-    if (!patchTables(steps))
+    // Tables already in step (a change that wrote the same bytes again) are what a build
+    // would make.
+    const bool inStep = tablesInStep() && tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
+                        measuredFontGeneration_ == env_.metrics.fontGeneration();
+    if (!inStep && !patchTables(steps))
         tables_.build(doc_, editFormat_, &env_.metrics, steps);
     afterLayout();
 }
