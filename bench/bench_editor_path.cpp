@@ -466,6 +466,42 @@ CNorviaView* typingView(const TypingCase& c, std::size_t size, bool overwrite, i
     return view;
 }
 
+/// A key and the text it types.
+struct Keystroke {
+    int key;
+    QString text;
+};
+
+/// Once per run: the key that `next()` names pressed in `view`, timed to the painted window,
+/// then undone with the caret put back. `typed()` and `undone()` tell what went wrong after
+/// each (null: nothing).
+template <typename Next, typename Typed, typename Undone>
+void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed typed, Undone undone)
+{
+    CNorviaDoc& doc = view.document();
+    const int at = doc.caretChar;
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        const Keystroke keystroke = next();
+        const auto start = Clock::now();
+        pressKey(view, keystroke.key, keystroke.text);
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (const char* fault = typed()) {
+            reportFailure(state, fault);
+            return;
+        }
+        undoSeconds += undo();
+        if (const char* fault = undone()) {
+            reportFailure(state, fault);
+            return;
+        }
+        doc.caretChar = doc.anchorChar = at;
+        view.setCaretAndAnchorDigit(0);
+    }
+    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+}
+
 /// An "x" typed in insert mode (in the character column of the grids), then undone.
 void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
@@ -477,24 +513,16 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
     CNorviaDoc& doc = view->document();
     const int at = doc.caretChar;
     const int chars = doc.charCount();
-    double undoSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        pressKey(*view, Qt::Key_X, QStringLiteral("x"));
-        finishAndPaint();
-        state.SetIterationTime(secondsSince(start));
-        if (doc.charCount() != chars + 1 || doc.codePointAt(at) != 'x' || doc.caretChar != at + 1) {
-            reportFailure(state, "typing x did not insert an x before the caret");
-            return;
-        }
-        undoSeconds += undo();
-        if (doc.charCount() != chars || doc.codePointAt(at) == 'x') {
-            reportFailure(state, "undo did not take the x back");
-            return;
-        }
-        doc.caretChar = doc.anchorChar = at;
-    }
-    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+    timeKeystrokes(
+        state, *view, [] { return Keystroke{Qt::Key_X, QStringLiteral("x")}; },
+        [&]() -> const char* {
+            return doc.charCount() != chars + 1 || doc.codePointAt(at) != 'x' || doc.caretChar != at + 1
+                       ? "typing x did not insert an x before the caret"
+                       : nullptr;
+        },
+        [&]() -> const char* {
+            return doc.charCount() != chars || doc.codePointAt(at) == 'x' ? "undo did not take the x back" : nullptr;
+        });
 }
 
 /// One hex digit typed in overwrite mode on the top digit of the unit at the caret (the digit
@@ -507,35 +535,29 @@ void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size
         return;
     }
     CNorviaDoc& doc = view->document();
-    const int at = doc.caretChar;
     int length = 0;
     int offset = 0;
-    doc.charSpan(at, length, offset);
+    doc.charSpan(doc.caretChar, length, offset);
     // The units are little endian: the top digit is the high half of the unit's last byte.
     const int topByte = offset + c.unitBytes - 1;
     const auto topDigit = [&doc, topByte] { return static_cast<uint8_t>(doc.bytes()[topByte]) >> 4; };
     const int byteLength = doc.byteLength();
-    double undoSeconds = 0;
-    for (auto _ : state) {
-        const int before = topDigit();
-        const int digit = before == 4 ? 5 : 4;
-        const auto start = Clock::now();
-        pressKey(*view, Qt::Key_0 + digit, QString::number(digit));
-        finishAndPaint();
-        state.SetIterationTime(secondsSince(start));
-        if (doc.byteLength() != byteLength || topDigit() != digit) {
-            reportFailure(state, "the hex digit did not overwrite the top digit of the unit");
-            return;
-        }
-        undoSeconds += undo();
-        if (doc.byteLength() != byteLength || topDigit() != before) {
-            reportFailure(state, "undo did not take the digit back");
-            return;
-        }
-        doc.caretChar = doc.anchorChar = at;
-        view->setCaretAndAnchorDigit(0);
-    }
-    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+    int before = 0;
+    int digit = 0;
+    timeKeystrokes(
+        state, *view,
+        [&] {
+            before = topDigit();
+            digit = before == 4 ? 5 : 4;
+            return Keystroke{Qt::Key_0 + digit, QString::number(digit)};
+        },
+        [&]() -> const char* {
+            return doc.byteLength() != byteLength || topDigit() != digit ? "the hex digit did not overwrite the top digit of the unit"
+                                                                         : nullptr;
+        },
+        [&]() -> const char* {
+            return doc.byteLength() != byteLength || topDigit() != before ? "undo did not take the digit back" : nullptr;
+        });
 }
 
 /// A hex digit typed in insert mode on the hex column: a new unit of that top digit before the
@@ -548,30 +570,18 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
         return;
     }
     CNorviaDoc& doc = view->document();
-    const int at = doc.caretChar;
     const int byteLength = doc.byteLength();
     int length = 0;
     int offset = 0;
-    doc.charSpan(at, length, offset);
-    double undoSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        pressKey(*view, Qt::Key_4, QStringLiteral("4"));
-        finishAndPaint();
-        state.SetIterationTime(secondsSince(start));
-        if (doc.byteLength() != byteLength + c.unitBytes || static_cast<uint8_t>(doc.bytes()[offset + c.unitBytes - 1]) != 0x40) {
-            reportFailure(state, "the hex digit did not insert a unit before the caret");
-            return;
-        }
-        undoSeconds += undo();
-        if (doc.byteLength() != byteLength) {
-            reportFailure(state, "undo did not take the unit back");
-            return;
-        }
-        doc.caretChar = doc.anchorChar = at;
-        view->setCaretAndAnchorDigit(0);
-    }
-    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+    doc.charSpan(doc.caretChar, length, offset);
+    timeKeystrokes(
+        state, *view, [] { return Keystroke{Qt::Key_4, QStringLiteral("4")}; },
+        [&]() -> const char* {
+            return doc.byteLength() != byteLength + c.unitBytes || static_cast<uint8_t>(doc.bytes()[offset + c.unitBytes - 1]) != 0x40
+                       ? "the hex digit did not insert a unit before the caret"
+                       : nullptr;
+        },
+        [&]() -> const char* { return doc.byteLength() != byteLength ? "undo did not take the unit back" : nullptr; });
 }
 
 /// Replace All of "needle" by "pin" from the start of a 10 MB text, by the button of the
