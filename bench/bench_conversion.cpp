@@ -60,7 +60,7 @@ void makeDocument(CNorviaDoc& doc, Cp1252Chooser& chooser)
     std::string text = bench::repeatTo(bench::kUtf8TextLine, kSize);
     doc.setCodePageChooser(&chooser);
     doc.swapBytes(text);
-    doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+    doc.setReadFormat(ReadFormat::Utf8, 0);
     doc.rebuildIndex();
 }
 

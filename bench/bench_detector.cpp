@@ -49,7 +49,7 @@ void BM_DetectLarge(benchmark::State& state)
     for (auto _ : state) {
         const EncodingReport report = detectEncoding(text, whole);
         benchmark::DoNotOptimize(report.candidates.data());
-        if (report.candidates.front().readFormat != ID_FORMAT_READ_UTF8)
+        if (report.candidates.front().readFormat != ReadFormat::Utf8)
             state.SkipWithError("the best candidate of UTF-8 text is not UTF-8");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -58,49 +58,49 @@ BENCHMARK(BM_DetectLarge)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 /// The read format and code page of each Python codec of the corpus.
 struct Truth {
-    int readFormat;
+    ReadFormat readFormat;
     uint32_t codePage;
 };
 
 const std::map<std::string, Truth> kCodecs = {
-    {"utf_8", {ID_FORMAT_READ_UTF8, 0}},
-    {"utf_16_le", {ID_FORMAT_READ_UTF16, 0}},
-    {"utf_16_be", {ID_FORMAT_READ_UTF16BE, 0}},
-    {"utf_32_le", {ID_FORMAT_READ_UTF32, 0}},
-    {"utf_32_be", {ID_FORMAT_READ_UTF32BE, 0}},
-    {"cp1250", {ID_FORMAT_READ_CODEPAGE, 1250}},
-    {"cp1251", {ID_FORMAT_READ_CODEPAGE, 1251}},
-    {"cp1252", {ID_FORMAT_READ_CODEPAGE, 1252}},
-    {"cp1253", {ID_FORMAT_READ_CODEPAGE, 1253}},
-    {"cp1254", {ID_FORMAT_READ_CODEPAGE, 1254}},
-    {"cp1255", {ID_FORMAT_READ_CODEPAGE, 1255}},
-    {"cp1256", {ID_FORMAT_READ_CODEPAGE, 1256}},
-    {"cp1257", {ID_FORMAT_READ_CODEPAGE, 1257}},
-    {"cp866", {ID_FORMAT_READ_CODEPAGE, 866}},
-    {"cp874", {ID_FORMAT_READ_CODEPAGE, 874}},
-    {"cp932", {ID_FORMAT_READ_CODEPAGE, 932}},
-    {"gbk", {ID_FORMAT_READ_CODEPAGE, 936}},
-    {"cp949", {ID_FORMAT_READ_CODEPAGE, 949}},
-    {"cp950", {ID_FORMAT_READ_CODEPAGE, 950}},
-    {"euc_jp", {ID_FORMAT_READ_CODEPAGE, 51932}},
-    {"gb18030", {ID_FORMAT_READ_CODEPAGE, 54936}},
-    {"koi8_r", {ID_FORMAT_READ_CODEPAGE, 20866}},
-    {"koi8_u", {ID_FORMAT_READ_CODEPAGE, 21866}},
-    {"latin_1", {ID_FORMAT_READ_CODEPAGE, 28591}},
-    {"iso8859_2", {ID_FORMAT_READ_CODEPAGE, 28592}},
-    {"iso8859_5", {ID_FORMAT_READ_CODEPAGE, 28595}},
-    {"iso8859_6", {ID_FORMAT_READ_CODEPAGE, 28596}},
-    {"iso8859_7", {ID_FORMAT_READ_CODEPAGE, 28597}},
-    {"iso8859_8", {ID_FORMAT_READ_CODEPAGE, 28598}},
-    {"iso8859_9", {ID_FORMAT_READ_CODEPAGE, 28599}},
-    {"iso8859_13", {ID_FORMAT_READ_CODEPAGE, 28603}},
-    {"iso8859_15", {ID_FORMAT_READ_CODEPAGE, 28605}},
+    {"utf_8", {ReadFormat::Utf8, 0}},
+    {"utf_16_le", {ReadFormat::Utf16, 0}},
+    {"utf_16_be", {ReadFormat::Utf16BE, 0}},
+    {"utf_32_le", {ReadFormat::Utf32, 0}},
+    {"utf_32_be", {ReadFormat::Utf32BE, 0}},
+    {"cp1250", {ReadFormat::Codepage, 1250}},
+    {"cp1251", {ReadFormat::Codepage, 1251}},
+    {"cp1252", {ReadFormat::Codepage, 1252}},
+    {"cp1253", {ReadFormat::Codepage, 1253}},
+    {"cp1254", {ReadFormat::Codepage, 1254}},
+    {"cp1255", {ReadFormat::Codepage, 1255}},
+    {"cp1256", {ReadFormat::Codepage, 1256}},
+    {"cp1257", {ReadFormat::Codepage, 1257}},
+    {"cp866", {ReadFormat::Codepage, 866}},
+    {"cp874", {ReadFormat::Codepage, 874}},
+    {"cp932", {ReadFormat::Codepage, 932}},
+    {"gbk", {ReadFormat::Codepage, 936}},
+    {"cp949", {ReadFormat::Codepage, 949}},
+    {"cp950", {ReadFormat::Codepage, 950}},
+    {"euc_jp", {ReadFormat::Codepage, 51932}},
+    {"gb18030", {ReadFormat::Codepage, 54936}},
+    {"koi8_r", {ReadFormat::Codepage, 20866}},
+    {"koi8_u", {ReadFormat::Codepage, 21866}},
+    {"latin_1", {ReadFormat::Codepage, 28591}},
+    {"iso8859_2", {ReadFormat::Codepage, 28592}},
+    {"iso8859_5", {ReadFormat::Codepage, 28595}},
+    {"iso8859_6", {ReadFormat::Codepage, 28596}},
+    {"iso8859_7", {ReadFormat::Codepage, 28597}},
+    {"iso8859_8", {ReadFormat::Codepage, 28598}},
+    {"iso8859_9", {ReadFormat::Codepage, 28599}},
+    {"iso8859_13", {ReadFormat::Codepage, 28603}},
+    {"iso8859_15", {ReadFormat::Codepage, 28605}},
 };
 
 /// The code points of `bytes` read as the document reads them.
-std::vector<uint32_t> decodeAll(const std::string& bytes, int format, uint32_t codePage)
+std::vector<uint32_t> decodeAll(const std::string& bytes, ReadFormat format, uint32_t codePage)
 {
-    const codepage::CodePage* tables = format == ID_FORMAT_READ_CODEPAGE ? codepage::CodePage::get(codePage) : nullptr;
+    const codepage::CodePage* tables = format == ReadFormat::Codepage ? codepage::CodePage::get(codePage) : nullptr;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     CharIndex index;
     index.rebuild(data, bytes.size(), format, tables);
@@ -141,7 +141,7 @@ void reportCorpus(const char* folder)
         (small ? tally.smallRight : tally.right) += right;
         (small ? tally.smallFiles : tally.files) += 1;
         if (!right)
-            ++tally.misses[std::to_string(best.readFormat) + "/" + std::to_string(best.codePage) + " " +
+            ++tally.misses[std::to_string(static_cast<int>(best.readFormat)) + "/" + std::to_string(best.codePage) + " " +
                            name.substr(cut + 2, sizeAt - cut - 4)];
     }
     int right = 0;

@@ -41,7 +41,7 @@ const std::string kSourceLine =
 
 struct Input {
     const char* name;
-    int readFormat;
+    ReadFormat readFormat;
     uint32_t codePage;
     std::string (*make)();
 };
@@ -54,12 +54,12 @@ std::string makeCp932() { return bench::repeatTo(kCp932Line, kFileSize); }
 std::string makeSource() { return bench::repeatTo(kSourceLine, kFileSize); }
 
 const Input kInputs[] = {
-    {"utf8", ID_FORMAT_READ_UTF8, 0, &makeUtf8},
-    {"utf16", ID_FORMAT_READ_UTF16, 0, &makeUtf16},
-    {"cp1252", ID_FORMAT_READ_CODEPAGE, 1252, &makeCp1252},
-    {"cp932", ID_FORMAT_READ_CODEPAGE, 932, &makeCp932},
-    {"source", ID_FORMAT_READ_SOURCECODE, 0, &makeSource},
-    {"utf8-mixed", ID_FORMAT_READ_UTF8, 0, &makeMixedUtf8},
+    {"utf8", ReadFormat::Utf8, 0, &makeUtf8},
+    {"utf16", ReadFormat::Utf16, 0, &makeUtf16},
+    {"cp1252", ReadFormat::Codepage, 1252, &makeCp1252},
+    {"cp932", ReadFormat::Codepage, 932, &makeCp932},
+    {"source", ReadFormat::SourceCode, 0, &makeSource},
+    {"utf8-mixed", ReadFormat::Utf8, 0, &makeMixedUtf8},
 };
 
 void BM_LoadAndIndex(benchmark::State& state)
@@ -106,7 +106,7 @@ void BM_LoadAndIndex(benchmark::State& state)
 BENCHMARK(BM_LoadAndIndex)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 /// True when `doc` answers as an index cut from scratch over its bytes does.
-bool indexMatchesFreshCut(const CNorviaDoc& doc, int readFormat, uint32_t codePage)
+bool indexMatchesFreshCut(const CNorviaDoc& doc, ReadFormat readFormat, uint32_t codePage)
 {
     CNorviaDoc fresh;
     std::string copy(doc.bytes());
@@ -139,7 +139,7 @@ void BM_ChangeBytesInTheMiddle(benchmark::State& state)
     doc.setReadFormat(input.readFormat, input.codePage);
     doc.rebuildIndex();
     const int64_t middle = doc.byteLength() / 2;
-    const std::string typed = input.readFormat == ID_FORMAT_READ_UTF16 ? std::string("x\0", 2) : "x";
+    const std::string typed = input.readFormat == ReadFormat::Utf16 ? std::string("x\0", 2) : "x";
     // Correctness first: after the change the index is the one a fresh cut gives.
     if (!doc.changeBytes(middle, 0, typed).applied || !indexMatchesFreshCut(doc, input.readFormat, input.codePage) ||
         !doc.changeBytes(middle, static_cast<int64_t>(typed.size()), {}).applied ||

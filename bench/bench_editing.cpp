@@ -25,8 +25,8 @@ const QSize kClient(1200, 800);
 
 struct Format {
     const char* name;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     /// Hex digits per unit in the hex column (0: no hex column).
     int unitDigits;
     /// The generated mixed-script text (UTF-8) instead of the repeated line.
@@ -34,25 +34,25 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {"text", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0},
-    {"markup", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, 0},
-    {"binary", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 2},
-    {"utf8", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 2},
-    {"utf16", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 4},
-    {"utf32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 8},
-    {"text mixed-script", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0, true},
-    {"utf8 mixed-script", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 2, true},
+    {"text", ReadFormat::Utf8, EditFormat::Text, 0},
+    {"markup", ReadFormat::Utf8, EditFormat::TextMarkup, 0},
+    {"binary", ReadFormat::Codepage, EditFormat::Binary, 2},
+    {"utf8", ReadFormat::Utf8, EditFormat::Utf8, 2},
+    {"utf16", ReadFormat::Utf16, EditFormat::Utf16, 4},
+    {"utf32", ReadFormat::Utf32, EditFormat::Utf32, 8},
+    {"text mixed-script", ReadFormat::Utf8, EditFormat::Text, 0, true},
+    {"utf8 mixed-script", ReadFormat::Utf8, EditFormat::Utf8, 2, true},
 };
 
 /// One line of text in `readFormat`, converted from UTF-8 as Convert Bytes To does.
-std::string lineIn(int readFormat)
+std::string lineIn(ReadFormat readFormat)
 {
     CNorviaDoc utf8;
     std::string bytes = bench::kUtf8TextLine;
     utf8.swapBytes(bytes);
-    utf8.setReadFormat(ID_FORMAT_READ_UTF8, 1252);
+    utf8.setReadFormat(ReadFormat::Utf8, 1252);
     utf8.rebuildIndex();
-    return readFormat == ID_FORMAT_READ_UTF16 || readFormat == ID_FORMAT_READ_UTF32
+    return readFormat == ReadFormat::Utf16 || readFormat == ReadFormat::Utf32
                ? convertCharacters(utf8, readFormat, 1252)
                : bench::kUtf8TextLine;
 }

@@ -315,7 +315,7 @@ void closeAllDocuments()
 
 /// File > Open of `path` with the read format (code page 1252) and the edit format as the
 /// defaults of the settings.
-CNorviaDoc* openFile(const QString& path, int readFormat, int editFormat)
+CNorviaDoc* openFile(const QString& path, ReadFormat readFormat, EditFormat editFormat)
 {
     FrameSettings& settings = frame().settings();
     settings.defaultReadFormat = readFormat;
@@ -328,7 +328,7 @@ CNorviaDoc* openFile(const QString& path, int readFormat, int editFormat)
 
 /// The active view of `path` read in `readFormat` and shown in `editFormat`: the document
 /// open already when it is, else opened alone. Null when that failed.
-CNorviaView* prepare(const QString& path, int readFormat, int editFormat)
+CNorviaView* prepare(const QString& path, ReadFormat readFormat, EditFormat editFormat)
 {
     if (path.isEmpty())
         return nullptr;
@@ -342,7 +342,7 @@ CNorviaView* prepare(const QString& path, int readFormat, int editFormat)
     if (!doc || !view)
         return nullptr;
     if (view->editFormat() != editFormat)
-        frame().executeCommand(editFormat);
+        frame().executeCommand(editCommandOf(editFormat));
     finishAndPaint();
     return view->editFormat() == editFormat ? view : nullptr;
 }
@@ -392,25 +392,25 @@ struct OpenCase {
     const char* name;
     Content content;
     std::size_t size;
-    int readFormat;
+    ReadFormat readFormat;
     /// The edit format Automatic resolves to for this read format.
-    int automaticEditFormat;
+    EditFormat automaticEditFormat;
 };
 
 const OpenCase kOpenCases[] = {
-    {"codepage", Content::RandomBytes, kLargeFile, ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY},
-    {"utf8", Content::MixedUtf8, kLargeFile, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8},
-    {"utf16", Content::MixedUtf16, kLargeFile, ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
-    {"sourcecode", Content::SourceCode, kLargeFile, ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8},
+    {"codepage", Content::RandomBytes, kLargeFile, ReadFormat::Codepage, EditFormat::Binary},
+    {"utf8", Content::MixedUtf8, kLargeFile, ReadFormat::Utf8, EditFormat::Utf8},
+    {"utf16", Content::MixedUtf16, kLargeFile, ReadFormat::Utf16, EditFormat::Utf16},
+    {"sourcecode", Content::SourceCode, kLargeFile, ReadFormat::SourceCode, EditFormat::Utf8},
 };
-const OpenCase kHugeOpenCase = {"codepage", Content::RandomBytes, kHugeFile, ID_FORMAT_READ_CODEPAGE,
-                                ID_FORMAT_EDIT_BINARY};
+const OpenCase kHugeOpenCase = {"codepage", Content::RandomBytes, kHugeFile, ReadFormat::Codepage,
+                                EditFormat::Binary};
 
 /// File > Open to the painted window; the document stays open for the benchmarks after it.
-void openToPaintedWindow(benchmark::State& state, const OpenCase& c, int editFormat)
+void openToPaintedWindow(benchmark::State& state, const OpenCase& c, EditFormat editFormat)
 {
     const QString path = fileOf(c.content, c.size);
-    const int expectedFormat = editFormat == ID_FORMAT_EDIT_AUTOMATIC ? c.automaticEditFormat : editFormat;
+    const EditFormat expectedFormat = editFormat == EditFormat::Automatic ? c.automaticEditFormat : editFormat;
     long long peak = 0;
     double growth = 0;
     for (auto _ : state) {
@@ -438,19 +438,19 @@ void openToPaintedWindow(benchmark::State& state, const OpenCase& c, int editFor
 struct TypingCase {
     const char* name;
     Content content;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     /// Bytes per unit of the hex column (0: a text format, no hex column).
     int unitBytes;
 };
 
 const TypingCase kTypingCases[] = {
-    {"text", Content::MixedUtf8, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0},
-    {"markup", Content::MixedUtf8, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, 0},
-    {"utf8", Content::MixedUtf8, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 1},
-    {"binary", Content::RandomBytes, ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 1},
-    {"utf16", Content::MixedUtf16, ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 2},
-    {"utf32", Content::MixedUtf32, ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 4},
+    {"text", Content::MixedUtf8, ReadFormat::Utf8, EditFormat::Text, 0},
+    {"markup", Content::MixedUtf8, ReadFormat::Utf8, EditFormat::TextMarkup, 0},
+    {"utf8", Content::MixedUtf8, ReadFormat::Utf8, EditFormat::Utf8, 1},
+    {"binary", Content::RandomBytes, ReadFormat::Codepage, EditFormat::Binary, 1},
+    {"utf16", Content::MixedUtf16, ReadFormat::Utf16, EditFormat::Utf16, 2},
+    {"utf32", Content::MixedUtf32, ReadFormat::Utf32, EditFormat::Utf32, 4},
 };
 
 /// The view of the case's file with the typing mode and, in the grids, the focused column
@@ -591,7 +591,7 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
 void replaceAll(benchmark::State& state)
 {
     const QString path = fileOf(Content::ReplaceText, kReplaceFile);
-    CNorviaView* view = prepare(path, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    CNorviaView* view = prepare(path, ReadFormat::Utf8, EditFormat::Text);
     if (!view) {
         reportFailure(state, "the text did not open");
         return;
@@ -627,7 +627,7 @@ void replaceAll(benchmark::State& state)
             break;
         }
         closeAllDocuments();
-        view = prepare(path, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        view = prepare(path, ReadFormat::Utf8, EditFormat::Text);
     }
     dialog->close();
     drainEvents();
@@ -635,10 +635,10 @@ void replaceAll(benchmark::State& state)
 
 /// Convert Bytes To `target` (a read format) of 100 MB random bytes read as code page 1252,
 /// from the Format menu, then undone.
-void convertBytes(benchmark::State& state, int target)
+void convertBytes(benchmark::State& state, ReadFormat target)
 {
     const QString path = fileOf(Content::RandomBytes, kLargeFile);
-    CNorviaView* view = prepare(path, ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    CNorviaView* view = prepare(path, ReadFormat::Codepage, EditFormat::Binary);
     if (!view) {
         reportFailure(state, "the file did not open");
         return;
@@ -655,7 +655,7 @@ void convertBytes(benchmark::State& state, int target)
     for (auto _ : state) {
         bench::resetPeak();
         const auto start = Clock::now();
-        frame().executeCommand(target + kConvertIdOffset);
+        frame().executeCommand(convertCommandOf(target));
         finishAndPaint();
         state.SetIterationTime(secondsSince(start));
         peak = std::max(peak, bench::peakResidentBytes());
@@ -664,7 +664,7 @@ void convertBytes(benchmark::State& state, int target)
             return;
         }
         undoSeconds += undo();
-        if (doc.effectiveReadFormat() != ID_FORMAT_READ_CODEPAGE || doc.byteLength() != byteLength) {
+        if (doc.effectiveReadFormat() != ReadFormat::Codepage || doc.byteLength() != byteLength) {
             reportFailure(state, "undo did not bring the bytes back");
             return;
         }
@@ -676,23 +676,23 @@ void convertBytes(benchmark::State& state, int target)
 
 /// Edit As `to` from the Format menu on 100 MB of mixed-script UTF-8 shown in `from`; the
 /// way back is not timed.
-void changeEditFormat(benchmark::State& state, int from, int to)
+void changeEditFormat(benchmark::State& state, EditFormat from, EditFormat to)
 {
-    CNorviaView* view = prepare(fileOf(Content::MixedUtf8, kLargeFile), ID_FORMAT_READ_UTF8, from);
+    CNorviaView* view = prepare(fileOf(Content::MixedUtf8, kLargeFile), ReadFormat::Utf8, from);
     if (!view) {
         reportFailure(state, "the text did not open");
         return;
     }
     for (auto _ : state) {
         const auto start = Clock::now();
-        frame().executeCommand(to);
+        frame().executeCommand(editCommandOf(to));
         finishAndPaint();
         state.SetIterationTime(secondsSince(start));
         if (view->editFormat() != to) {
             reportFailure(state, "the edit format did not change");
             return;
         }
-        frame().executeCommand(from);
+        frame().executeCommand(editCommandOf(from));
         finishAndPaint();
     }
 }
@@ -711,18 +711,18 @@ void add(const std::string& name, const std::string& what, double limitMs, int i
     bench::addTarget({name, what, "time", limitMs, "ms"});
 }
 
-void addOpen(const OpenCase& c, const std::string& sizeName, int editFormat, int iterations)
+void addOpen(const OpenCase& c, const std::string& sizeName, EditFormat editFormat, int iterations)
 {
-    const bool automatic = editFormat == ID_FORMAT_EDIT_AUTOMATIC;
+    const bool automatic = editFormat == EditFormat::Automatic;
     const std::string name = std::string("BM_Open/") + c.name + "/" + sizeName + (automatic ? "/automatic" : "/text");
     const std::string what = "open " + sizeName + " " + c.name + (automatic ? ", Automatic" : ", Text");
     add(name, what + ", to painted", c.size > kLargeFile ? 2000 : 500, iterations,
         [&c, editFormat](benchmark::State& s) { openToPaintedWindow(s, c, editFormat); });
     // Peak memory: at most 1.5 times the file for a code page, 2.5 times for UTF-8.
     double peak = 0;
-    if (c.readFormat == ID_FORMAT_READ_CODEPAGE)
+    if (c.readFormat == ReadFormat::Codepage)
         peak = 1.5;
-    else if (c.readFormat == ID_FORMAT_READ_UTF8)
+    else if (c.readFormat == ReadFormat::Utf8)
         peak = 2.5;
     if (peak > 0)
         bench::addTarget({name, what + ", peak memory per file byte", "peak_x_file", peak, "x"});
@@ -746,29 +746,29 @@ void registerBenchmarks()
 {
     const bool huge = qgetenv("NORVIA_BENCH_1GB") == "1";
     for (const OpenCase& c : kOpenCases)
-        for (const int editFormat : {ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_TEXT})
+        for (const EditFormat editFormat : {EditFormat::Automatic, EditFormat::Text})
             addOpen(c, "100MB", editFormat, 2);
     if (huge)
-        addOpen(kHugeOpenCase, "1GB", ID_FORMAT_EDIT_AUTOMATIC, 1);
+        addOpen(kHugeOpenCase, "1GB", EditFormat::Automatic, 1);
 
     // Grouped by file, so that each file is opened once for the benchmarks that use it.
     for (const TypingCase& c : kTypingCases) {
         addTyping(c, kLargeFile, "100MB");
-        if (c.editFormat == ID_FORMAT_EDIT_UTF8) {
+        if (c.editFormat == EditFormat::Utf8) {
             add("BM_EditAs/text", "Edit As Text, 100MB utf8", 500, 2,
-                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_TEXT); });
+                [](benchmark::State& s) { changeEditFormat(s, EditFormat::Utf8, EditFormat::Text); });
             add("BM_EditAs/utf8", "Edit As UTF-8, 100MB utf8", 500, 2,
-                [](benchmark::State& s) { changeEditFormat(s, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8); });
+                [](benchmark::State& s) { changeEditFormat(s, EditFormat::Text, EditFormat::Utf8); });
         }
-        if (c.editFormat == ID_FORMAT_EDIT_BINARY) {
+        if (c.editFormat == EditFormat::Binary) {
             add("BM_ConvertBytes/utf8", "Convert Bytes To UTF-8, 100MB", 1500, 2,
-                [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF8); });
+                [](benchmark::State& s) { convertBytes(s, ReadFormat::Utf8); });
             add("BM_ConvertBytes/utf16", "Convert Bytes To UTF-16, 100MB", 1500, 2,
-                [](benchmark::State& s) { convertBytes(s, ID_FORMAT_READ_UTF16); });
+                [](benchmark::State& s) { convertBytes(s, ReadFormat::Utf16); });
         }
     }
     for (const TypingCase& c : kTypingCases)
-        if (huge && c.editFormat == ID_FORMAT_EDIT_BINARY)
+        if (huge && c.editFormat == EditFormat::Binary)
             addTyping(c, kHugeFile, "1GB");
     add("BM_ReplaceAll/100000_in_10MB", "Replace All, 100,000 matches in 10MB", 1000, 2, replaceAll);
 }

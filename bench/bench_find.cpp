@@ -36,7 +36,7 @@ public:
 /// A document of about 100 MB ending with the only occurrence of the needle, and the unit
 /// tables of one edit format.
 struct Haystack {
-    Haystack(int readFormat, const std::string& line, int editFormat)
+    Haystack(ReadFormat readFormat, const std::string& line, EditFormat editFormat)
     {
         std::string bytes = bench::repeatTo(line, kLargeFile) + kNeedle;
         doc.swapBytes(bytes);
@@ -48,27 +48,27 @@ struct Haystack {
     }
     CNorviaDoc doc;
     ViewLayout tables;
-    int editFormat;
+    EditFormat editFormat;
 };
 
 /// Code page 1252 text with accented letters, one byte per character.
 const std::string kCodePageLine = "The quick brown fox jumps over the lazy dog; caf\xE9 cr\xE8me br\xFBl\xE9"
                                   "e.\n";
 
-Haystack& haystack(int editFormat)
+Haystack& haystack(EditFormat editFormat)
 {
     static std::unique_ptr<Haystack> current;
     if (!current || current->editFormat != editFormat) {
         current.reset(); // one at a time: each holds hundreds of megabytes
-        if (editFormat == ID_FORMAT_EDIT_BINARY)
-            current = std::make_unique<Haystack>(ID_FORMAT_READ_CODEPAGE, kCodePageLine, editFormat);
+        if (editFormat == EditFormat::Binary)
+            current = std::make_unique<Haystack>(ReadFormat::Codepage, kCodePageLine, editFormat);
         else
-            current = std::make_unique<Haystack>(ID_FORMAT_READ_UTF8, bench::kUtf8TextLine, editFormat);
+            current = std::make_unique<Haystack>(ReadFormat::Utf8, bench::kUtf8TextLine, editFormat);
     }
     return *current;
 }
 
-void findNextFullPass(benchmark::State& state, int editFormat, int findType, bool matchCase)
+void findNextFullPass(benchmark::State& state, EditFormat editFormat, int findType, bool matchCase)
 {
     Haystack& h = haystack(editFormat);
     FindState find;
@@ -93,11 +93,11 @@ void registerFindNext()
 {
     const struct {
         const char* name;
-        int editFormat;
-    } formats[] = {{"Binary", ID_FORMAT_EDIT_BINARY}, {"UTF8", ID_FORMAT_EDIT_UTF8}, {"Text", ID_FORMAT_EDIT_TEXT}};
+        EditFormat editFormat;
+    } formats[] = {{"Binary", EditFormat::Binary}, {"UTF8", EditFormat::Utf8}, {"Text", EditFormat::Text}};
     for (const auto& f : formats) {
         const std::string prefix = std::string("FindNext100MB/") + f.name;
-        const int format = f.editFormat;
+        const EditFormat format = f.editFormat;
         benchmark::RegisterBenchmark((prefix + "/Text/MatchCase").c_str(), [format](benchmark::State& s) {
             findNextFullPass(s, format, FindTextString, true);
         })->Unit(benchmark::kMillisecond);
@@ -125,9 +125,9 @@ void replaceAllCrLf(benchmark::State& state)
         CNorviaDoc doc;
         std::string bytes = text;
         doc.swapBytes(bytes);
-        doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 1252);
+        doc.setReadFormat(ReadFormat::Codepage, 1252);
         doc.rebuildIndex();
-        env.defaultEditFormat = ID_FORMAT_EDIT_BINARY;
+        env.defaultEditFormat = EditFormat::Binary;
         CNorviaView view(doc, env);
         view.resize(1200, 800);
         view.OnInitialUpdate();

@@ -32,14 +32,14 @@ const QSize kClient(1200, 800);
 /// can stay implicit.
 const std::string kLine = bench::kUtf8TextLine.substr(0, bench::kUtf8TextLine.size() - 1) + " \xF0\x9F\x98\x80\n";
 
-std::string encodeAs(const std::string& utf8, int readFormat)
+std::string encodeAs(const std::string& utf8, ReadFormat readFormat)
 {
     std::string out;
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     for (std::size_t i = 0; i < utf8.size();) {
         const int n = utf8CharLength(p + i, utf8.size() - i);
         const uint32_t c = decodeUtf8(p + i, static_cast<std::size_t>(n));
-        if (readFormat == ID_FORMAT_READ_UTF16)
+        if (readFormat == ReadFormat::Utf16)
             appendUtf16(c, false, out);
         else
             appendUtf32(c, false, out);
@@ -57,24 +57,24 @@ std::string textOfLines(std::size_t size)
 
 struct Input {
     const char* name;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     std::string (*make)();
 };
 
 const Input kInputs[] = {
-    {"binary 100MB", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, [] { return bench::repeatTo(kLine, kLargeFile); }},
-    {"utf8 100MB", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, [] { return bench::repeatTo(kLine, kLargeFile); }},
-    {"utf16 100MB", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
-     [] { return bench::repeatTo(encodeAs(kLine, ID_FORMAT_READ_UTF16), kLargeFile); }},
-    {"utf32 100MB", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32,
-     [] { return bench::repeatTo(encodeAs(kLine, ID_FORMAT_READ_UTF32), kLargeFile); }},
-    {"text 10MB lines", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, [] { return textOfLines(kTextFile); }},
-    {"markup 10MB lines", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, [] { return textOfLines(kTextFile); }},
-    {"text 5MB line", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, [] { return bench::repeatTo("abcdefgh\xC3\xA9 ", kLongLine); }},
-    {"markup 5MB line", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP,
+    {"binary 100MB", ReadFormat::Codepage, EditFormat::Binary, [] { return bench::repeatTo(kLine, kLargeFile); }},
+    {"utf8 100MB", ReadFormat::Utf8, EditFormat::Utf8, [] { return bench::repeatTo(kLine, kLargeFile); }},
+    {"utf16 100MB", ReadFormat::Utf16, EditFormat::Utf16,
+     [] { return bench::repeatTo(encodeAs(kLine, ReadFormat::Utf16), kLargeFile); }},
+    {"utf32 100MB", ReadFormat::Utf32, EditFormat::Utf32,
+     [] { return bench::repeatTo(encodeAs(kLine, ReadFormat::Utf32), kLargeFile); }},
+    {"text 10MB lines", ReadFormat::Utf8, EditFormat::Text, [] { return textOfLines(kTextFile); }},
+    {"markup 10MB lines", ReadFormat::Utf8, EditFormat::TextMarkup, [] { return textOfLines(kTextFile); }},
+    {"text 5MB line", ReadFormat::Utf8, EditFormat::Text, [] { return bench::repeatTo("abcdefgh\xC3\xA9 ", kLongLine); }},
+    {"markup 5MB line", ReadFormat::Utf8, EditFormat::TextMarkup,
      [] { return bench::repeatTo("abcdefgh\xC3\xA9 ", kLongLine); }},
-    {"text 100MB mixed-script", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, [] { return bench::mixedScriptText(kLargeFile); }},
+    {"text 100MB mixed-script", ReadFormat::Utf8, EditFormat::Text, [] { return bench::mixedScriptText(kLargeFile); }},
 };
 
 /// One loaded document per input, kept between the benchmarks of the same input.
@@ -100,7 +100,7 @@ ViewEnvironment& environment()
     return env;
 }
 
-std::unique_ptr<CNorviaView> makeView(CNorviaDoc& doc, int editFormat)
+std::unique_ptr<CNorviaView> makeView(CNorviaDoc& doc, EditFormat editFormat)
 {
     environment().defaultEditFormat = editFormat;
     auto view = std::make_unique<CNorviaView>(doc, environment());
@@ -171,18 +171,18 @@ void BM_EditAsText(benchmark::State& state)
     CNorviaDoc doc;
     std::string bytes = bench::mixedScriptText(kLargeFile);
     doc.swapBytes(bytes);
-    doc.setReadFormat(ID_FORMAT_READ_UTF8, 1252);
+    doc.setReadFormat(ReadFormat::Utf8, 1252);
     doc.rebuildIndex();
     PatientProgress source;
     doc.setProgressSource(&source);
     for (auto _ : state) {
-        auto view = makeView(doc, ID_FORMAT_EDIT_BINARY);
+        auto view = makeView(doc, EditFormat::Binary);
         view->OnInitialUpdate();
         const auto start = std::chrono::steady_clock::now();
-        view->onEditFormat(ID_FORMAT_EDIT_TEXT);
+        view->onEditFormat(EditFormat::Text);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (view->editFormat() != ID_FORMAT_EDIT_TEXT || view->tables().rows <= 1)
+        if (view->editFormat() != EditFormat::Text || view->tables().rows <= 1)
             state.SkipWithError("not laid out as text");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.byteLength());

@@ -30,7 +30,7 @@ public:
     QString caretText(QWidget* window) override;
     QFont editorFont() const override { return env_.metrics.editorFont(); }
     void setEditorFont(const QFont& font) override;
-    void setDefaultEditFormat(int editFormat) override { env_.defaultEditFormat = editFormat; }
+    void setDefaultEditFormat(EditFormat editFormat) override { env_.defaultEditFormat = editFormat; }
     bool overwriteMode() const override { return env_.overwriteMode; }
 
     ViewEnvironment& environment() { return env_; }

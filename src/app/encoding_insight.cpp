@@ -56,7 +56,7 @@ public:
 private:
     CNorviaDoc& doc_;
     CReadFormatBar* bar_;
-    int readFormat_;
+    ReadFormat readFormat_;
     uint32_t codePage_;
 };
 
@@ -95,7 +95,7 @@ void EncodingInsight::runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage
 void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
 {
     auto* frame = qobject_cast<CChildFrame*>(window);
-    if (!frame || doc.readFormat() != ID_FORMAT_READ_AUTOMATIC)
+    if (!frame || doc.readFormat() != ReadFormat::Automatic)
         return;
     const std::optional<EncodingCandidate> better =
         betterReadFormat(detectEncoding(doc.bytes()), doc.effectiveReadFormat(), doc.codePage());
@@ -106,7 +106,7 @@ void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
     new BarCloser(doc, bar);
     // The document lives as long as its windows, the bar no longer than its window.
     QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] {
-        runWithCodePage(doc, offered.readFormat, offered.codePage);
+        runWithCodePage(doc, readCommandOf(offered.readFormat), offered.codePage);
         frame_.updateCommandUI();
     });
 }
@@ -114,11 +114,12 @@ void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
 bool EncodingInsight::convertBytes(int id)
 {
     CNorviaDoc* doc = frame_.activeDocument();
-    if (id < ID_FORMAT_CONVERT_CODEPAGE || id > ID_FORMAT_CONVERT_SOURCECODE || !doc)
+    const std::optional<ReadFormat> convertTarget = convertTargetOfCommand(id);
+    if (!convertTarget || !doc)
         return false;
-    const int target = id - kConvertIdOffset;
+    const ReadFormat target = *convertTarget;
     const uint32_t codePage =
-        target == ID_FORMAT_READ_CODEPAGE ? chooseTargetCodePage(doc->codePage()) : doc->codePage();
+        target == ReadFormat::Codepage ? chooseTargetCodePage(doc->codePage()) : doc->codePage();
     std::optional<ConversionLoss> loss;
     {
         // Every character is read: a long operation in a large document, which Escape stops

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/formats.h"
+
 namespace norvia {
 
 /// What undo records read from the active editor view when they are made and restore to it
@@ -7,8 +9,8 @@ namespace norvia {
 class ActiveEditorView {
 public:
     virtual ~ActiveEditorView() = default;
-    /// The effective edit format (1077..1082).
-    virtual int editFormat() const = 0;
+    /// The effective edit format (not Automatic).
+    virtual EditFormat editFormat() const = 0;
     /// The hex digit of the caret inside the caret character's units.
     virtual int caretDigit() const = 0;
     /// The focused column of a byte format: 0 hex, 1 character.

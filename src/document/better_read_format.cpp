@@ -8,14 +8,14 @@ namespace norvia {
 
 namespace {
 
-bool isReading(const EncodingCandidate& c, int effectiveFormat, uint32_t codePage)
+bool isReading(const EncodingCandidate& c, ReadFormat effectiveFormat, uint32_t codePage)
 {
-    return c.readFormat == effectiveFormat && (effectiveFormat != ID_FORMAT_READ_CODEPAGE || c.codePage == codePage);
+    return c.readFormat == effectiveFormat && (effectiveFormat != ReadFormat::Codepage || c.codePage == codePage);
 }
 
 } // namespace
 
-std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, int effectiveFormat, uint32_t codePage,
+std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, ReadFormat effectiveFormat, uint32_t codePage,
                                                   const BetterReadFormatRule& rule)
 {
     if (report.candidates.empty())

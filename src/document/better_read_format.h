@@ -23,7 +23,7 @@ struct BetterReadFormatRule {
 /// is not the reading in use, is at least `rule.minConfidence` sure, leads the reading in use
 /// by at least `rule.minLead` points and finds no more malformed units than it. A reading in
 /// use that the report does not list counts as confidence 0.
-std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, int effectiveFormat, uint32_t codePage,
+std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, ReadFormat effectiveFormat, uint32_t codePage,
                                                   const BetterReadFormatRule& rule = {});
 
 } // namespace norvia

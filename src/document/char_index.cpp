@@ -132,11 +132,11 @@ void CharIndex::clear(int width)
 bool CharIndex::allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) const
 {
     switch (format_) {
-    case ID_FORMAT_READ_UTF8:
+    case ReadFormat::Utf8:
         return isAscii(p, n);
-    case ID_FORMAT_READ_SOURCECODE:
+    case ReadFormat::SourceCode:
         return quote == 0 && isAscii(p, n) && !std::memchr(p, '"', n) && !std::memchr(p, '\'', n);
-    case ID_FORMAT_READ_CODEPAGE:
+    case ReadFormat::Codepage:
         return !codePage_ || !hasLeadByte(p, n, *codePage_);
     default:
         return false;
@@ -149,10 +149,10 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     const std::size_t chunkStart = pos;
     const std::size_t end = std::min(closeAt, size);
     chunk.startQuote = quote;
-    const bool utf16 = format_ == ID_FORMAT_READ_UTF16 || format_ == ID_FORMAT_READ_UTF16BE;
+    const bool utf16 = format_ == ReadFormat::Utf16 || format_ == ReadFormat::Utf16BE;
     // Characters of one width need no table; the end falls on a character boundary because
     // every character in between is one byte (or one unit).
-    if (utf16 ? hasNoHighSurrogate(p + pos, end - pos, format_ == ID_FORMAT_READ_UTF16BE)
+    if (utf16 ? hasNoHighSurrogate(p + pos, end - pos, format_ == ReadFormat::Utf16BE)
               : allSingleBytes(p + pos, end - pos, quote)) {
         const uint32_t width = utf16 ? 2 : 1;
         // A UTF-16 chunk ends on an even byte unless it ends the stream.
@@ -164,7 +164,7 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
             return;
         }
     }
-    if (format_ == ID_FORMAT_READ_UTF8) {
+    if (format_ == ReadFormat::Utf8) {
         cutUtf8Chunk(p, size, pos, closeAt, chunk);
         return;
     }
@@ -191,13 +191,13 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     uint8_t* quotes = nullptr;
     bool anyQuote = false;
     switch (format_) {
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: {
-        const bool bigEndian = format_ == ID_FORMAT_READ_UTF16BE;
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE: {
+        const bool bigEndian = format_ == ReadFormat::Utf16BE;
         walk([bigEndian](const uint8_t* q, std::size_t remaining) { return utf16CharLength(q, remaining, bigEndian); });
         break;
     }
-    case ID_FORMAT_READ_CODEPAGE: {
+    case ReadFormat::Codepage: {
         const codepage::CodePage* codePage = codePage_;
         walk([codePage](const uint8_t* q, std::size_t remaining) { return codePage->charLength(q, remaining); });
         break;
@@ -363,24 +363,24 @@ void CharIndex::restartFrom(std::size_t first)
     lastChunk_ = 0;
 }
 
-void CharIndex::rebuild(const uint8_t* p, std::size_t size, int format, const codepage::CodePage* codePage,
+void CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat format, const codepage::CodePage* codePage,
                         Progress* progress)
 {
     format_ = format;
     codePage_ = codePage;
     int width = 0;
     switch (format) {
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE:
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE:
         width = 4;
         break;
-    case ID_FORMAT_READ_CODEPAGE:
+    case ReadFormat::Codepage:
         width = codePage && codePage->hasLeadBytes() ? 0 : 1;
         break;
-    case ID_FORMAT_READ_UTF8:
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE:
-    case ID_FORMAT_READ_SOURCECODE:
+    case ReadFormat::Utf8:
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE:
+    case ReadFormat::SourceCode:
         break;
     default:
         // Not a format that cuts: one byte per character keeps every invariant.

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/formats.h"
 #include "framework/progress.h"
 
 namespace norvia {
@@ -39,7 +40,7 @@ public:
     /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
     /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
     /// `progress` (when given) is shown how far the cut has come; a cancel there is not heard.
-    void rebuild(const uint8_t* p, std::size_t size, int effectiveFormat, const codepage::CodePage* codePage,
+    void rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
                  Progress* progress = nullptr);
 
     /// What patch() cut again.
@@ -245,7 +246,7 @@ private:
     /// The chunk from whose start patch() cuts again for a change at byte `offset`.
     std::size_t firstChunkToCut(std::size_t offset) const;
 
-    int format_ = 0;
+    ReadFormat format_ = ReadFormat::Codepage;
     const codepage::CodePage* codePage_ = nullptr;
     // Uniform: width_ > 0 and there are no chunks. Chunks: width_ == 0;
     // invariant: byteStart_[k] and charStart_[k] are the sums of the bytes and characters of

@@ -56,7 +56,7 @@ void forEachByteCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 /// A Unicode target of a stream of which charactersAreBytes(): each character is encoded once
 /// per byte value, then the stream is written from that table. Nothing when a value takes more
 /// than four bytes in the target (the general way writes it).
-std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, int target, Progress* progress)
+std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, ReadFormat target, Progress* progress)
 {
     struct Encoded {
         std::array<char, 4> bytes{};
@@ -159,7 +159,7 @@ public:
     };
 
     explicit SourceLiterals(const CNorviaDoc& doc)
-        : fromSource_(doc.effectiveReadFormat() == ID_FORMAT_READ_SOURCECODE)
+        : fromSource_(doc.effectiveReadFormat() == ReadFormat::SourceCode)
     {
     }
     /// The step of the next character (with its quote state in the document) and the quote
@@ -217,24 +217,24 @@ std::string toSourceCode(const CNorviaDoc& doc, Progress* progress)
 }
 
 /// Whether UTF-8 or UTF-16 writes a code point as U+FFFD.
-bool writtenAsReplacement(int target, uint32_t cp)
+bool writtenAsReplacement(ReadFormat target, uint32_t cp)
 {
     switch (target) {
-    case ID_FORMAT_READ_UTF8: return cp >= 0x80000000u;
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: return cp > 0x10FFFF;
+    case ReadFormat::Utf8: return cp >= 0x80000000u;
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE: return cp > 0x10FFFF;
     default: return false;
     }
 }
 
 /// conversionLoss, telling `progress` every kCharsPerStep characters; throws
 /// ConversionCancelled when it cancels.
-ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage, Progress* progress)
+ConversionLoss countLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage, Progress* progress)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
-    const int format = doc.effectiveReadFormat();
+    const ReadFormat format = doc.effectiveReadFormat();
     const codepage::CodePage* source = doc.codePageTables();
-    const bool toCodePage = target == ID_FORMAT_READ_CODEPAGE;
+    const bool toCodePage = target == ReadFormat::Codepage;
     const codepage::CodePage* targetPage = toCodePage ? codepage::CodePage::get(targetCodePage) : nullptr;
 
     ConversionLoss loss;
@@ -244,7 +244,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodeP
             loss.firstCodePoint = cp;
         }
     };
-    if (!toCodePage && target != ID_FORMAT_READ_SOURCECODE && doc.charactersAreBytes()) {
+    if (!toCodePage && target != ReadFormat::SourceCode && doc.charactersAreBytes()) {
         // Whether a character is lost depends on its byte alone.
         const std::array<uint32_t, 256> codePoints = doc.codePointsOfBytes();
         std::array<bool, 256> lostByte{};
@@ -282,7 +282,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodeP
         } else {
             // Source Code writes UTF-8 outside a literal and escapes, which hold any value,
             // inside (the literals are followed through every character).
-            const bool unwritable = target == ID_FORMAT_READ_SOURCECODE
+            const bool unwritable = target == ReadFormat::SourceCode
                                         ? literals.next(cp, quote) == SourceLiterals::Step::Plain && cp >= 0x80000000u
                                         : writtenAsReplacement(target, cp);
             if (malformed || unwritable)
@@ -307,7 +307,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, int target, uint32_t targetCodeP
 
 } // namespace
 
-std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
                                              Progress* progress)
 {
     try {
@@ -317,36 +317,36 @@ std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, int target, 
     }
 }
 
-ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+ConversionLoss conversionLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage)
 {
     return *conversionLoss(doc, target, targetCodePage, nullptr);
 }
 
-std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+std::string convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage)
 {
     return *convertCharacters(doc, target, targetCodePage, nullptr);
 }
 
-std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+std::optional<std::string> convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
                                              Progress* progress)
 {
     try {
         switch (target) {
-        case ID_FORMAT_READ_CODEPAGE:
+        case ReadFormat::Codepage:
             return toCodePage(doc, targetCodePage, progress);
-        case ID_FORMAT_READ_SOURCECODE:
+        case ReadFormat::SourceCode:
             return toSourceCode(doc, progress);
-        case ID_FORMAT_READ_UTF8:
-        case ID_FORMAT_READ_UTF16:
-        case ID_FORMAT_READ_UTF16BE:
-        case ID_FORMAT_READ_UTF32:
-        case ID_FORMAT_READ_UTF32BE: {
+        case ReadFormat::Utf8:
+        case ReadFormat::Utf16:
+        case ReadFormat::Utf16BE:
+        case ReadFormat::Utf32:
+        case ReadFormat::Utf32BE: {
             if (doc.charactersAreBytes())
                 if (std::optional<std::string> out = bytesToUnicode(doc, target, progress))
                     return out;
             std::string out;
-            const std::size_t perChar = target == ID_FORMAT_READ_UTF8 ? 1 : target <= ID_FORMAT_READ_UTF16BE ? 2
-                                                                                                             : 4;
+            const std::size_t perChar = target == ReadFormat::Utf8 ? 1 : target <= ReadFormat::Utf16BE ? 2
+                                                                                                       : 4;
             out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
             {
                 ChunkedOutput chunks(out);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "document/formats.h"
+
 namespace norvia {
 
 class CNorviaDoc;
@@ -19,10 +21,10 @@ class Progress;
 /// - Source Code: string literals tracked while writing; inside one every character is
 ///   written in its escape form, except that a quote that was an escaped quote inside a
 ///   literal of a Source Code document stays escaped.
-std::string convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage);
+std::string convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage);
 /// convertCharacters telling `progress` (characters done of all) as it goes; nothing when the
 /// user cancelled it.
-std::optional<std::string> convertCharacters(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+std::optional<std::string> convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
                                              Progress* progress);
 
 /// What convertCharacters would lose: the characters that the target cannot write as they
@@ -45,9 +47,9 @@ struct ConversionLoss {
 /// - UTF-8: values with the top bit set; Source Code: the same outside a string literal;
 /// - UTF-16: values above U+10FFFF;
 /// - UTF-32: nothing beyond the malformed units.
-ConversionLoss conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage);
+ConversionLoss conversionLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage);
 /// The same, telling `progress` (when there is one) how far it came; nothing when it cancels.
-std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage,
+std::optional<ConversionLoss> conversionLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
                                              Progress* progress);
 
 } // namespace norvia

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/formats.h"
+
 namespace norvia {
 
 class CNorviaDoc;
@@ -45,7 +47,7 @@ private:
     CNorviaDoc* doc_;
     std::weak_ptr<const void> alive_;
     std::size_t journalMark_;
-    int readFormat_;
+    ReadFormat readFormat_;
     uint32_t codePage_;
     int64_t version_;
     int caretChar_;

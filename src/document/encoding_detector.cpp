@@ -41,21 +41,21 @@ std::vector<Block> sampleBlocks(int64_t size, bool wholeStream, const DetectionS
 /// begin: after UTF-8 continuation bytes, after a line end for Source Code (outside a
 /// literal, presumably), after a byte below 40 for a double-byte code page (no trail byte
 /// is that low).
-int64_t resynchronise(const uint8_t* data, Block block, int format)
+int64_t resynchronise(const uint8_t* data, Block block, ReadFormat format)
 {
     if (block.begin == 0)
         return 0;
     const int64_t limit = std::min(block.end, block.begin + 256);
     int64_t pos = block.begin;
     switch (format) {
-    case ID_FORMAT_READ_UTF8:
+    case ReadFormat::Utf8:
         while (pos < limit && pos < block.begin + 3 && (data[pos] & 0xC0) == 0x80)
             ++pos;
         return pos;
-    case ID_FORMAT_READ_SOURCECODE:
-    case ID_FORMAT_READ_CODEPAGE:
+    case ReadFormat::SourceCode:
+    case ReadFormat::Codepage:
         for (int64_t i = block.begin; i < limit; ++i)
-            if (format == ID_FORMAT_READ_SOURCECODE ? data[i] == '\n' : data[i] < 0x40)
+            if (format == ReadFormat::SourceCode ? data[i] == '\n' : data[i] < 0x40)
                 return i + 1;
         return pos;
     default:
@@ -66,10 +66,10 @@ int64_t resynchronise(const uint8_t* data, Block block, int format)
 /// Reads one block in a format that cuts characters of more than one byte, character by
 /// character with the document's cutting rule. A character that starts in the block is read
 /// whole, also where it runs past the block's end.
-void readBlock(const uint8_t* data, int64_t size, Block block, int format, const codepage::CodePage* codePage,
+void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format, const codepage::CodePage* codePage,
                TextEvidence& evidence)
 {
-    const bool utf8Structure = format == ID_FORMAT_READ_UTF8 || format == ID_FORMAT_READ_SOURCECODE;
+    const bool utf8Structure = format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
     uint8_t quote = 0;
     evidence.breakRun();
     for (int64_t at = resynchronise(data, block, format); at < block.end;) {
@@ -81,7 +81,7 @@ void readBlock(const uint8_t* data, int64_t size, Block block, int format, const
             evidence.feedMalformed(at);
         } else {
             const uint32_t codePoint = decodeChar(format, p, n, state, codePage);
-            if (at == 0 && codePoint == 0xFEFF && format != ID_FORMAT_READ_CODEPAGE) {
+            if (at == 0 && codePoint == 0xFEFF && format != ReadFormat::Codepage) {
                 // A byte order mark is the signature of the format.
                 evidence.addStructure(detection::kBadWeight);
             } else {
@@ -129,8 +129,8 @@ void readSingleByte(const ByteCounts& counts, const codepage::CodePage* codePage
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<uint8_t>(b);
         const auto i = static_cast<std::size_t>(b);
-        malformed[i] = isMalformedChar(ID_FORMAT_READ_CODEPAGE, &byte, 1, 0, codePage);
-        decoded[i] = decodeChar(ID_FORMAT_READ_CODEPAGE, &byte, 1, 0, codePage);
+        malformed[i] = isMalformedChar(ReadFormat::Codepage, &byte, 1, 0, codePage);
+        decoded[i] = decodeChar(ReadFormat::Codepage, &byte, 1, 0, codePage);
         if (counts.count[i] == 0)
             continue;
         if (malformed[i])
@@ -164,28 +164,28 @@ bool isWellFormedUtf8(const uint8_t* p, std::size_t length)
 std::vector<EncodingCandidate> candidateList()
 {
     std::vector<EncodingCandidate> list;
-    list.push_back({ID_FORMAT_READ_UTF8});
+    list.push_back({ReadFormat::Utf8});
     const auto& installed = codepage::installedCodePages();
     if (installed.count(1252))
-        list.push_back({ID_FORMAT_READ_CODEPAGE, 1252});
+        list.push_back({ReadFormat::Codepage, 1252});
     for (const auto& [number, name] : installed)
         if (number != 1252 && number != codepage::kUtf8CodePage)
-            list.push_back({ID_FORMAT_READ_CODEPAGE, number});
-    for (int format : {ID_FORMAT_READ_UTF16, ID_FORMAT_READ_UTF16BE, ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE,
-                       ID_FORMAT_READ_SOURCECODE})
+            list.push_back({ReadFormat::Codepage, number});
+    for (ReadFormat format : {ReadFormat::Utf16, ReadFormat::Utf16BE, ReadFormat::Utf32, ReadFormat::Utf32BE,
+                              ReadFormat::SourceCode})
         list.push_back({format});
     return list;
 }
 
 } // namespace
 
-bool isMalformedChar(int effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
+bool isMalformedChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
                      const codepage::CodePage* codePage)
 {
     if (length == 0)
         return true;
     switch (effectiveFormat) {
-    case ID_FORMAT_READ_CODEPAGE: {
+    case ReadFormat::Codepage: {
         if (!codePage)
             return true;
         char16_t units[8];
@@ -193,10 +193,10 @@ bool isMalformedChar(int effectiveFormat, const uint8_t* p, std::size_t length, 
         // A byte from 80 read as ASCII is one the code page lacks (20127 drops the top bit).
         return count <= 0 || units[0] == 0xFFFD || (length == 1 && p[0] >= 0x80 && units[0] < 0x80);
     }
-    case ID_FORMAT_READ_UTF8:
+    case ReadFormat::Utf8:
         return !isWellFormedUtf8(p, length);
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: {
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE: {
         if (length == 4)
             return false;
         if (length != 2)
@@ -204,10 +204,10 @@ bool isMalformedChar(int effectiveFormat, const uint8_t* p, std::size_t length, 
         const uint32_t unit = decodeChar(effectiveFormat, p, 2, 0, nullptr);
         return unit >= 0xD800 && unit <= 0xDFFF;
     }
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE:
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE:
         return length < 4 || decodeChar(effectiveFormat, p, 4, 0, nullptr) > 0x10FFFF;
-    case ID_FORMAT_READ_SOURCECODE:
+    case ReadFormat::SourceCode:
         if (quoteState != 0)
             return p[0] >= 0x80;
         return !isWellFormedUtf8(p, length);
@@ -231,7 +231,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
     for (EncodingCandidate& candidate : report.candidates) {
         TextEvidence evidence;
         const codepage::CodePage* codePage =
-            candidate.readFormat == ID_FORMAT_READ_CODEPAGE ? codepage::CodePage::get(candidate.codePage) : nullptr;
+            candidate.readFormat == ReadFormat::Codepage ? codepage::CodePage::get(candidate.codePage) : nullptr;
         if (codePage && !codePage->hasLeadBytes()) {
             readSingleByte(counts, codePage, evidence);
         } else {

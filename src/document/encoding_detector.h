@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/formats.h"
+
 namespace norvia {
 
 namespace codepage {
@@ -20,8 +22,8 @@ class CodePage;
 
 /// One way to read the stream, and how well the stream reads that way.
 struct EncodingCandidate {
-    /// An effective read format, 1062..1068.
-    int readFormat = 0;
+    /// An effective read format (not Automatic).
+    ReadFormat readFormat = ReadFormat::Codepage;
     /// The code page of Codepage; 0 for the formats that use none.
     uint32_t codePage = 0;
     /// 0..100: the share of the evidence that speaks for this reading.
@@ -69,7 +71,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream = false, 
 /// - UTF-32: a value above U+10FFFF and a short last character;
 /// - Source Code: outside a literal as UTF-8; inside one, a byte from 80 that is not part of
 ///   an escape (non-ASCII text in a literal is written as escapes).
-bool isMalformedChar(int effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
+bool isMalformedChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
                      const codepage::CodePage* codePage);
 
 } // namespace norvia

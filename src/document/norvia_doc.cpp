@@ -32,10 +32,18 @@ void CNorviaDoc::addCommands()
     addCommand(
         ID_EDIT_REDO, [this](int) { undoStack.redo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack.canRedo()); });
     addCommandRange(
-        ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_READ_SOURCECODE, [this](int id) { onReadBytesAs(id); },
-        [this](CCmdUI& ui) { ui.SetCheck(ui.id == readFormat_ || ui.id == effectiveReadFormat_); });
+        ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_READ_SOURCECODE,
+        [this](int id) {
+            if (const auto format = readFormatOfCommand(id))
+                readBytesAs(*format);
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(ui.id == readCommandOf(readFormat_) || ui.id == readCommandOf(effectiveReadFormat_)); });
     addCommandRange(
-        ID_FORMAT_CONVERT_CODEPAGE, ID_FORMAT_CONVERT_SOURCECODE, [this](int id) { onConvertBytes(id); },
+        ID_FORMAT_CONVERT_CODEPAGE, ID_FORMAT_CONVERT_SOURCECODE,
+        [this](int id) {
+            if (const auto target = convertTargetOfCommand(id))
+                convertBytesTo(*target);
+        },
         [](CCmdUI&) {});
 }
 
@@ -291,12 +299,12 @@ void CNorviaDoc::setCodePage(uint32_t codePage)
     codePageTables_ = codepage::CodePage::get(codePage);
 }
 
-void CNorviaDoc::setReadFormat(int format, uint32_t codePage)
+void CNorviaDoc::setReadFormat(ReadFormat format, uint32_t codePage)
 {
     applyReadFormat(format, codePage, true);
 }
 
-void CNorviaDoc::restoreReadFormat(int format, uint32_t codePage)
+void CNorviaDoc::restoreReadFormat(ReadFormat format, uint32_t codePage)
 {
     applyReadFormat(format, codePage, false);
     // The recorded code page comes back whatever the format: a format other than Codepage
@@ -304,20 +312,20 @@ void CNorviaDoc::restoreReadFormat(int format, uint32_t codePage)
     setCodePage(codePage);
 }
 
-void CNorviaDoc::applyReadFormat(int format, uint32_t codePage, bool askForZero)
+void CNorviaDoc::applyReadFormat(ReadFormat format, uint32_t codePage, bool askForZero)
 {
-    if (!isReadFormat(format))
-        format = ID_FORMAT_READ_AUTOMATIC;
+    if (!readFormatOfCommand(static_cast<int>(format)))
+        format = ReadFormat::Automatic;
     readFormat_ = format;
     ++changeSerial_;
-    if (format == ID_FORMAT_READ_AUTOMATIC) {
+    if (format == ReadFormat::Automatic) {
         effectiveReadFormat_ = detectSignature(bytePtr(bytes_.whole()), bytes_.size());
-        if (effectiveReadFormat_ == ID_FORMAT_READ_CODEPAGE)
+        if (effectiveReadFormat_ == ReadFormat::Codepage)
             codePage = 1252;
     } else {
         effectiveReadFormat_ = format;
     }
-    if (effectiveReadFormat_ != ID_FORMAT_READ_CODEPAGE)
+    if (effectiveReadFormat_ != ReadFormat::Codepage)
         return;
     if (codePage == 0 && askForZero)
         codePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
@@ -330,9 +338,9 @@ void CNorviaDoc::rebuildIndex(Progress* progress)
     index_.rebuild(bytePtr(bytes_.whole()), bytes_.size(), effectiveReadFormat_, codePageTables_, progress);
 }
 
-bool CNorviaDoc::applyReadBytesAs(int format)
+bool CNorviaDoc::applyReadBytesAs(ReadFormat format)
 {
-    const int oldEffective = effectiveReadFormat_;
+    const ReadFormat oldEffective = effectiveReadFormat_;
     const uint32_t oldCodePage = codePage_;
     setReadFormat(format, 0);
     if (effectiveReadFormat_ == oldEffective && codePage_ == oldCodePage)
@@ -361,21 +369,20 @@ void CNorviaDoc::layOutUnder(Progress* progress, const std::function<void()>& la
 
 // ---- commands ----
 
-void CNorviaDoc::onReadBytesAs(int id)
+void CNorviaDoc::readBytesAs(ReadFormat format)
 {
     auto record = std::make_unique<UndoOpReadBytes>(*this);
-    if (applyReadBytesAs(id))
+    if (applyReadBytesAs(format))
         undoStack.push(std::move(record));
 }
 
-void CNorviaDoc::onConvertBytes(int id)
+void CNorviaDoc::convertBytesTo(ReadFormat target)
 {
-    if (id < ID_FORMAT_CONVERT_CODEPAGE || id > ID_FORMAT_CONVERT_SOURCECODE)
+    if (target == ReadFormat::Automatic)
         return;
     auto record = std::make_unique<UndoOpConvertBytes>(*this);
-    const int target = id - kConvertIdOffset;
     uint32_t targetCodePage = codePage_;
-    if (id == ID_FORMAT_CONVERT_CODEPAGE)
+    if (target == ReadFormat::Codepage)
         targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
     // The progress lasts until the views have taken the new bytes.
     const std::unique_ptr<Progress> progress = beginProgress();
@@ -397,8 +404,8 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     std::string empty;
     bytes_.swap(empty);
     contentVersion_ = ++lastVersion_;
-    readFormat_ = isReadFormat(defaults.readFormat) ? defaults.readFormat : ID_FORMAT_READ_AUTOMATIC;
-    effectiveReadFormat_ = readFormat_ == ID_FORMAT_READ_AUTOMATIC ? ID_FORMAT_READ_CODEPAGE : readFormat_;
+    readFormat_ = readFormatOfCommand(static_cast<int>(defaults.readFormat)).value_or(ReadFormat::Automatic);
+    effectiveReadFormat_ = readFormat_ == ReadFormat::Automatic ? ReadFormat::Codepage : readFormat_;
     setCodePage(defaults.codePage);
     rebuildIndex();
     caretChar = anchorChar = 0;

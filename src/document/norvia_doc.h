@@ -13,6 +13,7 @@
 #include "document/active_view.h"
 #include "document/char_index.h"
 #include "document/file_io.h"
+#include "document/formats.h"
 #include "document/gap_string.h"
 #include "document/read_formats.h"
 #include "document/undo_stack.h"
@@ -66,7 +67,7 @@ public:
 
 /// The defaults a new or loaded document takes its read format from.
 struct ReadFormatDefaults {
-    int readFormat = ID_FORMAT_READ_AUTOMATIC;
+    ReadFormat readFormat = ReadFormat::Automatic;
     uint32_t codePage = 0;
 };
 
@@ -149,7 +150,7 @@ public:
     /// Code): a character's code point then depends on its byte alone.
     bool charactersAreBytes() const
     {
-        return effectiveReadFormat_ != ID_FORMAT_READ_SOURCECODE && charCount() == byteLength();
+        return effectiveReadFormat_ != ReadFormat::SourceCode && charCount() == byteLength();
     }
     /// The code point of each byte value read on its own, for a stream of which
     /// charactersAreBytes().
@@ -221,10 +222,10 @@ public:
     void SetModifiedFlag(bool modified = true) override;
 
     // ---- read format ----
-    void setReadFormat(int format, uint32_t codePage);
+    void setReadFormat(ReadFormat format, uint32_t codePage);
     void rebuildIndex(Progress* progress = nullptr);
-    int readFormat() const { return readFormat_; }
-    int effectiveReadFormat() const { return effectiveReadFormat_; }
+    ReadFormat readFormat() const { return readFormat_; }
+    ReadFormat effectiveReadFormat() const { return effectiveReadFormat_; }
     uint32_t codePage() const { return codePage_; }
     /// The tables of the current code page (nullptr when it is not supported).
     const codepage::CodePage* codePageTables() const { return codePageTables_; }
@@ -233,12 +234,12 @@ public:
     /// and, when the effective format or the code page changed, rebuilds the index and tells
     /// the views (hint 4). Returns whether anything changed; the caller records the undo step
     /// only then. Never sets the modified flag.
-    bool applyReadBytesAs(int format);
+    bool applyReadBytesAs(ReadFormat format);
 
     /// Sets the read format and code page recorded by an undo record, exactly and without
     /// asking: a recorded code page 0 is restored as 0 (the ANSI code page), and the code page
     /// is restored also when the format is not Codepage.
-    void restoreReadFormat(int format, uint32_t codePage);
+    void restoreReadFormat(ReadFormat format, uint32_t codePage);
 
     void setCodePageChooser(CodePageChooser* chooser) { chooser_ = chooser; }
     /// Where long commands show their progress (nullptr: nowhere, nothing can cancel them).
@@ -265,12 +266,12 @@ public:
     }
 
     // ---- commands ----
-    /// Read Bytes As (1061..1068): one undo step when the effective format or code page changed.
-    void onReadBytesAs(int id);
-    /// Convert Bytes To (1069..1075): re-encodes every character into the target format as one
-    /// undo step, pushed before anything else changes. A conversion that the user cancels
-    /// changes nothing.
-    void onConvertBytes(int id);
+    /// Read Bytes As: one undo step when the effective format or code page changed.
+    void readBytesAs(ReadFormat format);
+    /// Convert Bytes To: re-encodes every character into `target` (not Automatic) as one undo
+    /// step, pushed before anything else changes. A conversion that the user cancels changes
+    /// nothing.
+    void convertBytesTo(ReadFormat target);
 
     // ---- new, load and save ----
     /// A new empty document with the defaults: Automatic starts as Codepage without any test.
@@ -294,10 +295,10 @@ public:
 private:
     bool isUtf32() const
     {
-        return effectiveReadFormat_ == ID_FORMAT_READ_UTF32 || effectiveReadFormat_ == ID_FORMAT_READ_UTF32BE;
+        return effectiveReadFormat_ == ReadFormat::Utf32 || effectiveReadFormat_ == ReadFormat::Utf32BE;
     }
     void setCodePage(uint32_t codePage);
-    void applyReadFormat(int format, uint32_t codePage, bool askForZero);
+    void applyReadFormat(ReadFormat format, uint32_t codePage, bool askForZero);
     void addCommands();
     /// Replaces `oldLength` bytes at `offset` (clamped) by `data` and cuts the characters
     /// again around them; the modified flag is left to the caller. Refused when the result
@@ -321,8 +322,8 @@ private:
     int64_t contentVersion_ = 0;
     int64_t savedVersion_ = 0;
     int64_t lastVersion_ = 0;
-    int readFormat_ = ID_FORMAT_READ_AUTOMATIC;
-    int effectiveReadFormat_ = ID_FORMAT_READ_CODEPAGE;
+    ReadFormat readFormat_ = ReadFormat::Automatic;
+    ReadFormat effectiveReadFormat_ = ReadFormat::Codepage;
     uint32_t codePage_ = 1252;
     const codepage::CodePage* codePageTables_ = nullptr;
     CodePageChooser* chooser_ = nullptr;

@@ -43,23 +43,23 @@ void appendHex(uint32_t value, int digits, std::string& out)
 
 } // namespace
 
-int detectSignature(const uint8_t* p, std::size_t size)
+ReadFormat detectSignature(const uint8_t* p, std::size_t size)
 {
     if (size < 2)
-        return ID_FORMAT_READ_CODEPAGE;
+        return ReadFormat::Codepage;
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return ID_FORMAT_READ_UTF8;
+        return ReadFormat::Utf8;
     if (p[0] == 0xFF && p[1] == 0xFE)
-        return (size >= 4 && p[2] == 0 && p[3] == 0) ? ID_FORMAT_READ_UTF32 : ID_FORMAT_READ_UTF16;
+        return (size >= 4 && p[2] == 0 && p[3] == 0) ? ReadFormat::Utf32 : ReadFormat::Utf16;
     if (p[0] == 0xFE && p[1] == 0xFF)
-        return ID_FORMAT_READ_UTF16BE;
+        return ReadFormat::Utf16BE;
     if (size >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)
-        return ID_FORMAT_READ_UTF32BE;
+        return ReadFormat::Utf32BE;
     if (p[0] == '<' && (p[1] == '?' || p[1] == '!'))
-        return ID_FORMAT_READ_UTF8;
+        return ReadFormat::Utf8;
     if (p[0] == 'M' && p[1] == 'Z')
-        return ID_FORMAT_READ_UTF16;
-    return ID_FORMAT_READ_CODEPAGE;
+        return ReadFormat::Utf16;
+    return ReadFormat::Codepage;
 }
 
 int escapeLength(const uint8_t* p, std::size_t remaining)
@@ -81,22 +81,22 @@ int escapeLength(const uint8_t* p, std::size_t remaining)
     return static_cast<int>(len);
 }
 
-int cutCharacter(int format, const codepage::CodePage* codePage, const uint8_t* p, std::size_t remaining,
+int cutCharacter(ReadFormat format, const codepage::CodePage* codePage, const uint8_t* p, std::size_t remaining,
                  uint8_t& quote, uint8_t& state)
 {
     state = 0;
     switch (format) {
-    case ID_FORMAT_READ_CODEPAGE:
+    case ReadFormat::Codepage:
         return codePage ? codePage->charLength(p, remaining) : 1;
-    case ID_FORMAT_READ_UTF8:
+    case ReadFormat::Utf8:
         return utf8CharLength(p, remaining);
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE:
-        return utf16CharLength(p, remaining, format == ID_FORMAT_READ_UTF16BE);
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE:
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE:
+        return utf16CharLength(p, remaining, format == ReadFormat::Utf16BE);
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE:
         return static_cast<int>(std::min<std::size_t>(remaining, 4));
-    case ID_FORMAT_READ_SOURCECODE: {
+    case ReadFormat::SourceCode: {
         const uint8_t b = p[0];
         if (quote == 0) {
             if (b == '"' || b == '\'')
@@ -165,13 +165,13 @@ uint32_t decodeUtf8(const uint8_t* p, std::size_t length)
     return value;
 }
 
-uint32_t decodeChar(int effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
+uint32_t decodeChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
                     const codepage::CodePage* codePage)
 {
     if (length == 0)
         return 0xFFFD;
     switch (effectiveFormat) {
-    case ID_FORMAT_READ_CODEPAGE: {
+    case ReadFormat::Codepage: {
         if (!codePage)
             return 0xFFFD;
         char16_t units[8];
@@ -182,11 +182,11 @@ uint32_t decodeChar(int effectiveFormat, const uint8_t* p, std::size_t length, u
             return 0x10000 + ((static_cast<uint32_t>(units[0] & 0x3FF) << 10) | (units[1] & 0x3FF));
         return units[0];
     }
-    case ID_FORMAT_READ_UTF8:
+    case ReadFormat::Utf8:
         return decodeUtf8(p, length);
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: {
-        const bool be = effectiveFormat == ID_FORMAT_READ_UTF16BE;
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE: {
+        const bool be = effectiveFormat == ReadFormat::Utf16BE;
         if (length == 1)
             return be ? static_cast<uint32_t>(p[0]) << 8 : p[0];
         const uint32_t first = be ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]);
@@ -195,16 +195,16 @@ uint32_t decodeChar(int effectiveFormat, const uint8_t* p, std::size_t length, u
         const uint32_t second = be ? (p[2] << 8 | p[3]) : (p[3] << 8 | p[2]);
         return 0x10000 + (((first & 0x3FF) << 10) | (second & 0x3FF));
     }
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE: {
-        const bool be = effectiveFormat == ID_FORMAT_READ_UTF32BE;
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE: {
+        const bool be = effectiveFormat == ReadFormat::Utf32BE;
         uint32_t value = 0;
         const std::size_t n = std::min<std::size_t>(length, 4);
         for (std::size_t i = 0; i < n; ++i)
             value |= static_cast<uint32_t>(p[i]) << (be ? 24 - 8 * i : 8 * i);
         return value;
     }
-    case ID_FORMAT_READ_SOURCECODE:
+    case ReadFormat::SourceCode:
         if (quoteState != 0 && p[0] == '\\')
             return escapeValue(p, length);
         return decodeUtf8(p, length);
@@ -318,26 +318,26 @@ void appendEscaped(uint32_t cp, uint8_t quote, std::string& out)
     }
 }
 
-void appendEncodedChar(int effectiveFormat, uint32_t cp, uint8_t quoteState,
+void appendEncodedChar(ReadFormat effectiveFormat, uint32_t cp, uint8_t quoteState,
                        const codepage::CodePage* codePage, std::string& out)
 {
     switch (effectiveFormat) {
-    case ID_FORMAT_READ_CODEPAGE:
+    case ReadFormat::Codepage:
         if (codePage)
             out += codePage->fromUtf16Unit(static_cast<char16_t>(cp > 0xFFFF ? 0xFFFD : cp));
         return;
-    case ID_FORMAT_READ_UTF8:
+    case ReadFormat::Utf8:
         appendUtf8(cp, out);
         return;
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE:
-        appendUtf16(cp, effectiveFormat == ID_FORMAT_READ_UTF16BE, out);
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE:
+        appendUtf16(cp, effectiveFormat == ReadFormat::Utf16BE, out);
         return;
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE:
-        appendUtf32(cp, effectiveFormat == ID_FORMAT_READ_UTF32BE, out);
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE:
+        appendUtf32(cp, effectiveFormat == ReadFormat::Utf32BE, out);
         return;
-    case ID_FORMAT_READ_SOURCECODE:
+    case ReadFormat::SourceCode:
         if (quoteState != 0)
             appendEscaped(cp, quoteState, out);
         else

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "document/formats.h"
+
 namespace norvia {
 
 namespace codepage {
@@ -16,8 +18,8 @@ class CodePage;
 }
 
 /// The effective read format that Automatic picks for a stream starting with `p`
-/// (`size` bytes): a format id 1063..1067, or ID_FORMAT_READ_CODEPAGE when nothing matches.
-int detectSignature(const uint8_t* p, std::size_t size);
+/// (`size` bytes): a format id 1063..1067, or ReadFormat::Codepage when nothing matches.
+ReadFormat detectSignature(const uint8_t* p, std::size_t size);
 
 /// Largest number of continuation bytes each UTF-8 lead byte announces (0 for 00-7F, 80-BF,
 /// FE, FF).
@@ -71,7 +73,7 @@ uint32_t escapeValue(const uint8_t* p, std::size_t length);
 /// `quote` is the Source Code literal open before the character (0: none) and is carried past
 /// it; the other formats leave it 0. `codePage` is used by Codepage only (nullptr: one byte
 /// per character).
-int cutCharacter(int effectiveFormat, const codepage::CodePage* codePage, const uint8_t* p, std::size_t remaining,
+int cutCharacter(ReadFormat effectiveFormat, const codepage::CodePage* codePage, const uint8_t* p, std::size_t remaining,
                  uint8_t& quote, uint8_t& state);
 
 /// The most bytes that cutting one character looks at from its first byte, in any format.
@@ -82,7 +84,7 @@ uint32_t decodeUtf8(const uint8_t* p, std::size_t length);
 
 /// Decodes one character of `length` bytes in an effective read format. `quoteState` matters
 /// only for Source Code; `codePage` only for Codepage (nullptr: not supported, gives U+FFFD).
-uint32_t decodeChar(int effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
+uint32_t decodeChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
                     const codepage::CodePage* codePage);
 
 /// Appends one code point in UTF-8 (1 to 6 bytes; values with the top bit set as EF BF BD).
@@ -101,7 +103,7 @@ void appendEscaped(uint32_t codePoint, uint8_t quote, std::string& out);
 
 /// The bytes of one code point in an effective read format. For Source Code, `quoteState`
 /// is the quote state of the character at the write position (0: outside a literal).
-void appendEncodedChar(int effectiveFormat, uint32_t codePoint, uint8_t quoteState,
+void appendEncodedChar(ReadFormat effectiveFormat, uint32_t codePoint, uint8_t quoteState,
                        const codepage::CodePage* codePage, std::string& out);
 
 } // namespace norvia

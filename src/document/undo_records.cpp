@@ -17,10 +17,11 @@ int activeDigit(CNorviaDoc& doc)
     return view ? view->caretDigit() : 0;
 }
 
-int activeFormat(CNorviaDoc& doc)
+/// The edit format of the active view (none without one).
+std::optional<EditFormat> activeFormat(CNorviaDoc& doc)
 {
     ActiveEditorView* view = doc.activeEditorView();
-    return view ? view->editFormat() : 0;
+    return view ? std::optional(view->editFormat()) : std::nullopt;
 }
 
 /// Byte offset of character `index` in the current index (the end for an index at or past
@@ -118,15 +119,15 @@ void UndoOpBlockReplaceBase::captureCaretAfter()
 }
 
 void UndoOpBlockReplaceBase::apply(int offset, const std::string& from, const std::string& to, int caret, int digit,
-                                   int format)
+                                   std::optional<EditFormat> format)
 {
     const int64_t versionBefore = doc_->contentVersion();
     doc_->changeBytes(offset, size(from), to);
     doc_->caretChar = doc_->anchorChar = caret;
     if (ActiveEditorView* view = doc_->activeEditorView()) {
-        const int viewFormat = view->editFormat();
-        const bool keepDigit = view->focusColumn() != 1 && viewFormat != ID_FORMAT_EDIT_TEXT &&
-                               viewFormat != ID_FORMAT_EDIT_TEXTMARKUP && viewFormat == format;
+        const EditFormat viewFormat = view->editFormat();
+        const bool keepDigit = view->focusColumn() != 1 && viewFormat != EditFormat::Text &&
+                               viewFormat != EditFormat::TextMarkup && viewFormat == format;
         view->setCaretAndAnchorDigit(keepDigit ? digit : 0);
     }
     swapContentVersion(versionBefore);
@@ -231,7 +232,7 @@ UndoOpReadBytes::UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSi
 
 void UndoOpReadBytes::swapReadFormat(int64_t versionBefore, Progress* progress)
 {
-    const int format = doc_->readFormat();
+    const ReadFormat format = doc_->readFormat();
     const uint32_t codePage = doc_->codePage();
     doc_->restoreReadFormat(savedReadFormat_, savedCodePage_);
     savedReadFormat_ = format;

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "document/formats.h"
 
 namespace norvia {
 
@@ -82,14 +85,14 @@ protected:
     void captureCaretAfter();
     /// Replaces the bytes `from` by `to` at `offset`, sets the caret, restores the content
     /// version and tells the views.
-    void apply(int offset, const std::string& from, const std::string& to, int caret, int digit, int format);
+    void apply(int offset, const std::string& from, const std::string& to, int caret, int digit, std::optional<EditFormat> format);
 
     int caretBefore_;
     int caretAfter_ = 0;
     int digitBefore_;
     int digitAfter_ = 0;
-    int formatBefore_;
-    int formatAfter_ = 0;
+    std::optional<EditFormat> formatBefore_;
+    std::optional<EditFormat> formatAfter_;
 };
 
 /// Characters [start, end) replaced by newCount characters. The record keeps the bytes of
@@ -179,7 +182,7 @@ protected:
     void swapReadFormat(int64_t versionBefore, Progress* progress);
 
 private:
-    int savedReadFormat_;
+    ReadFormat savedReadFormat_;
     uint32_t savedCodePage_;
 };
 

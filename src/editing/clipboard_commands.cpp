@@ -50,18 +50,18 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return false;
     switch (doc.effectiveReadFormat()) {
-    case ID_FORMAT_READ_SOURCECODE:
+    case ReadFormat::SourceCode:
         if (doc.quoteStateAt(index) != 0 && b[0] == '\\')
             return true;
         [[fallthrough]];
-    case ID_FORMAT_READ_UTF8: {
+    case ReadFormat::Utf8: {
         const int role = utf8ByteRole(b[0]);
         return (role == 0 ? 1 : role) == n && viewUtf8Length(cp) == n;
     }
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: return n >= 2;
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE: return n == 4;
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE: return n >= 2;
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE: return n == 4;
     default: return true;
     }
 }
@@ -70,8 +70,8 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
 /// or not well formed is one U+FFFD. Nothing when `progress` cancels.
 std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to, Progress* progress)
 {
-    const int format = doc.effectiveReadFormat();
-    if (format == ID_FORMAT_READ_UTF8) {
+    const ReadFormat format = doc.effectiveReadFormat();
+    if (format == ReadFormat::Utf8) {
         // Valid UTF-8 holds no U+FFFD after decoding unless it spells one out; then its
         // characters are exactly the document's.
         const QString text = QString::fromUtf8(reinterpret_cast<const char*>(doc.bytesFrom(from)) + from, to - from);
@@ -93,7 +93,7 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
             break;
         if (progress && i % 65536 == 0 && !progress->step(offset - from, to - from))
             return std::nullopt;
-        const uint8_t quote = format == ID_FORMAT_READ_SOURCECODE ? doc.quoteStateAt(i) : 0;
+        const uint8_t quote = format == ReadFormat::SourceCode ? doc.quoteStateAt(i) : 0;
         const uint32_t cp = decodeChar(format, bytes + offset, static_cast<std::size_t>(n), quote, doc.codePageTables());
         if (offset < from || offset + n > to || !wellFormed(doc, i, cp, bytes + offset, n)) {
             text.append(QChar(QChar::ReplacementCharacter));
@@ -107,8 +107,8 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
     return text;
 }
 
-bool takesPlainBytes(int format) { return format == ID_FORMAT_EDIT_BINARY || format == ID_FORMAT_EDIT_UTF8; }
-bool takesText(int format) { return isTextFormat(format) || format == ID_FORMAT_EDIT_UTF16; }
+bool takesPlainBytes(EditFormat format) { return format == EditFormat::Binary || format == EditFormat::Utf8; }
+bool takesText(EditFormat format) { return isTextFormat(format) || format == EditFormat::Utf16; }
 
 } // namespace
 
@@ -116,7 +116,7 @@ void EditCommands::onEditCopy()
 {
     const CNorviaDoc& doc = view_.document();
     const ViewLayout& t = view_.tables();
-    const int format = view_.editFormat();
+    const EditFormat format = view_.editFormat();
     const int start = std::min(doc.caretChar, doc.anchorChar);
     const int end = std::max(doc.caretChar, doc.anchorChar);
     const auto offsetOf = [&doc](int ch) {
@@ -129,14 +129,14 @@ void EditCommands::onEditCopy()
     int fromByte = offsetOf(start);
     int toByte = offsetOf(end);
     QByteArray block;
-    if (format == ID_FORMAT_EDIT_BINARY) {
+    if (format == EditFormat::Binary) {
         std::tie(fromByte, toByte) = EditOperations(view_).byteSelection();
         block = QByteArray(reinterpret_cast<const char*>(doc.bytesFrom(fromByte)) + fromByte, toByte - fromByte);
-    } else if (format == ID_FORMAT_EDIT_UTF8) {
+    } else if (format == EditFormat::Utf8) {
         const int from = t.charToUnits(start).first;
         const int to = t.charToUnits(end).first;
         block = QByteArray(t.utf8Bytes.readableFrom(static_cast<std::size_t>(from)) + from, to - from);
-    } else if (format == ID_FORMAT_EDIT_UTF32) {
+    } else if (format == EditFormat::Utf32) {
         for (int i = start; i < end && i < static_cast<int>(t.utf32Chars.size()); ++i)
             appendLittleEndian(block, t.utf32Chars[static_cast<std::size_t>(i)], 4);
     } else {
@@ -146,7 +146,7 @@ void EditCommands::onEditCopy()
             appendLittleEndian(block, t.utf16Text[static_cast<std::size_t>(i)], 2);
     }
     std::optional<QString> text;
-    if (format != ID_FORMAT_EDIT_UTF32) {
+    if (format != EditFormat::Utf32) {
         // Decoding a large selection is a long operation; a cancel leaves the clipboard as it was.
         const std::unique_ptr<Progress> progress = doc.beginProgress();
         text = plainTextOfBytes(doc, fromByte, toByte, progress.get());
@@ -165,7 +165,7 @@ void EditCommands::onEditPaste()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
-    const int format = view_.editFormat();
+    const EditFormat format = view_.editFormat();
     QByteArray block;
     if (data->hasFormat(kBinaryDataFormat)) {
         block = data->data(kBinaryDataFormat);
@@ -181,11 +181,11 @@ void EditCommands::onEditPaste()
     }
     EditOperations edit(view_);
     switch (format) {
-    case ID_FORMAT_EDIT_BINARY:
+    case EditFormat::Binary:
         edit.replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<int>(block.size()));
         break;
-    case ID_FORMAT_EDIT_UTF8: edit.replaceSelectionWithUtf8Bytes(block.toStdString()); break;
-    case ID_FORMAT_EDIT_UTF32: {
+    case EditFormat::Utf8: edit.replaceSelectionWithUtf8Bytes(block.toStdString()); break;
+    case EditFormat::Utf32: {
         std::vector<uint32_t> cps;
         for (qsizetype i = 0; i + 4 <= block.size(); i += 4)
             cps.push_back(readLittleEndian(block, i, 4));
@@ -205,7 +205,7 @@ void EditCommands::onEditPaste()
 void EditCommands::onUpdateEditPaste(CCmdUI& ui) const
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const int format = view_.editFormat();
+    const EditFormat format = view_.editFormat();
     ui.Enable(data && (data->hasFormat(kBinaryDataFormat) || (takesPlainBytes(format) && data->hasText()) || (takesText(format) && data->hasText())));
 }
 

@@ -85,7 +85,7 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
     // A surrogate pair typed as two separate units would reach every format but UTF-16 as
     // two broken characters: both halves of one text go in as the one character they make.
     // Binary's character column takes the low byte of every unit as it comes.
-    const bool pairsJoin = view.editFormat() != ID_FORMAT_EDIT_BINARY;
+    const bool pairsJoin = view.editFormat() != EditFormat::Binary;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (pairsJoin && text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {

@@ -163,7 +163,7 @@ void EditOperations::keepUtf8GridInStep(bool wasInStep)
 {
     // A UTF-8 document holds the grid's units as its bytes, cut as the grid groups them: the
     // tables are those a layout of the document would make, and the next change patches them.
-    if (wasInStep && doc().effectiveReadFormat() == ID_FORMAT_READ_UTF8 && !utf8GridStale())
+    if (wasInStep && doc().effectiveReadFormat() == ReadFormat::Utf8 && !utf8GridStale())
         view_.tablesNowInStep();
 }
 
@@ -208,7 +208,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     std::string bytes;
     // The bytes the character after the selection was written back as; the caret goes there.
     std::size_t nextBytes = 0;
-    if (utf8 && d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+    if (utf8 && d.effectiveReadFormat() == ReadFormat::Utf8) {
         // A UTF-8 document takes the bytes as they are, incomplete sequences included, as the
         // view shows them; encoding the decoded values would turn E2 into E2 80 80.
         bytes.assign(units.begin(), units.end());

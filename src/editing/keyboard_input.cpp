@@ -77,13 +77,13 @@ void KeyboardInput::typeHexDigit(int digit)
     const auto d = static_cast<uint32_t>(digit);
     if (!view_.selectionEmpty()) {
         switch (view_.editFormat()) {
-        case ID_FORMAT_EDIT_BINARY: {
+        case EditFormat::Binary: {
             const auto byte = static_cast<uint8_t>(d << 4);
             edit.replaceSelectionWithBytes(&byte, 1, false, true);
             break;
         }
-        case ID_FORMAT_EDIT_UTF8: edit.replaceSelectionWithUtf8Bytes(std::string(1, static_cast<char>(d << 4)), false, true); break;
-        case ID_FORMAT_EDIT_UTF16: edit.replaceSelectionWithUtf16Units(std::u16string(1, static_cast<char16_t>(d << 12)), false, true); break;
+        case EditFormat::Utf8: edit.replaceSelectionWithUtf8Bytes(std::string(1, static_cast<char>(d << 4)), false, true); break;
+        case EditFormat::Utf16: edit.replaceSelectionWithUtf16Units(std::u16string(1, static_cast<char16_t>(d << 12)), false, true); break;
         default: {
             const uint32_t cp = d << 28;
             edit.replaceSelectionWithCodePoints(&cp, 1, false, true);
@@ -105,9 +105,9 @@ void KeyboardInput::deleteAtCaret(bool backspace)
 {
     CNorviaDoc& doc = view_.document();
     EditOperations edit(view_);
-    const int format = view_.editFormat();
+    const EditFormat format = view_.editFormat();
     if (!view_.selectionEmpty()) {
-        if (format == ID_FORMAT_EDIT_BINARY)
+        if (format == EditFormat::Binary)
             edit.replaceSelectionWithBytes(nullptr, 0);
         else
             edit.replaceSelectionWithCodePoints(nullptr, 0);
@@ -116,8 +116,8 @@ void KeyboardInput::deleteAtCaret(bool backspace)
     if (backspace ? doc.caretChar == 0 && view_.caretDigit() == 0 : doc.caretChar >= doc.charCount())
         return;
     const int i = backspace && view_.caretDigit() == 0 ? doc.caretChar - 1 : doc.caretChar;
-    const bool unitOfMany = (format == ID_FORMAT_EDIT_UTF8 || format == ID_FORMAT_EDIT_UTF16) && hexColumn(view_) && view_.charToUnits(i).second > 1;
-    if (format == ID_FORMAT_EDIT_BINARY || unitOfMany) {
+    const bool unitOfMany = (format == EditFormat::Utf8 || format == EditFormat::Utf16) && hexColumn(view_) && view_.charToUnits(i).second > 1;
+    if (format == EditFormat::Binary || unitOfMany) {
         edit.editUnitAtCaret(backspace ? kBackspaceValue : kDeleteValue, DeleteUnit);
         view_.moveCaret(kNavNone, false, true, false);
     } else {
@@ -132,18 +132,18 @@ bool KeyboardInput::onChar(char32_t c, Qt::KeyboardModifiers modifiers)
     if (c == 8 || c == 27)
         return false;
     CNorviaDoc& doc = view_.document();
-    const int format = view_.editFormat();
+    const EditFormat format = view_.editFormat();
     const bool overwrite = view_.environment().overwriteMode;
     if (c == 9 && !isTextFormat(format))
         return false;
     if (!isTextFormat(format) && view_.focusColumn() != 1)
         return false;
-    if (format == ID_FORMAT_EDIT_TEXT && overwrite && view_.selectionEmpty() && doc.caretChar < doc.charCount()) {
+    if (format == EditFormat::Text && overwrite && view_.selectionEmpty() && doc.caretChar < doc.charCount()) {
         view_.moveCaret(kNavRight, false, false, false);
         view_.moveCaret(kNavLeft, true, false, false);
     }
     EditOperations edit(view_);
-    if (format == ID_FORMAT_EDIT_BINARY) {
+    if (format == EditFormat::Binary) {
         if (!view_.selectionEmpty()) {
             const uint8_t crlf[2] = {0x0D, 0x0A};
             const auto byte = static_cast<uint8_t>(c & 0xFF);

@@ -67,10 +67,10 @@ void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
     // Whether the tables are the document's before the units are changed directly.
     const bool inStep = view_.tablesInStep();
     switch (view_.editFormat()) {
-    case ID_FORMAT_EDIT_BINARY: editBinaryUnit(value, mode); break;
-    case ID_FORMAT_EDIT_UTF8: editRunUnit(view_.editableTables().utf8Bytes, value, mode, inStep); break;
-    case ID_FORMAT_EDIT_UTF16: editRunUnit(view_.editableTables().utf16Text, value, mode, inStep); break;
-    case ID_FORMAT_EDIT_UTF32: editUtf32Unit(value, mode); break;
+    case EditFormat::Binary: editBinaryUnit(value, mode); break;
+    case EditFormat::Utf8: editRunUnit(view_.editableTables().utf8Bytes, value, mode, inStep); break;
+    case EditFormat::Utf16: editRunUnit(view_.editableTables().utf16Text, value, mode, inStep); break;
+    case EditFormat::Utf32: editUtf32Unit(value, mode); break;
     default: break;
     }
 }
@@ -244,7 +244,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     if constexpr (utf8) {
         // In a UTF-8 document the view's bytes are the document's: the changed units are the
         // new bytes.
-        if (d.effectiveReadFormat() == ID_FORMAT_READ_UTF8)
+        if (d.effectiveReadFormat() == ReadFormat::Utf8)
             bytes = buffer.substr(static_cast<std::size_t>(firstUnit), static_cast<std::size_t>(endUnit - firstUnit));
         else
             fits = codePointBytes(first, end, cps, bytes);
@@ -282,7 +282,7 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
     CNorviaDoc& d = doc();
     const int at = d.caretChar;
     CUpdateCharChanged hint(at);
-    if (view_.editFormat() == ID_FORMAT_EDIT_UTF8 && d.effectiveReadFormat() == ID_FORMAT_READ_UTF8) {
+    if (view_.editFormat() == EditFormat::Utf8 && d.effectiveReadFormat() == ReadFormat::Utf8) {
         // The view's bytes are the document's: the changed byte is copied as it stands.
         auto record = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
         const int byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include "document/formats.h"
+
 class QWidget;
 
 namespace norvia {
@@ -39,8 +41,8 @@ public:
     /// The editor font of every view; setting it re-flows all views.
     virtual QFont editorFont() const = 0;
     virtual void setEditorFont(const QFont& font) = 0;
-    /// The edit format new views start with (1076..1082).
-    virtual void setDefaultEditFormat(int editFormat) = 0;
+    /// The edit format new views start with.
+    virtual void setDefaultEditFormat(EditFormat editFormat) = 0;
     /// Typing overwrites (true) or inserts.
     virtual bool overwriteMode() const = 0;
 };

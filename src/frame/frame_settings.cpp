@@ -24,16 +24,14 @@ int readInt(QSettings& settings, const QString& name, int fallback)
 FrameSettings readFrameSettings(QSettings& settings)
 {
     FrameSettings values;
-    const int read = readInt(settings, kReadFormat, values.defaultReadFormat);
-    if (isReadFormat(read))
-        values.defaultReadFormat = read;
+    if (const auto read = readFormatOfCommand(readInt(settings, kReadFormat, ID_FORMAT_READ_AUTOMATIC)))
+        values.defaultReadFormat = *read;
     bool ok = false;
     const uint32_t codePage = settings.value(kReadFormatCodePage, 0).toUInt(&ok);
     if (ok)
         values.defaultReadFormatCodePage = codePage;
-    const int edit = readInt(settings, kEditFormat, values.defaultEditFormat);
-    if (edit >= ID_FORMAT_EDIT_AUTOMATIC && edit <= ID_FORMAT_EDIT_UTF32)
-        values.defaultEditFormat = edit;
+    if (const auto edit = editFormatOfCommand(readInt(settings, kEditFormat, ID_FORMAT_EDIT_AUTOMATIC)))
+        values.defaultEditFormat = *edit;
     values.useSkin = readInt(settings, kUseSkin, 1) != 0;
     values.font = settings.value(kFont).toString();
     return values;
@@ -41,9 +39,9 @@ FrameSettings readFrameSettings(QSettings& settings)
 
 void writeFrameSettings(QSettings& settings, const FrameSettings& values)
 {
-    settings.setValue(kReadFormat, values.defaultReadFormat);
+    settings.setValue(kReadFormat, readCommandOf(values.defaultReadFormat));
     settings.setValue(kReadFormatCodePage, values.defaultReadFormatCodePage);
-    settings.setValue(kEditFormat, values.defaultEditFormat);
+    settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));
     settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
     if (values.font.isEmpty())
         settings.remove(kFont);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/command_ids.h"
+#include "document/formats.h"
 
 class QSettings;
 
@@ -13,10 +13,10 @@ namespace norvia {
 /// The settings the main frame reads when it is created and writes at every close request.
 /// Dialogs and commands change only these values in memory.
 struct FrameSettings {
-    int defaultReadFormat = ID_FORMAT_READ_AUTOMATIC; ///< "defaultreadformat", 1061..1068
-    uint32_t defaultReadFormatCodePage = 0;           ///< "defaultreadformatcodepage"
-    int defaultEditFormat = ID_FORMAT_EDIT_AUTOMATIC; ///< "defaulteditformat", 1076..1082
-    bool useSkin = true;                              ///< "useskin", stored as 1 or 0
+    ReadFormat defaultReadFormat = ReadFormat::Automatic; ///< "defaultreadformat", 1061..1068
+    uint32_t defaultReadFormatCodePage = 0;               ///< "defaultreadformatcodepage"
+    EditFormat defaultEditFormat = EditFormat::Automatic; ///< "defaulteditformat", 1076..1082
+    bool useSkin = true;                                  ///< "useskin", stored as 1 or 0
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
 };

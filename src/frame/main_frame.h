@@ -45,9 +45,9 @@ public:
 
     // ---- settings in memory ----
     FrameSettings& settings() { return settings_; }
-    int defaultReadFormat() const { return settings_.defaultReadFormat; }
+    ReadFormat defaultReadFormat() const { return settings_.defaultReadFormat; }
     uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
-    int defaultEditFormat() const { return settings_.defaultEditFormat; }
+    EditFormat defaultEditFormat() const { return settings_.defaultEditFormat; }
     bool useSkin() const { return settings_.useSkin; }
     /// Writes every setting, the bars, the shortcuts and the docking layout (with the panes
     /// that are open, which come back when the frame is first shown) to the store.

@@ -87,10 +87,10 @@ void CPreferencesDlg::OnInitDialog()
     translateWindow(this);
     translateComboBox(readFormat_);
     translateComboBox(editFormat_);
-    readFormat_->setCurrentIndex(settings_.defaultReadFormat - ID_FORMAT_READ_AUTOMATIC);
-    editFormat_->setCurrentIndex(settings_.defaultEditFormat - ID_FORMAT_EDIT_AUTOMATIC);
+    readFormat_->setCurrentIndex(readCommandOf(settings_.defaultReadFormat) - ID_FORMAT_READ_AUTOMATIC);
+    editFormat_->setCurrentIndex(editCommandOf(settings_.defaultEditFormat) - ID_FORMAT_EDIT_AUTOMATIC);
     codePage = static_cast<int32_t>(settings_.defaultReadFormatCodePage);
-    if (settings_.defaultReadFormat == ID_FORMAT_READ_CODEPAGE)
+    if (settings_.defaultReadFormat == ReadFormat::Codepage)
         showCodePage();
     else
         codePageBox_->clear();
@@ -120,9 +120,9 @@ void CPreferencesDlg::onReadFormatChanged(int index)
 
 void CPreferencesDlg::accept()
 {
-    settings_.defaultReadFormat = readFormat_->currentIndex() + ID_FORMAT_READ_AUTOMATIC;
+    settings_.defaultReadFormat = readFormatOfCommand(readFormat_->currentIndex() + ID_FORMAT_READ_AUTOMATIC).value_or(ReadFormat::Automatic);
     settings_.defaultReadFormatCodePage = static_cast<uint32_t>(codePage);
-    settings_.defaultEditFormat = editFormat_->currentIndex() + ID_FORMAT_EDIT_AUTOMATIC;
+    settings_.defaultEditFormat = editFormatOfCommand(editFormat_->currentIndex() + ID_FORMAT_EDIT_AUTOMATIC).value_or(EditFormat::Automatic);
     QDialog::accept();
 }
 

@@ -13,7 +13,7 @@ namespace {
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 } // namespace
 
-CReadFormatBar::CReadFormatBar(const EncodingCandidate& offered, int readFormat, uint32_t codePage, QWidget* parent)
+CReadFormatBar::CReadFormatBar(const EncodingCandidate& offered, ReadFormat readFormat, uint32_t codePage, QWidget* parent)
     : QFrame(parent), offered_(offered)
 {
     setFrameShape(QFrame::StyledPanel);

@@ -17,7 +17,7 @@ class CReadFormatBar : public QFrame {
     Q_OBJECT
 public:
     /// `offered` is the better reading; `readFormat` and `codePage` the reading in use.
-    CReadFormatBar(const EncodingCandidate& offered, int readFormat, uint32_t codePage, QWidget* parent = nullptr);
+    CReadFormatBar(const EncodingCandidate& offered, ReadFormat readFormat, uint32_t codePage, QWidget* parent = nullptr);
 
     const EncodingCandidate& offered() const { return offered_; }
     QLabel* message() const { return message_; }

@@ -30,7 +30,7 @@ private:
 
 /// Prints what converting `doc` would lose: "lossless", or the count with the character index
 /// and code point of the first lost character.
-int printLoss(const CNorviaDoc& doc, int target, uint32_t targetCodePage)
+int printLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage)
 {
     const ConversionLoss loss = conversionLoss(doc, target, targetCodePage);
     if (loss.count == 0)
@@ -48,8 +48,8 @@ int run(const std::vector<std::string>& args)
     const std::optional<std::string> to = parser.option("--to");
     if (!to)
         throw UsageError(std::string("--to TARGET is required\nusage: norvia-tool ") + kUsage);
-    const int target = parseReadFormatName(*to);
-    if (target == ID_FORMAT_READ_AUTOMATIC)
+    const ReadFormat target = parseReadFormatName(*to);
+    if (target == ReadFormat::Automatic)
         throw UsageError("auto is not a conversion target (expected codepage, utf8, utf16, utf16be, utf32, utf32be or source)");
     std::optional<uint32_t> toCodePage;
     if (const auto text = parser.option("--to-codepage")) {
@@ -69,7 +69,7 @@ int run(const std::vector<std::string>& args)
         return printLoss(doc, target, toCodePage ? *toCodePage : codepage::resolveCodePage(doc.codePage()));
     ConversionChooser chooser(toCodePage);
     doc.setCodePageChooser(&chooser);
-    doc.onConvertBytes(target + kConvertIdOffset);
+    doc.convertBytesTo(target);
     if (undo)
         doc.undoStack.undo();
 

@@ -23,7 +23,7 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "norvia-tool detect: sampled %lld of %lld bytes\n",
                      static_cast<long long>(report.bytesRead), static_cast<long long>(report.totalBytes));
     for (const EncodingCandidate& c : report.candidates) {
-        const uint32_t codePage = c.readFormat == ID_FORMAT_READ_CODEPAGE ? c.codePage : doc.codePage();
+        const uint32_t codePage = c.readFormat == ReadFormat::Codepage ? c.codePage : doc.codePage();
         std::printf("%d %u %d malformed %lld first ", c.readFormat, codePage, c.confidence,
                     static_cast<long long>(c.malformed));
         if (c.firstMalformed < 0)

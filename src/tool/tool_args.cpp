@@ -45,17 +45,17 @@ std::vector<std::string> ArgParser::positionals(std::size_t count, const char* u
     return args_;
 }
 
-int parseReadFormatName(const std::string& name)
+ReadFormat parseReadFormatName(const std::string& name)
 {
-    static const std::pair<const char*, int> kNames[] = {
-        {"auto", ID_FORMAT_READ_AUTOMATIC},
-        {"codepage", ID_FORMAT_READ_CODEPAGE},
-        {"utf8", ID_FORMAT_READ_UTF8},
-        {"utf16", ID_FORMAT_READ_UTF16},
-        {"utf16be", ID_FORMAT_READ_UTF16BE},
-        {"utf32", ID_FORMAT_READ_UTF32},
-        {"utf32be", ID_FORMAT_READ_UTF32BE},
-        {"source", ID_FORMAT_READ_SOURCECODE},
+    static const std::pair<const char*, ReadFormat> kNames[] = {
+        {"auto", ReadFormat::Automatic},
+        {"codepage", ReadFormat::Codepage},
+        {"utf8", ReadFormat::Utf8},
+        {"utf16", ReadFormat::Utf16},
+        {"utf16be", ReadFormat::Utf16BE},
+        {"utf32", ReadFormat::Utf32},
+        {"utf32be", ReadFormat::Utf32BE},
+        {"source", ReadFormat::SourceCode},
     };
     for (const auto& [text, id] : kNames)
         if (name == text)

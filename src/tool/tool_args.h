@@ -35,7 +35,7 @@ private:
 };
 
 /// Read format id of a tool name (auto, codepage, utf8, utf16, utf16be, utf32, utf32be, source).
-int parseReadFormatName(const std::string& name);
+ReadFormat parseReadFormatName(const std::string& name);
 /// A decimal number in [min, max]; `what` names it in the message.
 long long parseDecimal(const std::string& text, long long min, long long max, const char* what);
 /// A code point in hex, with or without "U+" (up to FFFFFFFF).
@@ -45,7 +45,7 @@ uint32_t parseCodePageNumber(const std::string& text);
 
 /// The read options of the tool's loading commands.
 struct ReadOptions {
-    int readFormat = ID_FORMAT_READ_AUTOMATIC;
+    ReadFormat readFormat = ReadFormat::Automatic;
     uint32_t codePage = 0;
 };
 /// Takes --read and --codepage from `parser`.

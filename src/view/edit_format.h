@@ -2,43 +2,40 @@
 
 #include <cstdint>
 
-#include "framework/command_ids.h"
+#include "document/formats.h"
 
 namespace norvia {
 
-// Edit formats are the ids of their commands (1076..1082); see command_ids.h.
-
-inline bool isTextFormat(int editFormat)
+inline bool isTextFormat(EditFormat editFormat)
 {
-    return editFormat == ID_FORMAT_EDIT_TEXT || editFormat == ID_FORMAT_EDIT_TEXTMARKUP;
+    return editFormat == EditFormat::Text || editFormat == EditFormat::TextMarkup;
 }
-inline bool isByteFormat(int editFormat)
+inline bool isByteFormat(EditFormat editFormat)
 {
-    return editFormat >= ID_FORMAT_EDIT_BINARY && editFormat <= ID_FORMAT_EDIT_UTF32;
+    return editFormat >= EditFormat::Binary && editFormat <= EditFormat::Utf32;
 }
-inline bool isEditFormat(int id) { return id >= ID_FORMAT_EDIT_AUTOMATIC && id <= ID_FORMAT_EDIT_UTF32; }
 
 /// The edit format Automatic stands for under an effective read format, or `current` when
 /// the read format is none of the effective ones.
-inline int automaticEditFormat(int effectiveReadFormat, int current)
+inline EditFormat automaticEditFormat(ReadFormat effectiveReadFormat, EditFormat current)
 {
     switch (effectiveReadFormat) {
-    case ID_FORMAT_READ_CODEPAGE: return ID_FORMAT_EDIT_BINARY;
-    case ID_FORMAT_READ_UTF8:
-    case ID_FORMAT_READ_SOURCECODE: return ID_FORMAT_EDIT_UTF8;
-    case ID_FORMAT_READ_UTF16:
-    case ID_FORMAT_READ_UTF16BE: return ID_FORMAT_EDIT_UTF16;
-    case ID_FORMAT_READ_UTF32:
-    case ID_FORMAT_READ_UTF32BE: return ID_FORMAT_EDIT_UTF32;
+    case ReadFormat::Codepage: return EditFormat::Binary;
+    case ReadFormat::Utf8:
+    case ReadFormat::SourceCode: return EditFormat::Utf8;
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE: return EditFormat::Utf16;
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE: return EditFormat::Utf32;
     default: return current;
     }
 }
 
 /// Hex digits of one grid unit: 2 (Binary, UTF-8 per byte), 4 (UTF-16), 8 (UTF-32).
-inline int digitsPerUnit(int editFormat)
+inline int digitsPerUnit(EditFormat editFormat)
 {
-    return editFormat == ID_FORMAT_EDIT_UTF16 ? 4 : editFormat == ID_FORMAT_EDIT_UTF32 ? 8
-                                                                                       : 2;
+    return editFormat == EditFormat::Utf16 ? 4 : editFormat == EditFormat::Utf32 ? 8
+                                                                                 : 2;
 }
 
 /// Control characters are drawn as pictures and coloured green.

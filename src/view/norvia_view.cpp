@@ -22,8 +22,8 @@ CNorviaView::CNorviaView(CNorviaDoc& doc, ViewEnvironment& env, const CNorviaVie
     : QAbstractScrollArea(parent), doc_(doc), env_(env)
 {
     chosenEditFormat_ = createdFrom ? createdFrom->chosenEditFormat() : env.defaultEditFormat;
-    if (!isEditFormat(chosenEditFormat_))
-        chosenEditFormat_ = ID_FORMAT_EDIT_AUTOMATIC;
+    if (!editFormatOfCommand(static_cast<int>(chosenEditFormat_)))
+        chosenEditFormat_ = EditFormat::Automatic;
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -49,7 +49,7 @@ CNorviaView::~CNorviaView()
 
 void CNorviaView::OnInitialUpdate()
 {
-    if (chosenEditFormat_ == ID_FORMAT_EDIT_AUTOMATIC)
+    if (chosenEditFormat_ == EditFormat::Automatic)
         resolveAutomaticFormat();
     else
         editFormat_ = chosenEditFormat_;
@@ -71,7 +71,7 @@ void CNorviaView::OnUpdate(CView* sender, int hint, CObject* hintObject)
             scrollCaretIntoView(hint == kHintScrollToCaretKeepOrigin);
         return;
     case kHintReadFormatChanged:
-        if (chosenEditFormat_ == ID_FORMAT_EDIT_AUTOMATIC)
+        if (chosenEditFormat_ == EditFormat::Automatic)
             resolveAutomaticFormat();
         else
             editFormat_ = chosenEditFormat_;
@@ -259,7 +259,7 @@ void CNorviaView::repaintAll()
 
 bool CNorviaView::selectionEmpty() const
 {
-    return doc_.caretChar == doc_.anchorChar && (editFormat_ != ID_FORMAT_EDIT_BINARY || caretDigit_ == anchorDigit_);
+    return doc_.caretChar == doc_.anchorChar && (editFormat_ != EditFormat::Binary || caretDigit_ == anchorDigit_);
 }
 
 void CNorviaView::activate()

@@ -112,7 +112,7 @@ public:
     std::u16string caretStatusText() const;
     /// n with the language's group separator between groups of three digits.
     static std::u16string formatNumber(int64_t n);
-    void onEditFormat(int id);
+    void onEditFormat(EditFormat chosen);
     void onUpdateEditFormat(CCmdUI& ui) const;
     /// Splits or unsplits the child frame; false when the view is not in one.
     bool onWindowSplit();
@@ -120,7 +120,7 @@ public:
     void enableSplitCommand();
 
     // ---- ActiveEditorView ----
-    int editFormat() const override { return editFormat_; }
+    EditFormat editFormat() const override { return editFormat_; }
     int caretDigit() const override { return caretDigit_; }
     int focusColumn() const override { return focusColumn_; }
     void setCaretAndAnchorDigit(int digit) override { caretDigit_ = anchorDigit_ = digit; }
@@ -131,7 +131,7 @@ public:
     // ---- state ----
     CNorviaDoc& document() const { return doc_; }
     ViewEnvironment& environment() const { return env_; }
-    int chosenEditFormat() const { return chosenEditFormat_; }
+    EditFormat chosenEditFormat() const { return chosenEditFormat_; }
     int anchorDigit() const { return anchorDigit_; }
     void setCaretDigit(int digit) { caretDigit_ = digit; }
     void setAnchorDigit(int digit) { anchorDigit_ = digit; }
@@ -210,8 +210,8 @@ private:
     ViewLayout tables_;
     /// The document's change serial the tables are in step with (0: none, build them anew).
     uint64_t laidOutSerial_ = 0;
-    int chosenEditFormat_ = ID_FORMAT_EDIT_AUTOMATIC;
-    int editFormat_ = ID_FORMAT_EDIT_UTF8;
+    EditFormat chosenEditFormat_ = EditFormat::Automatic;
+    EditFormat editFormat_ = EditFormat::Utf8;
     int caretDigit_ = 0;
     int anchorDigit_ = 0;
     int focusColumn_ = 0;

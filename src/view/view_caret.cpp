@@ -33,13 +33,13 @@ QPoint CNorviaView::caretPoint() const
     const int caret = doc_.caretChar;
     int x = 2;
     int y = 2;
-    if (editFormat_ == ID_FORMAT_EDIT_TEXT) {
+    if (editFormat_ == EditFormat::Text) {
         const auto [line, unit] = tables_.lineOfChar(caret);
         y += line * lh;
         x += tables_.unitEdges(unit).first;
         return {x, y};
     }
-    if (editFormat_ == ID_FORMAT_EDIT_TEXTMARKUP) {
+    if (editFormat_ == EditFormat::TextMarkup) {
         const auto [line, unit] = tables_.lineOfChar(caret);
         y += line * lh;
         x += (caret - tables_.unitToCharIndex(tables_.lineRange(line).first)) * cw;
@@ -52,7 +52,7 @@ QPoint CNorviaView::caretPoint() const
     int d = caretDigit_;
     int u = caret;
     switch (editFormat_) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         int length = 0;
         int offset = 0;
         doc_.charSpan(caret, length, offset);
@@ -60,10 +60,10 @@ QPoint CNorviaView::caretPoint() const
         d %= 2;
         break;
     }
-    case ID_FORMAT_EDIT_UTF8:
+    case EditFormat::Utf8:
         d += d / 2;
         break;
-    case ID_FORMAT_EDIT_UTF16:
+    case EditFormat::Utf16:
         u = tables_.charToUnits(caret).first;
         if (d >= 4) {
             ++u;
@@ -90,9 +90,9 @@ void CNorviaView::scrollCaretIntoView(bool keepStarts)
     int w = env_.metrics.charWidth();
     if (isByteFormat(editFormat_) && focusColumn_ == 0) {
         switch (editFormat_) {
-        case ID_FORMAT_EDIT_BINARY: w *= 2; break;
-        case ID_FORMAT_EDIT_UTF8: w *= 3 * tables_.maxUtf8Length - 1; break;
-        case ID_FORMAT_EDIT_UTF16: w *= 4; break;
+        case EditFormat::Binary: w *= 2; break;
+        case EditFormat::Utf8: w *= 3 * tables_.maxUtf8Length - 1; break;
+        case EditFormat::Utf16: w *= 4; break;
         default: w *= 8; break;
         }
     }
@@ -133,7 +133,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         if (row >= 0 && row < rows) {
             const auto [first, units] = tables_.lineRange(row);
             const int end = first + units;
-            if (editFormat_ == ID_FORMAT_EDIT_TEXT) {
+            if (editFormat_ == EditFormat::Text) {
                 // Right edges never decrease along a line: the unit hit is the first whose
                 // right edge lies beyond x; its left edge is the previous right edge.
                 if (x >= 0 && units > 0) {
@@ -219,7 +219,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         hit.digit = 0;
     };
     switch (editFormat_) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         const int i = std::min(unit, doc_.byteLength());
         hit.charIndex = doc_.charFromByte(i);
         if (hit.charIndex >= count) {
@@ -232,7 +232,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         }
         break;
     }
-    case ID_FORMAT_EDIT_UTF8: {
+    case EditFormat::Utf8: {
         if (unit >= count) {
             beyond();
             break;
@@ -245,7 +245,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         hit.digit = d;
         break;
     }
-    case ID_FORMAT_EDIT_UTF16: {
+    case EditFormat::Utf16: {
         if (unit >= static_cast<int>(tables_.utf16Text.size())) {
             beyond();
             break;

@@ -41,7 +41,7 @@ struct ViewEnvironment {
     EditorMetrics metrics;
     /// On when typing overwrites; the program starts in overwrite mode.
     bool overwriteMode = true;
-    int defaultEditFormat = ID_FORMAT_EDIT_AUTOMATIC;
+    EditFormat defaultEditFormat = EditFormat::Automatic;
     /// The active view of the active document window, or null.
     CNorviaView* activeView = nullptr;
     CharInfoListener* charInfoListener = nullptr;

@@ -17,12 +17,12 @@ int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
 
 /// About how many passes over the text a build makes: the units (UTF-16: decoding and the
 /// maps), then in the text formats the lines.
-int buildPasses(int format)
+int buildPasses(EditFormat format)
 {
     switch (format) {
-    case ID_FORMAT_EDIT_BINARY: return 0;
-    case ID_FORMAT_EDIT_UTF8:
-    case ID_FORMAT_EDIT_UTF32: return 1;
+    case EditFormat::Binary: return 0;
+    case EditFormat::Utf8:
+    case EditFormat::Utf32: return 1;
     default: return 2 + (isTextFormat(format) ? 1 : 0);
     }
 }
@@ -61,7 +61,7 @@ int viewUtf8Length(uint32_t c)
     return 3;
 }
 
-bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* measurer, Progress* progress)
+bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasurer* measurer, Progress* progress)
 {
     LayoutProgress tracker(progress, buildPasses(format));
     progress_ = &tracker;
@@ -85,12 +85,12 @@ bool ViewLayout::build(const CNorviaDoc& doc, int format, const TextMeasurer* me
     utf8Lengths_ = {};
 
     switch (format) {
-    case ID_FORMAT_EDIT_BINARY:
+    case EditFormat::Binary:
         break;
-    case ID_FORMAT_EDIT_UTF8:
+    case EditFormat::Utf8:
         buildUtf8();
         break;
-    case ID_FORMAT_EDIT_UTF32: {
+    case EditFormat::Utf32: {
         if (buildUtf32FromBytes())
             break;
         const int n = doc.charCount();
@@ -146,7 +146,7 @@ void ViewLayout::appendUtf8Units(int i, std::string& out) const
 {
     // A UTF-8 document's units are its bytes as they stand (a malformed byte stays itself);
     // other documents' characters are encoded.
-    if (doc_->effectiveReadFormat() != ID_FORMAT_READ_UTF8) {
+    if (doc_->effectiveReadFormat() != ReadFormat::Utf8) {
         appendUtf8(doc_->codePointAt(i), out);
         return;
     }
@@ -265,13 +265,13 @@ bool ViewLayout::charChanged(int i)
         return true;
     const uint32_t c = doc_->codePointAt(i);
     switch (editFormat) {
-    case ID_FORMAT_EDIT_BINARY:
+    case EditFormat::Binary:
         return true;
-    case ID_FORMAT_EDIT_UTF32:
+    case EditFormat::Utf32:
         if (i < static_cast<int>(utf32Chars.size()))
             utf32Chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c);
         return true;
-    case ID_FORMAT_EDIT_UTF8: {
+    case EditFormat::Utf8: {
         const auto [first, count] = charToUnits(i);
         std::string encoded;
         appendUtf8Units(i, encoded);
@@ -288,7 +288,7 @@ bool ViewLayout::charChanged(int i)
         appendUtf16Units(c, units);
         utf16Text.replace(static_cast<std::size_t>(first), units.size(), units);
         // Widths and line breaks of the text formats may change with the character.
-        return editFormat == ID_FORMAT_EDIT_UTF16;
+        return editFormat == EditFormat::Utf16;
     }
     }
 }
@@ -302,12 +302,12 @@ std::size_t ViewLayout::memoryBytes() const
 
 int ViewLayout::unitTextLength() const
 {
-    return editFormat == ID_FORMAT_EDIT_UTF8 ? static_cast<int>(utf8Bytes.size()) : static_cast<int>(utf16Text.size());
+    return editFormat == EditFormat::Utf8 ? static_cast<int>(utf8Bytes.size()) : static_cast<int>(utf16Text.size());
 }
 
 int ViewLayout::unitToCharIndex(int unit) const
 {
-    if (editFormat == ID_FORMAT_EDIT_BINARY || editFormat == ID_FORMAT_EDIT_UTF32)
+    if (editFormat == EditFormat::Binary || editFormat == EditFormat::Utf32)
         return unit;
     if (unit < 0)
         return -1;
@@ -318,7 +318,7 @@ int ViewLayout::unitToCharIndex(int unit) const
 
 UnitSpan ViewLayout::charToUnits(int ch) const
 {
-    if (editFormat == ID_FORMAT_EDIT_BINARY || editFormat == ID_FORMAT_EDIT_UTF32)
+    if (editFormat == EditFormat::Binary || editFormat == EditFormat::Utf32)
         return {ch, ch >= 0 && ch < charCount() ? 1 : 0};
     if (ch < 0)
         return {-1, 0};
@@ -330,7 +330,7 @@ UnitSpan ViewLayout::charToUnits(int ch) const
 
 bool ViewLayout::startsWithByteOrderMark() const
 {
-    return editFormat == ID_FORMAT_EDIT_TEXT && !utf16Text.empty() && utf16Text[0] == u'\uFEFF';
+    return editFormat == EditFormat::Text && !utf16Text.empty() && utf16Text[0] == u'\uFEFF';
 }
 
 UnitSpan ViewLayout::lineRange(int line) const
@@ -393,10 +393,10 @@ std::pair<int, int> ViewLayout::edgesAt(const std::vector<int32_t>& edges, std::
 int ViewLayout::hexCellWidth() const
 {
     switch (editFormat) {
-    case ID_FORMAT_EDIT_BINARY: return 3;
-    case ID_FORMAT_EDIT_UTF8: return 3 * maxUtf8Length;
-    case ID_FORMAT_EDIT_UTF16: return 5;
-    case ID_FORMAT_EDIT_UTF32: return 9;
+    case EditFormat::Binary: return 3;
+    case EditFormat::Utf8: return 3 * maxUtf8Length;
+    case EditFormat::Utf16: return 5;
+    case EditFormat::Utf32: return 9;
     default: return 0;
     }
 }
@@ -404,8 +404,8 @@ int ViewLayout::hexCellWidth() const
 int ViewLayout::gridUnitCount() const
 {
     switch (editFormat) {
-    case ID_FORMAT_EDIT_UTF16: return static_cast<int>(utf16Text.size());
-    case ID_FORMAT_EDIT_BINARY: return doc_ ? doc_->byteLength() : 0;
+    case EditFormat::Utf16: return static_cast<int>(utf16Text.size());
+    case EditFormat::Binary: return doc_ ? doc_->byteLength() : 0;
     default: return charCount();
     }
 }

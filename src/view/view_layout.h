@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/gap_string.h"
+#include "view/edit_format.h"
 #include "view/unit_map.h"
 
 namespace norvia {
@@ -38,11 +39,11 @@ using UnitSpan = std::pair<int, int>;
 
 class ViewLayout {
 public:
-    /// Rebuilds every table for `editFormat` (1077..1082) from `doc`. Text measures its lines
+    /// Rebuilds every table for `editFormat` (not Automatic) from `doc`. Text measures its lines
     /// with `measurer`, which may be null for the other formats. Leaves `columns` and `rows`
     /// of the byte formats to flowGrid(). Tells `progress` (when there is one) how far it came;
     /// false: the progress cancelled the build, and the tables are unfinished.
-    bool build(const CNorviaDoc& doc, int editFormat, const TextMeasurer* measurer, Progress* progress = nullptr);
+    bool build(const CNorviaDoc& doc, EditFormat editFormat, const TextMeasurer* measurer, Progress* progress = nullptr);
 
     /// Brings the tables, last built or patched for the document as it was before `change`,
     /// in step with it: the units, maps, lines and edges of the changed characters are made
@@ -96,7 +97,8 @@ public:
     std::size_t memoryBytes() const;
     const CNorviaDoc* document() const { return doc_; }
 
-    int editFormat = 0;
+    /// The edit format the tables were built for (Automatic: none yet).
+    EditFormat editFormat = EditFormat::Automatic;
     ByteStore utf8Bytes;
     Utf16Text utf16Text;
     Utf32Chars utf32Chars;

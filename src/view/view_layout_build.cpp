@@ -21,9 +21,6 @@ namespace {
 
 const uint8_t* bytesOf(const CNorviaDoc& doc) { return reinterpret_cast<const uint8_t*>(doc.bytes().data()); }
 
-bool isUtf16Read(int f) { return f == ID_FORMAT_READ_UTF16 || f == ID_FORMAT_READ_UTF16BE; }
-bool isUtf32Read(int f) { return f == ID_FORMAT_READ_UTF32 || f == ID_FORMAT_READ_UTF32BE; }
-
 /// A character decoded from UTF-8; length 0: not decoded.
 struct DecodedUtf8 {
     uint32_t codePoint = 0;
@@ -64,7 +61,7 @@ bool ViewLayout::fitsTheCut(int chars, int units)
 bool ViewLayout::buildUtf8FromBytes()
 {
     const CNorviaDoc& doc = *doc_;
-    if (doc.effectiveReadFormat() != ID_FORMAT_READ_UTF8)
+    if (doc.effectiveReadFormat() != ReadFormat::Utf8)
         return false;
     const int size = doc.byteLength();
     unitMap.clear();
@@ -104,14 +101,14 @@ bool ViewLayout::buildUtf8FromBytes()
 bool ViewLayout::buildUtf16FromBytes()
 {
     const CNorviaDoc& doc = *doc_;
-    const int format = doc.effectiveReadFormat();
+    const ReadFormat format = doc.effectiveReadFormat();
     const uint8_t* p = bytesOf(doc);
     const int size = doc.byteLength();
     const int n = doc.charCount();
     Utf16Text::Building building(utf16Text);
     std::u16string& text = building.text;
-    if (isUtf16Read(format)) {
-        const bool be = format == ID_FORMAT_READ_UTF16BE;
+    if (isUtf16(format)) {
+        const bool be = format == ReadFormat::Utf16BE;
         const int words = size / 2 + size % 2;
         building.reserve(static_cast<std::size_t>(words));
         text.resize(static_cast<std::size_t>(words));
@@ -141,7 +138,7 @@ bool ViewLayout::buildUtf16FromBytes()
         text.clear();
         return false;
     }
-    if (format == ID_FORMAT_READ_CODEPAGE && doc.charactersAreBytes()) {
+    if (format == ReadFormat::Codepage && doc.charactersAreBytes()) {
         // Every character is one byte, whose value gives its unit (a code page of single
         // bytes reads into the Basic Multilingual Plane).
         const std::array<uint32_t, 256> codePoints = doc.codePointsOfBytes();
@@ -160,7 +157,7 @@ bool ViewLayout::buildUtf16FromBytes()
             return true;
         }
     }
-    if (format != ID_FORMAT_READ_UTF8)
+    if (format != ReadFormat::Utf8)
         return false;
     // One decoding pass for the text and the start of each unit; the characters come from
     // the same cut as the document's. The units are written a block at a time, a surrogate
@@ -213,8 +210,8 @@ bool ViewLayout::buildUtf16FromBytes()
 bool ViewLayout::buildUtf32FromBytes()
 {
     const CNorviaDoc& doc = *doc_;
-    const int format = doc.effectiveReadFormat();
-    if (!isUtf32Read(format))
+    const ReadFormat format = doc.effectiveReadFormat();
+    if (!isUtf32(format))
         return false;
     const uint8_t* p = bytesOf(doc);
     const int size = doc.byteLength();

@@ -63,9 +63,9 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
     progress_ = &tracker;
     bool patched = true;
     switch (editFormat) {
-    case ID_FORMAT_EDIT_BINARY: break;
-    case ID_FORMAT_EDIT_UTF8: patched = patchUtf8(first, change.oldChars, change.newChars); break;
-    case ID_FORMAT_EDIT_UTF32: patched = patchUtf32(first, change.oldChars, change.newChars); break;
+    case EditFormat::Binary: break;
+    case EditFormat::Utf8: patched = patchUtf8(first, change.oldChars, change.newChars); break;
+    case EditFormat::Utf32: patched = patchUtf32(first, change.oldChars, change.newChars); break;
     default: patched = patchUtf16(first, change.oldChars, change.newChars); break;
     }
     progress_ = nullptr;

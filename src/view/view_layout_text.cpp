@@ -21,7 +21,7 @@ void ViewLayout::remeasureText(const TextMeasurer& measurer)
 const std::vector<int32_t>& ViewLayout::lineEdges(int line) const
 {
     static const std::vector<int32_t> kNone;
-    if (editFormat != ID_FORMAT_EDIT_TEXT || !measurer_ || line < 0 || line >= lineCount())
+    if (editFormat != EditFormat::Text || !measurer_ || line < 0 || line >= lineCount())
         return kNone;
     if (const auto found = measuredLines_.find(line); found != measuredLines_.end())
         return found->second;

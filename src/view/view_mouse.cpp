@@ -20,18 +20,18 @@ namespace {
 
 /// The caret digit kept by a click: the digit itself in overwrite mode, else rounded down to
 /// the start of its byte (Binary) or word (UTF-16), 0 in the other formats.
-int clickDigit(int editFormat, int digit, bool overwrite)
+int clickDigit(EditFormat editFormat, int digit, bool overwrite)
 {
     if (overwrite)
         return digit;
-    if (editFormat == ID_FORMAT_EDIT_BINARY)
+    if (editFormat == EditFormat::Binary)
         return digit & ~1;
-    if (editFormat == ID_FORMAT_EDIT_UTF16)
+    if (editFormat == EditFormat::Utf16)
         return digit & ~3;
     return 0;
 }
 
-int byteDigitOrZero(int editFormat, int digit) { return editFormat == ID_FORMAT_EDIT_BINARY ? digit & ~1 : 0; }
+int byteDigitOrZero(EditFormat editFormat, int digit) { return editFormat == EditFormat::Binary ? digit & ~1 : 0; }
 
 } // namespace
 
@@ -49,7 +49,7 @@ void CNorviaView::mousePressEvent(QMouseEvent* event)
         caretDigit_ = byteDigitOrZero(editFormat_, caretDigit_);
     } else {
         doc_.anchorChar = doc_.caretChar;
-        anchorDigit_ = editFormat_ == ID_FORMAT_EDIT_BINARY ? caretDigit_ : 0;
+        anchorDigit_ = editFormat_ == EditFormat::Binary ? caretDigit_ : 0;
     }
     mouseState_ = 1;
     if (!hasFocus())

@@ -42,9 +42,9 @@ public:
     int lastDigit(int ch) const
     {
         switch (t_.editFormat) {
-        case ID_FORMAT_EDIT_UTF8: return 2 * unitCount(ch) - 1;
-        case ID_FORMAT_EDIT_UTF16: return 4 * unitCount(ch) - 1;
-        case ID_FORMAT_EDIT_UTF32: return ch < doc_.charCount() ? 7 : -1;
+        case EditFormat::Utf8: return 2 * unitCount(ch) - 1;
+        case EditFormat::Utf16: return 4 * unitCount(ch) - 1;
+        case EditFormat::Utf32: return ch < doc_.charCount() ? 7 : -1;
         default: return 2 * byteCount(ch) - 1;
         }
     }
@@ -74,7 +74,7 @@ void CaretMover::vertical(int rowsDelta, bool extend, bool digitwise, int d0)
     const int count = doc_.charCount();
     const int step = rowsDelta * t_.columns;
     switch (t_.editFormat) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         const int64_t target = int64_t(firstByte(caret)) + digit / 2 + step;
         if (target < 0) {
             caret = digit = 0;
@@ -87,7 +87,7 @@ void CaretMover::vertical(int rowsDelta, bool extend, bool digitwise, int d0)
         }
         return;
     }
-    case ID_FORMAT_EDIT_UTF16: {
+    case EditFormat::Utf16: {
         const int64_t target = int64_t(t_.charToUnits(caret).first) + digit / 4 + step;
         if (target < 0) {
             caret = digit = 0;
@@ -109,7 +109,7 @@ void CaretMover::vertical(int rowsDelta, bool extend, bool digitwise, int d0)
             digit = 0;
         } else {
             caret = static_cast<int>(target);
-            if (t_.editFormat == ID_FORMAT_EDIT_UTF8) {
+            if (t_.editFormat == EditFormat::Utf8) {
                 const int b = unitCount(caret);
                 if (digit >= 2 * b)
                     digit = 2 * b - 2 + (digitwise ? d0 % 2 : 0);
@@ -134,7 +134,7 @@ void CaretMover::verticalText(int linesDelta)
     }
     const int first = t_.lineRange(target).first;
     const int end = t_.lineContentEnd(target);
-    if (t_.editFormat == ID_FORMAT_EDIT_TEXTMARKUP) {
+    if (t_.editFormat == EditFormat::TextMarkup) {
         const int column = caret - t_.unitToCharIndex(t_.lineRange(line).first);
         caret = std::min(t_.unitToCharIndex(first) + column, t_.unitToCharIndex(end));
         return;
@@ -163,7 +163,7 @@ void CaretMover::rowEnd(bool toEnd)
     const int count = doc_.charCount();
     const int k = std::max(1, t_.columns);
     switch (t_.editFormat) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         const int byte = firstByte(caret) + digit / 2;
         const int target = toEnd ? byte / k * k + k - 1 : byte / k * k;
         if (toEnd && target >= doc_.byteLength()) {
@@ -175,7 +175,7 @@ void CaretMover::rowEnd(bool toEnd)
         digit = caret < count ? 2 * (target - firstByte(caret)) : 0;
         return;
     }
-    case ID_FORMAT_EDIT_UTF16: {
+    case EditFormat::Utf16: {
         const int word = t_.charToUnits(caret).first + digit / 4;
         const int target = toEnd ? word / k * k + k - 1 : word / k * k;
         if (target >= static_cast<int>(t_.utf16Text.size())) {
@@ -187,8 +187,8 @@ void CaretMover::rowEnd(bool toEnd)
         digit = 4 * (target - t_.charToUnits(caret).first);
         return;
     }
-    case ID_FORMAT_EDIT_UTF8:
-    case ID_FORMAT_EDIT_UTF32:
+    case EditFormat::Utf8:
+    case EditFormat::Utf32:
         caret = toEnd ? std::min(count, caret / k * k + k - 1) : caret / k * k;
         digit = 0;
         return;
@@ -202,8 +202,8 @@ void CaretMover::rowEnd(bool toEnd)
 
 void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
 {
-    const int format = t_.editFormat;
-    if (format == ID_FORMAT_EDIT_BINARY) {
+    const EditFormat format = t_.editFormat;
+    if (format == EditFormat::Binary) {
         if (digit == 0) {
             if (caret > 0) {
                 --caret;
@@ -216,7 +216,7 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
         }
         return;
     }
-    if (format == ID_FORMAT_EDIT_TEXT) {
+    if (format == EditFormat::Text) {
         if (caret > 0) {
             int pos = previousCharBoundary(t_.utf16Text, t_.charToUnits(caret).first);
             if (pos > 0 && t_.utf16Text[pos - 1] == u'\r' && t_.utf16Text[pos] == u'\n')
@@ -225,7 +225,7 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
         }
         return;
     }
-    if (digitwise && format != ID_FORMAT_EDIT_TEXTMARKUP) {
+    if (digitwise && format != EditFormat::TextMarkup) {
         if (digit > 0) {
             --digit;
         } else if (caret > 0) {
@@ -234,7 +234,7 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
         }
         return;
     }
-    if (format == ID_FORMAT_EDIT_UTF16 && hexColumn && !extend) {
+    if (format == EditFormat::Utf16 && hexColumn && !extend) {
         if (digit % 4 != 0) {
             digit -= digit % 4;
         } else if (digit == 4) {
@@ -245,7 +245,7 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
         }
         return;
     }
-    if (format == ID_FORMAT_EDIT_UTF32 && digit > 0)
+    if (format == EditFormat::Utf32 && digit > 0)
         digit = 0;
     else if (digit % 2)
         --digit;
@@ -255,9 +255,9 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
 
 void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
 {
-    const int format = t_.editFormat;
+    const EditFormat format = t_.editFormat;
     const int count = doc_.charCount();
-    if (format == ID_FORMAT_EDIT_BINARY) {
+    if (format == EditFormat::Binary) {
         const int b = byteCount(caret);
         if (!digitwise) {
             digit &= ~1;
@@ -272,7 +272,7 @@ void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
         nextChar();
         return;
     }
-    if (format == ID_FORMAT_EDIT_TEXT) {
+    if (format == EditFormat::Text) {
         if (caret < count) {
             const auto [first, units] = t_.charToUnits(caret);
             int pos = nextCharBoundary(t_.utf16Text, first + std::max(units, 1) - 1);
@@ -282,14 +282,14 @@ void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
         }
         return;
     }
-    if (digitwise && format != ID_FORMAT_EDIT_TEXTMARKUP) {
+    if (digitwise && format != EditFormat::TextMarkup) {
         if (digit < lastDigit(caret))
             ++digit;
         else
             nextChar();
         return;
     }
-    if (format == ID_FORMAT_EDIT_UTF16 && hexColumn && !extend) {
+    if (format == EditFormat::Utf16 && hexColumn && !extend) {
         digit &= ~3;
         if (digit < 4 * unitCount(caret) - 4)
             digit += 4;
@@ -297,7 +297,7 @@ void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
             nextChar();
         return;
     }
-    if (format == ID_FORMAT_EDIT_UTF32)
+    if (format == EditFormat::Utf32)
         digit = 0;
     else
         digit &= ~1;
@@ -318,7 +318,7 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     const int d0 = caretDigit_;
     const int f0 = focusColumn_;
     const bool s0 = !selectionEmpty();
-    const bool binary = editFormat_ == ID_FORMAT_EDIT_BINARY;
+    const bool binary = editFormat_ == EditFormat::Binary;
     const bool hexColumn = isByteFormat(editFormat_) && focusColumn_ == 0;
     const int count = doc_.charCount();
     const int pageRows = std::max(1, pageSize().height() / env_.metrics.lineHeight());
@@ -328,8 +328,8 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     case kNavInsert:
         env_.overwriteMode = !env_.overwriteMode;
         if (!env_.overwriteMode)
-            caretDigit_ = binary ? caretDigit_ & ~1 : editFormat_ == ID_FORMAT_EDIT_UTF16 ? caretDigit_ & ~3
-                                                                                          : 0;
+            caretDigit_ = binary ? caretDigit_ & ~1 : editFormat_ == EditFormat::Utf16 ? caretDigit_ & ~3
+                                                                                       : 0;
         createCaret();
         return;
     case kNavTab:

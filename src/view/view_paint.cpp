@@ -97,7 +97,7 @@ void ViewPainter::draw()
     const int x = 2 - scroll_.x();
 
     if (isTextFormat(format_)) {
-        if (format_ == ID_FORMAT_EDIT_TEXT)
+        if (format_ == EditFormat::Text)
             drawTextLines(x);
         else
             drawMarkupLines(x);
@@ -106,9 +106,9 @@ void ViewPainter::draw()
         const int hexX = x + 9 * cw_;
         drawShading(hexX);
         switch (format_) {
-        case ID_FORMAT_EDIT_BINARY: drawBinaryRows(hexX); break;
-        case ID_FORMAT_EDIT_UTF8: drawUtf8Rows(hexX); break;
-        case ID_FORMAT_EDIT_UTF16: drawUtf16Rows(hexX); break;
+        case EditFormat::Binary: drawBinaryRows(hexX); break;
+        case EditFormat::Utf8: drawUtf8Rows(hexX); break;
+        case EditFormat::Utf16: drawUtf16Rows(hexX); break;
         default: drawUtf32Rows(hexX); break;
         }
     }
@@ -124,7 +124,7 @@ void ViewPainter::drawAddressColumn(int x)
     p_.drawRect(frame.adjusted(0, 0, -1, -1));
     for (int row = firstRow_; row < lastRow_; ++row) {
         int64_t address = int64_t(row) * t_.columns;
-        if (format_ == ID_FORMAT_EDIT_UTF8)
+        if (format_ == EditFormat::Utf8)
             address = t_.charToUnits(static_cast<int>(address)).first;
         drawHex(static_cast<uint32_t>(address), 8, colours::kText, x, rowY(row));
     }

@@ -99,7 +99,7 @@ private:
     const EditorMetrics& m_;
     int cw_;
     int lh_;
-    int format_;
+    EditFormat format_;
     bool active_;
     QPoint scroll_;
     QSize client_;

@@ -93,7 +93,7 @@ std::u16string CNorviaView::statusText() const
         const int64_t k = tables_.columns;
         int64_t firstUnit = 0;
         int64_t lastUnit = 0;
-        if (editFormat_ == ID_FORMAT_EDIT_UTF16) {
+        if (editFormat_ == EditFormat::Utf16) {
             unitsKey = "UNITS_WORDS";
             firstUnit = first * k;
             lastUnit = end * k - 1;
@@ -104,9 +104,9 @@ std::u16string CNorviaView::statusText() const
             };
             firstUnit = unitOf(first * k);
             lastUnit = unitOf(end * k - 1);
-            if (editFormat_ == ID_FORMAT_EDIT_BINARY) {
+            if (editFormat_ == EditFormat::Binary) {
                 total = doc_.byteLength();
-            } else if (editFormat_ == ID_FORMAT_EDIT_UTF8) {
+            } else if (editFormat_ == EditFormat::Utf8) {
                 total = static_cast<int64_t>(tables_.utf8Bytes.size());
             } else {
                 unitsKey = "UNITS_WORDS";
@@ -152,11 +152,11 @@ std::u16string CNorviaView::caretStatusText() const
     return text;
 }
 
-void CNorviaView::onEditFormat(int id)
+void CNorviaView::onEditFormat(EditFormat chosen)
 {
-    const int format = id == ID_FORMAT_EDIT_AUTOMATIC ? automaticEditFormat(doc_.effectiveReadFormat(), editFormat_) : id;
+    const EditFormat format = chosen == EditFormat::Automatic ? automaticEditFormat(doc_.effectiveReadFormat(), editFormat_) : chosen;
     if (format == editFormat_) {
-        chosenEditFormat_ = id;
+        chosenEditFormat_ = chosen;
         viewport()->update();
         return;
     }
@@ -167,7 +167,7 @@ void CNorviaView::onEditFormat(int id)
     ViewLayout built;
     if (!built.build(doc_, format, &env_.metrics, progress.get()))
         return;
-    chosenEditFormat_ = id;
+    chosenEditFormat_ = chosen;
     editFormat_ = format;
     takeLayout(std::move(built));
 }
@@ -175,7 +175,7 @@ void CNorviaView::onEditFormat(int id)
 void CNorviaView::onUpdateEditFormat(CCmdUI& ui) const
 {
     ui.Enable(true);
-    ui.SetCheck(ui.id == chosenEditFormat_ || ui.id == editFormat_);
+    ui.SetCheck(ui.id == editCommandOf(chosenEditFormat_) || ui.id == editCommandOf(editFormat_));
 }
 
 bool CNorviaView::onWindowSplit()
@@ -190,7 +190,11 @@ bool CNorviaView::onWindowSplit()
 void CNorviaView::registerCommands()
 {
     addCommandRange(
-        ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { onEditFormat(id); },
+        ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32,
+        [this](int id) {
+            if (const auto format = editFormatOfCommand(id))
+                onEditFormat(*format);
+        },
         [this](CCmdUI& ui) { onUpdateEditFormat(ui); });
     addCommand(
         ID_INDICATOR_POSITION, [](int) {}, [this](CCmdUI& ui) { ui.SetText(statusText()); });

@@ -277,7 +277,7 @@ TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
     const QString path = writeFile("large.txt", lines);
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame& frame = *app->mainFrame();
-    frame.settings().defaultEditFormat = ID_FORMAT_EDIT_TEXT;
+    frame.settings().defaultEditFormat = EditFormat::Text;
     CNorviaDoc* doc = nullptr;
     // The file opens regardless.
     expectProgressWithoutCancel([&] { doc = frame.openDocumentFile(path); });
@@ -298,15 +298,15 @@ TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
     const QString path = writeFile("large.txt", text);
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame& frame = *app->mainFrame();
-    frame.settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
-    frame.settings().defaultEditFormat = ID_FORMAT_EDIT_BINARY;
+    frame.settings().defaultReadFormat = ReadFormat::Utf8;
+    frame.settings().defaultEditFormat = EditFormat::Binary;
     CNorviaDoc* doc = nullptr;
     expectProgressWithoutCancel([&] { doc = frame.openDocumentFile(path); });
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->charCount(), 200000 * 7);
     CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_BINARY);
+    EXPECT_EQ(view->editFormat(), EditFormat::Binary);
 }
 
 TEST_F(AppStart, PastingALargeTextShowsTheProgressOfItsLayout)
@@ -314,8 +314,8 @@ TEST_F(AppStart, PastingALargeTextShowsTheProgressOfItsLayout)
     const QString path = writeFile("small.txt", "ab\n");
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame& frame = *app->mainFrame();
-    frame.settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
-    frame.settings().defaultEditFormat = ID_FORMAT_EDIT_TEXT;
+    frame.settings().defaultReadFormat = ReadFormat::Utf8;
+    frame.settings().defaultEditFormat = EditFormat::Text;
     CNorviaDoc* doc = frame.openDocumentFile(path);
     ASSERT_NE(doc, nullptr);
     QString pasted;
@@ -404,24 +404,24 @@ TEST_F(AppStart, CaretPaneShowsThePlaceTheCodePointAndTheSelection)
     CNorviaDoc* doc = frame.activeDocument();
     ASSERT_EQ(doc->charCount(), 6);
     struct Case {
-        int editFormat;
+        EditFormat editFormat;
         int caret;
         int anchor;
         const char* shown;
     };
     const Case cases[] = {
-        {ID_FORMAT_EDIT_TEXT, 0, 0, "Ln 1, Col 1  U+0061"},
-        {ID_FORMAT_EDIT_TEXT, 4, 1, "Ln 2, Col 2  U+0079  3 characters, 4 bytes selected"},
-        {ID_FORMAT_EDIT_TEXTMARKUP, 6, 6, "Ln 2, Col 4"},
-        {ID_FORMAT_EDIT_UTF8, 1, 1, "Offset 00000001  U+00E9"},
-        {ID_FORMAT_EDIT_UTF8, 3, 6, "Offset 00000004  U+0078  3 characters, 3 bytes selected"},
-        {ID_FORMAT_EDIT_UTF16, 4, 4, "Offset 00000004  U+0079"},
-        {ID_FORMAT_EDIT_UTF32, 2, 0, "Offset 00000002  U+000A  2 characters, 3 bytes selected"},
-        {ID_FORMAT_EDIT_BINARY, 5, 5, "Offset 00000005  U+007A"},
+        {EditFormat::Text, 0, 0, "Ln 1, Col 1  U+0061"},
+        {EditFormat::Text, 4, 1, "Ln 2, Col 2  U+0079  3 characters, 4 bytes selected"},
+        {EditFormat::TextMarkup, 6, 6, "Ln 2, Col 4"},
+        {EditFormat::Utf8, 1, 1, "Offset 00000001  U+00E9"},
+        {EditFormat::Utf8, 3, 6, "Offset 00000004  U+0078  3 characters, 3 bytes selected"},
+        {EditFormat::Utf16, 4, 4, "Offset 00000004  U+0079"},
+        {EditFormat::Utf32, 2, 0, "Offset 00000002  U+000A  2 characters, 3 bytes selected"},
+        {EditFormat::Binary, 5, 5, "Offset 00000005  U+007A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        frame.executeCommand(c.editFormat);
+        frame.executeCommand(editCommandOf(c.editFormat));
         doc->caretChar = c.caret;
         doc->anchorChar = c.anchor;
         frame.updateCommandUI();
@@ -512,9 +512,9 @@ TEST_F(AppStart, CommandsReachTheirHandlersAlongTheChain)
     }
     // Going along the chain: a Read Bytes As command changes the document, an edit format the view.
     EXPECT_TRUE(frame.executeCommand(ID_FORMAT_READ_UTF16));
-    EXPECT_EQ(doc->readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(doc->readFormat(), ReadFormat::Utf16);
     EXPECT_TRUE(frame.executeCommand(ID_FORMAT_EDIT_BINARY));
-    EXPECT_EQ(app->documentWindows().activeEditorView(window)->editFormat(), ID_FORMAT_EDIT_BINARY);
+    EXPECT_EQ(app->documentWindows().activeEditorView(window)->editFormat(), EditFormat::Binary);
     EXPECT_TRUE(frame.commandState(ID_FORMAT_EDIT_BINARY).checked);
 }
 

@@ -80,7 +80,7 @@ protected:
         guard().showFailure = [this](const QString& message) { messages << message; };
         std::string bytes = "abc";
         doc.swapBytes(bytes);
-        doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 1252);
+        doc.setReadFormat(ReadFormat::Codepage, 1252);
         doc.rebuildIndex();
         doc.caretChar = doc.anchorChar = 1;
     }
@@ -95,7 +95,7 @@ protected:
     std::function<void()> failingConversion(std::function<void()> failure)
     {
         return [this, failure] {
-            doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+            doc.convertBytesTo(ReadFormat::Utf16);
             doc.caretChar = doc.anchorChar = 3;
             failure();
         };
@@ -103,7 +103,7 @@ protected:
     void expectAsBefore() const
     {
         EXPECT_EQ(doc.bytes(), "abc");
-        EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_CODEPAGE);
+        EXPECT_EQ(doc.readFormat(), ReadFormat::Codepage);
         EXPECT_EQ(doc.codePage(), 1252u);
         EXPECT_EQ(doc.charCount(), 3);
         EXPECT_FALSE(doc.IsModified());
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandGuardTest, ACommandThatSucceedsKeepsItsChangesAndShowsNothing)
 {
-    Target target([this] { doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16); });
+    Target target([this] { doc.convertBytesTo(ReadFormat::Utf16); });
     runThroughShortcut(target);
     EXPECT_EQ(doc.bytes(), std::string("a\0b\0c\0", 6));
     EXPECT_TRUE(doc.undoStack.canUndo());
@@ -167,7 +167,7 @@ TEST_F(CommandGuardTest, AFailureInsideAnotherHandlerPutsBackOnlyItsOwnChange)
     // The outer command converts the document and runs an inner one (as a dialog's event
     // loop would); the inner one changes it again and fails, then the outer one fails too.
     Target inner([this] {
-        doc.onConvertBytes(ID_FORMAT_CONVERT_UTF8);
+        doc.convertBytesTo(ReadFormat::Utf8);
         throw std::out_of_range("inner");
     });
     std::string afterInner;
@@ -189,7 +189,7 @@ TEST_F(CommandGuardTest, ALargeDocumentIsPutBackFromTheBytesTheCommandChanged)
     large[4 * 1024 * 1024 + 1] = '\x80';
     const std::string before = large;
     doc.swapBytes(large);
-    doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+    doc.setReadFormat(ReadFormat::Utf8, 0);
     doc.rebuildIndex();
     doc.SetModifiedFlag(false);
     Target target([this] {

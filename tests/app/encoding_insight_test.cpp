@@ -74,7 +74,7 @@ struct BarCase {
     const char* name;
     QByteArray bytes;
     /// The default read format of the preferences.
-    int defaultReadFormat;
+    ReadFormat defaultReadFormat;
     bool bar;
 };
 
@@ -94,14 +94,14 @@ TEST_P(ReadFormatBarShown, OnlyForAClearlyBetterReadingThanAutomaticsChoice)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFormatBarShown,
-    testing::Values(BarCase{"Utf8ReadAsCodePage", kFrenchUtf8, ID_FORMAT_READ_AUTOMATIC, true},
-                    BarCase{"PlainAscii", "Plain ASCII text, nothing else.\n", ID_FORMAT_READ_AUTOMATIC, false},
-                    BarCase{"Utf8WithSignature", "\xEF\xBB\xBF" + kFrenchUtf8, ID_FORMAT_READ_AUTOMATIC, false},
+    testing::Values(BarCase{"Utf8ReadAsCodePage", kFrenchUtf8, ReadFormat::Automatic, true},
+                    BarCase{"PlainAscii", "Plain ASCII text, nothing else.\n", ReadFormat::Automatic, false},
+                    BarCase{"Utf8WithSignature", "\xEF\xBB\xBF" + kFrenchUtf8, ReadFormat::Automatic, false},
                     BarCase{"CodePageTextInItsCodePage",
                             QByteArray("Le c\x9Cur d\xE9\xE7u mais l'\xE2me plut\xF4t na\xEFve, cano\xEB.\n"),
-                            ID_FORMAT_READ_AUTOMATIC, false},
-                    BarCase{"Empty", QByteArray(), ID_FORMAT_READ_AUTOMATIC, false},
-                    BarCase{"ReadFormatChosenInThePreferences", kFrenchUtf8, ID_FORMAT_READ_UTF16, false}),
+                            ReadFormat::Automatic, false},
+                    BarCase{"Empty", QByteArray(), ReadFormat::Automatic, false},
+                    BarCase{"ReadFormatChosenInThePreferences", kFrenchUtf8, ReadFormat::Utf16, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(EncodingInsightTest, TheBarsButtonReadsTheOfferedWayAsOneUndoStep)
@@ -109,16 +109,16 @@ TEST_F(EncodingInsightTest, TheBarsButtonReadsTheOfferedWayAsOneUndoStep)
     CNorviaDoc& doc = open(kFrenchUtf8);
     ASSERT_NE(bar(), nullptr);
     EXPECT_FALSE(bar()->isHidden());
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_TRUE(bar()->message()->text().contains(QStringLiteral("UTF-8")));
     bar()->readButton()->click();
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
     EXPECT_EQ(doc.charCount(), QString::fromUtf8(kFrenchUtf8).size());
     EXPECT_TRUE(!bar() || bar()->isHidden()); // deleted later
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_AUTOMATIC);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 1252u);
     EXPECT_EQ(doc.charCount(), kFrenchUtf8.size());
 }
@@ -133,7 +133,7 @@ TEST_F(EncodingInsightTest, AnOfferedCodePageIsReadWithoutAskingForOne)
     EXPECT_FALSE(bar()->isHidden());
     EXPECT_EQ(bar()->offered().codePage, 932u);
     bar()->readButton()->click();
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 932u);
     EXPECT_EQ(doc.charCount(), 36);
     EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
@@ -147,7 +147,7 @@ TEST_F(EncodingInsightTest, DismissChangesNothing)
     EXPECT_FALSE(bar()->isHidden());
     bar()->dismissButton()->click();
     EXPECT_TRUE(!bar() || bar()->isHidden());
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_AUTOMATIC);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
     EXPECT_FALSE(doc.undoStack.canUndo());
 }
 
@@ -158,7 +158,7 @@ TEST_F(EncodingInsightTest, TheBarGoesAwayWhenTheDocumentIsReadAnotherWay)
     EXPECT_FALSE(bar()->isHidden());
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_READ_UTF16));
     EXPECT_TRUE(!bar() || bar()->isHidden());
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf16);
 }
 
 // ---- Convert Bytes To ----
@@ -195,11 +195,11 @@ TEST_F(ConversionQuestion, ConvertAnywayConvertsAsOneUndoStep)
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(doc.bytes(), std::string("a\xE9\x80?z"));
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 1252u);
     EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
 }
 
 TEST_F(ConversionQuestion, ShowTheFirstSelectsItAndConvertsNothing)
@@ -208,7 +208,7 @@ TEST_F(ConversionQuestion, ShowTheFirstSelectsItAndConvertsNothing)
     answer = EncodingInsight::ShowFirst;
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
     EXPECT_FALSE(doc.undoStack.canUndo());
     EXPECT_EQ(doc.anchorChar, 3);
     EXPECT_EQ(doc.caretChar, 4);
@@ -221,7 +221,7 @@ TEST_F(ConversionQuestion, CancelChangesNothing)
     answer = EncodingInsight::CancelConversion;
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
     EXPECT_FALSE(doc.undoStack.canUndo());
     EXPECT_EQ(doc.anchorChar, 1);
     EXPECT_EQ(doc.caretChar, 1);
@@ -233,7 +233,7 @@ TEST_F(ConversionQuestion, ALosslessConversionAsksNothing)
     CNorviaDoc& doc = openMixed();
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_UTF16));
     EXPECT_TRUE(questions.isEmpty());
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf16);
     EXPECT_EQ(doc.byteLength(), 10);
     // A malformed unit of the source is lost in any target.
     CNorviaDoc& broken = open("ab\xFF"
@@ -242,7 +242,7 @@ TEST_F(ConversionQuestion, ALosslessConversionAsksNothing)
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_UTF16));
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].endsWith(QStringLiteral("at character 2"))) << questions[0].toStdString();
-    EXPECT_EQ(broken.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(broken.readFormat(), ReadFormat::Utf8);
 }
 
 TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
@@ -260,7 +260,7 @@ TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), zhe);
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
     EXPECT_FALSE(doc.undoStack.canUndo());
 
     // Without Escape the same command asks and converts.
@@ -268,7 +268,7 @@ TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
     LongOperation::setDelay(500);
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(doc.byteLength(), 40000);
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Codepage);
 }
 
 // ---- the report ----
@@ -293,7 +293,7 @@ TEST_F(EncodingInsightTest, TheReportListsEveryCandidateBestFirstAndARowGoesToIt
             const EncodingCandidate& c = report.candidates[static_cast<std::size_t>(row)];
             EXPECT_EQ(table->item(row, 1)->text().toInt(), c.confidence) << row;
             EXPECT_EQ(table->item(row, 2)->text().toLongLong(), c.malformed) << row;
-            if (c.readFormat == ID_FORMAT_READ_UTF8)
+            if (c.readFormat == ReadFormat::Utf8)
                 utf8Row = row;
         }
         EXPECT_TRUE(reportDialog->note()->text().contains(QString::number(bytes.size())));

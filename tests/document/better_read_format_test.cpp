@@ -39,10 +39,10 @@ struct OfferCase {
     const char* name;
     std::string bytes;
     /// The reading in use, as Automatic chose it.
-    int effectiveFormat;
+    ReadFormat effectiveFormat;
     uint32_t codePage;
     /// The format and code page offered; 0: none.
-    int offeredFormat;
+    std::optional<ReadFormat> offeredFormat;
     uint32_t offeredCodePage;
 };
 
@@ -53,13 +53,13 @@ TEST_P(BetterReadFormatOffer, OffersOnlyAClearlyBetterReading)
     const OfferCase& c = GetParam();
     const std::optional<EncodingCandidate> offered =
         betterReadFormat(detectEncoding(c.bytes), c.effectiveFormat, c.codePage);
-    if (c.offeredFormat == 0) {
-        EXPECT_FALSE(offered) << offered->readFormat << " " << offered->codePage;
+    if (!c.offeredFormat) {
+        EXPECT_FALSE(offered) << static_cast<int>(offered->readFormat) << " " << offered->codePage;
         return;
     }
     ASSERT_TRUE(offered);
     EXPECT_EQ(offered->readFormat, c.offeredFormat);
-    if (c.offeredFormat == ID_FORMAT_READ_CODEPAGE) {
+    if (c.offeredFormat == ReadFormat::Codepage) {
         EXPECT_EQ(offered->codePage, c.offeredCodePage);
     }
 }
@@ -68,28 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BetterReadFormatOffer,
     testing::Values(
         OfferCase{"PlainAsciiAsCodePage", std::string(3, '\n') + "Hello world, plain ASCII text.\n",
-                  ID_FORMAT_READ_CODEPAGE, 1252, 0, 0},
-        OfferCase{"Utf8AsCodePage", inCodePage(kFrench, 65001), ID_FORMAT_READ_CODEPAGE, 1252, ID_FORMAT_READ_UTF8, 0},
-        OfferCase{"OneWordOfUtf8AsCodePage", "caf\xC3\xA9\n", ID_FORMAT_READ_CODEPAGE, 1252, ID_FORMAT_READ_UTF8, 0},
-        OfferCase{"Utf8WithSignatureAsUtf8", "\xEF\xBB\xBF" + inCodePage(kFrench, 65001), ID_FORMAT_READ_UTF8, 1252, 0, 0},
-        OfferCase{"Latin1TextAsItsCodePage", inCodePage(kFrench, 1252), ID_FORMAT_READ_CODEPAGE, 1252, 0, 0},
-        OfferCase{"ShiftJisAsCodePage1252", inCodePage(kJapanese + kJapanese, 932), ID_FORMAT_READ_CODEPAGE, 1252,
-                  ID_FORMAT_READ_CODEPAGE, 932},
-        OfferCase{"CyrillicAsCodePage1252", inCodePage(kRussian + kRussian, 1251), ID_FORMAT_READ_CODEPAGE, 1252,
-                  ID_FORMAT_READ_CODEPAGE, 1251},
+                  ReadFormat::Codepage, 1252, std::nullopt, 0},
+        OfferCase{"Utf8AsCodePage", inCodePage(kFrench, 65001), ReadFormat::Codepage, 1252, ReadFormat::Utf8, 0},
+        OfferCase{"OneWordOfUtf8AsCodePage", "caf\xC3\xA9\n", ReadFormat::Codepage, 1252, ReadFormat::Utf8, 0},
+        OfferCase{"Utf8WithSignatureAsUtf8", "\xEF\xBB\xBF" + inCodePage(kFrench, 65001), ReadFormat::Utf8, 1252, std::nullopt, 0},
+        OfferCase{"Latin1TextAsItsCodePage", inCodePage(kFrench, 1252), ReadFormat::Codepage, 1252, std::nullopt, 0},
+        OfferCase{"ShiftJisAsCodePage1252", inCodePage(kJapanese + kJapanese, 932), ReadFormat::Codepage, 1252,
+                  ReadFormat::Codepage, 932},
+        OfferCase{"CyrillicAsCodePage1252", inCodePage(kRussian + kRussian, 1251), ReadFormat::Codepage, 1252,
+                  ReadFormat::Codepage, 1251},
         OfferCase{"Utf16WithoutSignatureAsCodePage", utf16le(u"Hello world, plain text in UTF-16.\n"),
-                  ID_FORMAT_READ_CODEPAGE, 1252, ID_FORMAT_READ_UTF16, 0},
+                  ReadFormat::Codepage, 1252, ReadFormat::Utf16, 0},
         OfferCase{"EveryByteOnce", [] {
                       std::string all;
                       for (int b = 0; b < 256; ++b)
                           all.push_back(static_cast<char>(b));
                       return all;
                   }(),
-                  ID_FORMAT_READ_CODEPAGE, 1252, 0, 0},
-        OfferCase{"Empty", "", ID_FORMAT_READ_CODEPAGE, 1252, 0, 0}),
+                  ReadFormat::Codepage, 1252, std::nullopt, 0},
+        OfferCase{"Empty", "", ReadFormat::Codepage, 1252, std::nullopt, 0}),
     [](const auto& info) { return info.param.name; });
 
-EncodingCandidate candidate(int format, uint32_t codePage, int confidence, int64_t malformed = 0)
+EncodingCandidate candidate(ReadFormat format, uint32_t codePage, int confidence, int64_t malformed = 0)
 {
     EncodingCandidate c;
     c.readFormat = format;
@@ -105,17 +105,17 @@ TEST(BetterReadFormatRule, LeadConfidenceAndMalformedUnitsDecide)
     const auto offers = [&](std::vector<EncodingCandidate> candidates) {
         EncodingReport report;
         report.candidates = std::move(candidates);
-        return betterReadFormat(report, ID_FORMAT_READ_CODEPAGE, 1252, rule).has_value();
+        return betterReadFormat(report, ReadFormat::Codepage, 1252, rule).has_value();
     };
-    EXPECT_TRUE(offers({candidate(ID_FORMAT_READ_UTF8, 0, 80), candidate(ID_FORMAT_READ_CODEPAGE, 1252, 55)}));
-    EXPECT_FALSE(offers({candidate(ID_FORMAT_READ_UTF8, 0, 80), candidate(ID_FORMAT_READ_CODEPAGE, 1252, 56)}));
-    EXPECT_FALSE(offers({candidate(ID_FORMAT_READ_UTF8, 0, 79), candidate(ID_FORMAT_READ_CODEPAGE, 1252, 0)}));
+    EXPECT_TRUE(offers({candidate(ReadFormat::Utf8, 0, 80), candidate(ReadFormat::Codepage, 1252, 55)}));
+    EXPECT_FALSE(offers({candidate(ReadFormat::Utf8, 0, 80), candidate(ReadFormat::Codepage, 1252, 56)}));
+    EXPECT_FALSE(offers({candidate(ReadFormat::Utf8, 0, 79), candidate(ReadFormat::Codepage, 1252, 0)}));
     // More malformed units than the reading in use: reading it so would damage characters.
-    EXPECT_FALSE(offers({candidate(ID_FORMAT_READ_UTF8, 0, 95, 1), candidate(ID_FORMAT_READ_CODEPAGE, 1252, 10)}));
+    EXPECT_FALSE(offers({candidate(ReadFormat::Utf8, 0, 95, 1), candidate(ReadFormat::Codepage, 1252, 10)}));
     // The same format in another code page is another reading.
-    EXPECT_TRUE(offers({candidate(ID_FORMAT_READ_CODEPAGE, 1251, 90), candidate(ID_FORMAT_READ_CODEPAGE, 1252, 60)}));
+    EXPECT_TRUE(offers({candidate(ReadFormat::Codepage, 1251, 90), candidate(ReadFormat::Codepage, 1252, 60)}));
     // A reading in use that the report does not list.
-    EXPECT_TRUE(offers({candidate(ID_FORMAT_READ_UTF8, 0, 90)}));
+    EXPECT_TRUE(offers({candidate(ReadFormat::Utf8, 0, 90)}));
     EXPECT_FALSE(offers({}));
 }
 

@@ -56,7 +56,7 @@ void expectValidIndex(const CNorviaDoc& doc, const std::string& context)
             ASSERT_EQ(doc.charFromByte(b), i) << context << " byte " << b;
         const uint8_t quote = doc.quoteStateAt(i);
         ASSERT_TRUE(quote == 0 || quote == '"' || quote == '\'') << context;
-        if (doc.effectiveReadFormat() != ID_FORMAT_READ_SOURCECODE) {
+        if (doc.effectiveReadFormat() != ReadFormat::SourceCode) {
             ASSERT_EQ(quote, 0) << context;
         }
         (void)doc.codePointAt(i);
@@ -75,7 +75,7 @@ TEST(IndexFuzz, EveryFormatAcceptsAnyBytesAndKeepsItsInvariants)
     for (const FormatUnderTest& f : kFormatsUnderTest) {
         for (int round = 0; round < 300; ++round) {
             std::string bytes = randomBytes(rng, round % 3 == 0);
-            const std::string context = "format " + std::to_string(f.format) + " code page " +
+            const std::string context = "format " + std::to_string(static_cast<int>(f.format)) + " code page " +
                                         std::to_string(f.codePage) + " round " + std::to_string(round);
             CNorviaDoc doc;
             doc.swapBytes(bytes);
@@ -124,7 +124,7 @@ TEST(IndexFuzz, Utf8CharactersHaveTheLengthOfTheRule)
             }
             CNorviaDoc doc;
             doc.swapBytes(bytes);
-            doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+            doc.setReadFormat(ReadFormat::Utf8, 0);
             doc.rebuildIndex();
             ASSERT_EQ(doc.charCount(), static_cast<int>(expected.size())) << "size " << size << " round " << round;
             for (int i = 0; i < doc.charCount(); ++i) {
@@ -142,7 +142,7 @@ TEST(IndexFuzz, UnsupportedCodePageStillCutsEveryByte)
     CNorviaDoc doc;
     std::string bytes = "\x81\x40\xFF";
     doc.swapBytes(bytes);
-    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 12345);
+    doc.setReadFormat(ReadFormat::Codepage, 12345);
     doc.rebuildIndex();
     ASSERT_NO_FATAL_FAILURE(expectValidIndex(doc, "unsupported code page"));
     EXPECT_EQ(doc.charCount(), 3);

@@ -107,7 +107,7 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
     Bytes bytes(rng);
     for (const FormatUnderTest& f : kFormatsUnderTest) {
         // Automatic resolves from the first bytes, which the changes may rewrite.
-        if (f.format == ID_FORMAT_READ_AUTOMATIC)
+        if (f.format == ReadFormat::Automatic)
             continue;
         CNorviaDoc doc;
         openAs(doc, bytes.make(static_cast<std::size_t>(bytes.pick(3, 5)) * CharIndex::kChunkBytes + 77), f);
@@ -152,7 +152,7 @@ TEST(IndexPatch, EveryChangeGivesTheIndexOfAFreshCut)
 // before: the cut must start again before the boundary.
 struct BoundaryCase {
     const char* name;
-    int format;
+    ReadFormat format;
     uint32_t codePage;
     char filler;        // a byte that joins no neighbour
     std::string last;   // the bytes that end the first chunk
@@ -165,7 +165,7 @@ class IndexPatchAtABoundary : public testing::TestWithParam<BoundaryCase> {};
 TEST_P(IndexPatchAtABoundary, JoinsTheCharacterBeforeTheBoundary)
 {
     const BoundaryCase& c = GetParam();
-    const int unit = c.format == ID_FORMAT_READ_UTF16 ? 2 : 1;
+    const int unit = c.format == ReadFormat::Utf16 ? 2 : 1;
     std::string bytes;
     for (std::size_t i = 0; i + c.last.size() < CharIndex::kChunkBytes; i += static_cast<std::size_t>(unit))
         bytes += unit == 2 ? std::string{c.filler, '\0'} : std::string(1, c.filler);
@@ -189,10 +189,10 @@ TEST_P(IndexPatchAtABoundary, JoinsTheCharacterBeforeTheBoundary)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, IndexPatchAtABoundary,
-    testing::Values(BoundaryCase{"Utf8LeadAndContinuation", ID_FORMAT_READ_UTF8, 0, 'g', "\xC3", "\xA9", 2},
-                    BoundaryCase{"Utf16SurrogatePair", ID_FORMAT_READ_UTF16, 0, 'g', std::string("\x3D\xD8", 2),
+    testing::Values(BoundaryCase{"Utf8LeadAndContinuation", ReadFormat::Utf8, 0, 'g', "\xC3", "\xA9", 2},
+                    BoundaryCase{"Utf16SurrogatePair", ReadFormat::Utf16, 0, 'g', std::string("\x3D\xD8", 2),
                                  std::string("\x00\xDE", 2), 4},
-                    BoundaryCase{"SourceEscapeDigits", ID_FORMAT_READ_SOURCECODE, 0, 'g', "'\\x", "41", 4}),
+                    BoundaryCase{"SourceEscapeDigits", ReadFormat::SourceCode, 0, 'g', "'\\x", "41", 4}),
     [](const testing::TestParamInfo<BoundaryCase>& info) { return std::string(info.param.name); });
 
 // Deleting every byte and typing again, and a stream that stays in one chunk.

@@ -18,9 +18,9 @@ using test::hexBytes;
 struct LossCase {
     const char* name;
     const char* bytes;
-    int readFormat;
+    ReadFormat readFormat;
     uint32_t codePage;
-    int target;
+    ReadFormat target;
     uint32_t targetCodePage;
     int64_t count;
     int firstIndex;
@@ -44,11 +44,11 @@ TEST_P(ConversionLossCount, NamesTheFirstLostCharacter)
     EXPECT_EQ(doc.bytes(), before);
 }
 
-constexpr int kCodePage = ID_FORMAT_READ_CODEPAGE;
-constexpr int kUtf8 = ID_FORMAT_READ_UTF8;
-constexpr int kUtf16 = ID_FORMAT_READ_UTF16;
-constexpr int kUtf32 = ID_FORMAT_READ_UTF32;
-constexpr int kSource = ID_FORMAT_READ_SOURCECODE;
+constexpr ReadFormat kCodePage = ReadFormat::Codepage;
+constexpr ReadFormat kUtf8 = ReadFormat::Utf8;
+constexpr ReadFormat kUtf16 = ReadFormat::Utf16;
+constexpr ReadFormat kUtf32 = ReadFormat::Utf32;
+constexpr ReadFormat kSource = ReadFormat::SourceCode;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTarget, ConversionLossCount,
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"UnsupportedCodePageLosesAll", "41 42", kUtf8, 0, kCodePage, 12345, 2, 0, 0x41},
         LossCase{"MalformedSourceUnitsAreLost", "41 FF 42 C3", kUtf8, 0, kUtf16, 0, 2, 1, 0xFF},
         LossCase{"MalformedUnitsOfACodePage", "82 A0 82", kCodePage, 932, kUtf8, 0, 1, 1, 0xFFFD},
-        LossCase{"Utf32AboveUnicodeToUtf16", "41 00 00 00 00 00 11 00", kUtf32, 0, ID_FORMAT_READ_UTF16BE, 0, 1, 1,
+        LossCase{"Utf32AboveUnicodeToUtf16", "41 00 00 00 00 00 11 00", kUtf32, 0, ReadFormat::Utf16BE, 0, 1, 1,
                  0x110000},
         LossCase{"Utf32TopBitToUtf8", "00 00 00 80 41 00 00 00", kUtf32, 0, kUtf8, 0, 1, 0, 0x80000000},
         LossCase{"Utf32AboveUnicodeToUtf32", "00 00 11 00", kUtf32, 0, kUtf32, 0, 1, 0, 0x110000},

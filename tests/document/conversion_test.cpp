@@ -17,7 +17,7 @@ using test::toHex;
 struct ConvertCase {
     const char* name;
     const char* bytes;
-    int readFormat;
+    ReadFormat readFormat;
     int command;
     const char* expected;
     uint32_t chosenCodePage = 1252;
@@ -35,8 +35,8 @@ TEST_P(Convert, ReencodesEveryCharacterAndReadsTheResultInTheTarget)
     test::setContent(doc, before, c.readFormat, 1252);
     doc.OnCmdMsg(c.command);
     EXPECT_EQ(toHex(doc.bytes()), toHex(hexBytes(c.expected)));
-    EXPECT_EQ(doc.readFormat(), c.command - 7);
-    EXPECT_EQ(doc.effectiveReadFormat(), c.command - 7);
+    EXPECT_EQ(readCommandOf(doc.readFormat()), c.command - 7);
+    EXPECT_EQ(readCommandOf(doc.effectiveReadFormat()), c.command - 7);
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(doc.undoStack.undoList().size(), 1u);
 
@@ -52,33 +52,33 @@ TEST_P(Convert, ReencodesEveryCharacterAndReadsTheResultInTheTarget)
 INSTANTIATE_TEST_SUITE_P(
     Conversion, Convert,
     testing::Values(
-        ConvertCase{"Utf8ToUtf16", "C3 A9", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_UTF16, "E9 00"},
-        ConvertCase{"Utf16BomToUtf8", "FF FE 41 00", ID_FORMAT_READ_UTF16, ID_FORMAT_CONVERT_UTF8, "EF BB BF 41"},
-        ConvertCase{"Utf8ToUtf16BeWithPair", "F0 9F 98 80", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_UTF16BE,
+        ConvertCase{"Utf8ToUtf16", "C3 A9", ReadFormat::Utf8, ID_FORMAT_CONVERT_UTF16, "E9 00"},
+        ConvertCase{"Utf16BomToUtf8", "FF FE 41 00", ReadFormat::Utf16, ID_FORMAT_CONVERT_UTF8, "EF BB BF 41"},
+        ConvertCase{"Utf8ToUtf16BeWithPair", "F0 9F 98 80", ReadFormat::Utf8, ID_FORMAT_CONVERT_UTF16BE,
                     "D8 3D DE 00"},
-        ConvertCase{"TooLargeForUtf16", "00 00 11 00", ID_FORMAT_READ_UTF32, ID_FORMAT_CONVERT_UTF16, "FD FF"},
-        ConvertCase{"TooLargeForUtf16Be", "00 00 11 00", ID_FORMAT_READ_UTF32, ID_FORMAT_CONVERT_UTF16BE, "FF FD"},
-        ConvertCase{"AnyValueToUtf32", "FD BF BF BF BF BF", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_UTF32BE,
+        ConvertCase{"TooLargeForUtf16", "00 00 11 00", ReadFormat::Utf32, ID_FORMAT_CONVERT_UTF16, "FD FF"},
+        ConvertCase{"TooLargeForUtf16Be", "00 00 11 00", ReadFormat::Utf32, ID_FORMAT_CONVERT_UTF16BE, "FF FD"},
+        ConvertCase{"AnyValueToUtf32", "FD BF BF BF BF BF", ReadFormat::Utf8, ID_FORMAT_CONVERT_UTF32BE,
                     "7F FF FF FF"},
-        ConvertCase{"Utf16ToUtf32", "41 00 3D D8 00 DE", ID_FORMAT_READ_UTF16, ID_FORMAT_CONVERT_UTF32,
+        ConvertCase{"Utf16ToUtf32", "41 00 3D D8 00 DE", ReadFormat::Utf16, ID_FORMAT_CONVERT_UTF32,
                     "41 00 00 00 00 F6 01 00"},
-        ConvertCase{"ToCodePageChosen", "E2 82 AC", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_CODEPAGE, "80"},
-        ConvertCase{"ToCodePagePrecomposes", "65 CC 81", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_CODEPAGE, "E9"},
-        ConvertCase{"ToCodePageLacking", "F0 9F 98 80 41", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_CODEPAGE, "3F 41"},
-        ConvertCase{"ToCodePage932", "E3 81 82", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_CODEPAGE, "82 A0", 932},
-        ConvertCase{"ToSourceEscapesInsideLiterals", "61 22 C3 A9 22", ID_FORMAT_READ_UTF8,
+        ConvertCase{"ToCodePageChosen", "E2 82 AC", ReadFormat::Utf8, ID_FORMAT_CONVERT_CODEPAGE, "80"},
+        ConvertCase{"ToCodePagePrecomposes", "65 CC 81", ReadFormat::Utf8, ID_FORMAT_CONVERT_CODEPAGE, "E9"},
+        ConvertCase{"ToCodePageLacking", "F0 9F 98 80 41", ReadFormat::Utf8, ID_FORMAT_CONVERT_CODEPAGE, "3F 41"},
+        ConvertCase{"ToCodePage932", "E3 81 82", ReadFormat::Utf8, ID_FORMAT_CONVERT_CODEPAGE, "82 A0", 932},
+        ConvertCase{"ToSourceEscapesInsideLiterals", "61 22 C3 A9 22", ReadFormat::Utf8,
                     ID_FORMAT_CONVERT_SOURCECODE, "61 22 5C 78 45 39 22"},
-        ConvertCase{"ToSourceKeepsOutsideAsUtf8", "C3 A9 27 0A 27", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_SOURCECODE,
+        ConvertCase{"ToSourceKeepsOutsideAsUtf8", "C3 A9 27 0A 27", ReadFormat::Utf8, ID_FORMAT_CONVERT_SOURCECODE,
                     "C3 A9 27 5C 6E 27"},
-        ConvertCase{"SourceToSourceKeepsEscapedQuote", "22 5C 22 22", ID_FORMAT_READ_SOURCECODE,
+        ConvertCase{"SourceToSourceKeepsEscapedQuote", "22 5C 22 22", ReadFormat::SourceCode,
                     ID_FORMAT_CONVERT_SOURCECODE, "22 5C 22 22"},
-        ConvertCase{"Utf8QuoteClosesTheLiteral", "22 5C 22 22", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_SOURCECODE,
+        ConvertCase{"Utf8QuoteClosesTheLiteral", "22 5C 22 22", ReadFormat::Utf8, ID_FORMAT_CONVERT_SOURCECODE,
                     "22 5C 5C 22 22"},
-        ConvertCase{"SourceToSourceRewritesEscapes", "22 5C 78 34 31 5C 31 30 31 5C 65 22", ID_FORMAT_READ_SOURCECODE,
+        ConvertCase{"SourceToSourceRewritesEscapes", "22 5C 78 34 31 5C 31 30 31 5C 65 22", ReadFormat::SourceCode,
                     ID_FORMAT_CONVERT_SOURCECODE, "22 41 41 5C 78 31 42 22"},
-        ConvertCase{"ToSourceOtherQuoteInside", "22 27 22", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_SOURCECODE,
+        ConvertCase{"ToSourceOtherQuoteInside", "22 27 22", ReadFormat::Utf8, ID_FORMAT_CONVERT_SOURCECODE,
                     "22 27 22"},
-        ConvertCase{"LossyConversionStillUndoes", "E4 B8 80", ID_FORMAT_READ_UTF8, ID_FORMAT_CONVERT_CODEPAGE, "3F"}),
+        ConvertCase{"LossyConversionStillUndoes", "E4 B8 80", ReadFormat::Utf8, ID_FORMAT_CONVERT_CODEPAGE, "3F"}),
     [](const auto& info) { return info.param.name; });
 
 // A stream of one-byte characters is converted from a table of its 256 byte values: it must
@@ -90,14 +90,14 @@ TEST(ConvertBytes, AStreamOfOneByteCharactersConvertsAsEachCharacterOnItsOwn)
         every.push_back(static_cast<char>(b));
     for (const uint32_t codePage : {1252u, 437u, 1251u}) {
         CNorviaDoc doc;
-        test::setContent(doc, every, ID_FORMAT_READ_CODEPAGE, codePage);
+        test::setContent(doc, every, ReadFormat::Codepage, codePage);
         ASSERT_EQ(doc.charCount(), 256);
-        for (const int target : {ID_FORMAT_READ_UTF8, ID_FORMAT_READ_UTF16, ID_FORMAT_READ_UTF16BE,
-                                 ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE}) {
+        for (const ReadFormat target : {ReadFormat::Utf8, ReadFormat::Utf16, ReadFormat::Utf16BE,
+                                        ReadFormat::Utf32, ReadFormat::Utf32BE}) {
             std::string expected;
             for (int i = 0; i < doc.charCount(); ++i)
                 appendEncodedChar(target, doc.codePointAt(i), 0, nullptr, expected);
-            EXPECT_EQ(toHex(convertCharacters(doc, target, 0)), toHex(expected)) << codePage << " to " << target;
+            EXPECT_EQ(toHex(convertCharacters(doc, target, 0)), toHex(expected)) << codePage << " to " << static_cast<int>(target);
         }
     }
 }
@@ -111,14 +111,14 @@ TEST(ConvertCodePage, CancellingTheDialogConvertsToTheCurrentCodePage)
         uint32_t chooseCodePage(uint32_t preselected) override { return preselected; }
     } chooser;
     doc.setCodePageChooser(&chooser);
-    test::setContent(doc, hexBytes("C3 A9"), ID_FORMAT_READ_CODEPAGE, 1250);
-    doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+    test::setContent(doc, hexBytes("C3 A9"), ReadFormat::Codepage, 1250);
+    doc.setReadFormat(ReadFormat::Utf8, 0);
     doc.rebuildIndex();
     ASSERT_EQ(doc.codePage(), 1250u);
     doc.OnCmdMsg(ID_FORMAT_CONVERT_CODEPAGE);
     EXPECT_EQ(toHex(doc.bytes()), "E9");
     EXPECT_EQ(doc.codePage(), 1250u);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
 }
 
 TEST(ConvertCodePage, AnUnsupportedTargetLeavesAnEmptyStreamThatUndoes)
@@ -126,7 +126,7 @@ TEST(ConvertCodePage, AnUnsupportedTargetLeavesAnEmptyStreamThatUndoes)
     CNorviaDoc doc;
     test::FixedChooser chooser(12345);
     doc.setCodePageChooser(&chooser);
-    test::setContent(doc, "abc", ID_FORMAT_READ_UTF8);
+    test::setContent(doc, "abc", ReadFormat::Utf8);
     doc.OnCmdMsg(ID_FORMAT_CONVERT_CODEPAGE);
     EXPECT_EQ(doc.bytes(), "");
     doc.OnCmdMsg(ID_EDIT_UNDO);
@@ -138,7 +138,7 @@ TEST(ConvertViews, ViewsAreToldToReresolveTheirFormat)
     CNorviaDoc doc;
     test::RecordingView view;
     doc.AddView(&view);
-    test::setContent(doc, "abc", ID_FORMAT_READ_UTF8);
+    test::setContent(doc, "abc", ReadFormat::Utf8);
     doc.OnCmdMsg(ID_FORMAT_CONVERT_UTF32);
     doc.OnCmdMsg(ID_EDIT_UNDO);
     EXPECT_EQ(view.hints, (std::vector<int>{kHintReadFormatChanged, kHintReadFormatChanged}));

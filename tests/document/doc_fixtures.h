@@ -34,20 +34,20 @@ public:
 /// An editor view as undo records see it, and the source that names it active.
 class FakeEditorView : public ActiveEditorView, public ActiveViewSource {
 public:
-    int editFormat() const override { return format; }
+    EditFormat editFormat() const override { return format; }
     int caretDigit() const override { return digit; }
     int focusColumn() const override { return column; }
     void setCaretAndAnchorDigit(int d) override { digit = anchorDigit = d; }
     ActiveEditorView* activeEditorView() override { return this; }
 
-    int format = ID_FORMAT_EDIT_UTF16;
+    EditFormat format = EditFormat::Utf16;
     int digit = 0;
     int anchorDigit = 0;
     int column = 0;
 };
 
 /// Puts `bytes` into `doc` read in `format` and builds the index.
-inline void setContent(CNorviaDoc& doc, const std::string& bytes, int format, uint32_t codePage = 1252)
+inline void setContent(CNorviaDoc& doc, const std::string& bytes, ReadFormat format, uint32_t codePage = 1252)
 {
     std::string copy = bytes;
     doc.swapBytes(copy);

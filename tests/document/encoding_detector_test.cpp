@@ -27,9 +27,9 @@ std::u16string repeated(const std::u16string& text, std::size_t size = 1500)
 }
 
 /// The bytes of `text` in an effective read format, written by the program's own encoders.
-std::string encode(const std::u16string& text, int format, uint32_t codePage = 0)
+std::string encode(const std::u16string& text, ReadFormat format, uint32_t codePage = 0)
 {
-    if (format == ID_FORMAT_READ_CODEPAGE)
+    if (format == ReadFormat::Codepage)
         return codepage::CodePage::get(codePage)->fromUtf16Text(text);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -54,7 +54,7 @@ const std::u16string kKorean = u"대한민국은 민주공화국이다. 이것�
 struct BestCase {
     const char* name;
     const std::u16string* text;
-    int format;
+    ReadFormat format;
     uint32_t codePage;
 };
 
@@ -81,36 +81,36 @@ TEST_P(BestCandidate, IsTheFormatTheTextWasWrittenIn)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, BestCandidate,
-    testing::Values(BestCase{"Utf8Latin", &kFrench, ID_FORMAT_READ_UTF8, 0},
-                    BestCase{"Utf8Cyrillic", &kRussian, ID_FORMAT_READ_UTF8, 0},
-                    BestCase{"Utf8Japanese", &kJapanese, ID_FORMAT_READ_UTF8, 0},
-                    BestCase{"Utf16LatinWithoutSignature", &kFrench, ID_FORMAT_READ_UTF16, 0},
-                    BestCase{"Utf16BigEndianLatin", &kCzech, ID_FORMAT_READ_UTF16BE, 0},
-                    BestCase{"Utf16Japanese", &kJapanese, ID_FORMAT_READ_UTF16, 0},
-                    BestCase{"Utf16BigEndianKorean", &kKorean, ID_FORMAT_READ_UTF16BE, 0},
-                    BestCase{"Utf32", &kGreek, ID_FORMAT_READ_UTF32, 0},
-                    BestCase{"Utf32BigEndian", &kChinese, ID_FORMAT_READ_UTF32BE, 0},
-                    BestCase{"Cp1252French", &kFrench, ID_FORMAT_READ_CODEPAGE, 1252},
-                    BestCase{"Cp1250Czech", &kCzech, ID_FORMAT_READ_CODEPAGE, 1250},
-                    BestCase{"Latin2Czech", &kCzech, ID_FORMAT_READ_CODEPAGE, 28592},
-                    BestCase{"Cp1251Russian", &kRussian, ID_FORMAT_READ_CODEPAGE, 1251},
-                    BestCase{"Koi8Russian", &kRussian, ID_FORMAT_READ_CODEPAGE, 20866},
-                    BestCase{"Cp866Russian", &kRussian, ID_FORMAT_READ_CODEPAGE, 866},
-                    BestCase{"Cp1253Greek", &kGreek, ID_FORMAT_READ_CODEPAGE, 1253},
-                    BestCase{"Cp1255Hebrew", &kHebrew, ID_FORMAT_READ_CODEPAGE, 1255},
-                    BestCase{"ShiftJis", &kJapanese, ID_FORMAT_READ_CODEPAGE, 932},
-                    BestCase{"EucJp", &kJapanese, ID_FORMAT_READ_CODEPAGE, 51932},
-                    BestCase{"Gbk", &kChinese, ID_FORMAT_READ_CODEPAGE, 936},
-                    BestCase{"Korean", &kKorean, ID_FORMAT_READ_CODEPAGE, 949},
-                    BestCase{"Big5", &kTraditional, ID_FORMAT_READ_CODEPAGE, 950}),
+    testing::Values(BestCase{"Utf8Latin", &kFrench, ReadFormat::Utf8, 0},
+                    BestCase{"Utf8Cyrillic", &kRussian, ReadFormat::Utf8, 0},
+                    BestCase{"Utf8Japanese", &kJapanese, ReadFormat::Utf8, 0},
+                    BestCase{"Utf16LatinWithoutSignature", &kFrench, ReadFormat::Utf16, 0},
+                    BestCase{"Utf16BigEndianLatin", &kCzech, ReadFormat::Utf16BE, 0},
+                    BestCase{"Utf16Japanese", &kJapanese, ReadFormat::Utf16, 0},
+                    BestCase{"Utf16BigEndianKorean", &kKorean, ReadFormat::Utf16BE, 0},
+                    BestCase{"Utf32", &kGreek, ReadFormat::Utf32, 0},
+                    BestCase{"Utf32BigEndian", &kChinese, ReadFormat::Utf32BE, 0},
+                    BestCase{"Cp1252French", &kFrench, ReadFormat::Codepage, 1252},
+                    BestCase{"Cp1250Czech", &kCzech, ReadFormat::Codepage, 1250},
+                    BestCase{"Latin2Czech", &kCzech, ReadFormat::Codepage, 28592},
+                    BestCase{"Cp1251Russian", &kRussian, ReadFormat::Codepage, 1251},
+                    BestCase{"Koi8Russian", &kRussian, ReadFormat::Codepage, 20866},
+                    BestCase{"Cp866Russian", &kRussian, ReadFormat::Codepage, 866},
+                    BestCase{"Cp1253Greek", &kGreek, ReadFormat::Codepage, 1253},
+                    BestCase{"Cp1255Hebrew", &kHebrew, ReadFormat::Codepage, 1255},
+                    BestCase{"ShiftJis", &kJapanese, ReadFormat::Codepage, 932},
+                    BestCase{"EucJp", &kJapanese, ReadFormat::Codepage, 51932},
+                    BestCase{"Gbk", &kChinese, ReadFormat::Codepage, 936},
+                    BestCase{"Korean", &kKorean, ReadFormat::Codepage, 949},
+                    BestCase{"Big5", &kTraditional, ReadFormat::Codepage, 950}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EncodingDetector, PlainAsciiIsUtf8FirstAndEveryByteReadingIsCertain)
 {
     const EncodingReport report = detectEncoding("plain text, nothing beyond ASCII\nsecond line\n");
-    EXPECT_EQ(report.candidates.front().readFormat, ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(report.candidates.front().readFormat, ReadFormat::Utf8);
     EXPECT_EQ(report.candidates.front().confidence, 100);
-    EXPECT_EQ(report.candidates[1].readFormat, ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(report.candidates[1].readFormat, ReadFormat::Codepage);
     EXPECT_EQ(report.candidates[1].codePage, 1252u);
     EXPECT_EQ(report.candidates[1].confidence, 100);
 }
@@ -118,8 +118,8 @@ TEST(EncodingDetector, PlainAsciiIsUtf8FirstAndEveryByteReadingIsCertain)
 TEST(EncodingDetector, UnicodeFormatsBeatTheCodePagesThatReadTheirZeroBytes)
 {
     // UTF-16 without a signature: a code page reads a control in every other byte.
-    const EncodingReport report = detectEncoding(encode(u"ABC def\n", ID_FORMAT_READ_UTF16));
-    EXPECT_EQ(report.candidates.front().readFormat, ID_FORMAT_READ_UTF16);
+    const EncodingReport report = detectEncoding(encode(u"ABC def\n", ReadFormat::Utf16));
+    EXPECT_EQ(report.candidates.front().readFormat, ReadFormat::Utf16);
     const auto cp1252 = std::find_if(report.candidates.begin(), report.candidates.end(),
                                      [](const auto& c) { return c.codePage == 1252; });
     ASSERT_NE(cp1252, report.candidates.end());
@@ -134,11 +134,11 @@ TEST(EncodingDetector, EveryCandidateIsListedOnceAndEmptyInputIsCertainOfNothing
     for (const EncodingCandidate& c : report.candidates) {
         EXPECT_EQ(c.confidence, 0);
         EXPECT_NE(c.codePage, codepage::kUtf8CodePage);
-        EXPECT_EQ(c.codePage == 0, c.readFormat != ID_FORMAT_READ_CODEPAGE);
+        EXPECT_EQ(c.codePage == 0, c.readFormat != ReadFormat::Codepage);
     }
 }
 
-const EncodingCandidate& candidate(const EncodingReport& report, int format, uint32_t codePage = 0)
+const EncodingCandidate& candidate(const EncodingReport& report, ReadFormat format, uint32_t codePage = 0)
 {
     return *std::find_if(report.candidates.begin(), report.candidates.end(),
                          [&](const auto& c) { return c.readFormat == format && c.codePage == codePage; });
@@ -147,20 +147,20 @@ const EncodingCandidate& candidate(const EncodingReport& report, int format, uin
 TEST(EncodingDetector, CountsMalformedUnitsAndFindsTheFirst)
 {
     const EncodingReport report = detectEncoding(hexBytes("41 42 FF 43 C3 A9 C3 44 00 00 D8"));
-    const EncodingCandidate& utf8 = candidate(report, ID_FORMAT_READ_UTF8);
+    const EncodingCandidate& utf8 = candidate(report, ReadFormat::Utf8);
     EXPECT_EQ(utf8.malformed, 3); // FF, C3 and D8 cut short
     EXPECT_EQ(utf8.firstMalformed, 2);
-    const EncodingCandidate& utf16 = candidate(report, ID_FORMAT_READ_UTF16BE);
+    const EncodingCandidate& utf16 = candidate(report, ReadFormat::Utf16BE);
     EXPECT_EQ(utf16.malformed, 1); // the odd byte at the end
     EXPECT_EQ(utf16.firstMalformed, 10);
-    const EncodingCandidate& ascii = candidate(report, ID_FORMAT_READ_CODEPAGE, 20127);
+    const EncodingCandidate& ascii = candidate(report, ReadFormat::Codepage, 20127);
     EXPECT_EQ(ascii.malformed, 5); // FF, C3, A9, C3, D8: US-ASCII has no bytes from 80
     EXPECT_EQ(ascii.firstMalformed, 2);
 }
 
 struct MalformedCase {
     const char* name;
-    int format;
+    ReadFormat format;
     uint32_t codePage;
     const char* bytes;
     uint8_t quote;
@@ -180,13 +180,13 @@ TEST_P(MalformedChar, FollowsTheRuleOfItsFormat)
               c.malformed);
 }
 
-constexpr int kUtf8 = ID_FORMAT_READ_UTF8;
-constexpr int kUtf16 = ID_FORMAT_READ_UTF16;
-constexpr int kUtf16Be = ID_FORMAT_READ_UTF16BE;
-constexpr int kUtf32 = ID_FORMAT_READ_UTF32;
-constexpr int kUtf32Be = ID_FORMAT_READ_UTF32BE;
-constexpr int kSource = ID_FORMAT_READ_SOURCECODE;
-constexpr int kCodePage = ID_FORMAT_READ_CODEPAGE;
+constexpr ReadFormat kUtf8 = ReadFormat::Utf8;
+constexpr ReadFormat kUtf16 = ReadFormat::Utf16;
+constexpr ReadFormat kUtf16Be = ReadFormat::Utf16BE;
+constexpr ReadFormat kUtf32 = ReadFormat::Utf32;
+constexpr ReadFormat kUtf32Be = ReadFormat::Utf32BE;
+constexpr ReadFormat kSource = ReadFormat::SourceCode;
+constexpr ReadFormat kCodePage = ReadFormat::Codepage;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFormat, MalformedChar,
@@ -237,15 +237,15 @@ TEST(EncodingDetector, SamplesALargeStreamAndSaysSo)
     EXPECT_TRUE(report.sampled());
     EXPECT_EQ(report.totalBytes, 200);
     EXPECT_EQ(report.bytesRead, 48);
-    const EncodingCandidate& utf8 = candidate(report, ID_FORMAT_READ_UTF8);
+    const EncodingCandidate& utf8 = candidate(report, ReadFormat::Utf8);
     EXPECT_EQ(utf8.malformed, 1);
     EXPECT_EQ(utf8.firstMalformed, 190);
 
     const EncodingReport whole = detectEncoding(bytes, true, sample);
     EXPECT_FALSE(whole.sampled());
     EXPECT_EQ(whole.bytesRead, 200);
-    EXPECT_EQ(candidate(whole, ID_FORMAT_READ_UTF8).malformed, 2);
-    EXPECT_EQ(candidate(whole, ID_FORMAT_READ_UTF8).firstMalformed, 40);
+    EXPECT_EQ(candidate(whole, ReadFormat::Utf8).malformed, 2);
+    EXPECT_EQ(candidate(whole, ReadFormat::Utf8).firstMalformed, 40);
 }
 
 TEST(EncodingDetector, ABlockStartingInsideACharacterDoesNotCountItsTail)
@@ -256,7 +256,7 @@ TEST(EncodingDetector, ABlockStartingInsideACharacterDoesNotCountItsTail)
     bytes.replace(15, 3, "\xE2\x82\xAC");
     const EncodingReport report = detectEncoding(bytes, false, sample);
     ASSERT_TRUE(report.sampled());
-    EXPECT_EQ(candidate(report, ID_FORMAT_READ_UTF8).malformed, 0);
+    EXPECT_EQ(candidate(report, ReadFormat::Utf8).malformed, 0);
 }
 
 } // namespace

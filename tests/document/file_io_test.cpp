@@ -55,7 +55,7 @@ protected:
 struct RoundTripCase {
     const char* name;
     const char* bytes;
-    int readFormat;
+    ReadFormat readFormat;
 };
 
 class RoundTrip : public FileTest, public testing::WithParamInterface<RoundTripCase> {};
@@ -74,23 +74,23 @@ TEST_P(RoundTrip, OpenAndSaveWritesTheIdenticalBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RoundTrip,
-    testing::Values(RoundTripCase{"Utf8Bom", "EF BB BF 68 69", ID_FORMAT_READ_AUTOMATIC},
-                    RoundTripCase{"Utf16Bom", "FF FE 68 00 69 00", ID_FORMAT_READ_AUTOMATIC},
-                    RoundTripCase{"NulBytes", "00 00 41 00 00", ID_FORMAT_READ_AUTOMATIC},
-                    RoundTripCase{"InvalidUtf8", "C3 28 E2 82 FF FE 80", ID_FORMAT_READ_UTF8},
-                    RoundTripCase{"OddUtf16", "41 00 42", ID_FORMAT_READ_UTF16},
-                    RoundTripCase{"ShortUtf32", "41 00 00 00 42 43", ID_FORMAT_READ_UTF32BE},
-                    RoundTripCase{"SourceCode", "22 5C 78 34 31 5C", ID_FORMAT_READ_SOURCECODE},
-                    RoundTripCase{"Empty", "", ID_FORMAT_READ_AUTOMATIC}),
+    testing::Values(RoundTripCase{"Utf8Bom", "EF BB BF 68 69", ReadFormat::Automatic},
+                    RoundTripCase{"Utf16Bom", "FF FE 68 00 69 00", ReadFormat::Automatic},
+                    RoundTripCase{"NulBytes", "00 00 41 00 00", ReadFormat::Automatic},
+                    RoundTripCase{"InvalidUtf8", "C3 28 E2 82 FF FE 80", ReadFormat::Utf8},
+                    RoundTripCase{"OddUtf16", "41 00 42", ReadFormat::Utf16},
+                    RoundTripCase{"ShortUtf32", "41 00 00 00 42 43", ReadFormat::Utf32BE},
+                    RoundTripCase{"SourceCode", "22 5C 78 34 31 5C", ReadFormat::SourceCode},
+                    RoundTripCase{"Empty", "", ReadFormat::Automatic}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FileTest, EmptyFileUnderAutomaticIsCodePage1252)
 {
     write(path("empty"), "");
     CNorviaDoc doc;
-    ASSERT_EQ(doc.loadFile(path("empty"), {ID_FORMAT_READ_AUTOMATIC, 932}), FileError::None);
+    ASSERT_EQ(doc.loadFile(path("empty"), {ReadFormat::Automatic, 932}), FileError::None);
     EXPECT_EQ(doc.charCount(), 0);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 1252u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(FileTest, LoadingShowsHowFarTheReadingAndTheCutHaveCome)
         text += "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n";
     write(path("text"), text);
     CNorviaDoc doc;
-    ASSERT_EQ(doc.loadFile(path("text"), {ID_FORMAT_READ_UTF8, 0}, &recorder), FileError::None);
+    ASSERT_EQ(doc.loadFile(path("text"), {ReadFormat::Utf8, 0}, &recorder), FileError::None);
     EXPECT_EQ(doc.bytes(), text);
     EXPECT_EQ(doc.charCount(), int(text.size() / 15 * 9));
     ASSERT_FALSE(recorder.percents.empty());

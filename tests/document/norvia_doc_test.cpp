@@ -18,7 +18,7 @@ using test::toHex;
 
 class DocTest : public testing::Test {
 protected:
-    void load(const std::string& bytes, int format, uint32_t codePage = 1252)
+    void load(const std::string& bytes, ReadFormat format, uint32_t codePage = 1252)
     {
         std::string copy = bytes;
         doc.swapBytes(copy);
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(DocTest, EmptyDocumentHasNoCharactersAndAppendsAtZero)
 {
-    load("", ID_FORMAT_READ_UTF8);
+    load("", ReadFormat::Utf8);
     EXPECT_EQ(doc.charCount(), 0);
     EXPECT_EQ(span(0), std::make_pair(0, 0));
     EXPECT_EQ(doc.charFromByte(0), 0);
@@ -48,7 +48,7 @@ TEST_F(DocTest, EmptyDocumentHasNoCharactersAndAppendsAtZero)
 
 struct PositionCase {
     const char* name;
-    int format;
+    ReadFormat format;
     const char* bytes;
     int byteOffset;
     int expectedChar;
@@ -64,36 +64,36 @@ TEST_P(CharFromByte, MapsByteOffsetsToCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, CharFromByte,
-                         testing::Values(PositionCase{"NegativeIsNone", ID_FORMAT_READ_UTF8, "41 42", -1, -1},
-                                         PositionCase{"InsideMultiByte", ID_FORMAT_READ_UTF8, "41 E2 82 AC 42", 3, 1},
-                                         PositionCase{"AtEndIsCount", ID_FORMAT_READ_UTF8, "41 E2 82 AC 42", 5, 3},
-                                         PositionCase{"PastEndIsCount", ID_FORMAT_READ_UTF8, "41 42", 99, 2},
-                                         PositionCase{"Utf32ByArithmetic", ID_FORMAT_READ_UTF32, "41 00 00 00 42 00", 5, 1},
-                                         PositionCase{"Utf32NegativeIsNone", ID_FORMAT_READ_UTF32, "41 00 00 00", -1, -1},
-                                         PositionCase{"Utf32AtEndOfShortLast", ID_FORMAT_READ_UTF32, "41 00 00 00 42", 5, 2}),
+                         testing::Values(PositionCase{"NegativeIsNone", ReadFormat::Utf8, "41 42", -1, -1},
+                                         PositionCase{"InsideMultiByte", ReadFormat::Utf8, "41 E2 82 AC 42", 3, 1},
+                                         PositionCase{"AtEndIsCount", ReadFormat::Utf8, "41 E2 82 AC 42", 5, 3},
+                                         PositionCase{"PastEndIsCount", ReadFormat::Utf8, "41 42", 99, 2},
+                                         PositionCase{"Utf32ByArithmetic", ReadFormat::Utf32, "41 00 00 00 42 00", 5, 1},
+                                         PositionCase{"Utf32NegativeIsNone", ReadFormat::Utf32, "41 00 00 00", -1, -1},
+                                         PositionCase{"Utf32AtEndOfShortLast", ReadFormat::Utf32, "41 00 00 00 42", 5, 2}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(DocTest, CharSpanOutsideTheStream)
 {
-    for (int format : {ID_FORMAT_READ_UTF8, ID_FORMAT_READ_UTF32}) {
+    for (ReadFormat format : {ReadFormat::Utf8, ReadFormat::Utf32}) {
         load(hexBytes("41 00 00 00 42"), format);
         const int n = doc.charCount();
-        EXPECT_EQ(span(-1), std::make_pair(-1, 0)) << format;
-        EXPECT_EQ(span(n), std::make_pair(5, 0)) << format;
-        EXPECT_EQ(span(n + 7), std::make_pair(5, 0)) << format;
+        EXPECT_EQ(span(-1), std::make_pair(-1, 0)) << static_cast<int>(format);
+        EXPECT_EQ(span(n), std::make_pair(5, 0)) << static_cast<int>(format);
+        EXPECT_EQ(span(n + 7), std::make_pair(5, 0)) << static_cast<int>(format);
     }
 }
 
 TEST_F(DocTest, Utf32ShortLastCharacter)
 {
-    load(hexBytes("41 00 00 00 42"), ID_FORMAT_READ_UTF32);
+    load(hexBytes("41 00 00 00 42"), ReadFormat::Utf32);
     EXPECT_EQ(doc.charCount(), 2);
     EXPECT_EQ(span(1), std::make_pair(4, 1));
 }
 
 struct PutCase {
     const char* name;
-    int format;
+    ReadFormat format;
     const char* before;
     int index;
     uint32_t codePoint;
@@ -116,26 +116,26 @@ TEST_P(PutCodePoint, WritesTheEncodedCharacter)
 INSTANTIATE_TEST_SUITE_P(
     Edits, PutCodePoint,
     testing::Values(
-        PutCase{"OverwriteGrows", ID_FORMAT_READ_UTF8, "41 42", 0, 0x20AC, false, true, "E2 82 AC 42"},
-        PutCase{"OverwriteSameLength", ID_FORMAT_READ_UTF8, "41 42", 1, 'C', false, false, "41 43"},
-        PutCase{"OverwriteShrinks", ID_FORMAT_READ_UTF8, "E2 82 AC 42", 0, 'A', false, true, "41 42"},
-        PutCase{"InsertBefore", ID_FORMAT_READ_UTF8, "41 42", 1, 0xE9, true, true, "41 C3 A9 42"},
-        PutCase{"OverwriteAtEndAppends", ID_FORMAT_READ_UTF8, "41", 1, 'B', false, true, "41 42"},
-        PutCase{"Utf16Pair", ID_FORMAT_READ_UTF16, "41 00", 0, 0x1F600, false, true, "3D D8 00 DE"},
-        PutCase{"Utf32OverwriteShortLast", ID_FORMAT_READ_UTF32, "41 00 00 00 42", 1, 0x43, false, true,
+        PutCase{"OverwriteGrows", ReadFormat::Utf8, "41 42", 0, 0x20AC, false, true, "E2 82 AC 42"},
+        PutCase{"OverwriteSameLength", ReadFormat::Utf8, "41 42", 1, 'C', false, false, "41 43"},
+        PutCase{"OverwriteShrinks", ReadFormat::Utf8, "E2 82 AC 42", 0, 'A', false, true, "41 42"},
+        PutCase{"InsertBefore", ReadFormat::Utf8, "41 42", 1, 0xE9, true, true, "41 C3 A9 42"},
+        PutCase{"OverwriteAtEndAppends", ReadFormat::Utf8, "41", 1, 'B', false, true, "41 42"},
+        PutCase{"Utf16Pair", ReadFormat::Utf16, "41 00", 0, 0x1F600, false, true, "3D D8 00 DE"},
+        PutCase{"Utf32OverwriteShortLast", ReadFormat::Utf32, "41 00 00 00 42", 1, 0x43, false, true,
                 "41 00 00 00 43 00 00 00"},
-        PutCase{"CodepageLacksCharacter", ID_FORMAT_READ_CODEPAGE, "41", 0, 0x4E00, false, false, "3F"},
-        PutCase{"SourceInsideLiteralLatin1", ID_FORMAT_READ_SOURCECODE, "22 61 22", 1, 0xE9, true, true,
+        PutCase{"CodepageLacksCharacter", ReadFormat::Codepage, "41", 0, 0x4E00, false, false, "3F"},
+        PutCase{"SourceInsideLiteralLatin1", ReadFormat::SourceCode, "22 61 22", 1, 0xE9, true, true,
                 "22 5C 78 45 39 61 22"},
-        PutCase{"SourceInsideLiteralEuro", ID_FORMAT_READ_SOURCECODE, "22 61 22", 1, 0x20AC, false, true,
+        PutCase{"SourceInsideLiteralEuro", ReadFormat::SourceCode, "22 61 22", 1, 0x20AC, false, true,
                 "22 5C 75 32 30 41 43 22"},
-        PutCase{"SourceBeforeClosingQuoteIsUtf8", ID_FORMAT_READ_SOURCECODE, "22 61 22", 2, 0x20AC, true, true,
+        PutCase{"SourceBeforeClosingQuoteIsUtf8", ReadFormat::SourceCode, "22 61 22", 2, 0x20AC, true, true,
                 "22 61 E2 82 AC 22"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(DocTest, SameLengthOverwriteKeepsTheIndexValid)
 {
-    load("abc", ID_FORMAT_READ_UTF8);
+    load("abc", ReadFormat::Utf8);
     EXPECT_EQ(doc.putCodePoint('X', 1, false), CNorviaDoc::Put::SameLength);
     // No rebuild: the index must still describe the bytes.
     EXPECT_EQ(doc.charCount(), 3);
@@ -145,7 +145,7 @@ TEST_F(DocTest, SameLengthOverwriteKeepsTheIndexValid)
 
 TEST_F(DocTest, DeleteCharRemovesExactlyItsSpan)
 {
-    load(hexBytes("41 E2 82 AC 42"), ID_FORMAT_READ_UTF8);
+    load(hexBytes("41 E2 82 AC 42"), ReadFormat::Utf8);
     doc.deleteChar(1);
     EXPECT_EQ(doc.bytes(), "AB");
     EXPECT_TRUE(doc.IsModified());
@@ -153,7 +153,7 @@ TEST_F(DocTest, DeleteCharRemovesExactlyItsSpan)
 
 TEST_F(DocTest, InsertBytesWritesPlaceholdersAndClamps)
 {
-    load("ab", ID_FORMAT_READ_UTF8);
+    load("ab", ReadFormat::Utf8);
     doc.insertBytes(2, 1);
     EXPECT_EQ(toHex(doc.bytes()), "61 FF FF 62");
     EXPECT_TRUE(doc.IsModified());
@@ -164,7 +164,7 @@ TEST_F(DocTest, InsertBytesWritesPlaceholdersAndClamps)
 
 TEST_F(DocTest, DeleteBytesClampsAndLeavesTheModifiedFlag)
 {
-    load("abcdef", ID_FORMAT_READ_UTF8);
+    load("abcdef", ReadFormat::Utf8);
     doc.deleteBytes(4, 100);
     EXPECT_EQ(doc.bytes(), "abcd");
     doc.deleteBytes(-3, 1);
@@ -174,7 +174,7 @@ TEST_F(DocTest, DeleteBytesClampsAndLeavesTheModifiedFlag)
 
 TEST_F(DocTest, GrowingPastTheLargestLengthIsRefusedAndChangesNothing)
 {
-    load("ab", ID_FORMAT_READ_UTF8);
+    load("ab", ReadFormat::Utf8);
     EXPECT_FALSE(doc.insertBytes(INT_MAX, 0));
     EXPECT_EQ(doc.bytes(), "ab");
     EXPECT_FALSE(doc.writeBytes(1, "xy"));
@@ -190,8 +190,8 @@ TEST_F(DocTest, CodepageWithZeroAsksTheChooserWithTheCurrentCodePage)
 {
     FixedChooser chooser(1251);
     doc.setCodePageChooser(&chooser);
-    load("abc", ID_FORMAT_READ_CODEPAGE, 1250);
-    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 0);
+    load("abc", ReadFormat::Codepage, 1250);
+    doc.setReadFormat(ReadFormat::Codepage, 0);
     ASSERT_EQ(chooser.asked, std::vector<uint32_t>{1250});
     EXPECT_EQ(doc.codePage(), 1251u);
 }
@@ -200,9 +200,9 @@ TEST_F(DocTest, OtherFormatsNeitherAskNorChangeTheCodePage)
 {
     FixedChooser chooser(1251);
     doc.setCodePageChooser(&chooser);
-    load("abc", ID_FORMAT_READ_CODEPAGE, 1250);
-    doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
-    doc.setReadFormat(ID_FORMAT_READ_AUTOMATIC, 0); // "<?" would be UTF-8; "abc" is code page text
+    load("abc", ReadFormat::Codepage, 1250);
+    doc.setReadFormat(ReadFormat::Utf8, 0);
+    doc.setReadFormat(ReadFormat::Automatic, 0); // "<?" would be UTF-8; "abc" is code page text
     EXPECT_TRUE(chooser.asked.empty());
     EXPECT_EQ(doc.codePage(), 1252u) << "Automatic without a signature replaces the code page by 1252";
 }
@@ -211,10 +211,10 @@ TEST_F(DocTest, ReadBytesAsTwiceChangesOnlyOnce)
 {
     RecordingView view;
     doc.AddView(&view);
-    load(hexBytes("C3 A9"), ID_FORMAT_READ_CODEPAGE, 1252);
-    EXPECT_TRUE(doc.applyReadBytesAs(ID_FORMAT_READ_UTF8));
+    load(hexBytes("C3 A9"), ReadFormat::Codepage, 1252);
+    EXPECT_TRUE(doc.applyReadBytesAs(ReadFormat::Utf8));
     EXPECT_EQ(doc.charCount(), 1);
-    EXPECT_FALSE(doc.applyReadBytesAs(ID_FORMAT_READ_UTF8));
+    EXPECT_FALSE(doc.applyReadBytesAs(ReadFormat::Utf8));
     EXPECT_EQ(view.hints, std::vector<int>{kHintReadFormatChanged});
     EXPECT_FALSE(doc.IsModified());
     doc.RemoveView(&view);
@@ -222,27 +222,27 @@ TEST_F(DocTest, ReadBytesAsTwiceChangesOnlyOnce)
 
 TEST_F(DocTest, ReadBytesAsAutomaticOnTheDetectedFormatOnlyMovesTheCheckMark)
 {
-    load(hexBytes("EF BB BF 41"), ID_FORMAT_READ_UTF8);
-    EXPECT_FALSE(doc.applyReadBytesAs(ID_FORMAT_READ_AUTOMATIC));
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_AUTOMATIC);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_UTF8);
+    load(hexBytes("EF BB BF 41"), ReadFormat::Utf8);
+    EXPECT_FALSE(doc.applyReadBytesAs(ReadFormat::Automatic));
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Utf8);
 }
 
 TEST_F(DocTest, ReadBytesAsCodepageAlwaysAsks)
 {
     FixedChooser chooser(1252);
     doc.setCodePageChooser(&chooser);
-    load("abc", ID_FORMAT_READ_CODEPAGE, 1252);
-    EXPECT_FALSE(doc.applyReadBytesAs(ID_FORMAT_READ_CODEPAGE));
+    load("abc", ReadFormat::Codepage, 1252);
+    EXPECT_FALSE(doc.applyReadBytesAs(ReadFormat::Codepage));
     EXPECT_EQ(chooser.asked.size(), 1u);
 }
 
 TEST(NewDocument, AutomaticStartsAsCodepageWithTheDefaultCodePage)
 {
     CNorviaDoc doc;
-    ASSERT_TRUE(doc.OnNewDocument({ID_FORMAT_READ_AUTOMATIC, 1251}));
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_AUTOMATIC);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    ASSERT_TRUE(doc.OnNewDocument({ReadFormat::Automatic, 1251}));
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 1251u);
     EXPECT_EQ(doc.charCount(), 0);
     EXPECT_FALSE(doc.IsModified());
@@ -253,8 +253,8 @@ TEST(NewDocument, OtherDefaultsAreTakenAsTheyAre)
     CNorviaDoc doc;
     FixedChooser chooser(437);
     doc.setCodePageChooser(&chooser);
-    ASSERT_TRUE(doc.OnNewDocument({ID_FORMAT_READ_UTF16BE, 0}));
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_UTF16BE);
+    ASSERT_TRUE(doc.OnNewDocument({ReadFormat::Utf16BE, 0}));
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Utf16BE);
     EXPECT_EQ(doc.codePage(), 0u);
     EXPECT_TRUE(chooser.asked.empty()) << "a new document never shows the dialog";
 }

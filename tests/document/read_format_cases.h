@@ -11,26 +11,26 @@
 namespace norvia::test {
 
 struct FormatUnderTest {
-    int format;
+    ReadFormat format;
     uint32_t codePage;
 };
 
 inline const FormatUnderTest kFormatsUnderTest[] = {
-    {ID_FORMAT_READ_CODEPAGE, 1252},
-    {ID_FORMAT_READ_CODEPAGE, 932},
-    {ID_FORMAT_READ_CODEPAGE, 936},
-    {ID_FORMAT_READ_CODEPAGE, 949},
-    {ID_FORMAT_READ_CODEPAGE, 950},
-    {ID_FORMAT_READ_CODEPAGE, 54936},
-    {ID_FORMAT_READ_CODEPAGE, 51932},
-    {ID_FORMAT_READ_CODEPAGE, 65001},
-    {ID_FORMAT_READ_UTF8, 0},
-    {ID_FORMAT_READ_UTF16, 0},
-    {ID_FORMAT_READ_UTF16BE, 0},
-    {ID_FORMAT_READ_UTF32, 0},
-    {ID_FORMAT_READ_UTF32BE, 0},
-    {ID_FORMAT_READ_SOURCECODE, 0},
-    {ID_FORMAT_READ_AUTOMATIC, 0},
+    {ReadFormat::Codepage, 1252},
+    {ReadFormat::Codepage, 932},
+    {ReadFormat::Codepage, 936},
+    {ReadFormat::Codepage, 949},
+    {ReadFormat::Codepage, 950},
+    {ReadFormat::Codepage, 54936},
+    {ReadFormat::Codepage, 51932},
+    {ReadFormat::Codepage, 65001},
+    {ReadFormat::Utf8, 0},
+    {ReadFormat::Utf16, 0},
+    {ReadFormat::Utf16BE, 0},
+    {ReadFormat::Utf32, 0},
+    {ReadFormat::Utf32BE, 0},
+    {ReadFormat::SourceCode, 0},
+    {ReadFormat::Automatic, 0},
 };
 
 /// `doc` holds `bytes` read in format `f`, its index cut from scratch.
@@ -43,7 +43,7 @@ inline void openAs(CNorviaDoc& doc, std::string bytes, const FormatUnderTest& f)
 
 inline std::string describe(const FormatUnderTest& f)
 {
-    return "format " + std::to_string(f.format) + " code page " + std::to_string(f.codePage);
+    return "format " + std::to_string(static_cast<int>(f.format)) + " code page " + std::to_string(f.codePage);
 }
 
 } // namespace norvia::test

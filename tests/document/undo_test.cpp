@@ -95,7 +95,7 @@ void expectFreshCut(const CNorviaDoc& doc)
 
 struct ExactUndoCase {
     const char* name;
-    int format;
+    ReadFormat format;
     uint32_t codePage;
     std::string bytes;
     bool deleting; ///< delete character `index`, else type `codePoint` before it
@@ -135,19 +135,19 @@ TEST_P(ExactUndo, UndoAndRedoGiveBackTheExactBytes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExactUndo,
     testing::Values(
-        ExactUndoCase{"Utf8AsCodePageTypedIntoEmpty", ID_FORMAT_READ_CODEPAGE, 65001, "", false, 0, 0xE9},
-        ExactUndoCase{"DoubleByteLeadJoinsTheNextByte", ID_FORMAT_READ_CODEPAGE, 932, "81 00 82 40 83", true, 1, 0},
-        ExactUndoCase{"Utf8LeadJoinsAContinuationByte", ID_FORMAT_READ_UTF8, 0, "41 C3 28 80 42", true, 2, 0},
-        ExactUndoCase{"Utf16LowSurrogatePairsUp", ID_FORMAT_READ_UTF16, 0, "00 D8 41 00", false, 1, 0xDC00},
-        ExactUndoCase{"Utf16DeletionPairsSurrogates", ID_FORMAT_READ_UTF16, 0, "00 D8 41 00 00 DC", true, 1, 0},
-        ExactUndoCase{"SourceTypedIntoAnEscape", ID_FORMAT_READ_SOURCECODE, 0, "22 5C 78 34 22", false, 2, '1'},
-        ExactUndoCase{"Gb18030WritesSeveralCharacters", ID_FORMAT_READ_CODEPAGE, 54936, "41 42", false, 1, 0x1F600}),
+        ExactUndoCase{"Utf8AsCodePageTypedIntoEmpty", ReadFormat::Codepage, 65001, "", false, 0, 0xE9},
+        ExactUndoCase{"DoubleByteLeadJoinsTheNextByte", ReadFormat::Codepage, 932, "81 00 82 40 83", true, 1, 0},
+        ExactUndoCase{"Utf8LeadJoinsAContinuationByte", ReadFormat::Utf8, 0, "41 C3 28 80 42", true, 2, 0},
+        ExactUndoCase{"Utf16LowSurrogatePairsUp", ReadFormat::Utf16, 0, "00 D8 41 00", false, 1, 0xDC00},
+        ExactUndoCase{"Utf16DeletionPairsSurrogates", ReadFormat::Utf16, 0, "00 D8 41 00 00 DC", true, 1, 0},
+        ExactUndoCase{"SourceTypedIntoAnEscape", ReadFormat::SourceCode, 0, "22 5C 78 34 22", false, 2, '1'},
+        ExactUndoCase{"Gb18030WritesSeveralCharacters", ReadFormat::Codepage, 54936, "41 42", false, 1, 0x1F600}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExactUndo, RedoAfterReplacingAQuoteWithSupplementaryCharacters)
 {
     CNorviaDoc doc;
-    setContent(doc, "", ID_FORMAT_READ_SOURCECODE);
+    setContent(doc, "", ReadFormat::SourceCode);
     doc.SetModifiedFlag(false);
     typeAtCaret(doc, '\'');
     replaceCharacters(doc, 0, 1, U"'\U0010FFFF\u3042");
@@ -171,7 +171,7 @@ TEST(ExactUndo, RedoAfterReplacingAQuoteWithSupplementaryCharacters)
 TEST(ExactUndo, SameLengthOverwriteThatOpensALiteralCutsAgain)
 {
     CNorviaDoc doc;
-    setContent(doc, test::hexBytes("41 C3 A9"), ID_FORMAT_READ_SOURCECODE);
+    setContent(doc, test::hexBytes("41 C3 A9"), ReadFormat::SourceCode);
     ASSERT_EQ(doc.charCount(), 2);
     doc.caretChar = doc.anchorChar = 0;
     auto record = std::make_unique<UndoOpOverwrite>(doc);
@@ -188,7 +188,7 @@ TEST(ExactUndo, SameLengthOverwriteThatOpensALiteralCutsAgain)
 TEST(ExactUndo, TheModifiedFlagFollowsTheSavedBytes)
 {
     CNorviaDoc doc;
-    setContent(doc, "", ID_FORMAT_READ_UTF8);
+    setContent(doc, "", ReadFormat::Utf8);
     doc.SetModifiedFlag(false);
     typeAtCaret(doc, 'a');
     doc.SetModifiedFlag(false); // saved with "a"
@@ -207,7 +207,7 @@ TEST(ExactUndo, TheModifiedFlagFollowsTheSavedBytes)
 TEST(Undo, ThreeTypedCharactersAreThreeSteps)
 {
     CNorviaDoc doc;
-    setContent(doc, "", ID_FORMAT_READ_UTF8);
+    setContent(doc, "", ReadFormat::Utf8);
     for (uint32_t cp : {U'a', U'\u00E9', U'\u20AC'})
         typeAtCaret(doc, cp);
     EXPECT_EQ(doc.bytes(), "a\xC3\xA9\xE2\x82\xAC");
@@ -227,7 +227,7 @@ TEST(Undo, ThreeTypedCharactersAreThreeSteps)
 TEST(Undo, OverwritesOfOneCharacterMergeIntoOneStep)
 {
     CNorviaDoc doc;
-    setContent(doc, test::hexBytes("41 00 42 00"), ID_FORMAT_READ_UTF16);
+    setContent(doc, test::hexBytes("41 00 42 00"), ReadFormat::Utf16);
     overwriteInPlace(doc, 0, 0x0141);
     overwriteInPlace(doc, 0, 0x1241);
     overwriteInPlace(doc, 0, 0x1234);
@@ -247,7 +247,7 @@ TEST(Undo, OverwritesOfOneCharacterMergeIntoOneStep)
 TEST(Undo, ByteEditsNeverMerge)
 {
     CNorviaDoc doc;
-    setContent(doc, "abcd", ID_FORMAT_READ_CODEPAGE);
+    setContent(doc, "abcd", ReadFormat::Codepage);
     replaceBytes(doc, 0, 1, "x");
     replaceBytes(doc, 0, 1, "y");
     EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
@@ -258,7 +258,7 @@ TEST(Undo, ByteEditsNeverMerge)
 TEST(Undo, ANewEditDiscardsTheRedoSteps)
 {
     CNorviaDoc doc;
-    setContent(doc, "", ID_FORMAT_READ_UTF8);
+    setContent(doc, "", ReadFormat::Utf8);
     typeAtCaret(doc, 'a');
     typeAtCaret(doc, 'b');
     doc.undoStack.undo();
@@ -271,7 +271,7 @@ TEST(Undo, ANewEditDiscardsTheRedoSteps)
 TEST(UndoLimits, OnlyTheLatest4096StepsAreKept)
 {
     CNorviaDoc doc;
-    setContent(doc, "x", ID_FORMAT_READ_CODEPAGE);
+    setContent(doc, "x", ReadFormat::Codepage);
     for (int i = 0; i < 4097; ++i)
         replaceBytes(doc, 0, 1, std::string(1, static_cast<char>('a' + i % 26)));
     EXPECT_EQ(doc.undoStack.undoList().size(), 4096u);
@@ -283,7 +283,7 @@ TEST(UndoLimits, OnlyTheLatest4096StepsAreKept)
 TEST(UndoLimits, LargeRecordsAreDroppedUntilTheTotalFitsOr32Remain)
 {
     CNorviaDoc doc;
-    setContent(doc, std::string(1000000, 'x'), ID_FORMAT_READ_CODEPAGE);
+    setContent(doc, std::string(1000000, 'x'), ReadFormat::Codepage);
     // Ten records of two million bytes each (a million old, a million new): over the limit,
     // but no more than 32 records.
     for (int i = 0; i < 10; ++i)
@@ -307,7 +307,7 @@ TEST(UndoLimits, LargeRecordsAreDroppedUntilTheTotalFitsOr32Remain)
 TEST(UndoRecords, SizesAreAccountedAsMadeAndCompleted)
 {
     CNorviaDoc doc;
-    setContent(doc, "abc", ID_FORMAT_READ_UTF8);
+    setContent(doc, "abc", ReadFormat::Utf8);
     UndoOpReadBytes readBytes(doc);
     EXPECT_EQ(readBytes.recordSize(), 28);
     EXPECT_EQ(readBytes.typeCode(), 200);
@@ -329,9 +329,9 @@ TEST(UndoRecords, SizesAreAccountedAsMadeAndCompleted)
 
 struct DigitCase {
     const char* name;
-    int viewFormat;
+    EditFormat viewFormat;
     int focusColumn;
-    int formatAtEdit;
+    EditFormat formatAtEdit;
     int expectedDigit;
 };
 
@@ -343,7 +343,7 @@ TEST_P(UndoDigits, RestoresTheCaretDigitOnlyInTheSameHexFormat)
     CNorviaDoc doc;
     test::FakeEditorView view;
     doc.setActiveViewSource(&view);
-    setContent(doc, "abcd", ID_FORMAT_READ_CODEPAGE);
+    setContent(doc, "abcd", ReadFormat::Codepage);
     view.format = c.formatAtEdit;
     view.digit = 1;
     replaceBytes(doc, 1, 2, "x");
@@ -357,10 +357,10 @@ TEST_P(UndoDigits, RestoresTheCaretDigitOnlyInTheSameHexFormat)
 
 INSTANTIATE_TEST_SUITE_P(
     Undo, UndoDigits,
-    testing::Values(DigitCase{"SameHexFormat", ID_FORMAT_EDIT_BINARY, 0, ID_FORMAT_EDIT_BINARY, 1},
-                    DigitCase{"CharacterColumn", ID_FORMAT_EDIT_BINARY, 1, ID_FORMAT_EDIT_BINARY, 0},
-                    DigitCase{"OtherFormat", ID_FORMAT_EDIT_UTF16, 0, ID_FORMAT_EDIT_BINARY, 0},
-                    DigitCase{"TextFormat", ID_FORMAT_EDIT_TEXT, 0, ID_FORMAT_EDIT_TEXT, 0}),
+    testing::Values(DigitCase{"SameHexFormat", EditFormat::Binary, 0, EditFormat::Binary, 1},
+                    DigitCase{"CharacterColumn", EditFormat::Binary, 1, EditFormat::Binary, 0},
+                    DigitCase{"OtherFormat", EditFormat::Utf16, 0, EditFormat::Binary, 0},
+                    DigitCase{"TextFormat", EditFormat::Text, 0, EditFormat::Text, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UndoReadFormat, UndoAndRedoSwapTheReadFormatWithoutTouchingBytes)
@@ -371,7 +371,7 @@ TEST(UndoReadFormat, UndoAndRedoSwapTheReadFormatWithoutTouchingBytes)
     test::RecordingView view;
     doc.AddView(&view);
     const std::string bytes = test::hexBytes("82 A0 C3 A9");
-    setContent(doc, bytes, ID_FORMAT_READ_CODEPAGE, 1252);
+    setContent(doc, bytes, ReadFormat::Codepage, 1252);
     doc.OnCmdMsg(ID_FORMAT_READ_CODEPAGE); // asks: 932
     EXPECT_EQ(doc.codePage(), 932u);
     doc.OnCmdMsg(ID_FORMAT_READ_UTF8);
@@ -379,7 +379,7 @@ TEST(UndoReadFormat, UndoAndRedoSwapTheReadFormatWithoutTouchingBytes)
     EXPECT_FALSE(doc.IsModified());
 
     doc.OnCmdMsg(ID_EDIT_UNDO);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 932u);
     EXPECT_EQ(doc.charCount(), 3);
     doc.OnCmdMsg(ID_EDIT_UNDO);
@@ -398,10 +398,10 @@ TEST(UndoReadFormat, ARecordedCodePageZeroComesBackWithoutAsking)
     CNorviaDoc doc;
     test::FixedChooser chooser(437);
     doc.setCodePageChooser(&chooser);
-    doc.OnNewDocument({ID_FORMAT_READ_CODEPAGE, 0});
+    doc.OnNewDocument({ReadFormat::Codepage, 0});
     doc.OnCmdMsg(ID_FORMAT_READ_UTF8);
     doc.OnCmdMsg(ID_EDIT_UNDO);
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     EXPECT_EQ(doc.codePage(), 0u);
     EXPECT_TRUE(chooser.asked.empty());
 }
@@ -409,7 +409,7 @@ TEST(UndoReadFormat, ARecordedCodePageZeroComesBackWithoutAsking)
 TEST(Commands, UpdateHandlersEnableAndCheck)
 {
     CNorviaDoc doc;
-    setContent(doc, test::hexBytes("EF BB BF 41"), ID_FORMAT_READ_AUTOMATIC);
+    setContent(doc, test::hexBytes("EF BB BF 41"), ReadFormat::Automatic);
     EXPECT_FALSE(routeUpdate({&doc}, ID_EDIT_UNDO).enabled);
     EXPECT_FALSE(routeUpdate({&doc}, ID_EDIT_REDO).enabled);
     for (int id = ID_FORMAT_READ_AUTOMATIC; id <= ID_FORMAT_READ_SOURCECODE; ++id) {
@@ -432,8 +432,8 @@ TEST(Commands, UpdateHandlersEnableAndCheck)
 /// Everything an undo step must restore.
 struct Snapshot {
     std::string bytes;
-    int readFormat;
-    int effective;
+    ReadFormat readFormat;
+    ReadFormat effective;
     uint32_t codePage;
     bool modified;
     bool operator==(const Snapshot&) const = default;
@@ -446,7 +446,7 @@ Snapshot snapshot(const CNorviaDoc& doc)
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s)
 {
-    return out << "{" << test::toHex(s.bytes) << " read " << s.readFormat << "/" << s.effective << " cp "
+    return out << "{" << test::toHex(s.bytes) << " read " << static_cast<int>(s.readFormat) << "/" << static_cast<int>(s.effective) << " cp "
                << s.codePage << (s.modified ? " modified}" : "}");
 }
 
@@ -510,7 +510,7 @@ TEST(UndoSequence, UndoingEverythingRestoresTheStartAndRedoingRestoresTheEnd)
         CNorviaDoc doc;
         test::FixedChooser chooser(1252);
         doc.setCodePageChooser(&chooser);
-        setContent(doc, "x\"a\\tb\" \xC3\xA9", ID_FORMAT_READ_AUTOMATIC);
+        setContent(doc, "x\"a\\tb\" \xC3\xA9", ReadFormat::Automatic);
         doc.SetModifiedFlag(false);
         const Snapshot start = snapshot(doc);
         for (int step = 0; step < 40; ++step) {

@@ -39,12 +39,12 @@ protected:
 TEST_F(ClipboardCommands, Utf8UnitsPastedIntoBinaryArriveAsTheSameBytes)
 {
     // A UTF-16 document: the UTF-8 view shows the euro sign as E2 82 AC.
-    open(hexBytes("41 00 AC 20"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF8);
+    open(hexBytes("41 00 AC 20"), ReadFormat::Utf16, EditFormat::Utf8);
     setCaret(2, 1);
     command(ID_EDIT_COPY);
     EXPECT_EQ(binaryData(), "E2 82 AC");
     EXPECT_EQ(clip()->data("text/plain"), QByteArray("\xE2\x82\xAC"));
-    view->onEditFormat(ID_FORMAT_EDIT_BINARY);
+    view->onEditFormat(EditFormat::Binary);
     setCaret(2, 2);
     command(ID_EDIT_PASTE);
     EXPECT_EQ(bytes(), "41 00 AC 20 E2 82 AC");
@@ -54,7 +54,7 @@ TEST_F(ClipboardCommands, Utf8UnitsPastedIntoBinaryArriveAsTheSameBytes)
 
 TEST_F(ClipboardCommands, Utf16UnitsKeepLoneSurrogatesAndPastedLowJoinsHigh)
 {
-    open(hexBytes("3D D8 41 00 00 DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
+    open(hexBytes("3D D8 41 00 00 DE"), ReadFormat::Utf16, EditFormat::Utf16);
     ASSERT_EQ(doc.charCount(), 3);
     setCaret(3, 2);
     command(ID_EDIT_COPY);
@@ -70,7 +70,7 @@ TEST_F(ClipboardCommands, Utf16UnitsKeepLoneSurrogatesAndPastedLowJoinsHigh)
 
 TEST_F(ClipboardCommands, BinaryCutTakesExactlyTheSelectedBytesInsideCharacters)
 {
-    open(hexBytes("41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_BINARY);
+    open(hexBytes("41 00 42 00"), ReadFormat::Utf16, EditFormat::Binary);
     setCaret(1, 0, 2, 2);
     EXPECT_TRUE(enabled(ID_EDIT_CUT));
     command(ID_EDIT_CUT);
@@ -87,30 +87,30 @@ TEST_F(ClipboardCommands, PlainTextIsTheDecodedCharactersWithMalformedOnesReplac
     struct Case {
         const char* name;
         std::string bytes;
-        int read;
-        int edit;
+        ReadFormat read;
+        EditFormat edit;
         std::u16string text; // of the whole document selected
     };
     const Case cases[] = {
-        {"UTF-8 lone lead byte, Binary", hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, u"\uFFFDa"},
-        {"UTF-8 lone lead byte, UTF-8", hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, u"\uFFFDa"},
-        {"UTF-8 lone lead byte, Text", hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, u"\uFFFDa"},
+        {"UTF-8 lone lead byte, Binary", hexBytes("D0 61"), ReadFormat::Utf8, EditFormat::Binary, u"\uFFFDa"},
+        {"UTF-8 lone lead byte, UTF-8", hexBytes("D0 61"), ReadFormat::Utf8, EditFormat::Utf8, u"\uFFFDa"},
+        {"UTF-8 lone lead byte, Text", hexBytes("D0 61"), ReadFormat::Utf8, EditFormat::Text, u"\uFFFDa"},
         {"UTF-8 overlong, cut short, stray, above 10FFFF, surrogate, FF",
-         hexBytes("C0 80 E0 82 41 80 F4 90 80 80 ED A0 80 FF"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY,
+         hexBytes("C0 80 E0 82 41 80 F4 90 80 80 ED A0 80 FF"), ReadFormat::Utf8, EditFormat::Binary,
          u"\uFFFD\uFFFDA\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"UTF-8 byte order mark stays", hexBytes("EF BB BF 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY,
+        {"UTF-8 byte order mark stays", hexBytes("EF BB BF 61"), ReadFormat::Utf8, EditFormat::Binary,
          u"\uFEFFa"},
-        {"UTF-8 well formed", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8,
+        {"UTF-8 well formed", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", ReadFormat::Utf8, EditFormat::Utf8,
          u"a\u00E9\u20AC\U0001F600"},
-        {"UTF-16 pair, lone surrogate, odd last byte", hexBytes("3D D8 00 DE 00 DC 41 00 42"), ID_FORMAT_READ_UTF16,
-         ID_FORMAT_EDIT_BINARY, u"\U0001F600\uFFFDA\uFFFD"},
-        {"UTF-16 lone surrogate, UTF-16", hexBytes("3D D8 41 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+        {"UTF-16 pair, lone surrogate, odd last byte", hexBytes("3D D8 00 DE 00 DC 41 00 42"), ReadFormat::Utf16,
+         EditFormat::Binary, u"\U0001F600\uFFFDA\uFFFD"},
+        {"UTF-16 lone surrogate, UTF-16", hexBytes("3D D8 41 00"), ReadFormat::Utf16, EditFormat::Utf16,
          u"\uFFFDA"},
-        {"UTF-32 above 10FFFF and short last", hexBytes("41 00 00 00 00 00 11 00 42"), ID_FORMAT_READ_UTF32,
-         ID_FORMAT_EDIT_BINARY, u"A\uFFFD\uFFFD"},
-        {"code page 1252", "\xE9\x80", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, u"\u00E9\u20AC"},
-        {"Source Code: an escape, a lone lead byte in a literal", "\"\\x41\xC3\"", ID_FORMAT_READ_SOURCECODE,
-         ID_FORMAT_EDIT_BINARY, u"\"A\uFFFD\""},
+        {"UTF-32 above 10FFFF and short last", hexBytes("41 00 00 00 00 00 11 00 42"), ReadFormat::Utf32,
+         EditFormat::Binary, u"A\uFFFD\uFFFD"},
+        {"code page 1252", "\xE9\x80", ReadFormat::Codepage, EditFormat::Binary, u"\u00E9\u20AC"},
+        {"Source Code: an escape, a lone lead byte in a literal", "\"\\x41\xC3\"", ReadFormat::SourceCode,
+         EditFormat::Binary, u"\"A\uFFFD\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +145,7 @@ TEST_F(ClipboardCommands, CopyShowsProgressAndACancelCopiesNothing)
             return std::make_unique<Forward>(*this);
         }
     } source;
-    open("\xE9 caf\xE9", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT);
+    open("\xE9 caf\xE9", ReadFormat::Codepage, EditFormat::Text);
     doc.setProgressSource(&source);
     command(ID_EDIT_SELECTALL);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -162,7 +162,7 @@ TEST_F(ClipboardCommands, CopyShowsProgressAndACancelCopiesNothing)
 
 TEST_F(ClipboardCommands, BinaryCopyKeepsTheRawBytesForThePasteInside)
 {
-    open(hexBytes("D0 61"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    open(hexBytes("D0 61"), ReadFormat::Utf8, EditFormat::Binary);
     command(ID_EDIT_SELECTALL);
     command(ID_EDIT_COPY);
     EXPECT_EQ(binaryData(), "D0 61");
@@ -173,7 +173,7 @@ TEST_F(ClipboardCommands, BinaryCopyKeepsTheRawBytesForThePasteInside)
 
 TEST_F(ClipboardCommands, Utf32CopiesOnlyPrivateUnitsAndPastesWholeWords)
 {
-    open(hexBytes("00 F6 01 00 41 00 00 00"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32);
+    open(hexBytes("00 F6 01 00 41 00 00 00"), ReadFormat::Utf32, EditFormat::Utf32);
     setCaret(0, 1);
     command(ID_EDIT_COPY);
     EXPECT_EQ(binaryData(), "00 F6 01 00");
@@ -192,19 +192,19 @@ TEST_F(ClipboardCommands, PasteOfPlainTextIsOfferedWhereAFormatTakesIt)
 {
     QGuiApplication::clipboard()->setText("xy");
     struct Case {
-        int editFormat;
+        EditFormat editFormat;
         bool enabled;
     };
-    for (const Case c : {Case{ID_FORMAT_EDIT_UTF32, false}, Case{ID_FORMAT_EDIT_TEXT, true},
-                         Case{ID_FORMAT_EDIT_UTF16, true}, Case{ID_FORMAT_EDIT_BINARY, true}}) {
-        open("ab", ID_FORMAT_READ_UTF8, c.editFormat);
-        EXPECT_EQ(enabled(ID_EDIT_PASTE), c.enabled) << c.editFormat;
+    for (const Case c : {Case{EditFormat::Utf32, false}, Case{EditFormat::Text, true},
+                         Case{EditFormat::Utf16, true}, Case{EditFormat::Binary, true}}) {
+        open("ab", ReadFormat::Utf8, c.editFormat);
+        EXPECT_EQ(enabled(ID_EDIT_PASTE), c.enabled) << static_cast<int>(c.editFormat);
     }
-    open("ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32);
+    open("ab", ReadFormat::Utf8, EditFormat::Utf32);
     setCaret(1, 1);
     command(ID_EDIT_PASTE);
     EXPECT_EQ(doc.bytes(), "ab");
-    open("ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("ab", ReadFormat::Utf8, EditFormat::Text);
     setCaret(1, 1);
     command(ID_EDIT_PASTE);
     EXPECT_EQ(doc.bytes(), "axyb");
@@ -213,8 +213,8 @@ TEST_F(ClipboardCommands, PasteOfPlainTextIsOfferedWhereAFormatTakesIt)
 
 TEST_F(ClipboardCommands, SelectAllDeleteAndSelectNone)
 {
-    open("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
-    auto other = secondView(ID_FORMAT_EDIT_UTF8);
+    open("abc", ReadFormat::Utf8, EditFormat::Text);
+    auto other = secondView(EditFormat::Utf8);
     setCaret(1, 1);
     command(ID_EDIT_SELECTALL);
     EXPECT_EQ(doc.anchorChar, 0);

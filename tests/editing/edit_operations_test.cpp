@@ -13,7 +13,7 @@ class EditOperationsTest : public EditingFixture {};
 
 TEST_F(EditOperationsTest, NoCodePointsDeletesTheSelectionAndLeavesTheCaretAtItsStart)
 {
-    open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("abcdef", ReadFormat::Utf8, EditFormat::Text);
     setCaret(4, 1);
     EditOperations(*view).replaceSelectionWithCodePoints(nullptr, 0);
     EXPECT_EQ(doc.bytes(), "aef");
@@ -24,7 +24,7 @@ TEST_F(EditOperationsTest, NoCodePointsDeletesTheSelectionAndLeavesTheCaretAtIts
 
 TEST_F(EditOperationsTest, Utf8SelectionAtTheEndTakesNoNextNeighbour)
 {
-    open("ab\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("ab\xE2\x82\xAC", ReadFormat::Utf8, EditFormat::Utf8);
     setCaret(3, 2);
     EditOperations(*view).replaceSelectionWithUtf8Bytes("\xC3\xA9z");
     EXPECT_EQ(doc.bytes(), "ab\xC3\xA9z");
@@ -35,7 +35,7 @@ TEST_F(EditOperationsTest, Utf8SelectionAtTheEndTakesNoNextNeighbour)
 TEST_F(EditOperationsTest, Utf8BytesJoinAnIncompleteSequenceBeforeThem)
 {
     // The view shows E2 82 as one character; a pasted AC completes it.
-    open(hexBytes("41 E2 82 42"), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open(hexBytes("41 E2 82 42"), ReadFormat::Utf8, EditFormat::Utf8);
     ASSERT_EQ(doc.charCount(), 3);
     setCaret(2, 2);
     EditOperations(*view).replaceSelectionWithUtf8Bytes("\xAC");
@@ -46,7 +46,7 @@ TEST_F(EditOperationsTest, Utf8BytesJoinAnIncompleteSequenceBeforeThem)
 
 TEST_F(EditOperationsTest, Utf8DocumentKeepsAnIncompleteSequenceAsGiven)
 {
-    open("ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("ab", ReadFormat::Utf8, EditFormat::Utf8);
     setCaret(2, 2);
     EditOperations(*view).replaceSelectionWithUtf8Bytes("\xE2");
     EXPECT_EQ(bytes(), "61 62 E2");
@@ -57,8 +57,8 @@ TEST_F(EditOperationsTest, Utf8DocumentKeepsAnIncompleteSequenceAsGiven)
 
 TEST_F(EditOperationsTest, QuietReplacementLeavesViewsAndAnchorToTheCaller)
 {
-    open("abcd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
-    auto other = secondView(ID_FORMAT_EDIT_UTF8);
+    open("abcd", ReadFormat::Utf8, EditFormat::Text);
+    auto other = secondView(EditFormat::Utf8);
     setCaret(2, 1);
     const uint32_t x = 'x';
     EditOperations(*view).replaceSelectionWithCodePoints(&x, 1, true);
@@ -79,7 +79,7 @@ TEST_F(EditOperationsTest, BinaryCaretDigitFollowsTheNewBytesInTheHexColumnOnly)
     // Three new bytes over the first three of a UTF-16 document: the caret lands in the
     // middle of a character.
     for (const Case c : {Case{0, false, 1, 2}, Case{0, true, 1, 1}, Case{1, false, 1, 0}}) {
-        open(hexBytes("41 00 42 00 43 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_BINARY);
+        open(hexBytes("41 00 42 00 43 00"), ReadFormat::Utf16, EditFormat::Binary);
         view->setFocusColumn(c.column);
         setCaret(1, 0, 2, 0);
         const uint8_t data[3] = {1, 2, 3};

@@ -9,21 +9,21 @@
 namespace norvia::test {
 namespace {
 
-constexpr int kCp = ID_FORMAT_READ_CODEPAGE;
-constexpr int kR8 = ID_FORMAT_READ_UTF8;
-constexpr int kR16 = ID_FORMAT_READ_UTF16;
-constexpr int kR32 = ID_FORMAT_READ_UTF32;
-constexpr int kText = ID_FORMAT_EDIT_TEXT;
-constexpr int kMarkup = ID_FORMAT_EDIT_TEXTMARKUP;
-constexpr int kBin = ID_FORMAT_EDIT_BINARY;
-constexpr int kE8 = ID_FORMAT_EDIT_UTF8;
-constexpr int kE16 = ID_FORMAT_EDIT_UTF16;
-constexpr int kE32 = ID_FORMAT_EDIT_UTF32;
+constexpr ReadFormat kCp = ReadFormat::Codepage;
+constexpr ReadFormat kR8 = ReadFormat::Utf8;
+constexpr ReadFormat kR16 = ReadFormat::Utf16;
+constexpr ReadFormat kR32 = ReadFormat::Utf32;
+constexpr EditFormat kText = EditFormat::Text;
+constexpr EditFormat kMarkup = EditFormat::TextMarkup;
+constexpr EditFormat kBin = EditFormat::Binary;
+constexpr EditFormat kE8 = EditFormat::Utf8;
+constexpr EditFormat kE16 = EditFormat::Utf16;
+constexpr EditFormat kE32 = EditFormat::Utf32;
 
 struct KeyCase {
     const char* name;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     const char* before;
     bool overwrite;
     int caret;
@@ -190,15 +190,15 @@ TEST_F(KeyboardEditing, Utf8OverUtf8DocumentBytesBecomeTheViewsBytes)
 TEST_F(KeyboardEditing, InputMethodTextIsTypedCharacterByCharacter)
 {
     struct Case {
-        int readFormat;
+        ReadFormat readFormat;
         const char* before;
         const char* after;
     };
     // A supplementary character arrives as two units in one text and goes in whole, so
     // that a UTF-8 document gets its four-byte sequence, not two broken halves.
     const Case cases[] = {
-        {ID_FORMAT_READ_UTF16, "41 00", "41 00 E9 00 3D D8 00 DE"},
-        {ID_FORMAT_READ_UTF8, "41", "41 C3 A9 F0 9F 98 80"},
+        {ReadFormat::Utf16, "41 00", "41 00 E9 00 3D D8 00 DE"},
+        {ReadFormat::Utf8, "41", "41 C3 A9 F0 9F 98 80"},
     };
     for (const Case& c : cases) {
         open(hexBytes(c.before), c.readFormat, kText);

@@ -19,7 +19,7 @@ struct ClassCase {
     const char* name;
     CharClass charClass;
     const char* bytes;
-    int readFormat;
+    ReadFormat readFormat;
     uint32_t codePage;
     std::vector<int> matches;
 };
@@ -42,11 +42,11 @@ TEST_P(CharClassMatches, FindsEveryCharacterOfTheClassInOrder)
         EXPECT_EQ(search.matches(i), std::count(found.begin(), found.end(), i) == 1) << i;
 }
 
-constexpr int kUtf8 = ID_FORMAT_READ_UTF8;
-constexpr int kUtf16 = ID_FORMAT_READ_UTF16;
-constexpr int kUtf32 = ID_FORMAT_READ_UTF32;
-constexpr int kSource = ID_FORMAT_READ_SOURCECODE;
-constexpr int kCodePage = ID_FORMAT_READ_CODEPAGE;
+constexpr ReadFormat kUtf8 = ReadFormat::Utf8;
+constexpr ReadFormat kUtf16 = ReadFormat::Utf16;
+constexpr ReadFormat kUtf32 = ReadFormat::Utf32;
+constexpr ReadFormat kSource = ReadFormat::SourceCode;
+constexpr ReadFormat kCodePage = ReadFormat::Codepage;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryClass, CharClassMatches,

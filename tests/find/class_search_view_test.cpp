@@ -26,7 +26,7 @@ TEST_F(ClassFindNext, VisitsEachCharacterOfTheClassOnceAroundTheOrigin)
     openAt("a\xE2\x80\xAE"
            "b\xE2\x80\x8F"
            "c",
-           ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
+           ReadFormat::Utf8, EditFormat::Text, 2);
     controller.state().findType = FindCharClass;
     controller.state().charClass = CharClass::Bidi;
     EXPECT_EQ(next(), std::pair(3, 4));
@@ -37,7 +37,7 @@ TEST_F(ClassFindNext, VisitsEachCharacterOfTheClassOnceAroundTheOrigin)
 
 TEST_F(ClassFindNext, SelectsTheWholeCharacterInTheBinaryGrid)
 {
-    openAt("ab\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, 0);
+    openAt("ab\xC3\xA9", ReadFormat::Utf8, EditFormat::Binary, 0);
     controller.state().findType = FindCharClass;
     controller.state().charClass = CharClass::NonAscii;
     EXPECT_EQ(next(), std::pair(2, 3));
@@ -46,7 +46,7 @@ TEST_F(ClassFindNext, SelectsTheWholeCharacterInTheBinaryGrid)
 
 TEST_F(ClassFindNext, AClassWithoutMembersEndsThePassAtOnce)
 {
-    openAt("plain", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 1);
+    openAt("plain", ReadFormat::Utf8, EditFormat::Text, 1);
     controller.state().findType = FindCharClass;
     controller.state().charClass = CharClass::Malformed;
     EXPECT_EQ(next(), std::pair(-1, -1));

@@ -24,8 +24,8 @@
 namespace norvia {
 namespace {
 
-const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
-                            ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
+const EditFormat kEditFormats[] = {EditFormat::Text, EditFormat::TextMarkup, EditFormat::Binary,
+                                   EditFormat::Utf8, EditFormat::Utf16, EditFormat::Utf32};
 
 /// Bytes that steer the cutting rules: lead and continuation bytes, surrogate halves, quotes,
 /// backslashes and escape letters and digits, and noise.
@@ -63,9 +63,9 @@ protected:
     }
     ActiveEditorView* activeEditorView() override { return view.get(); }
 
-    void openCase(const std::string& bytes, const test::FormatUnderTest& read, int editFormat)
+    void openCase(const std::string& bytes, const test::FormatUnderTest& read, EditFormat editFormat)
     {
-        openAt(bytes, ID_FORMAT_READ_CODEPAGE, editFormat);
+        openAt(bytes, ReadFormat::Codepage, editFormat);
         doc.setReadFormat(read.format, read.codePage);
         doc.rebuildIndex();
         doc.undoStack.clear();
@@ -140,12 +140,12 @@ protected:
             break;
         case 4: { // paste of random units of the view's format
             const std::string units = randomBytes(rng, 6);
-            if (view->editFormat() == ID_FORMAT_EDIT_BINARY) {
+            if (view->editFormat() == EditFormat::Binary) {
                 edit.replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(units.data()),
                                                static_cast<int>(units.size()));
-            } else if (view->editFormat() == ID_FORMAT_EDIT_UTF8) {
+            } else if (view->editFormat() == EditFormat::Utf8) {
                 edit.replaceSelectionWithUtf8Bytes(units);
-            } else if (view->editFormat() == ID_FORMAT_EDIT_UTF32) {
+            } else if (view->editFormat() == EditFormat::Utf32) {
                 std::vector<uint32_t> words;
                 for (std::size_t i = 0; i < units.size(); i += 2)
                     words.push_back(randomCodePoint(rng));
@@ -204,13 +204,13 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
     std::mt19937 rng(20261213);
     long long steps = 0;
     for (const test::FormatUnderTest& read : test::kFormatsUnderTest) {
-        for (const int editFormat : kEditFormats) {
+        for (const EditFormat editFormat : kEditFormats) {
             for (int sequence = 0; sequence < sequences; ++sequence) {
                 const std::string start = randomBytes(rng, 40);
                 openCase(start, read, editFormat);
                 for (int step = 0; step < 16; ++step, ++steps) {
-                    const std::string context = "read " + std::to_string(read.format) + " code page " +
-                                                std::to_string(read.codePage) + " edit " + std::to_string(editFormat) + " start " +
+                    const std::string context = "read " + std::to_string(static_cast<int>(read.format)) + " code page " +
+                                                std::to_string(read.codePage) + " edit " + std::to_string(static_cast<int>(editFormat)) + " start " +
                                                 test::toHex(start) + " step " + std::to_string(step);
                     randomStep(rng);
                     expectFreshCut(context);

@@ -91,7 +91,7 @@ TEST_F(FindViewFixture, ClassKindFindsEachMemberInOrderAndWraps)
     openAt("a\xE2\x80\x8B"
            "b\xEF\xBB\xBF"
            "c\xC2\xAD",
-           ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2);
+           ReadFormat::Utf8, EditFormat::Text, 2);
     controller.state().findText = u"kept";
     controller.onEditReplace();
     CFindDlg* dialog = controller.findDialog();
@@ -197,7 +197,7 @@ TEST_F(FindViewFixture, TheFindDialogHasTheFocusAgainWhenTheFinishedMessageClose
 {
     QWidget mainWindow;
     mainWindow.show();
-    openAt("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0);
+    openAt("abc", ReadFormat::Utf8, EditFormat::Text, 0);
     FindController withMessages(&mainWindow, [this] { return view.get(); });
     withMessages.state().findText = u"x";
     withMessages.onEditFind();

@@ -35,7 +35,7 @@ protected:
         controller.showSearchDone = [this] { ++doneMessages; };
     }
     /// Opens the view and makes the caret (and the search origin) `caret`.
-    CNorviaView& openAt(const std::string& bytes, int readFormat, int editFormat, int caret = 0)
+    CNorviaView& openAt(const std::string& bytes, ReadFormat readFormat, EditFormat editFormat, int caret = 0)
     {
         CNorviaView& v = open(bytes, readFormat, editFormat);
         setCaret(caret, caret);

@@ -22,8 +22,8 @@ using test::typeText;
 struct GotoCase {
     const char* name;
     std::string bytes;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     int number;
     int caretChar;
     int caretDigit;
@@ -49,23 +49,23 @@ const std::string kPair = "x\xF0\x9F\x98\x80y"; // x, U+1F600, y
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoToNumber,
-    testing::Values(GotoCase{"TextLineZeroIsFirst", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0, 0, 0},
-                    GotoCase{"TextNegativeIsFirst", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, -5, 0, 0},
-                    GotoCase{"TextSecondLine", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 2, 3, 0},
-                    GotoCase{"TextBeyondIsLastLine", kLines, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, 99, 6, 0},
-                    GotoCase{"BinaryToTheEnd", "\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, 0x7FFFFFFF, 2, 0},
-                    GotoCase{"BinaryInsideACharacter", "\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, 1, 0, 2},
-                    GotoCase{"Utf8InsideACharacter", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 3, 1, 4},
-                    GotoCase{"Utf8BeyondIsEnd", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 100, 3, 0},
-                    GotoCase{"Utf16LowSurrogateIsSecondWord", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16, 2, 1, 4},
-                    GotoCase{"Utf16AfterThePair", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16, 3, 2, 0},
-                    GotoCase{"Utf32Entry", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, 2, 2, 0},
-                    GotoCase{"Utf32BeyondIsEnd", kPair, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, 50, 3, 0}),
+    testing::Values(GotoCase{"TextLineZeroIsFirst", kLines, ReadFormat::Utf8, EditFormat::Text, 0, 0, 0},
+                    GotoCase{"TextNegativeIsFirst", kLines, ReadFormat::Utf8, EditFormat::Text, -5, 0, 0},
+                    GotoCase{"TextSecondLine", kLines, ReadFormat::Utf8, EditFormat::Text, 2, 3, 0},
+                    GotoCase{"TextBeyondIsLastLine", kLines, ReadFormat::Utf8, EditFormat::TextMarkup, 99, 6, 0},
+                    GotoCase{"BinaryToTheEnd", "\xC3\xA9z", ReadFormat::Utf8, EditFormat::Binary, 0x7FFFFFFF, 2, 0},
+                    GotoCase{"BinaryInsideACharacter", "\xC3\xA9z", ReadFormat::Utf8, EditFormat::Binary, 1, 0, 2},
+                    GotoCase{"Utf8InsideACharacter", kPair, ReadFormat::Utf8, EditFormat::Utf8, 3, 1, 4},
+                    GotoCase{"Utf8BeyondIsEnd", kPair, ReadFormat::Utf8, EditFormat::Utf8, 100, 3, 0},
+                    GotoCase{"Utf16LowSurrogateIsSecondWord", kPair, ReadFormat::Utf8, EditFormat::Utf16, 2, 1, 4},
+                    GotoCase{"Utf16AfterThePair", kPair, ReadFormat::Utf8, EditFormat::Utf16, 3, 2, 0},
+                    GotoCase{"Utf32Entry", kPair, ReadFormat::Utf8, EditFormat::Utf32, 2, 2, 0},
+                    GotoCase{"Utf32BeyondIsEnd", kPair, ReadFormat::Utf8, EditFormat::Utf32, 50, 3, 0}),
     [](const auto& info) { return info.param.name; });
 
 struct OpeningCase {
     const char* name;
-    int editFormat;
+    EditFormat editFormat;
     int caretChar;
     int caretDigit;
     int unit;
@@ -79,7 +79,7 @@ TEST_P(GotoOpening, ShowsTheCaretsNumber)
     const OpeningCase& c = GetParam();
     open("ab\n\xF0\x9F\x98\x80"
          "c",
-         ID_FORMAT_READ_UTF8, c.editFormat);
+         ReadFormat::Utf8, c.editFormat);
     setCaret(c.caretChar, c.caretChar, c.caretDigit, c.caretDigit);
     const GotoRequest r = gotoRequestFor(*view);
     EXPECT_EQ(r.gotoUnit, c.unit);
@@ -87,16 +87,16 @@ TEST_P(GotoOpening, ShowsTheCaretsNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GotoOpening,
-                         testing::Values(OpeningCase{"TextLinePlusOne", ID_FORMAT_EDIT_TEXT, 4, 0, GotoLine, 2},
-                                         OpeningCase{"BinaryByte", ID_FORMAT_EDIT_BINARY, 3, 5, GotoByte, 5},
-                                         OpeningCase{"Utf8Byte", ID_FORMAT_EDIT_UTF8, 3, 3, GotoByte, 4},
-                                         OpeningCase{"Utf16Word", ID_FORMAT_EDIT_UTF16, 3, 4, GotoWord, 4},
-                                         OpeningCase{"Utf32Entry", ID_FORMAT_EDIT_UTF32, 4, 3, GotoWord, 4}),
+                         testing::Values(OpeningCase{"TextLinePlusOne", EditFormat::Text, 4, 0, GotoLine, 2},
+                                         OpeningCase{"BinaryByte", EditFormat::Binary, 3, 5, GotoByte, 5},
+                                         OpeningCase{"Utf8Byte", EditFormat::Utf8, 3, 3, GotoByte, 4},
+                                         OpeningCase{"Utf16Word", EditFormat::Utf16, 3, 4, GotoWord, 4},
+                                         OpeningCase{"Utf32Entry", EditFormat::Utf32, 4, 3, GotoWord, 4}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FindViewFixture, GotoOnTheOpeningNumberGoesToTheStartOfItsLine)
 {
-    openAt("ab\ncd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 4);
+    openAt("ab\ncd", ReadFormat::Utf8, EditFormat::Text, 4);
     int shown = -1;
     controller.runGotoDialog = [&](CGotoDlg& dialog) {
         shown = dialog.numberEdit()->number();
@@ -110,7 +110,7 @@ TEST_F(FindViewFixture, GotoOnTheOpeningNumberGoesToTheStartOfItsLine)
 
 TEST_F(FindViewFixture, GotoDialogFiltersByBaseAndNamesTheUnit)
 {
-    openAt("abcdef", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 0);
+    openAt("abcdef", ReadFormat::Codepage, EditFormat::Binary, 0);
     controller.runGotoDialog = [&](CGotoDlg& dialog) {
         EXPECT_EQ(dialog.label()->text().toStdU16String(), languageText("DLGGOTO_LINENUM_BYTES"));
         CEditLineNum* edit = dialog.numberEdit();
@@ -137,7 +137,7 @@ TEST_F(FindViewFixture, GotoDialogFiltersByBaseAndNamesTheUnit)
 
 TEST_F(FindViewFixture, CancelledGotoLeavesTheCaret)
 {
-    openAt("ab\ncd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 4);
+    openAt("ab\ncd", ReadFormat::Utf8, EditFormat::Text, 4);
     controller.runGotoDialog = [](CGotoDlg&) { return false; };
     controller.onEditGoTo();
     EXPECT_EQ(doc.caretChar, 4);

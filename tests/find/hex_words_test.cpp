@@ -77,7 +77,7 @@ TEST(NumberText, FormatsDecimalAndUpperCaseHexWithoutLeadingZeros)
 struct LengthCase {
     const char* name;
     std::vector<uint32_t> words;
-    int editFormat;
+    EditFormat editFormat;
     int length;
 };
 
@@ -90,14 +90,14 @@ TEST_P(HexPatternLength, CountsCharactersOfTheFormat)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HexPatternLength,
-    testing::Values(LengthCase{"Utf8ThreeByteCharacter", {0xE2, 0x82, 0xAC}, ID_FORMAT_EDIT_UTF8, 1},
-                    LengthCase{"Utf8CutShort", {0xE2, 0x82}, ID_FORMAT_EDIT_UTF8, 1},
-                    LengthCase{"Utf8LeadStopsAtNonContinuation", {0xC3, 0x41, 0xA9}, ID_FORMAT_EDIT_UTF8, 3},
-                    LengthCase{"Utf8TwoLeadsInARow", {0xC3, 0xC3, 0xA9}, ID_FORMAT_EDIT_UTF8, 2},
-                    LengthCase{"Utf16Pair", {0xD83D, 0xDE00, 0x41}, ID_FORMAT_EDIT_UTF16, 2},
-                    LengthCase{"Utf16LoneLow", {0xDE00, 0xD83D}, ID_FORMAT_EDIT_TEXT, 2},
-                    LengthCase{"Utf32EveryWord", {0xD83D, 0xDE00}, ID_FORMAT_EDIT_UTF32, 2},
-                    LengthCase{"BinaryEveryWord", {0xE2, 0x82, 0xAC}, ID_FORMAT_EDIT_BINARY, 3}),
+    testing::Values(LengthCase{"Utf8ThreeByteCharacter", {0xE2, 0x82, 0xAC}, EditFormat::Utf8, 1},
+                    LengthCase{"Utf8CutShort", {0xE2, 0x82}, EditFormat::Utf8, 1},
+                    LengthCase{"Utf8LeadStopsAtNonContinuation", {0xC3, 0x41, 0xA9}, EditFormat::Utf8, 3},
+                    LengthCase{"Utf8TwoLeadsInARow", {0xC3, 0xC3, 0xA9}, EditFormat::Utf8, 2},
+                    LengthCase{"Utf16Pair", {0xD83D, 0xDE00, 0x41}, EditFormat::Utf16, 2},
+                    LengthCase{"Utf16LoneLow", {0xDE00, 0xD83D}, EditFormat::Text, 2},
+                    LengthCase{"Utf32EveryWord", {0xD83D, 0xDE00}, EditFormat::Utf32, 2},
+                    LengthCase{"BinaryEveryWord", {0xE2, 0x82, 0xAC}, EditFormat::Binary, 3}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 /// Everything a cancelled command must leave as it was.
 struct DocState {
     std::string bytes;
-    int readFormat;
+    ReadFormat readFormat;
     uint32_t codePage;
     UndoShape undo;
     int64_t version;
@@ -60,7 +60,7 @@ protected:
         FindViewFixture::TearDown();
     }
     /// Opens the view inside the main window, whose status bar shows the progress.
-    CNorviaView& openInWindow(const std::string& bytes, int readFormat, int editFormat)
+    CNorviaView& openInWindow(const std::string& bytes, ReadFormat readFormat, EditFormat editFormat)
     {
         CNorviaView& v = openAt(bytes, readFormat, editFormat);
         window.setCentralWidget(&v);
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(LongOperationTest, FindNextShowsProgressAndFinds)
 {
-    openInWindow("xxxxxxxxab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openInWindow("xxxxxxxxab", ReadFormat::Utf8, EditFormat::Text);
     controller.state().findText = u"ab";
     controller.findNextInActiveView();
     expectShownAndEnded();
@@ -122,7 +122,7 @@ TEST_F(LongOperationTest, FindNextShowsProgressAndFinds)
 
 TEST_F(LongOperationTest, EscapeStopsFindNextAndChangesNothing)
 {
-    openInWindow("xxxxxxxxab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    openInWindow("xxxxxxxxab", ReadFormat::Utf8, EditFormat::Binary);
     setCaret(1, 3, 1, 0); // caret before anchor: not even the order changes
     controller.state().findText = u"ab";
     const DocState before = state();
@@ -135,7 +135,7 @@ TEST_F(LongOperationTest, EscapeStopsFindNextAndChangesNothing)
 
 TEST_F(LongOperationTest, EscapeTakesReplaceAllBackWhole)
 {
-    openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openInWindow("xaxaxa", ReadFormat::Utf8, EditFormat::Text);
     makeUndoAndRedo();
     // The selection is a match: the first replacement is made before the search that is
     // cancelled.
@@ -156,7 +156,7 @@ TEST_F(LongOperationTest, EscapeTakesReplaceAllBackWhole)
 
 TEST_F(LongOperationTest, ReplaceAllDropsInputThatCameWhileItRan)
 {
-    openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openInWindow("xaxaxa", ReadFormat::Utf8, EditFormat::Text);
     controller.state().findText = u"a";
     controller.state().replaceText = u"b";
     clickAndTypeLater();
@@ -172,7 +172,7 @@ TEST_F(LongOperationTest, ReplaceAllDropsInputThatCameWhileItRan)
 TEST_F(LongOperationTest, ShortOperationShowsNothingAndKeepsInput)
 {
     LongOperation::setDelay(60 * 60 * 1000);
-    openInWindow("xaxaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openInWindow("xaxaxa", ReadFormat::Utf8, EditFormat::Text);
     controller.state().findText = u"a";
     controller.state().replaceText = u"b";
     clickAndTypeLater();
@@ -195,7 +195,7 @@ protected:
         std::string text;
         for (int i = 0; i < 40000; ++i)
             text += "\xC3\xA9";
-        openInWindow(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        openInWindow(text, ReadFormat::Utf8, EditFormat::Text);
         makeUndoAndRedo();
         setCaret(5, 2);
     }
@@ -204,9 +204,9 @@ protected:
 
 TEST_F(LongConversionTest, ShowsProgressAndConverts)
 {
-    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    doc.convertBytesTo(ReadFormat::Utf16);
     expectShownAndEnded();
-    EXPECT_EQ(doc.readFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf16);
     EXPECT_EQ(doc.byteLength(), 2 * 40001);
     EXPECT_FALSE(doc.undoStack.canRedo());
     // Once the bytes are exchanged the layout cannot stop, and Escape is no longer offered.
@@ -217,11 +217,11 @@ TEST_F(LongConversionTest, ShowsProgressAndConverts)
 TEST_F(LongConversionTest, UndoAndRedoShowProgressAndCannotBeCancelled)
 {
     const std::string original(doc.bytes());
-    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    doc.convertBytesTo(ReadFormat::Utf16);
     const std::string converted(doc.bytes());
     for (const auto& [step, bytes, format] :
-         {std::tuple{&UndoStack::undo, original, ID_FORMAT_READ_UTF8},
-          std::tuple{&UndoStack::redo, converted, ID_FORMAT_READ_UTF16}}) {
+         {std::tuple{&UndoStack::undo, original, ReadFormat::Utf8},
+          std::tuple{&UndoStack::redo, converted, ReadFormat::Utf16}}) {
         messages.clear();
         cursors.clear();
         pressLater(Qt::Key_Escape);
@@ -231,7 +231,7 @@ TEST_F(LongConversionTest, UndoAndRedoShowProgressAndCannotBeCancelled)
             EXPECT_FALSE(message.contains(QStringLiteral("Esc"))) << message.toStdString();
         EXPECT_EQ(doc.bytes(), bytes);
         EXPECT_EQ(doc.readFormat(), format);
-        EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_TEXT);
+        EXPECT_EQ(view->editFormat(), EditFormat::Text);
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(LongConversionTest, EscapeLeavesTheDocumentAsItWas)
 {
     const DocState before = state();
     pressLater(Qt::Key_Escape);
-    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    doc.convertBytesTo(ReadFormat::Utf16);
     expectShownAndEnded();
     EXPECT_EQ(state(), before);
 }
@@ -251,12 +251,12 @@ TEST_F(LongConversionTest, EscapeLeavesEditAsAsItWas)
     view->OnCmdMsg(ID_FORMAT_EDIT_UTF16);
     expectShownAndEnded();
     EXPECT_EQ(state(), before);
-    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_TEXT);
+    EXPECT_EQ(view->editFormat(), EditFormat::Text);
 
     messages.clear();
     view->OnCmdMsg(ID_FORMAT_EDIT_UTF16);
     expectShownAndEnded();
-    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_UTF16);
+    EXPECT_EQ(view->editFormat(), EditFormat::Utf16);
 }
 
 } // namespace

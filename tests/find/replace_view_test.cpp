@@ -13,8 +13,8 @@ using test::toHex;
 struct ReplaceAllCase {
     const char* name;
     std::string bytes;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     int findType;
     std::u16string findText;
     std::u16string replaceText;
@@ -80,7 +80,7 @@ TEST_F(FindViewFixture, UndoAndRedoOfReplaceAllShowTheirProgressAndCannotBeCance
             return std::make_unique<Recorder>(*this);
         }
     } source;
-    openAt("a-a-a-a", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, 0);
+    openAt("a-a-a-a", ReadFormat::Utf8, EditFormat::Text, 0);
     FindState& s = controller.state();
     s.findType = FindTextString;
     s.findText = u"a";
@@ -103,15 +103,15 @@ TEST_F(FindViewFixture, UndoAndRedoOfReplaceAllShowTheirProgressAndCannotBeCance
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceAll,
     testing::Values(
-        ReplaceAllCase{"GrowingFromTheStart", "aaa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"a", u"aa", {}, {}, 0, "aaaaaa", 3},
-        ReplaceAllCase{"OriginMovesWithTextBeforeIt", "aXa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"a", u"aa", {}, {}, 2, "aaXaa", 2},
-        ReplaceAllCase{"Deleting", "xAyaz", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"a", u"", {}, {}, 0, "xyz", 2},
-        ReplaceAllCase{"NothingToReplace", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", u"y", {}, {}, 1, "abc", 0},
-        ReplaceAllCase{"BinaryOriginMovesInBytes", "\x01X\x01", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, FindHexWords, u"", u"", {0x01}, {0x01, 0x01}, 1, "\x01\x01X\x01\x01", 2},
+        ReplaceAllCase{"GrowingFromTheStart", "aaa", ReadFormat::Utf8, EditFormat::Text, FindTextString, u"a", u"aa", {}, {}, 0, "aaaaaa", 3},
+        ReplaceAllCase{"OriginMovesWithTextBeforeIt", "aXa", ReadFormat::Utf8, EditFormat::Text, FindTextString, u"a", u"aa", {}, {}, 2, "aaXaa", 2},
+        ReplaceAllCase{"Deleting", "xAyaz", ReadFormat::Utf8, EditFormat::Utf8, FindTextString, u"a", u"", {}, {}, 0, "xyz", 2},
+        ReplaceAllCase{"NothingToReplace", "abc", ReadFormat::Utf8, EditFormat::Text, FindTextString, u"x", u"y", {}, {}, 1, "abc", 0},
+        ReplaceAllCase{"BinaryOriginMovesInBytes", "\x01X\x01", ReadFormat::Codepage, EditFormat::Binary, FindHexWords, u"", u"", {0x01}, {0x01, 0x01}, 1, "\x01\x01X\x01\x01", 2},
         ReplaceAllCase{"HexBinaryBytes", "a\x01"
                                          "b\x01",
-                       ID_FORMAT_READ_CODEPAGE,
-                       ID_FORMAT_EDIT_BINARY,
+                       ReadFormat::Codepage,
+                       EditFormat::Binary,
                        FindHexWords,
                        u"",
                        u"",
@@ -122,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "b\x02\x03",
                        2},
         // The view's UTF-16 units must follow every quiet replacement before the next search.
-        ReplaceAllCase{"HexUtf16UnitsFollowTheReplacements", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", u"", {0x41}, {0x43, 0x44}, 0, hexBytes("43 00 44 00 42 00 43 00 44 00 42 00"), 2},
-        ReplaceAllCase{"HexUtf32", "ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, FindHexWords, u"", u"", {0x62}, {0x20AC}, 0, "a\xE2\x82\xAC", 1},
-        ReplaceAllCase{"HexUtf8", "a\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", u"", {0xC3, 0xA9}, {0x65}, 0, "ae", 1}),
+        ReplaceAllCase{"HexUtf16UnitsFollowTheReplacements", hexBytes("41 00 42 00 41 00 42 00"), ReadFormat::Utf16, EditFormat::Utf16, FindHexWords, u"", u"", {0x41}, {0x43, 0x44}, 0, hexBytes("43 00 44 00 42 00 43 00 44 00 42 00"), 2},
+        ReplaceAllCase{"HexUtf32", "ab", ReadFormat::Utf8, EditFormat::Utf32, FindHexWords, u"", u"", {0x62}, {0x20AC}, 0, "a\xE2\x82\xAC", 1},
+        ReplaceAllCase{"HexUtf8", "a\xC3\xA9", ReadFormat::Utf8, EditFormat::Utf8, FindHexWords, u"", u"", {0xC3, 0xA9}, {0x65}, 0, "ae", 1}),
     [](const auto& info) { return info.param.name; });
 
 // Undoing and redoing a Replace All of many matches lays the views out once, as the last
@@ -142,7 +142,7 @@ TEST_F(FindViewFixture, UndoOfReplaceAllTellsTheViewsOnce)
     std::string text;
     for (int i = 0; i < 50; ++i)
         text += "a needle\n";
-    openAt(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openAt(text, ReadFormat::Utf8, EditFormat::Text);
     FindState& s = controller.state();
     s.findType = FindTextString;
     s.findText = u"needle";
@@ -163,7 +163,7 @@ TEST_F(FindViewFixture, UndoOfReplaceAllTellsTheViewsOnce)
 
 TEST_F(FindViewFixture, ReplaceWithoutAMatchSelectedOnlyFindsTheNext)
 {
-    openAt("xaxa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openAt("xaxa", ReadFormat::Utf8, EditFormat::Text);
     controller.state().findText = u"a";
     controller.state().replaceText = u"b";
     controller.replaceInActiveView();
@@ -183,8 +183,8 @@ TEST_F(FindViewFixture, ReplaceWithoutAMatchSelectedOnlyFindsTheNext)
 // Replace All must go on after them, not find its own replacement again and again.
 TEST_F(FindViewFixture, ReplaceAllGoesOnAfterAReplacementWrittenAsSeveralCharacters)
 {
-    openAt(hexBytes("80 61 81"), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT, 0);
-    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 65001);
+    openAt(hexBytes("80 61 81"), ReadFormat::Codepage, EditFormat::Text, 0);
+    doc.setReadFormat(ReadFormat::Codepage, 65001);
     doc.rebuildIndex();
     view->OnUpdate(nullptr, kHintReadFormatChanged, nullptr);
     FindState& s = controller.state();
@@ -199,31 +199,31 @@ TEST_F(FindViewFixture, ReplaceAllGoesOnAfterAReplacementWrittenAsSeveralCharact
 
 // The same from the UTF-16 and UTF-8 grids, where the replacement goes in as units decoded
 // together with the characters beside it: the caret must still end after the new bytes.
-class ReplaceAllInUnitGrid : public FindViewFixture, public testing::WithParamInterface<int> {};
+class ReplaceAllInUnitGrid : public FindViewFixture, public testing::WithParamInterface<EditFormat> {};
 
 TEST_P(ReplaceAllInUnitGrid, GoesOnAfterAReplacementWrittenAsSeveralCharacters)
 {
-    openAt(hexBytes("80 61 81"), ID_FORMAT_READ_CODEPAGE, GetParam(), 0);
-    doc.setReadFormat(ID_FORMAT_READ_CODEPAGE, 65001);
+    openAt(hexBytes("80 61 81"), ReadFormat::Codepage, GetParam(), 0);
+    doc.setReadFormat(ReadFormat::Codepage, 65001);
     doc.rebuildIndex();
     view->OnUpdate(nullptr, kHintReadFormatChanged, nullptr);
     FindState& s = controller.state();
     s.findType = FindHexWords;
-    s.findWords = GetParam() == ID_FORMAT_EDIT_UTF16 ? std::vector<uint32_t>{0xFFFD} : std::vector<uint32_t>{0xEF, 0xBF, 0xBD};
-    s.replaceWords = GetParam() == ID_FORMAT_EDIT_UTF16 ? std::vector<uint32_t>{0xFEFF} : std::vector<uint32_t>{0xEF, 0xBB, 0xBF};
+    s.findWords = GetParam() == EditFormat::Utf16 ? std::vector<uint32_t>{0xFFFD} : std::vector<uint32_t>{0xEF, 0xBF, 0xBD};
+    s.replaceWords = GetParam() == EditFormat::Utf16 ? std::vector<uint32_t>{0xFEFF} : std::vector<uint32_t>{0xEF, 0xBB, 0xBF};
     controller.replaceAllInActiveView();
     EXPECT_EQ(toHex(doc.bytes()), "EF BB BF 61 EF BB BF");
     EXPECT_EQ(doneMessages, 1);
     EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
     // The grid holds as many characters as the document after the change.
-    if (GetParam() == ID_FORMAT_EDIT_UTF8) {
+    if (GetParam() == EditFormat::Utf8) {
         EXPECT_EQ(view->tables().unitMap.chars(), doc.charCount());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, ReplaceAllInUnitGrid, testing::Values(ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF8),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == ID_FORMAT_EDIT_UTF16 ? "Utf16" : "Utf8");
+INSTANTIATE_TEST_SUITE_P(Grids, ReplaceAllInUnitGrid, testing::Values(EditFormat::Utf16, EditFormat::Utf8),
+                         [](const testing::TestParamInfo<EditFormat>& info) {
+                             return std::string(info.param == EditFormat::Utf16 ? "Utf16" : "Utf8");
                          });
 
 } // namespace

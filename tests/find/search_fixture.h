@@ -18,7 +18,7 @@ public:
 };
 
 struct SearchDocument {
-    SearchDocument(const std::string& bytes, int readFormat, int editFormat)
+    SearchDocument(const std::string& bytes, ReadFormat readFormat, EditFormat editFormat)
     {
         std::string copy = bytes;
         doc.swapBytes(copy);

@@ -15,8 +15,8 @@ const Selection kDone{-1, -1};
 struct PassCase {
     const char* name;
     std::string bytes;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     int findType;
     std::u16string text;
     std::vector<uint32_t> words;
@@ -51,18 +51,18 @@ TEST_P(FindNextPass, VisitsTheMatchesOnceAroundTheOrigin)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindNextPass,
     testing::Values(
-        PassCase{"OverlappingFromStart", "aaaa", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"aa", {}, 0, {{0, 2}, {1, 3}, {2, 4}, kDone, {0, 2}}},
-        PassCase{"WrapsToTheOriginOnce", "ab-ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, FindTextString, u"AB", {}, 3, {{3, 5}, {6, 8}, {0, 2}, kDone, {3, 5}}},
-        PassCase{"OriginInsideAMatch", "ab-ab", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindTextString, u"ab", {}, 4, {{0, 2}, {3, 5}, kDone}},
-        PassCase{"NoMatchAtAll", "abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, FindTextString, u"x", {}, 1, {kDone, kDone}},
-        PassCase{"HexUtf16", hexBytes("41 00 42 00 41 00 42 00"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, FindHexWords, u"", {0x41, 0x42}, 0, {{0, 2}, {2, 4}, kDone}},
-        PassCase{"HexUtf8WholeCharactersOnly", "\xE2\x82\xAC\xE2\x82", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, FindHexWords, u"", {0xE2, 0x82}, 0, {{1, 2}, kDone}}),
+        PassCase{"OverlappingFromStart", "aaaa", ReadFormat::Utf8, EditFormat::Text, FindTextString, u"aa", {}, 0, {{0, 2}, {1, 3}, {2, 4}, kDone, {0, 2}}},
+        PassCase{"WrapsToTheOriginOnce", "ab-ab-ab", ReadFormat::Utf8, EditFormat::TextMarkup, FindTextString, u"AB", {}, 3, {{3, 5}, {6, 8}, {0, 2}, kDone, {3, 5}}},
+        PassCase{"OriginInsideAMatch", "ab-ab", ReadFormat::Utf8, EditFormat::Utf8, FindTextString, u"ab", {}, 4, {{0, 2}, {3, 5}, kDone}},
+        PassCase{"NoMatchAtAll", "abc", ReadFormat::Utf8, EditFormat::Text, FindTextString, u"x", {}, 1, {kDone, kDone}},
+        PassCase{"HexUtf16", hexBytes("41 00 42 00 41 00 42 00"), ReadFormat::Utf16, EditFormat::Utf16, FindHexWords, u"", {0x41, 0x42}, 0, {{0, 2}, {2, 4}, kDone}},
+        PassCase{"HexUtf8WholeCharactersOnly", "\xE2\x82\xAC\xE2\x82", ReadFormat::Utf8, EditFormat::Utf8, FindHexWords, u"", {0xE2, 0x82}, 0, {{1, 2}, kDone}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FindViewFixture, BinaryMatchSelectsBytesByTheirDigits)
 {
     // UTF-8 text shown in Binary: byte positions inside characters carry digits.
-    openAt("\xC3\xA9\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    openAt("\xC3\xA9\xC3\xA9", ReadFormat::Utf8, EditFormat::Binary);
     controller.state().findType = FindHexWords;
     controller.state().findWords = {0xA9, 0xC3};
     controller.findNextInActiveView();
@@ -74,7 +74,7 @@ TEST_F(FindViewFixture, BinaryMatchSelectsBytesByTheirDigits)
 
 TEST_F(FindViewFixture, TestingTheSelectionOrdersCaretAndAnchorOnly)
 {
-    openAt("xaby", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openAt("xaby", ReadFormat::Utf8, EditFormat::Text);
     setCaret(1, 3);
     controller.state().findText = u"AB";
     EXPECT_TRUE(searchDocument(*view, SearchMatchesSelection, controller.state(), nullptr));
@@ -86,7 +86,7 @@ TEST_F(FindViewFixture, TestingTheSelectionOrdersCaretAndAnchorOnly)
 
 TEST_F(FindViewFixture, FindNextWithoutPatternOpensTheDialog)
 {
-    openAt("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openAt("abc", ReadFormat::Utf8, EditFormat::Text);
     EXPECT_EQ(controller.findDialog(), nullptr);
     controller.onEditFindNext();
     ASSERT_NE(controller.findDialog(), nullptr);
@@ -95,11 +95,11 @@ TEST_F(FindViewFixture, FindNextWithoutPatternOpensTheDialog)
 
 TEST_F(FindViewFixture, CommandsNeedAViewWithCharacters)
 {
-    openAt("", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openAt("", ReadFormat::Utf8, EditFormat::Text);
     CCmdUI find(ID_EDIT_FINDNEXT);
     ASSERT_TRUE(controller.OnUpdateCmdUI(find));
     EXPECT_FALSE(find.enabled);
-    openAt("a", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    openAt("a", ReadFormat::Utf8, EditFormat::Text);
     CCmdUI again(ID_EDIT_REPLACE);
     controller.OnUpdateCmdUI(again);
     EXPECT_TRUE(again.enabled);

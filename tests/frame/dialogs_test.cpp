@@ -114,9 +114,9 @@ protected:
 TEST_F(Preferences, OpensWithTheSettingsAndTranslatedItems)
 {
     FrameSettings settings;
-    settings.defaultReadFormat = ID_FORMAT_READ_CODEPAGE;
+    settings.defaultReadFormat = ReadFormat::Codepage;
     settings.defaultReadFormatCodePage = 1251;
-    settings.defaultEditFormat = ID_FORMAT_EDIT_BINARY;
+    settings.defaultEditFormat = EditFormat::Binary;
     CPreferencesDlg dialog(settings);
     answerCodePage(dialog, std::nullopt);
     dialog.OnInitDialog();
@@ -152,7 +152,7 @@ TEST_F(Preferences, CancelledCodePageShowsThePreviousOneAndOtherFormatEmptiesThe
     dialog.readFormatBox()->setCurrentIndex(2);
     EXPECT_TRUE(dialog.codePageBox()->text().isEmpty());
     dialog.accept();
-    EXPECT_EQ(settings.defaultReadFormat, ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(settings.defaultReadFormat, ReadFormat::Utf8);
     EXPECT_EQ(settings.defaultReadFormatCodePage, 1251u);
 }
 
@@ -176,9 +176,9 @@ TEST_F(Preferences, OkStoresTheChosenFormatsAndCodePage)
     EXPECT_EQ(dialog.codePageBox()->text(), QStringLiteral("866"));
     dialog.editFormatBox()->setCurrentIndex(6);
     dialog.accept();
-    EXPECT_EQ(settings.defaultReadFormat, ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(settings.defaultReadFormat, ReadFormat::Codepage);
     EXPECT_EQ(settings.defaultReadFormatCodePage, 866u);
-    EXPECT_EQ(settings.defaultEditFormat, ID_FORMAT_EDIT_UTF32);
+    EXPECT_EQ(settings.defaultEditFormat, EditFormat::Utf32);
 }
 
 TEST_F(Preferences, CancelChangesNothing)
@@ -190,9 +190,9 @@ TEST_F(Preferences, CancelChangesNothing)
     dialog.readFormatBox()->setCurrentIndex(1);
     dialog.editFormatBox()->setCurrentIndex(3);
     dialog.reject();
-    EXPECT_EQ(settings.defaultReadFormat, ID_FORMAT_READ_AUTOMATIC);
+    EXPECT_EQ(settings.defaultReadFormat, ReadFormat::Automatic);
     EXPECT_EQ(settings.defaultReadFormatCodePage, 0u);
-    EXPECT_EQ(settings.defaultEditFormat, ID_FORMAT_EDIT_AUTOMATIC);
+    EXPECT_EQ(settings.defaultEditFormat, EditFormat::Automatic);
 }
 
 } // namespace

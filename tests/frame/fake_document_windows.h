@@ -23,21 +23,21 @@ public:
     {
         addCommand(ID_EDIT_COPY, [this](int id) { received.push_back(id); });
         addCommandRange(
-            ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { chosenFormat = id; },
-            [this](CCmdUI& ui) { ui.SetCheck(ui.id == chosenFormat); });
+            ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF32, [this](int id) { chosenFormat = *editFormatOfCommand(id); },
+            [this](CCmdUI& ui) { ui.SetCheck(ui.id == editCommandOf(chosenFormat)); });
     }
-    int editFormat() const override { return ID_FORMAT_EDIT_TEXT; }
+    EditFormat editFormat() const override { return EditFormat::Text; }
     int caretDigit() const override { return 0; }
     int focusColumn() const override { return 0; }
     void setCaretAndAnchorDigit(int) override {}
 
     std::vector<int> received;
-    int chosenFormat = ID_FORMAT_EDIT_AUTOMATIC;
+    EditFormat chosenFormat = EditFormat::Automatic;
 };
 
 class FakeWindow : public QWidget {
 public:
-    FakeWindow(CNorviaDoc& shown, int editFormat) : doc(shown) { views[0].chosenFormat = editFormat; }
+    FakeWindow(CNorviaDoc& shown, EditFormat editFormat) : doc(shown) { views[0].chosenFormat = editFormat; }
     CNorviaDoc& doc;
     FakeView views[2];
     int activePane = 0;
@@ -75,7 +75,7 @@ public:
         font = f;
         ++fontChanges;
     }
-    void setDefaultEditFormat(int editFormat) override { defaultEditFormat = editFormat; }
+    void setDefaultEditFormat(EditFormat editFormat) override { defaultEditFormat = editFormat; }
     bool overwriteMode() const override { return overwrite; }
 
     static FakeView& pane(QWidget* window)
@@ -87,7 +87,7 @@ public:
     std::vector<FakeWindow*> created;
     QFont font{QStringLiteral("DejaVu Sans Mono"), 10};
     int fontChanges = 0;
-    int defaultEditFormat = ID_FORMAT_EDIT_AUTOMATIC;
+    EditFormat defaultEditFormat = EditFormat::Automatic;
     bool overwrite = true;
 };
 

@@ -117,7 +117,7 @@ TEST_F(MainFrameBars, CommandsRouteToViewDocumentFrameAndApplication)
     EXPECT_TRUE(frame->executeCommand(ID_EDIT_COPY)); // the view
     EXPECT_EQ(view.received, std::vector<int>({ID_EDIT_COPY}));
     EXPECT_TRUE(frame->executeCommand(ID_FORMAT_READ_UTF8)); // the document
-    EXPECT_EQ(doc->readFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(doc->readFormat(), ReadFormat::Utf8);
     EXPECT_TRUE(frame->executeCommand(ID_WINDOW_NEW)); // the frame
     EXPECT_EQ(factory.created.size(), 2u);
     frame->setApplicationTarget(nullptr);

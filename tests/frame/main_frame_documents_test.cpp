@@ -38,11 +38,11 @@ TEST_F(MainFrameDocuments, NewDocumentsAreNumberedUntitledTabs)
 
 TEST_F(MainFrameDocuments, NewDocumentTakesTheDefaultFormats)
 {
-    frame->settings().defaultReadFormat = ID_FORMAT_READ_UTF16;
-    frame->settings().defaultEditFormat = ID_FORMAT_EDIT_UTF16;
+    frame->settings().defaultReadFormat = ReadFormat::Utf16;
+    frame->settings().defaultEditFormat = EditFormat::Utf16;
     CNorviaDoc* doc = frame->newDocument();
-    EXPECT_EQ(doc->readFormat(), ID_FORMAT_READ_UTF16);
-    EXPECT_EQ(factory.created.back()->views[0].chosenFormat, ID_FORMAT_EDIT_UTF16);
+    EXPECT_EQ(doc->readFormat(), ReadFormat::Utf16);
+    EXPECT_EQ(factory.created.back()->views[0].chosenFormat, EditFormat::Utf16);
 }
 
 TEST_F(MainFrameDocuments, OpenShowsTheFileAndAddsItToTheRecentFiles)
@@ -242,7 +242,7 @@ TEST_F(MainFrameDocuments, ClosingTheWindowWritesSettingsEvenWhenTheUserCancels)
 
 TEST_F(MainFrameDocuments, SettingsBarsAndShortcutsComeBackAtTheNextStart)
 {
-    frame->settings().defaultReadFormat = ID_FORMAT_READ_UTF8;
+    frame->settings().defaultReadFormat = ReadFormat::Utf8;
     frame->executeCommand(ID_VIEW_USESKIN);
     CommandBars& bars = frame->commandBars();
     bars.setShortcuts(ID_FILE_SAVEAS, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
@@ -261,7 +261,7 @@ TEST_F(MainFrameDocuments, SettingsBarsAndShortcutsComeBackAtTheNextStart)
     }
     factory.font = QFont();
     makeFrame();
-    EXPECT_EQ(frame->defaultReadFormat(), ID_FORMAT_READ_UTF8);
+    EXPECT_EQ(frame->defaultReadFormat(), ReadFormat::Utf8);
     EXPECT_FALSE(frame->useSkin());
     CommandBars& again = frame->commandBars();
     EXPECT_EQ(again.commandOfShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), ID_FILE_SAVEAS);
@@ -281,8 +281,8 @@ TEST_F(MainFrameDocuments, PreferencesChangeOnlyTheDefaultsInMemory)
         return true;
     };
     frame->executeCommand(ID_EDIT_PREFERENCES);
-    EXPECT_EQ(frame->defaultEditFormat(), ID_FORMAT_EDIT_BINARY);
-    EXPECT_EQ(factory.defaultEditFormat, ID_FORMAT_EDIT_BINARY);
+    EXPECT_EQ(frame->defaultEditFormat(), EditFormat::Binary);
+    EXPECT_EQ(factory.defaultEditFormat, EditFormat::Binary);
     EXPECT_FALSE(readSettings()->contains("defaulteditformat"));
 }
 

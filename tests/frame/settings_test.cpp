@@ -26,9 +26,9 @@ TEST_F(SettingsStore, FirstRunGivesTheDefaults)
 {
     auto settings = open();
     const FrameSettings values = readFrameSettings(*settings);
-    EXPECT_EQ(values.defaultReadFormat, 1061);
+    EXPECT_EQ(readCommandOf(values.defaultReadFormat), 1061);
     EXPECT_EQ(values.defaultReadFormatCodePage, 0u);
-    EXPECT_EQ(values.defaultEditFormat, 1076);
+    EXPECT_EQ(editCommandOf(values.defaultEditFormat), 1076);
     EXPECT_TRUE(values.useSkin);
     EXPECT_TRUE(values.font.isEmpty());
     EXPECT_TRUE(readLanguageFileSetting(*settings).isEmpty());
@@ -37,9 +37,9 @@ TEST_F(SettingsStore, FirstRunGivesTheDefaults)
 TEST_F(SettingsStore, ValuesAreWrittenUnderTheirNamesAndReadBack)
 {
     FrameSettings values;
-    values.defaultReadFormat = ID_FORMAT_READ_CODEPAGE;
+    values.defaultReadFormat = ReadFormat::Codepage;
     values.defaultReadFormatCodePage = 932;
-    values.defaultEditFormat = ID_FORMAT_EDIT_UTF16;
+    values.defaultEditFormat = EditFormat::Utf16;
     values.useSkin = false;
     values.font = QStringLiteral("DejaVu Sans Mono,12,-1,5,400,0,0,0,0,0,0,0,0,0,0,1");
     {
@@ -67,8 +67,8 @@ TEST_F(SettingsStore, FormatsOutsideTheirRangeAndNonNumbersTakeTheDefaults)
     settings->setValue("defaultreadformatcodepage", "many");
     settings->setValue("useskin", "x");
     const FrameSettings values = readFrameSettings(*settings);
-    EXPECT_EQ(values.defaultReadFormat, 1061);
-    EXPECT_EQ(values.defaultEditFormat, 1076);
+    EXPECT_EQ(readCommandOf(values.defaultReadFormat), 1061);
+    EXPECT_EQ(editCommandOf(values.defaultEditFormat), 1076);
     EXPECT_EQ(values.defaultReadFormatCodePage, 0u);
     EXPECT_TRUE(values.useSkin);
 }

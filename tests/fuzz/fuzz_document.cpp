@@ -18,28 +18,28 @@ using namespace norvia;
 namespace {
 
 struct Format {
-    int format;
+    ReadFormat format;
     uint32_t codePage;
 };
 
 const Format kFormats[] = {
-    {ID_FORMAT_READ_CODEPAGE, 1252},
-    {ID_FORMAT_READ_CODEPAGE, 932},
-    {ID_FORMAT_READ_CODEPAGE, 936},
-    {ID_FORMAT_READ_CODEPAGE, 949},
-    {ID_FORMAT_READ_CODEPAGE, 950},
-    {ID_FORMAT_READ_CODEPAGE, 54936},
-    {ID_FORMAT_READ_CODEPAGE, 51932},
-    {ID_FORMAT_READ_CODEPAGE, 20127},
-    {ID_FORMAT_READ_CODEPAGE, 65001},
-    {ID_FORMAT_READ_CODEPAGE, 12345},
-    {ID_FORMAT_READ_UTF8, 0},
-    {ID_FORMAT_READ_UTF16, 0},
-    {ID_FORMAT_READ_UTF16BE, 0},
-    {ID_FORMAT_READ_UTF32, 0},
-    {ID_FORMAT_READ_UTF32BE, 0},
-    {ID_FORMAT_READ_SOURCECODE, 0},
-    {ID_FORMAT_READ_AUTOMATIC, 0},
+    {ReadFormat::Codepage, 1252},
+    {ReadFormat::Codepage, 932},
+    {ReadFormat::Codepage, 936},
+    {ReadFormat::Codepage, 949},
+    {ReadFormat::Codepage, 950},
+    {ReadFormat::Codepage, 54936},
+    {ReadFormat::Codepage, 51932},
+    {ReadFormat::Codepage, 20127},
+    {ReadFormat::Codepage, 65001},
+    {ReadFormat::Codepage, 12345},
+    {ReadFormat::Utf8, 0},
+    {ReadFormat::Utf16, 0},
+    {ReadFormat::Utf16BE, 0},
+    {ReadFormat::Utf32, 0},
+    {ReadFormat::Utf32BE, 0},
+    {ReadFormat::SourceCode, 0},
+    {ReadFormat::Automatic, 0},
 };
 
 const uint32_t kCodePages[] = {1252, 932, 936, 949, 950, 54936, 51932, 20127, 65001, 437};
@@ -64,7 +64,7 @@ void checkIndex(const CNorviaDoc& doc)
         for (int b = offset; b < offset + length; ++b)
             FUZZ_CHECK(doc.charFromByte(b) == i);
         const uint8_t quote = doc.quoteStateAt(i);
-        FUZZ_CHECK(quote == 0 || ((quote == '"' || quote == '\'') && doc.effectiveReadFormat() == ID_FORMAT_READ_SOURCECODE));
+        FUZZ_CHECK(quote == 0 || ((quote == '"' || quote == '\'') && doc.effectiveReadFormat() == ReadFormat::SourceCode));
         (void)doc.codePointAt(i);
         next += length;
     }
@@ -75,8 +75,8 @@ void checkIndex(const CNorviaDoc& doc)
 /// What an undo step must give back exactly.
 struct State {
     std::string bytes;
-    int readFormat;
-    int effectiveReadFormat;
+    ReadFormat readFormat;
+    ReadFormat effectiveReadFormat;
     uint32_t codePage;
     bool operator==(const State&) const = default;
 };
@@ -92,7 +92,7 @@ State stateOf(const CNorviaDoc& doc)
 State restoredState(const State& before)
 {
     State restored = before;
-    if (before.readFormat == ID_FORMAT_READ_AUTOMATIC)
+    if (before.readFormat == ReadFormat::Automatic)
         restored.effectiveReadFormat = detectSignature(reinterpret_cast<const uint8_t*>(before.bytes.data()), before.bytes.size());
     return restored;
 }

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     fuzz::FuzzInput input(data, size);
     const auto number = static_cast<int32_t>(input.number(4));
-    const int formats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
-                           ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
-    const int editFormat = formats[input.byte() % std::size(formats)];
+    const EditFormat formats[] = {EditFormat::Text, EditFormat::TextMarkup, EditFormat::Binary,
+                                  EditFormat::Utf8, EditFormat::Utf16, EditFormat::Utf32};
+    const EditFormat editFormat = formats[input.byte() % std::size(formats)];
     const std::string bytes = input.rest();
     std::u16string text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const int length = hexPatternLength(words, editFormat);
     FUZZ_CHECK(length >= 0 && static_cast<std::size_t>(length) <= words.size());
     FUZZ_CHECK(static_cast<std::size_t>(length) * 6 >= words.size());
-    if (editFormat == ID_FORMAT_EDIT_BINARY || editFormat == ID_FORMAT_EDIT_UTF32)
+    if (editFormat == EditFormat::Binary || editFormat == EditFormat::Utf32)
         FUZZ_CHECK(static_cast<std::size_t>(length) == words.size());
 
     // Numbers read back as written: decimal always, hex as an unsigned word, and as a signed

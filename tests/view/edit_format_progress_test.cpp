@@ -27,7 +27,7 @@ public:
     struct Step {
         int64_t done;
         int64_t total;
-        int shownFormat;
+        EditFormat shownFormat;
         /// The step came from the views' layout of a command's result.
         bool fromLayout;
     };
@@ -65,10 +65,10 @@ private:
 
 struct Case {
     const char* name;
-    int readFormat;
-    int fromFormat;
-    int command;
-    int expectedFormat;
+    ReadFormat readFormat;
+    EditFormat fromFormat;
+    EditFormat command;
+    EditFormat expectedFormat;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -76,22 +76,22 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 /// Each way the tables are built: straight from the bytes of each Unicode read format, and
 /// character by character from a code page.
 const Case kCases[] = {
-    {"utf8 bytes as Text", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXT},
-    {"utf8 bytes as Text with Markup", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP,
-     ID_FORMAT_EDIT_TEXTMARKUP},
-    {"utf8 bytes as UTF-8", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF8},
-    {"utf8 bytes as Automatic", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF8},
-    {"utf16 words as UTF-16", ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF16},
-    {"utf32 values as UTF-32", ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF32, ID_FORMAT_EDIT_UTF32},
-    {"code page as Text", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXT},
-    {"code page as UTF-8", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF8},
-    {"code page as UTF-32", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF32, ID_FORMAT_EDIT_UTF32},
+    {"utf8 bytes as Text", ReadFormat::Utf8, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
+    {"utf8 bytes as Text with Markup", ReadFormat::Utf8, EditFormat::Text, EditFormat::TextMarkup,
+     EditFormat::TextMarkup},
+    {"utf8 bytes as UTF-8", ReadFormat::Utf8, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
+    {"utf8 bytes as Automatic", ReadFormat::Utf8, EditFormat::Text, EditFormat::Automatic, EditFormat::Utf8},
+    {"utf16 words as UTF-16", ReadFormat::Utf16, EditFormat::Text, EditFormat::Utf16, EditFormat::Utf16},
+    {"utf32 values as UTF-32", ReadFormat::Utf32, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
+    {"code page as Text", ReadFormat::Codepage, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
+    {"code page as UTF-8", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
+    {"code page as UTF-32", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
 };
 
 /// Everything of the view that a cancelled Edit As must leave as it was.
 struct ViewState {
-    int editFormat;
-    int chosenEditFormat;
+    EditFormat editFormat;
+    EditFormat chosenEditFormat;
     std::vector<int> checkedFormats;
     Tables tables;
     int columns;
@@ -120,9 +120,9 @@ protected:
         for (std::size_t i = 0; i < utf8.size();) {
             const int n = utf8CharLength(p + i, utf8.size() - i);
             const uint32_t c = decodeUtf8(p + i, static_cast<std::size_t>(n));
-            if (GetParam().readFormat == ID_FORMAT_READ_UTF16)
+            if (GetParam().readFormat == ReadFormat::Utf16)
                 appendUtf16(c, false, bytes);
-            else if (GetParam().readFormat == ID_FORMAT_READ_UTF32)
+            else if (GetParam().readFormat == ReadFormat::Utf32)
                 appendUtf32(c, false, bytes);
             i += static_cast<std::size_t>(n);
         }
@@ -170,7 +170,7 @@ protected:
 TEST_P(EditFormatProgressTest, BuildsWithProgressBeforeTheViewTakesTheTables)
 {
     openCase();
-    view->OnCmdMsg(GetParam().command);
+    view->OnCmdMsg(editCommandOf(GetParam().command));
 
     ASSERT_FALSE(source.steps.empty());
     int64_t last = 0;
@@ -196,7 +196,7 @@ TEST_P(EditFormatProgressTest, CancelLeavesTheViewAsItWas)
     openCase();
     source.cancel = true;
     const ViewState before = state();
-    view->OnCmdMsg(GetParam().command);
+    view->OnCmdMsg(editCommandOf(GetParam().command));
 
     EXPECT_EQ(source.steps.size(), 1u); // the build stopped at its first step
     EXPECT_EQ(source.ended, source.begun);
@@ -214,7 +214,7 @@ protected:
         std::string text;
         for (int line = 0; line < 2000; ++line)
             text += "caf\xC3\xA9 \xE6\x97\xA5 line " + std::to_string(line) + "\n";
-        open(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        open(text, ReadFormat::Utf8, EditFormat::Text);
         source.steps.clear();
     }
     bool laidOutOnTheProgress() const
@@ -236,27 +236,27 @@ protected:
 TEST_F(RelayoutProgressTest, ReadBytesAsLaysOutOnItsProgress)
 {
     source.cancel = true;
-    doc.onReadBytesAs(ID_FORMAT_READ_CODEPAGE);
+    doc.readBytesAs(ReadFormat::Codepage);
     EXPECT_EQ(source.begun, 1);
     EXPECT_EQ(source.ended, 1);
     EXPECT_TRUE(laidOutOnTheProgress());
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
     expectFreshTables();
 }
 
 TEST_F(RelayoutProgressTest, ConvertBytesToLaysOutOnItsProgress)
 {
-    doc.onConvertBytes(ID_FORMAT_CONVERT_UTF16);
+    doc.convertBytesTo(ReadFormat::Utf16);
     EXPECT_EQ(source.begun, 1);
     EXPECT_EQ(source.ended, 1);
     EXPECT_TRUE(laidOutOnTheProgress());
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_UTF16);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Utf16);
     expectFreshTables();
 }
 
 TEST_F(RelayoutProgressTest, UndoAndRedoOfReadBytesAsLayOutOnAProgress)
 {
-    doc.onReadBytesAs(ID_FORMAT_READ_CODEPAGE);
+    doc.readBytesAs(ReadFormat::Codepage);
     for (void (UndoStack::*step)() : {&UndoStack::undo, &UndoStack::redo}) {
         source.steps.clear();
         const int begunBefore = source.begun;
@@ -266,7 +266,7 @@ TEST_F(RelayoutProgressTest, UndoAndRedoOfReadBytesAsLayOutOnAProgress)
         EXPECT_TRUE(laidOutOnTheProgress());
         expectFreshTables();
     }
-    EXPECT_EQ(doc.effectiveReadFormat(), ID_FORMAT_READ_CODEPAGE);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
 }
 
 INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatProgressTest, testing::ValuesIn(kCases),

@@ -47,7 +47,7 @@ struct TextHitCase {
 
 TEST_F(HitTest, TextPoints)
 {
-    open("ab\r\ncd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("ab\r\ncd", ReadFormat::Utf8, EditFormat::Text);
     const TextHitCase cases[] = {
         {"left half of a character", {2 + 1, 5}, false, 0},
         {"right half still gives the character", {2 + cw() - 1, 5}, false, 0},
@@ -66,7 +66,7 @@ TEST_F(HitTest, TextPoints)
 
 TEST_F(HitTest, MarkupPointsByCell)
 {
-    open("a\tb\r\nc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("a\tb\r\nc", ReadFormat::Utf8, EditFormat::TextMarkup);
     EXPECT_EQ(view->hitTest(cell(1, 0), false).charIndex, 1); // the tab is one cell
     EXPECT_EQ(view->hitTest(cell(4, 0), false).charIndex, 4); // the LF's own cell
     EXPECT_EQ(view->hitTest(cell(7, 0), true).charIndex, 3);  // beyond: before the CR
@@ -76,7 +76,7 @@ TEST_F(HitTest, MarkupPointsByCell)
 
 TEST_F(HitTest, TextTabIsOneWideUnit)
 {
-    open("a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("a\tb", ReadFormat::Utf8, EditFormat::Text);
     EXPECT_EQ(view->hitTest(cell(5, 0), false).charIndex, 1);
     EXPECT_EQ(view->hitTest(cell(8, 0), false).charIndex, 2);
 }
@@ -92,7 +92,7 @@ TEST_F(HitTest, BinaryDigitsOverWholeCharacters)
     // Read as UTF-8 so that the second character has two bytes (1 and 2).
     open("a\xC3\xA9"
          "bcdefghijklmnopqrs",
-         ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+         ReadFormat::Utf8, EditFormat::Binary);
     ASSERT_EQ(view->tables().columns, 16);
     const ByteHitCase cases[] = {
         {"high nibble", hexPoint(0, 0), {0, 0, false}},
@@ -114,7 +114,7 @@ TEST_F(HitTest, BinaryDigitsOverWholeCharacters)
 
 TEST_F(HitTest, Utf16LowSurrogateCountsFromDigitFour)
 {
-    open(hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
+    open(hexBytes("3DD8 00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16);
     EXPECT_EQ(view->hitTest(hexPoint(1, 2), true), (HitResult{0, 6, false}));
     EXPECT_EQ(view->hitTest(hexPoint(2, 0), true), (HitResult{1, 0, false}));
     EXPECT_EQ(view->hitTest(charPoint(1), true), (HitResult{0, 0, true}));
@@ -122,7 +122,7 @@ TEST_F(HitTest, Utf16LowSurrogateCountsFromDigitFour)
 
 TEST_F(HitTest, Utf8ColumnsBecomeHexDigits)
 {
-    open("\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("\xC3\xA9z", ReadFormat::Utf8, EditFormat::Utf8);
     ASSERT_EQ(view->tables().hexCellWidth(), 6);
     EXPECT_EQ(view->hitTest(hexPoint(0, 1), true).digit, 1);
     EXPECT_EQ(view->hitTest(hexPoint(0, 3), true).digit, 2); // second byte, high nibble
@@ -132,23 +132,23 @@ TEST_F(HitTest, Utf8ColumnsBecomeHexDigits)
 
 TEST_F(HitTest, CaretPoints)
 {
-    open("ab\r\ncd", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("ab\r\ncd", ReadFormat::Utf8, EditFormat::Text);
     doc.caretChar = 2;
     EXPECT_EQ(view->caretPoint(), QPoint(2 + 2 * cw(), 2));
     doc.caretChar = 5;
     EXPECT_EQ(view->caretPoint(), QPoint(2 + cw(), 2 + lh()));
 
-    open("a\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    open("a\xC3\xA9z", ReadFormat::Utf8, EditFormat::Binary);
     setCaret(1, 1, 3);
     EXPECT_EQ(view->caretPoint(), QPoint(2 + 9 * cw() + cw() * (2 * 3 + 1), 2)); // byte 2, low nibble
     view->setFocusColumn(1);
     EXPECT_EQ(view->caretPoint(), QPoint(2 + 9 * cw() + cw() * (3 * view->tables().columns + 2), 2));
 
-    open(hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
+    open(hexBytes("3DD8 00DE"), ReadFormat::Utf16, EditFormat::Utf16);
     setCaret(0, 0, 5);
     EXPECT_EQ(view->caretPoint(), QPoint(2 + 9 * cw() + cw() * (5 + 1), 2));
 
-    open("\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("\xC3\xA9", ReadFormat::Utf8, EditFormat::Utf8);
     setCaret(0, 0, 3);
     EXPECT_EQ(view->caretPoint(), QPoint(2 + 9 * cw() + cw() * 4, 2)); // digits skip the gaps
 }
@@ -158,7 +158,7 @@ TEST_F(HitTest, ScrollCaretIntoViewByWholeLines)
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "line\n";
-    open(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open(text, ReadFormat::Utf8, EditFormat::Text);
     doc.caretChar = 50 * 5;
     view->scrollCaretIntoView(false);
     const int page = 200 - 200 % lh();
@@ -171,7 +171,7 @@ TEST_F(HitTest, ScrollCaretIntoViewByWholeLines)
 
 TEST_F(HitTest, SelectionStartIsKeptOnlyWhenAsked)
 {
-    open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("abcdef", ReadFormat::Utf8, EditFormat::Utf8);
     setCaret(4, 2, 1, 3);
     view->scrollCaretIntoView(true);
     EXPECT_EQ(view->selStartChar(), 0);
@@ -185,21 +185,21 @@ TEST_F(HitTest, ClickDigitFollowsTheOverwriteMode)
     struct Case {
         const char* name;
         std::string bytes;
-        int read;
-        int edit;
+        ReadFormat read;
+        EditFormat edit;
         int unit;
         int column;
         bool overwrite;
         int digit;
     };
     const Case cases[] = {
-        {"Binary insert: even digit", "ab", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 1, 1, false, 0},
-        {"Binary overwrite: the digit clicked", "ab", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 1, 1, true, 1},
-        {"UTF-16 low surrogate, insert: digit 4", hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+        {"Binary insert: even digit", "ab", ReadFormat::Codepage, EditFormat::Binary, 1, 1, false, 0},
+        {"Binary overwrite: the digit clicked", "ab", ReadFormat::Codepage, EditFormat::Binary, 1, 1, true, 1},
+        {"UTF-16 low surrogate, insert: digit 4", hexBytes("3DD8 00DE"), ReadFormat::Utf16, EditFormat::Utf16,
          1, 2, false, 4},
-        {"UTF-16 low surrogate, overwrite", hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 1, 2,
+        {"UTF-16 low surrogate, overwrite", hexBytes("3DD8 00DE"), ReadFormat::Utf16, EditFormat::Utf16, 1, 2,
          true, 6},
-        {"UTF-8 insert: digit 0", "\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 4, false, 0},
+        {"UTF-8 insert: digit 0", "\xC3\xA9", ReadFormat::Utf8, EditFormat::Utf8, 0, 4, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +207,7 @@ TEST_F(HitTest, ClickDigitFollowsTheOverwriteMode)
         env.overwriteMode = c.overwrite;
         mouse(QEvent::MouseButtonPress, hexPoint(c.unit, c.column));
         mouse(QEvent::MouseButtonRelease, hexPoint(c.unit, c.column));
-        EXPECT_EQ(doc.caretChar, c.unit == 1 && c.edit == ID_FORMAT_EDIT_BINARY ? 1 : 0);
+        EXPECT_EQ(doc.caretChar, c.unit == 1 && c.edit == EditFormat::Binary ? 1 : 0);
         EXPECT_EQ(view->caretDigit(), c.digit);
         EXPECT_EQ(view->mouseState(), 0);
     }
@@ -215,7 +215,7 @@ TEST_F(HitTest, ClickDigitFollowsTheOverwriteMode)
 
 TEST_F(HitTest, ClickShiftClickAndDrag)
 {
-    open("abcdefgh\nijklmnop", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("abcdefgh\nijklmnop", ReadFormat::Utf8, EditFormat::TextMarkup);
     mouse(QEvent::MouseButtonPress, cell(2, 0));
     EXPECT_EQ(doc.caretChar, 2);
     EXPECT_EQ(doc.anchorChar, 2);
@@ -238,8 +238,8 @@ TEST_F(HitTest, ClickShiftClickAndDrag)
 
 TEST_F(HitTest, HoverIsSharedAndClearedBelowTheText)
 {
-    open("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
-    auto other = secondView(ID_FORMAT_EDIT_BINARY);
+    open("abc", ReadFormat::Utf8, EditFormat::TextMarkup);
+    auto other = secondView(EditFormat::Binary);
     mouse(QEvent::MouseMove, cell(1, 0), Qt::NoModifier, Qt::NoButton);
     EXPECT_EQ(doc.hoverChar, 1);
     mouse(QEvent::MouseMove, cell(1, 5), Qt::NoModifier, Qt::NoButton);
@@ -255,7 +255,7 @@ TEST_F(HitTest, ScrollBarsAndWheelMoveByWholeLines)
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "line\n";
-    open(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open(text, ReadFormat::Utf8, EditFormat::Text);
     QScrollBar* bar = view->verticalScrollBar();
     bar->setSliderPosition(2 * lh() + lh() / 2); // a thumb between two lines
     bar->triggerAction(QAbstractSlider::SliderMove);
@@ -286,7 +286,7 @@ TEST_F(HitTest, PlacingTheCaretShowsItsCodePoint)
 {
     CharInfoSpy spy;
     env.charInfoListener = &spy;
-    open("a\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("a\xE2\x82\xAC", ReadFormat::Utf8, EditFormat::TextMarkup);
     mouse(QEvent::MouseButtonPress, cell(1, 0));
     mouse(QEvent::MouseButtonRelease, cell(1, 0));
     ASSERT_FALSE(spy.shown.empty());
@@ -304,7 +304,7 @@ TEST_F(HitTest, PlacingTheCaretShowsItsCodePoint)
 
 TEST_F(HitTest, KeyboardContextMenuOpensBelowTheCaret)
 {
-    open("abc\ndef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("abc\ndef", ReadFormat::Utf8, EditFormat::TextMarkup);
     doc.caretChar = 5;
     QPoint asked(-1, -1);
     QObject::connect(view.get(), &CNorviaView::contextMenuRequested, [&asked](const QPoint& at) { asked = at; });

@@ -39,7 +39,7 @@ inline std::vector<int> charsOfUnits(const UnitMap& map)
 
 /// Every table of a layout, the implicit maps and the measured edges written out.
 struct Tables {
-    int editFormat;
+    EditFormat editFormat;
     std::string utf8Bytes;
     std::u16string utf16Text;
     std::vector<uint32_t> utf32Chars;

@@ -44,7 +44,7 @@ struct MoveCase {
 
 class MoveCaretTest : public ViewFixture {
 protected:
-    void runCases(const std::string& bytes, int read, int edit, const std::vector<MoveCase>& cases, int width = 200)
+    void runCases(const std::string& bytes, ReadFormat read, EditFormat edit, const std::vector<MoveCase>& cases, int width = 200)
     {
         for (const MoveCase& c : cases) {
             SCOPED_TRACE(c.name);
@@ -92,7 +92,7 @@ TEST_F(MoveCaretTest, Binary)
         {"Tab with a selection keeps it", kNavTab, false, false, {0, 3}, {0, 3, 0, 0, 1}},
         {"Tab rounds the digit to its byte", kNavTab, false, false, {2, 2, 1, 1}, {2, 2, 0, 0, 1}},
     };
-    runCases(kBinaryText, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY, cases);
+    runCases(kBinaryText, ReadFormat::Utf8, EditFormat::Binary, cases);
 }
 
 TEST_F(MoveCaretTest, Utf16)
@@ -115,7 +115,7 @@ TEST_F(MoveCaretTest, Utf16)
         {"End of the row", kNavEnd, false, false, {2, 2}, {6, 6}},
         {"Home from the second row", kNavHome, false, false, {12, 12}, {7, 7}},
     };
-    runCases(bytes, ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, cases);
+    runCases(bytes, ReadFormat::Utf16, EditFormat::Utf16, cases);
 }
 
 TEST_F(MoveCaretTest, Utf8AndUtf32)
@@ -133,14 +133,14 @@ TEST_F(MoveCaretTest, Utf8AndUtf32)
     };
     runCases("\xE2\x82\xAC"
              "abcdefghij",
-             ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, utf8);
+             ReadFormat::Utf8, EditFormat::Utf8, utf8);
 
     const std::vector<MoveCase> utf32 = {
         {"Left with a digit: digit 0", kNavLeft, false, false, {1, 1, 3, 0}, {1, 1}},
         {"Right drops the digit", kNavRight, false, false, {1, 1, 3, 0}, {2, 2}},
         {"Right digitwise to digit 7 and on", kNavRight, false, true, {1, 1, 7, 0}, {2, 2}},
     };
-    runCases(hexBytes("41000000 42000000 43000000"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, utf32, 400);
+    runCases(hexBytes("41000000 42000000 43000000"), ReadFormat::Utf32, EditFormat::Utf32, utf32, 400);
 }
 
 TEST_F(MoveCaretTest, Text)
@@ -163,12 +163,12 @@ TEST_F(MoveCaretTest, Text)
         {"Home", kNavHome, false, false, {15, 15}, {11, 11}},
         {"Shift+Right extends", kNavRight, true, false, {2, 2}, {3, 2}},
     };
-    runCases(text, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, cases, 400);
+    runCases(text, ReadFormat::Utf8, EditFormat::Text, cases, 400);
 }
 
 TEST_F(MoveCaretTest, TextHomeStopsAfterALeadingByteOrderMark)
 {
-    open("\xEF\xBB\xBFxyz", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("\xEF\xBB\xBFxyz", ReadFormat::Utf8, EditFormat::Text);
     setCaret(3, 3);
     view->moveCaret(kNavHome, false, false, false);
     EXPECT_EQ(doc.caretChar, 1);
@@ -184,13 +184,13 @@ TEST_F(MoveCaretTest, TextWithMarkup)
         {"End before the CR LF", kNavEnd, false, false, {1, 1}, {6, 6}},
     };
     // line 0 "abcdef" CR LF (0..7), line 1 "abcd" LF (8..12), line 2 "abcdefgh" (13..20)
-    runCases("abcdef\r\nabcd\nabcdefgh", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, cases, 400);
+    runCases("abcdef\r\nabcd\nabcdefgh", ReadFormat::Utf8, EditFormat::TextMarkup, cases, 400);
 }
 
 TEST_F(MoveCaretTest, NotificationsOnlyWhenSomethingChanged)
 {
     HintSpy spy;
-    open("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("abc", ReadFormat::Utf8, EditFormat::TextMarkup);
     doc.AddView(&spy);
     setCaret(0, 0);
     view->moveCaret(kNavHome, false, false, true); // Ctrl+Home at 0
@@ -208,7 +208,7 @@ TEST_F(MoveCaretTest, NotificationsOnlyWhenSomethingChanged)
 
 TEST_F(MoveCaretTest, InsertTogglesOverwriteAndTheCaretShape)
 {
-    open("ab", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    open("ab", ReadFormat::Codepage, EditFormat::Binary);
     view->activateWindow();
     view->setFocus();
     QApplication::processEvents();
@@ -243,7 +243,7 @@ TEST_F(MoveCaretTest, KeysReachMoveCaretAfterTheKeyHandler)
 {
     KeySpy spy;
     env.keyHandler = &spy;
-    open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("abcdef", ReadFormat::Utf8, EditFormat::TextMarkup);
     const auto press = [this](int key, Qt::KeyboardModifiers mods) {
         QKeyEvent event(QEvent::KeyPress, key, mods);
         QApplication::sendEvent(view.get(), &event);

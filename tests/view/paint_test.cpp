@@ -64,7 +64,7 @@ protected:
     }
     /// Opens `bytes` in the active view with the caret at the end, so that no cell is
     /// highlighted, and renders it.
-    QImage renderPlain(const std::string& bytes, int read, int edit)
+    QImage renderPlain(const std::string& bytes, ReadFormat read, EditFormat edit)
     {
         open(bytes, read, edit, QSize(1000, 200));
         view->activate();
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(PaintTest, BinaryControlBytesAreGreen)
 {
-    open("\x0A\xE9", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    open("\x0A\xE9", ReadFormat::Codepage, EditFormat::Binary);
     const QImage image = render();
     EXPECT_TRUE(anyPixel(image, hexCell(0), greenish));
     EXPECT_TRUE(anyPixel(image, charCell(0), greenish)); // the picture of LF
@@ -104,7 +104,7 @@ TEST_F(PaintTest, HighlightsOfHoverSelectionAndCaret)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+        open("abcdef", ReadFormat::Utf8, EditFormat::TextMarkup);
         view->activate();
         if (c.focused) {
             view->activateWindow();
@@ -123,7 +123,7 @@ TEST_F(PaintTest, HighlightsOfHoverSelectionAndCaret)
 
 TEST_F(PaintTest, HoverShowsInEveryViewAndBinaryMarksAllBytes)
 {
-    open("a\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_BINARY);
+    open("a\xC3\xA9z", ReadFormat::Utf8, EditFormat::Binary);
     doc.caretChar = doc.anchorChar = 3;
     doc.hoverChar = 1;
     const QImage image = render();
@@ -136,8 +136,8 @@ TEST_F(PaintTest, HoverShowsInEveryViewAndBinaryMarksAllBytes)
 
 TEST_F(PaintTest, InactiveViewIsGreyAndItsSelectionDark)
 {
-    open("abcdefgh", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
-    auto other = secondView(ID_FORMAT_EDIT_BINARY);
+    open("abcdefgh", ReadFormat::Codepage, EditFormat::Binary);
+    auto other = secondView(EditFormat::Binary);
     other->activate();
     setCaret(0, 2, 0, 0);
     const QImage image = render();
@@ -153,7 +153,7 @@ TEST_F(PaintTest, InactiveViewIsGreyAndItsSelectionDark)
 
 TEST_F(PaintTest, ShadingInBlocksOfFourByFour)
 {
-    open(std::string(200, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    open(std::string(200, 'x'), ReadFormat::Codepage, EditFormat::Binary);
     view->activate();
     setCaret(199, 199);
     const QImage image = render();
@@ -171,7 +171,7 @@ TEST_F(PaintTest, ShadingInBlocksOfFourByFour)
 
 TEST_F(PaintTest, EmptyDocumentShowsOnlyTheAddressFrame)
 {
-    open("", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    open("", ReadFormat::Codepage, EditFormat::Binary);
     view->activate();
     const QImage image = render();
     EXPECT_EQ(image.pixelColor(4, 1), QColor(255, 128, 0));
@@ -184,8 +184,8 @@ TEST_F(PaintTest, SequenceUnderlinesAndMalformedUnits)
     struct Case {
         const char* name;
         std::string bytes;
-        int read;
-        int edit;
+        ReadFormat read;
+        EditFormat edit;
         int unit;
         int underlineColumn; // character width inside the hex cell where the colour is sampled
         PixelTest test;
@@ -193,20 +193,20 @@ TEST_F(PaintTest, SequenceUnderlinesAndMalformedUnits)
     const QColor first(64, 192, 64);
     const QColor rest(128, 128, 255);
     const Case cases[] = {
-        {"UTF-8 C3 A9: green under the first byte", "\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 1,
+        {"UTF-8 C3 A9: green under the first byte", "\xC3\xA9", ReadFormat::Utf8, EditFormat::Utf8, 0, 1,
          exactly(first)},
-        {"UTF-8 C3 A9: light blue under the second", "\xC3\xA9", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 4,
+        {"UTF-8 C3 A9: light blue under the second", "\xC3\xA9", ReadFormat::Utf8, EditFormat::Utf8, 0, 4,
          exactly(rest)},
-        {"UTF-8 overlong C0 80 is malformed", "\xC0\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 2, reddish},
-        {"UTF-8 ED A0 80 is well formed", "\xED\xA0\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 0, 1,
+        {"UTF-8 overlong C0 80 is malformed", "\xC0\x80", ReadFormat::Utf8, EditFormat::Utf8, 0, 2, reddish},
+        {"UTF-8 ED A0 80 is well formed", "\xED\xA0\x80", ReadFormat::Utf8, EditFormat::Utf8, 0, 1,
          exactly(first)},
-        {"UTF-16 high surrogate of a pair: green", hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+        {"UTF-16 high surrogate of a pair: green", hexBytes("3DD8 00DE"), ReadFormat::Utf16, EditFormat::Utf16,
          0, 2, exactly(first)},
-        {"UTF-16 low surrogate of a pair: light blue", hexBytes("3DD8 00DE"), ID_FORMAT_READ_UTF16,
-         ID_FORMAT_EDIT_UTF16, 1, 2, exactly(rest)},
-        {"UTF-16 lone low surrogate is malformed", hexBytes("00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16,
+        {"UTF-16 low surrogate of a pair: light blue", hexBytes("3DD8 00DE"), ReadFormat::Utf16,
+         EditFormat::Utf16, 1, 2, exactly(rest)},
+        {"UTF-16 lone low surrogate is malformed", hexBytes("00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16,
          0, 2, reddish},
-        {"UTF-32 above 10FFFF is malformed", hexBytes("00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 0, 4,
+        {"UTF-32 above 10FFFF is malformed", hexBytes("00001100"), ReadFormat::Utf32, EditFormat::Utf32, 0, 4,
          reddish},
     };
     for (const Case& c : cases) {
@@ -221,26 +221,26 @@ TEST_F(PaintTest, SequenceUnderlinesAndMalformedUnits)
 
 TEST_F(PaintTest, ReplacementMarkerAndPairCells)
 {
-    open(hexBytes("00DE 35D8 00DC"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16);
+    open(hexBytes("00DE 35D8 00DC"), ReadFormat::Utf16, EditFormat::Utf16);
     const QImage image = render();
     EXPECT_TRUE(anyPixel(image, charCell(0), reddish));  // lone low surrogate
     EXPECT_TRUE(anyPixel(image, charCell(1), dark));     // the pair, drawn once
     EXPECT_FALSE(anyPixel(image, charCell(2), reddish)); // its second cell is no malformed unit
 
-    open(hexBytes("00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, QSize(900, 200));
+    open(hexBytes("00001100"), ReadFormat::Utf32, EditFormat::Utf32, QSize(900, 200));
     EXPECT_TRUE(anyPixel(render(), charCell(0), reddish));
 }
 
 TEST_F(PaintTest, CombiningMarksAreBlue)
 {
-    open("e\xCC\x81\t\r\n", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    open("e\xCC\x81\t\r\n", ReadFormat::Utf8, EditFormat::TextMarkup);
     QImage image = render();
     EXPECT_TRUE(anyPixel(image, textCell(1, 0), bluish));
     EXPECT_FALSE(anyPixel(image, textCell(0, 0), bluish));
     for (int column : {2, 3, 4}) // tab, CR, LF as green pictures
         EXPECT_TRUE(anyPixel(image, textCell(column, 0), greenish)) << column;
 
-    open("e\xCC\x81", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16);
+    open("e\xCC\x81", ReadFormat::Utf8, EditFormat::Utf16);
     image = render();
     EXPECT_TRUE(anyPixel(image, hexCell(1), bluish));
     EXPECT_FALSE(anyPixel(image, hexCell(0), bluish));
@@ -252,7 +252,7 @@ TEST_F(PaintTest, MarkupDrawsEveryCharacterInItsOwnCell)
     // alone in cell 2.
     const QImage image = renderPlain("\xEF\xBB\xBF"
                                      "a\tb",
-                                     ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+                                     ReadFormat::Utf8, EditFormat::TextMarkup);
     for (int column : {0, 2})
         EXPECT_TRUE(anyPixel(image, textCell(column, 0), greenish)) << column;
     for (int column : {1, 3}) {
@@ -270,30 +270,30 @@ TEST_F(PaintTest, InvisibleAndWideCharactersStayInsideTheirCells)
     struct Case {
         const char* name;
         std::string bytes; // the character between two spaces, or in the middle of three
-        int read;
-        int edit;
+        ReadFormat read;
+        EditFormat edit;
         bool mark; // shown by the mark in the control colour
     };
     const Case cases[] = {
-        {"zero width space", " \xE2\x80\x8B ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
-        {"byte order mark", " \xEF\xBB\xBF ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
-        {"word joiner", " \xE2\x81\xA0 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
-        {"soft hyphen", " \xC2\xAD ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
-        {"line separator", " \xE2\x80\xA8 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, true},
-        {"emoji", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
-        {"Coptic letter wider than the cell", " \xCF\xA2 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
-        {"CJK ideograph", " \xE4\xB8\xAD ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
-        {"combining mark on its own", " \xCC\x81 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, false},
-        {"emoji in UTF-8", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, false},
-        {"emoji in UTF-16", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF16, false},
-        {"emoji in UTF-32", " \xF0\x9F\x98\x80 ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, false},
-        {"zero width space in UTF-32", " \xE2\x80\x8B ", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF32, true},
-        {"soft hyphen in Binary", " \xAD ", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, true},
+        {"zero width space", " \xE2\x80\x8B ", ReadFormat::Utf8, EditFormat::TextMarkup, true},
+        {"byte order mark", " \xEF\xBB\xBF ", ReadFormat::Utf8, EditFormat::TextMarkup, true},
+        {"word joiner", " \xE2\x81\xA0 ", ReadFormat::Utf8, EditFormat::TextMarkup, true},
+        {"soft hyphen", " \xC2\xAD ", ReadFormat::Utf8, EditFormat::TextMarkup, true},
+        {"line separator", " \xE2\x80\xA8 ", ReadFormat::Utf8, EditFormat::TextMarkup, true},
+        {"emoji", " \xF0\x9F\x98\x80 ", ReadFormat::Utf8, EditFormat::TextMarkup, false},
+        {"Coptic letter wider than the cell", " \xCF\xA2 ", ReadFormat::Utf8, EditFormat::TextMarkup, false},
+        {"CJK ideograph", " \xE4\xB8\xAD ", ReadFormat::Utf8, EditFormat::TextMarkup, false},
+        {"combining mark on its own", " \xCC\x81 ", ReadFormat::Utf8, EditFormat::TextMarkup, false},
+        {"emoji in UTF-8", " \xF0\x9F\x98\x80 ", ReadFormat::Utf8, EditFormat::Utf8, false},
+        {"emoji in UTF-16", " \xF0\x9F\x98\x80 ", ReadFormat::Utf8, EditFormat::Utf16, false},
+        {"emoji in UTF-32", " \xF0\x9F\x98\x80 ", ReadFormat::Utf8, EditFormat::Utf32, false},
+        {"zero width space in UTF-32", " \xE2\x80\x8B ", ReadFormat::Utf8, EditFormat::Utf32, true},
+        {"soft hyphen in Binary", " \xAD ", ReadFormat::Codepage, EditFormat::Binary, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = renderPlain(c.bytes, c.read, c.edit);
-        const bool text = c.edit == ID_FORMAT_EDIT_TEXTMARKUP;
+        const bool text = c.edit == EditFormat::TextMarkup;
         const auto cellOf = [&](int column) { return text ? textCell(column, 0) : charCell(column); };
         const PixelTest ink = differsFrom(text ? white : grey);
         EXPECT_TRUE(anyPixel(image, cellOf(1), ink));
@@ -304,7 +304,7 @@ TEST_F(PaintTest, InvisibleAndWideCharactersStayInsideTheirCells)
     // A glyph after a zero-width character keeps its own cell.
     QImage image = renderPlain("a\xE2\x80\x8B"
                                "b",
-                               ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+                               ReadFormat::Utf8, EditFormat::TextMarkup);
     EXPECT_TRUE(anyPixel(image, textCell(2, 0), dark));
     EXPECT_FALSE(anyPixel(image, textCell(1, 0), dark));
 }
@@ -312,15 +312,15 @@ TEST_F(PaintTest, InvisibleAndWideCharactersStayInsideTheirCells)
 TEST_F(PaintTest, RightToLeftLettersKeepTheOrderOfTheDocument)
 {
     // Each letter's cell looks as the letter does alone in the first cell.
-    for (const int edit : {ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_UTF8}) {
+    for (const EditFormat edit : {EditFormat::TextMarkup, EditFormat::Utf8}) {
         const auto cellOf = [&](int column) {
-            return edit == ID_FORMAT_EDIT_UTF8 ? charCell(column) : textCell(column, 0);
+            return edit == EditFormat::Utf8 ? charCell(column) : textCell(column, 0);
         };
         for (const std::string word : {"\xD7\x90\xD7\x91", "\xD8\xA8\xD8\xAA"}) {
-            const QImage image = renderPlain(word, ID_FORMAT_READ_UTF8, edit);
+            const QImage image = renderPlain(word, ReadFormat::Utf8, edit);
             for (int k = 0; k < 2; ++k) {
-                const QImage alone = renderPlain(word.substr(2 * k, 2), ID_FORMAT_READ_UTF8, edit);
-                EXPECT_TRUE(samePixels(image, cellOf(k), alone, cellOf(0))) << edit << " " << k;
+                const QImage alone = renderPlain(word.substr(2 * k, 2), ReadFormat::Utf8, edit);
+                EXPECT_TRUE(samePixels(image, cellOf(k), alone, cellOf(0))) << static_cast<int>(edit) << " " << k;
             }
         }
     }
@@ -332,7 +332,7 @@ TEST_F(PaintTest, TextGlyphsStayOnTheirMeasuredCells)
     std::string line(400, ' ');
     line[150] = 'W';
     line[390] = 'W';
-    open(line, ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, QSize(3300, 100));
+    open(line, ReadFormat::Utf8, EditFormat::Text, QSize(3300, 100));
     for (int column : {150, 390}) {
         EXPECT_TRUE(anyPixel(render(), textCell(column, 0).adjusted(0, 2, 0, -4), dark)) << column;
         EXPECT_FALSE(anyPixel(render(), textCell(column + 1, 0).adjusted(1, 0, -1, 0), dark)) << column;
@@ -344,7 +344,7 @@ TEST_F(PaintTest, TextGlyphsAfterAFormatCharacterKeepTheirEdges)
 {
     // "b" lies between its measured edges; the room the format character takes stays empty.
     for (const char* format : {"\xE2\x80\x8B", "\xC2\xAD", "\xEF\xBB\xBF"}) {
-        const QImage image = renderPlain(std::string("a") + format + "b", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+        const QImage image = renderPlain(std::string("a") + format + "b", ReadFormat::Utf8, EditFormat::Text);
         const auto edgesOf = [&](int unit) {
             const auto [left, right] = view->tables().unitEdges(unit);
             return QRect(2 + left, 2, right - left, lh());
@@ -356,7 +356,7 @@ TEST_F(PaintTest, TextGlyphsAfterAFormatCharacterKeepTheirEdges)
 
 TEST_F(PaintTest, TextTabReachesTheNextStop)
 {
-    open("a\tb", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("a\tb", ReadFormat::Utf8, EditFormat::Text);
     const QImage image = render();
     EXPECT_TRUE(anyPixel(image, textCell(8, 0), dark));
     for (int column = 1; column < 8; ++column)

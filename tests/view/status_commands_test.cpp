@@ -50,8 +50,8 @@ TEST_F(StatusTest, SeparatorComesFromTheLanguageTable)
 struct StatusCase {
     const char* name;
     std::string bytes;
-    int read;
-    int edit;
+    ReadFormat read;
+    EditFormat edit;
     QSize client;
     int scrollRows;
     const char* expected;
@@ -60,23 +60,23 @@ struct StatusCase {
 TEST_F(StatusTest, PositionTexts)
 {
     const StatusCase cases[] = {
-        {"Text: visible lines", lines(100), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 200}, 0, "1 - 13 (100 lines)"},
-        {"Text scrolled", lines(100), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP, {600, 200}, 10, "11 - 23 (100 lines)"},
-        {"Text ends at the number of lines", lines(5), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 200}, 0, "1 - 5 (5 lines)"},
-        {"less than one row high still shows a row", lines(5), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT, {600, 10}, 0, "1 - 1 (5 lines)"},
-        {"Binary rows of 16 bytes", std::string(4660, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 480}, 32, "00000200 - 000003FF / 00001233 (4,660 bytes)"},
-        {"Binary ends at the highest byte", std::string(40, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0, "00000000 - 00000027 / 00000027 (40 bytes)"},
-        {"one byte", "x", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0, "00000000 - 00000000 / 00000000 (1 bytes)"},
-        {"empty document: only the total", "", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, {600, 200}, 0, " (0 bytes)"},
-        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, {600, 200}, 0, "00000000 - 00000002 / 00000002 (3 words)"},
+        {"Text: visible lines", lines(100), ReadFormat::Utf8, EditFormat::Text, {600, 200}, 0, "1 - 13 (100 lines)"},
+        {"Text scrolled", lines(100), ReadFormat::Utf8, EditFormat::TextMarkup, {600, 200}, 10, "11 - 23 (100 lines)"},
+        {"Text ends at the number of lines", lines(5), ReadFormat::Utf8, EditFormat::Text, {600, 200}, 0, "1 - 5 (5 lines)"},
+        {"less than one row high still shows a row", lines(5), ReadFormat::Utf8, EditFormat::Text, {600, 10}, 0, "1 - 1 (5 lines)"},
+        {"Binary rows of 16 bytes", std::string(4660, 'x'), ReadFormat::Codepage, EditFormat::Binary, {600, 480}, 32, "00000200 - 000003FF / 00001233 (4,660 bytes)"},
+        {"Binary ends at the highest byte", std::string(40, 'x'), ReadFormat::Codepage, EditFormat::Binary, {600, 200}, 0, "00000000 - 00000027 / 00000027 (40 bytes)"},
+        {"one byte", "x", ReadFormat::Codepage, EditFormat::Binary, {600, 200}, 0, "00000000 - 00000000 / 00000000 (1 bytes)"},
+        {"empty document: only the total", "", ReadFormat::Codepage, EditFormat::Binary, {600, 200}, 0, " (0 bytes)"},
+        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16, {600, 200}, 0, "00000000 - 00000002 / 00000002 (3 words)"},
         {"UTF-8 counts bytes of the UTF-8 form", "\xE2\x82\xAC"
                                                  "a",
-         ID_FORMAT_READ_UTF8,
-         ID_FORMAT_EDIT_UTF8,
+         ReadFormat::Utf8,
+         EditFormat::Utf8,
          {600, 200},
          0,
          "00000000 - 00000003 / 00000003 (4 bytes)"},
-        {"UTF-32 counts words", hexBytes("41000000 42000000"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, {900, 200}, 0, "00000000 - 00000001 / 00000001 (2 words)"},
+        {"UTF-32 counts words", hexBytes("41000000 42000000"), ReadFormat::Utf32, EditFormat::Utf32, {900, 200}, 0, "00000000 - 00000001 / 00000001 (2 words)"},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +89,7 @@ TEST_F(StatusTest, PositionTexts)
 
 TEST_F(StatusTest, PaneTextThroughTheUpdateHandler)
 {
-    open("x", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    open("x", ReadFormat::Codepage, EditFormat::Binary);
     CCmdUI ui(ID_INDICATOR_POSITION);
     ASSERT_TRUE(view->OnUpdateCmdUI(ui));
     EXPECT_EQ(ui.text, view->statusText());
@@ -113,19 +113,19 @@ protected:
 
 TEST_F(CommandTest, AutomaticOnAUtf16DocumentChecksBoth)
 {
-    open(hexBytes("4100 4200 4300"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_TEXT);
+    open(hexBytes("4100 4200 4300"), ReadFormat::Utf16, EditFormat::Text);
     EXPECT_EQ(checkedFormats(), std::vector<int>{ID_FORMAT_EDIT_TEXT});
     setCaret(2, 0);
     ASSERT_TRUE(view->OnCmdMsg(ID_FORMAT_EDIT_AUTOMATIC));
-    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_UTF16);
+    EXPECT_EQ(view->editFormat(), EditFormat::Utf16);
     EXPECT_EQ(checkedFormats(), (std::vector<int>{ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF16}));
     EXPECT_EQ(doc.anchorChar, 2); // the selection collapsed
 }
 
 TEST_F(CommandTest, ChoosingTheEffectiveFormatChangesOnlyTheChecks)
 {
-    open("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_AUTOMATIC);
-    ASSERT_EQ(view->editFormat(), ID_FORMAT_EDIT_UTF8);
+    open("abc", ReadFormat::Utf8, EditFormat::Automatic);
+    ASSERT_EQ(view->editFormat(), EditFormat::Utf8);
     setCaret(2, 0);
     view->OnCmdMsg(ID_FORMAT_EDIT_UTF8);
     EXPECT_EQ(doc.anchorChar, 0); // no new layout
@@ -134,10 +134,10 @@ TEST_F(CommandTest, ChoosingTheEffectiveFormatChangesOnlyTheChecks)
 
 TEST_F(CommandTest, SplitAddsAndRemovesTheLowerPane)
 {
-    env.defaultEditFormat = ID_FORMAT_EDIT_AUTOMATIC;
+    env.defaultEditFormat = EditFormat::Automatic;
     std::string bytes = "abc";
     doc.swapBytes(bytes);
-    doc.setReadFormat(ID_FORMAT_READ_UTF8, 0);
+    doc.setReadFormat(ReadFormat::Utf8, 0);
     doc.rebuildIndex();
     CChildFrame frame(doc, env);
     frame.resize(600, 401);
@@ -147,8 +147,8 @@ TEST_F(CommandTest, SplitAddsAndRemovesTheLowerPane)
     ASSERT_TRUE(top->HandlesCommand(ID_WINDOW_SPLIT));
     EXPECT_TRUE(top->OnCmdMsg(ID_WINDOW_SPLIT));
     ASSERT_EQ(frame.paneCount(), 2);
-    EXPECT_EQ(frame.pane(1)->chosenEditFormat(), ID_FORMAT_EDIT_TEXTMARKUP);
-    EXPECT_EQ(frame.pane(1)->editFormat(), ID_FORMAT_EDIT_TEXTMARKUP);
+    EXPECT_EQ(frame.pane(1)->chosenEditFormat(), EditFormat::TextMarkup);
+    EXPECT_EQ(frame.pane(1)->editFormat(), EditFormat::TextMarkup);
     EXPECT_LE(std::abs(frame.pane(0)->height() - frame.pane(1)->height()), 10);
     EXPECT_EQ(doc.views().size(), 2u);
     EXPECT_TRUE(top->onWindowSplit());
@@ -158,14 +158,14 @@ TEST_F(CommandTest, SplitAddsAndRemovesTheLowerPane)
 
 TEST_F(CommandTest, SplitOutsideAFrameIsNotHandled)
 {
-    open("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("abc", ReadFormat::Utf8, EditFormat::Utf8);
     EXPECT_FALSE(view->HandlesCommand(ID_WINDOW_SPLIT));
     EXPECT_FALSE(view->onWindowSplit());
 }
 
 TEST_F(CommandTest, FontChangeReflowsTheByteFormats)
 {
-    open(std::string(100, 'x'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    open(std::string(100, 'x'), ReadFormat::Codepage, EditFormat::Binary);
     const int before = view->tables().columns;
     QFont big = env.metrics.editorFont();
     big.setPointSize(20);
@@ -177,7 +177,7 @@ TEST_F(CommandTest, FontChangeReflowsTheByteFormats)
 
 TEST_F(CommandTest, FontChangeMeasuresTextAgain)
 {
-    open("a\tbc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    open("a\tbc", ReadFormat::Utf8, EditFormat::Text);
     QFont big = env.metrics.editorFont();
     big.setPointSize(20);
     env.metrics.setEditorFont(big);
@@ -191,21 +191,21 @@ class HintTest : public ViewFixture {};
 
 TEST_F(HintTest, ReadFormatChangeResolvesAutomaticOnly)
 {
-    open(hexBytes("4100 4200"), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_AUTOMATIC);
-    auto text = secondView(ID_FORMAT_EDIT_TEXT);
-    ASSERT_EQ(view->editFormat(), ID_FORMAT_EDIT_BINARY);
-    doc.setReadFormat(ID_FORMAT_READ_UTF16, 0);
+    open(hexBytes("4100 4200"), ReadFormat::Codepage, EditFormat::Automatic);
+    auto text = secondView(EditFormat::Text);
+    ASSERT_EQ(view->editFormat(), EditFormat::Binary);
+    doc.setReadFormat(ReadFormat::Utf16, 0);
     doc.rebuildIndex();
     doc.UpdateAllViews(nullptr, kHintReadFormatChanged);
-    EXPECT_EQ(view->editFormat(), ID_FORMAT_EDIT_UTF16);
-    EXPECT_EQ(text->editFormat(), ID_FORMAT_EDIT_TEXT);
+    EXPECT_EQ(view->editFormat(), EditFormat::Utf16);
+    EXPECT_EQ(text->editFormat(), EditFormat::Text);
     EXPECT_EQ(text->tables().utf16Text, u"AB");
 }
 
 TEST_F(HintTest, CharChangedPatchesOtherViewsAndUndoResetsDigits)
 {
-    open("a\xC3\xA9z", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
-    auto other = secondView(ID_FORMAT_EDIT_UTF16);
+    open("a\xC3\xA9z", ReadFormat::Utf8, EditFormat::Utf8);
+    auto other = secondView(EditFormat::Utf16);
     std::string bytes = "a\xC3\xB6z";
     doc.swapBytes(bytes);
     doc.rebuildIndex();
@@ -222,7 +222,7 @@ TEST_F(HintTest, CharChangedPatchesOtherViewsAndUndoResetsDigits)
 
 TEST_F(HintTest, BlockReplaceUndoKeepsTheCaretDigit)
 {
-    open("abcdef", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+    open("abcdef", ReadFormat::Utf8, EditFormat::Utf8);
     setCaret(2, 4, 1, 0);
     doc.UpdateAllViews(nullptr, kHintBlockReplaceUndo);
     EXPECT_EQ(doc.anchorChar, 2);
@@ -232,15 +232,15 @@ TEST_F(HintTest, BlockReplaceUndoKeepsTheCaretDigit)
 
 TEST_F(HintTest, RelayoutCollapsesTheSelection)
 {
-    for (int format : {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY, ID_FORMAT_EDIT_UTF8,
-                       ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32}) {
-        open("abcdef", ID_FORMAT_READ_UTF8, format);
+    for (EditFormat format : {EditFormat::Text, EditFormat::TextMarkup, EditFormat::Binary, EditFormat::Utf8,
+                              EditFormat::Utf16, EditFormat::Utf32}) {
+        open("abcdef", ReadFormat::Utf8, format);
         setCaret(4, 1, 1, 1);
         view->setFocusColumn(1);
         view->OnUpdate(view.get(), kHintRelayout, nullptr);
-        EXPECT_EQ(doc.anchorChar, 4) << format;
-        EXPECT_EQ(view->caretDigit(), 0) << format;
-        EXPECT_EQ(view->focusColumn(), isTextFormat(format) ? 0 : 1) << format;
+        EXPECT_EQ(doc.anchorChar, 4) << static_cast<int>(format);
+        EXPECT_EQ(view->caretDigit(), 0) << static_cast<int>(format);
+        EXPECT_EQ(view->focusColumn(), isTextFormat(format) ? 0 : 1) << static_cast<int>(format);
     }
 }
 

@@ -29,7 +29,7 @@ protected:
 
     /// Loads `bytes` read as `readFormat` and opens a view of `editFormat` of the given
     /// client size in pixels (0 width: 40 cells of the byte formats fit exactly).
-    CNorviaView& open(const std::string& bytes, int readFormat, int editFormat, QSize client = QSize(600, 200))
+    CNorviaView& open(const std::string& bytes, ReadFormat readFormat, EditFormat editFormat, QSize client = QSize(600, 200))
     {
         std::string copy = bytes;
         doc.swapBytes(copy);
@@ -45,7 +45,7 @@ protected:
         return *view;
     }
     /// A second view of the same document.
-    std::unique_ptr<CNorviaView> secondView(int editFormat, QSize client = QSize(600, 200))
+    std::unique_ptr<CNorviaView> secondView(EditFormat editFormat, QSize client = QSize(600, 200))
     {
         env.defaultEditFormat = editFormat;
         auto other = std::make_unique<CNorviaView>(doc, env);

@@ -26,8 +26,8 @@ using test::kFormatsUnderTest;
 using test::openAs;
 using test::Tables;
 
-const int kEditFormats[] = {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_TEXTMARKUP, ID_FORMAT_EDIT_BINARY,
-                            ID_FORMAT_EDIT_UTF8, ID_FORMAT_EDIT_UTF16, ID_FORMAT_EDIT_UTF32};
+const EditFormat kEditFormats[] = {EditFormat::Text, EditFormat::TextMarkup, EditFormat::Binary,
+                                   EditFormat::Utf8, EditFormat::Utf16, EditFormat::Utf32};
 
 /// Lines of text with tabs and line breaks, and runs of bytes that steer the cutting rules
 /// and the units: leads and continuations, surrogate halves (also written as UTF-8), quotes
@@ -73,16 +73,16 @@ TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
     const FakeMeasurer measurer;
     for (const FormatUnderTest& f : kFormatsUnderTest) {
         // Automatic resolves from the first bytes, which the changes may rewrite.
-        if (f.format == ID_FORMAT_READ_AUTOMATIC)
+        if (f.format == ReadFormat::Automatic)
             continue;
-        for (const int editFormat : kEditFormats) {
+        for (const EditFormat editFormat : kEditFormats) {
             CNorviaDoc doc;
             openAs(doc, bytes.make(static_cast<std::size_t>(bytes.pick(1, 3)) * CharIndex::kChunkBytes + 77), f);
             ViewLayout layout;
             layout.build(doc, editFormat, &measurer);
             for (int step = 0; step < 30; ++step) {
                 const std::string context =
-                    describe(f) + " edit " + std::to_string(editFormat) + " step " + std::to_string(step);
+                    describe(f) + " edit " + std::to_string(static_cast<int>(editFormat)) + " step " + std::to_string(step);
                 const int size = doc.byteLength();
                 // Small changes anywhere, at the start and at the end; now and then a large one.
                 const int where = bytes.pick(0, 5);
@@ -111,9 +111,9 @@ TEST(LayoutPatch, RefusesTablesOfAnotherState)
 {
     const FakeMeasurer measurer;
     CNorviaDoc doc;
-    openAs(doc, "ab\ncd", {ID_FORMAT_READ_UTF8, 0});
+    openAs(doc, "ab\ncd", {ReadFormat::Utf8, 0});
     ViewLayout layout;
-    layout.build(doc, ID_FORMAT_EDIT_TEXT, &measurer);
+    layout.build(doc, EditFormat::Text, &measurer);
     doc.changeBytes(1, 0, "xy");
     const ByteChange first = doc.lastChange();
     ASSERT_TRUE(layout.patch(first, &measurer));

@@ -24,7 +24,7 @@ using test::toHex;
 
 class LayoutTest : public testing::Test {
 protected:
-    ViewLayout& build(const std::string& bytes, int readFormat, int editFormat, int width = 1000)
+    ViewLayout& build(const std::string& bytes, ReadFormat readFormat, EditFormat editFormat, int width = 1000)
     {
         std::string copy = bytes;
         doc.swapBytes(copy);
@@ -43,7 +43,7 @@ protected:
 struct LineCase {
     const char* name;
     std::string text;
-    int editFormat;
+    EditFormat editFormat;
     std::vector<int32_t> lineStarts;
     int longestLine;
     int line0First; // lineRange(0).first
@@ -52,16 +52,16 @@ struct LineCase {
 TEST_F(LayoutTest, LinesOfTheTextFormats)
 {
     const LineCase cases[] = {
-        {"empty text: one empty line", "", ID_FORMAT_EDIT_TEXT, {0}, 1, 0},
-        {"a LF b LF: last line empty", "a\nb\n", ID_FORMAT_EDIT_TEXT, {0, 2, 4}, 2, 0},
-        {"no final LF counts one more", "abc", ID_FORMAT_EDIT_TEXTMARKUP, {0}, 4, 0},
-        {"CR LF breaks only at LF", "ab\r\ncd\rx\n", ID_FORMAT_EDIT_TEXT, {0, 4, 9}, 5, 0},
-        {"leading BOM skipped in Text", "\xEF\xBB\xBFhi", ID_FORMAT_EDIT_TEXT, {0}, 4, 1},
-        {"leading BOM is a character in Markup", "\xEF\xBB\xBFhi", ID_FORMAT_EDIT_TEXTMARKUP, {0}, 4, 0},
+        {"empty text: one empty line", "", EditFormat::Text, {0}, 1, 0},
+        {"a LF b LF: last line empty", "a\nb\n", EditFormat::Text, {0, 2, 4}, 2, 0},
+        {"no final LF counts one more", "abc", EditFormat::TextMarkup, {0}, 4, 0},
+        {"CR LF breaks only at LF", "ab\r\ncd\rx\n", EditFormat::Text, {0, 4, 9}, 5, 0},
+        {"leading BOM skipped in Text", "\xEF\xBB\xBFhi", EditFormat::Text, {0}, 4, 1},
+        {"leading BOM is a character in Markup", "\xEF\xBB\xBFhi", EditFormat::TextMarkup, {0}, 4, 0},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        build(c.text, ID_FORMAT_READ_UTF8, c.editFormat);
+        build(c.text, ReadFormat::Utf8, c.editFormat);
         EXPECT_EQ(layout.lineStarts, c.lineStarts);
         EXPECT_EQ(layout.longestLine, c.longestLine);
         EXPECT_EQ(layout.rows, static_cast<int>(c.lineStarts.size()));
@@ -74,16 +74,16 @@ TEST_F(LayoutTest, LinesOfTheTextFormats)
 // their units look like a pair: the character after them keeps its own unit.
 TEST_F(LayoutTest, SurrogatesWrittenAsUtf8AreCharactersOfOneUnit)
 {
-    for (const int editFormat : {ID_FORMAT_EDIT_TEXT, ID_FORMAT_EDIT_UTF16}) {
-        const ViewLayout& t = build(hexBytes("F0 9F 98 80 ED A0 BD ED B8 80 41"), ID_FORMAT_READ_UTF8, editFormat);
-        EXPECT_EQ(test::firstUnits(t.unitMap), (std::vector<int>{0, 2, 3, 4})) << editFormat;
-        EXPECT_EQ(test::charsOfUnits(t.unitMap), (std::vector<int>{0, 0, 1, 2, 3})) << editFormat;
+    for (const EditFormat editFormat : {EditFormat::Text, EditFormat::Utf16}) {
+        const ViewLayout& t = build(hexBytes("F0 9F 98 80 ED A0 BD ED B8 80 41"), ReadFormat::Utf8, editFormat);
+        EXPECT_EQ(test::firstUnits(t.unitMap), (std::vector<int>{0, 2, 3, 4})) << static_cast<int>(editFormat);
+        EXPECT_EQ(test::charsOfUnits(t.unitMap), (std::vector<int>{0, 0, 1, 2, 3})) << static_cast<int>(editFormat);
     }
 }
 
 TEST_F(LayoutTest, LineConversions)
 {
-    build("ab\r\ncd\n\xF0\x9F\x98\x80", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXTMARKUP);
+    build("ab\r\ncd\n\xF0\x9F\x98\x80", ReadFormat::Utf8, EditFormat::TextMarkup);
     // units: a b CR LF | c d LF | D83D DE00 ; characters: 0..6 then the emoji 7
     EXPECT_EQ(layout.lineRange(-1), UnitSpan(-1, 0));
     EXPECT_EQ(layout.lineRange(0), UnitSpan(0, 4));
@@ -107,7 +107,7 @@ TEST_F(LayoutTest, LineConversions)
 
 TEST_F(LayoutTest, TextEdgesWithTabsPairsAndNarrowGlyphs)
 {
-    build("a\t\xC3\xA9\xF0\x9F\x98\x80\t\nb\xEF\xBB\xBF", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    build("a\t\xC3\xA9\xF0\x9F\x98\x80\t\nb\xEF\xBB\xBF", ReadFormat::Utf8, EditFormat::Text);
     // a(10) tab->80 é(+7) high(same) low(+20) tab->160 LF(+10) | b(10) FEFF(+10)
     const std::vector<int32_t> edges = {10, 80, 87, 87, 107, 160, 170, 10, 20};
     EXPECT_EQ(test::edgesOf(layout), edges);
@@ -124,7 +124,7 @@ TEST_F(LayoutTest, AMalformedByteChangedInPlaceStaysItselfInTheUtf8Grid)
     // UTF-8 document shows the byte as it stands, as a layout does.
     build("a\xF0"
           "b",
-          ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8);
+          ReadFormat::Utf8, EditFormat::Utf8);
     ASSERT_TRUE(doc.changeBytes(1, 1, "\xF1").applied);
     ASSERT_FALSE(doc.lastChange().cutChanged);
     EXPECT_TRUE(layout.charChanged(1));
@@ -133,7 +133,7 @@ TEST_F(LayoutTest, AMalformedByteChangedInPlaceStaysItselfInTheUtf8Grid)
 
 TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
 {
-    build("\xEF\xBB\xBF\x61\x62", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    build("\xEF\xBB\xBF\x61\x62", ReadFormat::Utf8, EditFormat::Text);
     EXPECT_EQ(test::edgesOf(layout), (std::vector<int32_t>{0, 10, 20}));
     EXPECT_EQ(layout.lineRange(0), UnitSpan(1, 2));
 }
@@ -141,7 +141,7 @@ TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
 TEST_F(LayoutTest, LongLineEdgesAreLinear)
 {
     // A line long enough that measuring every prefix would not finish in a test's time.
-    build(std::string(2'000'000, 'x'), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_TEXT);
+    build(std::string(2'000'000, 'x'), ReadFormat::Utf8, EditFormat::Text);
     const std::vector<int32_t>& edges = layout.lineEdges(0);
     ASSERT_EQ(edges.size(), 2'000'000u);
     EXPECT_EQ(edges.back(), 20'000'000); // no 16-bit wrap
@@ -150,8 +150,8 @@ TEST_F(LayoutTest, LongLineEdgesAreLinear)
 struct GridCase {
     const char* name;
     std::string bytes;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     int width;
     int columns;
     int rows;
@@ -160,15 +160,15 @@ struct GridCase {
 TEST_F(LayoutTest, GridOfTheByteFormats)
 {
     const GridCase cases[] = {
-        {"empty Binary has no rows", "", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 1000, 22, 0},
-        {"Binary: 4 widths per unit after 9 of address", std::string(45, 'a'), ID_FORMAT_READ_CODEPAGE,
-         ID_FORMAT_EDIT_BINARY, 1000, 22, 3},
-        {"narrow window still shows 8 units", std::string(17, 'a'), ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY, 50,
+        {"empty Binary has no rows", "", ReadFormat::Codepage, EditFormat::Binary, 1000, 22, 0},
+        {"Binary: 4 widths per unit after 9 of address", std::string(45, 'a'), ReadFormat::Codepage,
+         EditFormat::Binary, 1000, 22, 3},
+        {"narrow window still shows 8 units", std::string(17, 'a'), ReadFormat::Codepage, EditFormat::Binary, 50,
          8, 3},
-        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, 150, 8, 1},
-        {"UTF-8 cell widens with the longest sequence", "a\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 1090,
+        {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16, 150, 8, 1},
+        {"UTF-8 cell widens with the longest sequence", "a\xE2\x82\xAC", ReadFormat::Utf8, EditFormat::Utf8, 1090,
          10, 1},
-        {"UTF-32 counts characters", hexBytes("41000000 42"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, 1090, 10, 1},
+        {"UTF-32 counts characters", hexBytes("41000000 42"), ReadFormat::Utf32, EditFormat::Utf32, 1090, 10, 1},
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,8 +181,8 @@ TEST_F(LayoutTest, GridOfTheByteFormats)
 struct UnitCase {
     const char* name;
     std::string bytes;
-    int readFormat;
-    int editFormat;
+    ReadFormat readFormat;
+    EditFormat editFormat;
     std::string units; // utf8Bytes, or the UTF-16/UTF-32 values as hex
     std::vector<int> unitToChar;
     std::vector<int> charToUnit;
@@ -191,11 +191,11 @@ struct UnitCase {
 
 std::string unitsAsHex(const ViewLayout& l)
 {
-    if (l.editFormat == ID_FORMAT_EDIT_UTF8)
+    if (l.editFormat == EditFormat::Utf8)
         return toHex(l.utf8Bytes.whole());
     char buffer[16];
     std::string out;
-    if (l.editFormat == ID_FORMAT_EDIT_UTF32) {
+    if (l.editFormat == EditFormat::Utf32) {
         for (uint32_t v : l.utf32Chars) {
             std::snprintf(buffer, sizeof buffer, out.empty() ? "%08X" : " %08X", v);
             out += buffer;
@@ -212,15 +212,15 @@ std::string unitsAsHex(const ViewLayout& l)
 TEST_F(LayoutTest, UnitsOfEachFormat)
 {
     const UnitCase cases[] = {
-        {"UTF-8 copies a UTF-8 document", "a\xC3\xA9\xE2\x82\xAC", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, "61 C3 A9 E2 82 AC", {0, 1, 1, 2, 2, 2}, {0, 1, 3}, 3},
-        {"UTF-8 keeps malformed bytes of a UTF-8 document", "\xC3\x41\xE2\x82", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, "C3 41 E2 82", {0, 1, 2, 2}, {0, 1, 2}, 2},
-        {"UTF-8 of 7FFFFFFF is six bytes", hexBytes("FFFFFF7F"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8, "FD BF BF BF BF BF", {0, 0, 0, 0, 0, 0}, {0}, 6},
-        {"UTF-8 of 80000000 is EF BF BD", hexBytes("00000080"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF8, "EF BF BD", {0, 0, 0}, {0}, 3},
-        {"UTF-8 of a Source Code escape is its code point", "\"\\u00E9\"", ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8, "22 C3 A9 22", {0, 1, 1, 2}, {0, 1, 3}, 2},
-        {"UTF-16 of a value above 10FFFF is FFFD", hexBytes("41000000 00001100"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF16, "0041 FFFD", {0, 1}, {0, 1}, 1},
-        {"UTF-16 pair maps both words to one character", hexBytes("3DD8 00DE 4100"), ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16, "D83D DE00 0041", {0, 0, 1}, {0, 2}, 1},
-        {"UTF-16 from a code page", "\x80", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_UTF16, "20AC", {0}, {0}, 1},
-        {"UTF-32 keeps every value", hexBytes("41000000 00001100 42"), ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32, "00000041 00110000 00000042", {}, {}, 1},
+        {"UTF-8 copies a UTF-8 document", "a\xC3\xA9\xE2\x82\xAC", ReadFormat::Utf8, EditFormat::Utf8, "61 C3 A9 E2 82 AC", {0, 1, 1, 2, 2, 2}, {0, 1, 3}, 3},
+        {"UTF-8 keeps malformed bytes of a UTF-8 document", "\xC3\x41\xE2\x82", ReadFormat::Utf8, EditFormat::Utf8, "C3 41 E2 82", {0, 1, 2, 2}, {0, 1, 2}, 2},
+        {"UTF-8 of 7FFFFFFF is six bytes", hexBytes("FFFFFF7F"), ReadFormat::Utf32, EditFormat::Utf8, "FD BF BF BF BF BF", {0, 0, 0, 0, 0, 0}, {0}, 6},
+        {"UTF-8 of 80000000 is EF BF BD", hexBytes("00000080"), ReadFormat::Utf32, EditFormat::Utf8, "EF BF BD", {0, 0, 0}, {0}, 3},
+        {"UTF-8 of a Source Code escape is its code point", "\"\\u00E9\"", ReadFormat::SourceCode, EditFormat::Utf8, "22 C3 A9 22", {0, 1, 1, 2}, {0, 1, 3}, 2},
+        {"UTF-16 of a value above 10FFFF is FFFD", hexBytes("41000000 00001100"), ReadFormat::Utf32, EditFormat::Utf16, "0041 FFFD", {0, 1}, {0, 1}, 1},
+        {"UTF-16 pair maps both words to one character", hexBytes("3DD8 00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16, "D83D DE00 0041", {0, 0, 1}, {0, 2}, 1},
+        {"UTF-16 from a code page", "\x80", ReadFormat::Codepage, EditFormat::Utf16, "20AC", {0}, {0}, 1},
+        {"UTF-32 keeps every value", hexBytes("41000000 00001100 42"), ReadFormat::Utf32, EditFormat::Utf32, "00000041 00110000 00000042", {}, {}, 1},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +234,7 @@ TEST_F(LayoutTest, UnitsOfEachFormat)
 
 TEST_F(LayoutTest, BinaryAndUtf32UseTheGridIndex)
 {
-    build("ab", ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY);
+    build("ab", ReadFormat::Codepage, EditFormat::Binary);
     EXPECT_EQ(layout.unitToCharIndex(1), 1);
     EXPECT_EQ(layout.charToUnits(1), UnitSpan(1, 1));
     EXPECT_EQ(layout.charToUnits(2), UnitSpan(2, 0));
@@ -243,7 +243,7 @@ TEST_F(LayoutTest, BinaryAndUtf32UseTheGridIndex)
 
 TEST_F(LayoutTest, RebuildUtf8MapsAfterADirectEdit)
 {
-    build("abc", ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 400);
+    build("abc", ReadFormat::Utf8, EditFormat::Utf8, 400);
     layout.utf8Bytes = hexBytes("41 C3 A9 80 F0 9F 98");
     layout.regroupUtf8Units(0, 3, 7);
     EXPECT_EQ(test::firstUnits(layout.unitMap), (std::vector<int>{0, 1, 3, 4}));
@@ -258,7 +258,7 @@ TEST_F(LayoutTest, RegroupingAfterDirectEditsMatchesGroupingEveryUnit)
 {
     std::mt19937 random(99);
     const unsigned char kUnits[] = {'a', 0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xF8, 0xFC, 0xFE};
-    build(std::string(300, 'a'), ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8, 400);
+    build(std::string(300, 'a'), ReadFormat::Utf8, EditFormat::Utf8, 400);
     for (int step = 0; step < 400; ++step) {
         const int size = static_cast<int>(layout.utf8Bytes.size());
         const int at = static_cast<int>(random() % static_cast<unsigned>(size + 1));
@@ -288,7 +288,7 @@ TEST_F(LayoutTest, RegroupingAfterDirectEditsMatchesGroupingEveryUnit)
 
 struct CharChangedCase {
     const char* name;
-    int editFormat;
+    EditFormat editFormat;
     std::string replacement; // UTF-8 bytes of the new second character
     bool patchedInPlace;
     std::string units;
@@ -297,18 +297,18 @@ struct CharChangedCase {
 TEST_F(LayoutTest, CharChangedPatchesOnlyWhenTheLengthStays)
 {
     const CharChangedCase cases[] = {
-        {"UTF-8 same length", ID_FORMAT_EDIT_UTF8, "\xC3\xB6", true, "61 C3 B6 62"},
-        {"UTF-8 longer", ID_FORMAT_EDIT_UTF8, "\xE2\x82\xAC", false, ""},
-        {"UTF-16 same length", ID_FORMAT_EDIT_UTF16, "\xE2\x82\xAC", true, "0061 20AC 0062"},
-        {"UTF-16 becomes a pair", ID_FORMAT_EDIT_UTF16, "\xF0\x9F\x98\x80", false, ""},
-        {"Text always lays out again", ID_FORMAT_EDIT_TEXT, "\xC3\xB6", false, ""},
-        {"UTF-32 replaces the value", ID_FORMAT_EDIT_UTF32, "\xF0\x9F\x98\x80", true, "00000061 0001F600 00000062"},
+        {"UTF-8 same length", EditFormat::Utf8, "\xC3\xB6", true, "61 C3 B6 62"},
+        {"UTF-8 longer", EditFormat::Utf8, "\xE2\x82\xAC", false, ""},
+        {"UTF-16 same length", EditFormat::Utf16, "\xE2\x82\xAC", true, "0061 20AC 0062"},
+        {"UTF-16 becomes a pair", EditFormat::Utf16, "\xF0\x9F\x98\x80", false, ""},
+        {"Text always lays out again", EditFormat::Text, "\xC3\xB6", false, ""},
+        {"UTF-32 replaces the value", EditFormat::Utf32, "\xF0\x9F\x98\x80", true, "00000061 0001F600 00000062"},
     };
     for (const CharChangedCase& c : cases) {
         SCOPED_TRACE(c.name);
         build("a\xC3\xA9"
               "b",
-              ID_FORMAT_READ_UTF8, c.editFormat);
+              ReadFormat::Utf8, c.editFormat);
         std::string bytes = "a" + c.replacement + "b";
         doc.swapBytes(bytes);
         doc.rebuildIndex();
@@ -321,18 +321,18 @@ TEST_F(LayoutTest, CharChangedPatchesOnlyWhenTheLengthStays)
 
 TEST_F(LayoutTest, AutomaticFormatFollowsTheReadFormat)
 {
-    const std::pair<int, int> cases[] = {
-        {ID_FORMAT_READ_CODEPAGE, ID_FORMAT_EDIT_BINARY},
-        {ID_FORMAT_READ_UTF8, ID_FORMAT_EDIT_UTF8},
-        {ID_FORMAT_READ_SOURCECODE, ID_FORMAT_EDIT_UTF8},
-        {ID_FORMAT_READ_UTF16, ID_FORMAT_EDIT_UTF16},
-        {ID_FORMAT_READ_UTF16BE, ID_FORMAT_EDIT_UTF16},
-        {ID_FORMAT_READ_UTF32, ID_FORMAT_EDIT_UTF32},
-        {ID_FORMAT_READ_UTF32BE, ID_FORMAT_EDIT_UTF32},
-        {ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_EDIT_TEXT},
+    const std::pair<ReadFormat, EditFormat> cases[] = {
+        {ReadFormat::Codepage, EditFormat::Binary},
+        {ReadFormat::Utf8, EditFormat::Utf8},
+        {ReadFormat::SourceCode, EditFormat::Utf8},
+        {ReadFormat::Utf16, EditFormat::Utf16},
+        {ReadFormat::Utf16BE, EditFormat::Utf16},
+        {ReadFormat::Utf32, EditFormat::Utf32},
+        {ReadFormat::Utf32BE, EditFormat::Utf32},
+        {ReadFormat::Automatic, EditFormat::Text},
     };
     for (const auto& [read, edit] : cases)
-        EXPECT_EQ(automaticEditFormat(read, ID_FORMAT_EDIT_TEXT), edit) << read;
+        EXPECT_EQ(automaticEditFormat(read, EditFormat::Text), edit) << static_cast<int>(read);
 }
 
 } // namespace
@@ -384,17 +384,17 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
     // sequence and every kind of malformation turns up.
     const uint8_t palette[] = {0x41, 0x0A, 0xC3, 0xA9, 0xE2, 0x82, 0xF0, 0x9F, 0x80, 0xD8, 0xDC, 0x3D,
                                0x00, 0xFF, 0xFE, 0xED, 0xA0, 0x11, 0xFD, 0xBF};
-    const int readFormats[] = {ID_FORMAT_READ_UTF8, ID_FORMAT_READ_UTF16, ID_FORMAT_READ_UTF16BE,
-                               ID_FORMAT_READ_UTF32, ID_FORMAT_READ_UTF32BE, ID_FORMAT_READ_CODEPAGE,
-                               ID_FORMAT_READ_SOURCECODE};
+    const ReadFormat readFormats[] = {ReadFormat::Utf8, ReadFormat::Utf16, ReadFormat::Utf16BE,
+                                      ReadFormat::Utf32, ReadFormat::Utf32BE, ReadFormat::Codepage,
+                                      ReadFormat::SourceCode};
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         const int length = static_cast<int>(next() % 40);
         for (int i = 0; i < length; ++i)
             bytes += static_cast<char>(palette[next() % sizeof palette]);
-        for (int read : readFormats) {
-            SCOPED_TRACE(toHex(bytes) + " read as " + std::to_string(read));
-            build(bytes, read, ID_FORMAT_EDIT_UTF16);
+        for (ReadFormat read : readFormats) {
+            SCOPED_TRACE(toHex(bytes) + " read as " + std::to_string(static_cast<int>(read)));
+            build(bytes, read, EditFormat::Utf16);
             const Reference r = referenceOf(doc);
             std::vector<int> charStarts16;
             for (int i = 0; i < static_cast<int>(r.utf16ToChar.size()); ++i)
@@ -403,12 +403,12 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
             ASSERT_EQ(layout.utf16Text, r.utf16);
             ASSERT_EQ(test::charsOfUnits(layout.unitMap), r.utf16ToChar);
             ASSERT_EQ(test::firstUnits(layout.unitMap), charStarts16);
-            build(bytes, read, ID_FORMAT_EDIT_TEXT);
+            build(bytes, read, EditFormat::Text);
             ASSERT_EQ(layout.utf16Text, r.utf16);
-            build(bytes, read, ID_FORMAT_EDIT_UTF32);
+            build(bytes, read, EditFormat::Utf32);
             ASSERT_EQ(std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), r.utf32);
-            build(bytes, read, ID_FORMAT_EDIT_UTF8);
-            if (read == ID_FORMAT_READ_UTF8) {
+            build(bytes, read, EditFormat::Utf8);
+            if (read == ReadFormat::Utf8) {
                 ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes
                 ASSERT_EQ(layout.unitMap.units(), static_cast<int>(bytes.size()));
                 for (int i = 0; i < doc.charCount(); ++i) {

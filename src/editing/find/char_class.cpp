@@ -87,8 +87,8 @@ bool CharClassSearch::matchesCodePoint(int index, uint32_t c) const
     case CharClass::Noncharacter: return isNoncharacter(c);
     case CharClass::Unassigned: return categoryOf(c) == kCategoryUnassigned;
     case CharClass::Surrogate: {
-        const int format = doc_.effectiveReadFormat();
-        if (format != ID_FORMAT_READ_UTF16 && format != ID_FORMAT_READ_UTF16BE && format != ID_FORMAT_READ_SOURCECODE)
+        const ReadFormat format = doc_.effectiveReadFormat();
+        if (format != ReadFormat::Utf16 && format != ReadFormat::Utf16BE && format != ReadFormat::SourceCode)
             return false;
         // UTF-16 cuts a pair into one character; Source Code keeps two escapes apart.
         if (isHighSurrogate(c))

@@ -22,7 +22,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
     last = std::min(last, doc.charCount());
     if (first >= last)
         return;
-    const int format = doc.effectiveReadFormat();
+    const ReadFormat format = doc.effectiveReadFormat();
     if (doc.charactersAreBytes()) {
         std::array<uint32_t, 256> values = doc.codePointsOfBytes();
         for (uint32_t& value : values)
@@ -33,7 +33,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
                 return;
         return;
     }
-    if (format == ID_FORMAT_READ_UTF8) {
+    if (format == ReadFormat::Utf8) {
         int length = 0;
         int offset = 0;
         doc.charSpan(first, length, offset);

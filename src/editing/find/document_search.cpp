@@ -14,12 +14,12 @@ namespace norvia {
 
 namespace {
 
-uint32_t largestUnit(int editFormat)
+uint32_t largestUnit(EditFormat editFormat)
 {
     switch (editFormat) {
-    case ID_FORMAT_EDIT_BINARY:
-    case ID_FORMAT_EDIT_UTF8: return 0xFF;
-    case ID_FORMAT_EDIT_UTF32: return 0xFFFFFFFF;
+    case EditFormat::Binary:
+    case EditFormat::Utf8: return 0xFF;
+    case EditFormat::Utf32: return 0xFFFFFFFF;
     default: return 0xFFFF;
     }
 }
@@ -51,13 +51,13 @@ int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, StreamMatcher& 
 
 } // namespace
 
-DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, int editFormat, const FindState& state)
+DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, EditFormat editFormat, const FindState& state)
     : doc_(doc),
       tables_(tables),
       editFormat_(editFormat),
       text_(state.findType == FindTextString),
       matchCase_(state.matchCase),
-      bytePositions_(state.findType == FindHexWords && editFormat == ID_FORMAT_EDIT_BINARY)
+      bytePositions_(state.findType == FindHexWords && editFormat == EditFormat::Binary)
 {
     if (state.findType == FindCharClass) {
         classSearch_.emplace(doc, state.charClass);
@@ -118,30 +118,30 @@ int DocumentSearch::findText(int from, int to) const
 int64_t DocumentSearch::unitCount() const
 {
     switch (editFormat_) {
-    case ID_FORMAT_EDIT_BINARY: return doc_.byteLength();
-    case ID_FORMAT_EDIT_UTF8: return static_cast<int64_t>(tables_.utf8Bytes.size());
-    case ID_FORMAT_EDIT_UTF32: return static_cast<int64_t>(tables_.utf32Chars.size());
+    case EditFormat::Binary: return doc_.byteLength();
+    case EditFormat::Utf8: return static_cast<int64_t>(tables_.utf8Bytes.size());
+    case EditFormat::Utf32: return static_cast<int64_t>(tables_.utf32Chars.size());
     default: return static_cast<int64_t>(tables_.utf16Text.size());
     }
 }
 
 int DocumentSearch::unitOfChar(int ch) const
 {
-    if (editFormat_ == ID_FORMAT_EDIT_UTF32)
+    if (editFormat_ == EditFormat::Utf32)
         return ch;
     return tables_.charToUnits(ch).first;
 }
 
 int DocumentSearch::charOfUnit(int64_t unit) const
 {
-    if (editFormat_ == ID_FORMAT_EDIT_UTF32)
+    if (editFormat_ == EditFormat::Utf32)
         return static_cast<int>(unit);
     return tables_.unitToCharIndex(static_cast<int>(unit));
 }
 
 bool DocumentSearch::unitMatchAccepted(int64_t unit) const
 {
-    if (editFormat_ == ID_FORMAT_EDIT_UTF32)
+    if (editFormat_ == EditFormat::Utf32)
         return true;
     const int first = charOfUnit(unit);
     if (unitOfChar(first) != unit)
@@ -165,10 +165,10 @@ int DocumentSearch::findUnits(int from, int to) const
     auto accept = [this](int64_t unit) { return unitMatchAccepted(unit); };
     int64_t unit = -1;
     switch (editFormat_) {
-    case ID_FORMAT_EDIT_UTF8:
+    case EditFormat::Utf8:
         unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))), begin, end, matcher, accept);
         break;
-    case ID_FORMAT_EDIT_UTF32:
+    case EditFormat::Utf32:
         unit = scanUnits(tables_.utf32Chars.readableFrom(static_cast<std::size_t>(begin)), begin, end, matcher, accept);
         break;
     default:
@@ -214,9 +214,9 @@ bool DocumentSearch::matchesRange(int first, int last) const
     for (int64_t u = begin, k = 0; u < end; ++u, ++k) {
         uint32_t unit = 0;
         switch (editFormat_) {
-        case ID_FORMAT_EDIT_BINARY: unit = doc_.byteAt(u); break;
-        case ID_FORMAT_EDIT_UTF8: unit = static_cast<uint8_t>(tables_.utf8Bytes[static_cast<std::size_t>(u)]); break;
-        case ID_FORMAT_EDIT_UTF32: unit = tables_.utf32Chars[static_cast<std::size_t>(u)]; break;
+        case EditFormat::Binary: unit = doc_.byteAt(u); break;
+        case EditFormat::Utf8: unit = static_cast<uint8_t>(tables_.utf8Bytes[static_cast<std::size_t>(u)]); break;
+        case EditFormat::Utf32: unit = tables_.utf32Chars[static_cast<std::size_t>(u)]; break;
         default: unit = tables_.utf16Text[static_cast<std::size_t>(u)]; break;
         }
         if (unit != pattern_[static_cast<std::size_t>(k)])
@@ -227,7 +227,7 @@ bool DocumentSearch::matchesRange(int first, int last) const
 
 int DocumentSearch::rawPosition(int ch, int digit) const
 {
-    if (editFormat_ != ID_FORMAT_EDIT_BINARY)
+    if (editFormat_ != EditFormat::Binary)
         return ch;
     int length = 0;
     int offset = 0;
@@ -237,7 +237,7 @@ int DocumentSearch::rawPosition(int ch, int digit) const
 
 int DocumentSearch::searchPosition(int raw) const
 {
-    if (editFormat_ != ID_FORMAT_EDIT_BINARY || bytePositions_)
+    if (editFormat_ != EditFormat::Binary || bytePositions_)
         return raw;
     const int ch = doc_.charFromByte(raw);
     return isSearchBoundary(raw) ? ch : ch + 1;
@@ -245,7 +245,7 @@ int DocumentSearch::searchPosition(int raw) const
 
 bool DocumentSearch::isSearchBoundary(int raw) const
 {
-    if (editFormat_ != ID_FORMAT_EDIT_BINARY || bytePositions_)
+    if (editFormat_ != EditFormat::Binary || bytePositions_)
         return true;
     int length = 0;
     int offset = 0;

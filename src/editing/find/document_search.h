@@ -17,6 +17,7 @@
 
 #include "editing/find/char_class.h"
 #include "editing/find/find_state.h"
+#include "view/edit_format.h"
 
 namespace norvia {
 
@@ -25,7 +26,7 @@ class ViewLayout;
 
 class DocumentSearch {
 public:
-    DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, int editFormat, const FindState& state);
+    DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, EditFormat editFormat, const FindState& state);
 
     bool patternEmpty() const { return length_ == 0; }
     /// Whether positions are bytes (hex search in Binary) rather than characters.
@@ -63,7 +64,7 @@ private:
 
     const CNorviaDoc& doc_;
     const ViewLayout& tables_;
-    int editFormat_;
+    EditFormat editFormat_;
     bool text_;
     bool matchCase_;
     bool bytePositions_;

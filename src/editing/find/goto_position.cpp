@@ -14,20 +14,20 @@ GotoRequest gotoRequestFor(const CNorviaView& view)
     const int caret = doc.caretChar;
     GotoRequest request;
     switch (view.editFormat()) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         int length = 0;
         int offset = 0;
         doc.charSpan(caret, length, offset);
         request = {GotoByte, offset + view.caretDigit() / 2};
         break;
     }
-    case ID_FORMAT_EDIT_UTF8:
+    case EditFormat::Utf8:
         request = {GotoByte, view.charToUnits(caret).first + view.caretDigit() / 2};
         break;
-    case ID_FORMAT_EDIT_UTF16:
+    case EditFormat::Utf16:
         request = {GotoWord, view.charToUnits(caret).first + view.caretDigit() / 4};
         break;
-    case ID_FORMAT_EDIT_UTF32:
+    case EditFormat::Utf32:
         request = {GotoWord, caret};
         break;
     default:
@@ -45,7 +45,7 @@ void goToNumber(CNorviaView& view, int number)
     int caret = 0;
     int digit = 0;
     switch (view.editFormat()) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         number = std::min(number, doc.byteLength());
         caret = doc.charFromByte(number);
         int length = 0;
@@ -54,15 +54,15 @@ void goToNumber(CNorviaView& view, int number)
         digit = 2 * (number - offset);
         break;
     }
-    case ID_FORMAT_EDIT_UTF8:
-    case ID_FORMAT_EDIT_UTF16: {
+    case EditFormat::Utf8:
+    case EditFormat::Utf16: {
         number = std::min(number, tables.unitTextLength());
         caret = view.unitToCharIndex(number);
-        const int perUnit = view.editFormat() == ID_FORMAT_EDIT_UTF8 ? 2 : 4;
+        const int perUnit = view.editFormat() == EditFormat::Utf8 ? 2 : 4;
         digit = perUnit * (number - view.charToUnits(caret).first);
         break;
     }
-    case ID_FORMAT_EDIT_UTF32:
+    case EditFormat::Utf32:
         caret = std::min(number, static_cast<int>(tables.utf32Chars.size()));
         break;
     default: {

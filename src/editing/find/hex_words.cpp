@@ -126,17 +126,17 @@ std::u16string formatNumberText(int32_t number, bool hex)
     return std::u16string(decimal.begin(), decimal.end());
 }
 
-int hexPatternLength(const std::vector<uint32_t>& words, int editFormat)
+int hexPatternLength(const std::vector<uint32_t>& words, EditFormat editFormat)
 {
     const std::size_t n = words.size();
     int count = 0;
     for (std::size_t i = 0; i < n; ++count) {
         const uint32_t w = words[i++];
-        if (editFormat == ID_FORMAT_EDIT_UTF8) {
+        if (editFormat == EditFormat::Utf8) {
             int want = utf8ContinuationCount(static_cast<uint8_t>(w));
             while (want-- > 0 && i < n && (words[i] & 0xC0) == 0x80)
                 ++i;
-        } else if (editFormat != ID_FORMAT_EDIT_UTF32 && editFormat != ID_FORMAT_EDIT_BINARY) {
+        } else if (editFormat != EditFormat::Utf32 && editFormat != EditFormat::Binary) {
             if (w >= 0xD800 && w <= 0xDBFF && i < n && words[i] >= 0xDC00 && words[i] <= 0xDFFF)
                 ++i;
         }

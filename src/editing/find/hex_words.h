@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "view/edit_format.h"
+
 namespace norvia {
 
 /// Reads an unsigned hexadecimal number like wcstoul with base 16 and a 32-bit result:
@@ -31,10 +33,10 @@ int32_t readSignedNumber(std::u16string_view text, bool hex);
 /// `number` as "%X" (its 32-bit pattern in upper-case hex, no leading zeros) or "%d".
 std::u16string formatNumberText(int32_t number, bool hex);
 
-/// How many characters of an edit format (1077..1082) a hex pattern spans: UTF-8 joins a
+/// How many characters of an edit format (not Automatic) a hex pattern spans: UTF-8 joins a
 /// lead byte with up to its number of following continuation bytes (low bytes of the words);
 /// UTF-16 and the text formats join a high surrogate with a following low surrogate; UTF-32
 /// and Binary count every word.
-int hexPatternLength(const std::vector<uint32_t>& words, int editFormat);
+int hexPatternLength(const std::vector<uint32_t>& words, EditFormat editFormat);
 
 } // namespace norvia

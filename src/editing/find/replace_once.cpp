@@ -26,19 +26,19 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
     }
     const std::vector<uint32_t>& words = state.replaceWords;
     switch (view.editFormat()) {
-    case ID_FORMAT_EDIT_BINARY: {
+    case EditFormat::Binary: {
         std::vector<uint8_t> bytes(words.begin(), words.end());
         ops.replaceSelectionWithBytes(bytes.data(), static_cast<int>(bytes.size()), true);
         return false;
     }
-    case ID_FORMAT_EDIT_UTF8: {
+    case EditFormat::Utf8: {
         std::string bytes;
         for (uint32_t w : words)
             bytes.push_back(static_cast<char>(w & 0xFF));
         ops.replaceSelectionWithUtf8Bytes(std::move(bytes), true);
         return ops.utf8GridStale(); // the operation keeps utf8Bytes in step when it can
     }
-    case ID_FORMAT_EDIT_UTF32:
+    case EditFormat::Utf32:
         ops.replaceSelectionWithCodePoints(words.data(), static_cast<int>(words.size()), true);
         return true;
     default: {
@@ -57,7 +57,7 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
                  bool* cancelled)
 {
     CNorviaDoc& doc = view.document();
-    const bool binary = view.editFormat() == ID_FORMAT_EDIT_BINARY;
+    const bool binary = view.editFormat() == EditFormat::Binary;
     if (searchDocument(view, SearchMatchesSelection, state, finished)) {
         // Ordered by the test above: the anchor is the selection's start, the caret its end.
         int selStart = 0;
