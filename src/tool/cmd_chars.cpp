@@ -20,7 +20,7 @@ int run(const std::vector<std::string>& args)
     loadDocument(doc, path, options);
 
     const int count = doc.charCount();
-    std::printf("read %d effective %d codepage %u chars %d bytes %d\n", doc.readFormat(), doc.effectiveReadFormat(),
+    std::printf("read %d effective %d codepage %u chars %d bytes %d\n", readCommandOf(doc.readFormat()), readCommandOf(doc.effectiveReadFormat()),
                 doc.codePage(), count, doc.byteLength());
     for (int i = 0; i < count; ++i) {
         int length = 0;

@@ -74,7 +74,7 @@ int run(const std::vector<std::string>& args)
         doc.undoStack.undo();
 
     saveBytes(words[1], doc.bytes());
-    std::printf("read %d effective %d codepage %u bytes %d\n", doc.readFormat(), doc.effectiveReadFormat(),
+    std::printf("read %d effective %d codepage %u bytes %d\n", readCommandOf(doc.readFormat()), readCommandOf(doc.effectiveReadFormat()),
                 doc.codePage(), doc.byteLength());
     return kExitOk;
 }

@@ -24,7 +24,7 @@ int run(const std::vector<std::string>& args)
                      static_cast<long long>(report.bytesRead), static_cast<long long>(report.totalBytes));
     for (const EncodingCandidate& c : report.candidates) {
         const uint32_t codePage = c.readFormat == ReadFormat::Codepage ? c.codePage : doc.codePage();
-        std::printf("%d %u %d malformed %lld first ", c.readFormat, codePage, c.confidence,
+        std::printf("%d %u %d malformed %lld first ", readCommandOf(c.readFormat), codePage, c.confidence,
                     static_cast<long long>(c.malformed));
         if (c.firstMalformed < 0)
             std::printf("-\n");
