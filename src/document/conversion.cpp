@@ -120,21 +120,6 @@ private:
     std::string chunk_;
 };
 
-/// Appends a code point to the UTF-16 text of a code page conversion: up to U+FFFF one unit
-/// (surrogate code points included), then a surrogate pair, above U+10FFFF U+FFFD.
-void appendTextUnits(uint32_t cp, std::u16string& text)
-{
-    if (cp <= 0xFFFF) {
-        text.push_back(static_cast<char16_t>(cp));
-    } else if (cp <= 0x10FFFF) {
-        const uint32_t v = cp - 0x10000;
-        text.push_back(static_cast<char16_t>(0xD800 | (v >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 | (v & 0x3FF)));
-    } else {
-        text.push_back(u'\xFFFD');
-    }
-}
-
 std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage, Progress* progress)
 {
     const codepage::CodePage* target = codepage::CodePage::get(targetCodePage);
@@ -142,7 +127,7 @@ std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage, Progress*
         return {};
     std::u16string text;
     text.reserve(static_cast<std::size_t>(doc.charCount()));
-    forEachCharacter(doc, progress, [&text](uint32_t cp, uint8_t) { appendTextUnits(cp, text); });
+    forEachCharacter(doc, progress, [&text](uint32_t cp, uint8_t) { appendUtf16Units(cp, text); });
     return target->fromUtf16Text(text);
 }
 
@@ -277,7 +262,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targ
         if (toCodePage) {
             codePoints.push_back(cp);
             lost.push_back(malformed || !targetPage);
-            appendTextUnits(cp, text);
+            appendUtf16Units(cp, text);
             unitChar.resize(text.size(), index);
         } else {
             // Source Code writes UTF-8 outside a literal and escapes, which hold any value,

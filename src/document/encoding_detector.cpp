@@ -146,19 +146,6 @@ void readSingleByte(const ByteCounts& counts, const codepage::CodePage* codePage
     }
 }
 
-bool isWellFormedUtf8(const uint8_t* p, std::size_t length)
-{
-    const uint8_t lead = p[0];
-    if (lead < 0x80)
-        return length == 1;
-    const int continuations = utf8ContinuationCount(lead);
-    if (continuations == 0 || continuations > 3 || length != static_cast<std::size_t>(continuations) + 1)
-        return false;
-    static constexpr uint32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
-    const uint32_t value = decodeUtf8(p, length);
-    return value >= kShortest[continuations] && value <= 0x10FFFF;
-}
-
 /// The candidates in the order that settles ties: UTF-8, 1252, the other code pages, the
 /// formats of wider units, Source Code.
 std::vector<EncodingCandidate> candidateList()
@@ -202,7 +189,7 @@ bool isMalformedChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t l
         if (length != 2)
             return true;
         const uint32_t unit = decodeChar(effectiveFormat, p, 2, 0, nullptr);
-        return unit >= 0xD800 && unit <= 0xDFFF;
+        return isSurrogate(unit);
     }
     case ReadFormat::Utf32:
     case ReadFormat::Utf32BE:

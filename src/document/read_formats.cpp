@@ -165,6 +165,19 @@ uint32_t decodeUtf8(const uint8_t* p, std::size_t length)
     return value;
 }
 
+bool isWellFormedUtf8(const uint8_t* p, std::size_t length)
+{
+    const uint8_t lead = p[0];
+    if (lead < 0x80)
+        return length == 1;
+    const int continuations = utf8ContinuationCount(lead);
+    if (continuations == 0 || continuations > 3 || length != static_cast<std::size_t>(continuations) + 1)
+        return false;
+    static constexpr uint32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
+    const uint32_t value = decodeUtf8(p, length);
+    return value >= kShortest[continuations] && value <= 0x10FFFF;
+}
+
 uint32_t decodeChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
                     const codepage::CodePage* codePage)
 {
@@ -178,8 +191,8 @@ uint32_t decodeChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t le
         const int count = codePage->toUtf16(p, length, units, 8);
         if (count <= 0)
             return 0xFFFD;
-        if (count >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF)
-            return 0x10000 + ((static_cast<uint32_t>(units[0] & 0x3FF) << 10) | (units[1] & 0x3FF));
+        if (count >= 2 && isHighSurrogate(units[0]))
+            return combineSurrogates(units[0], units[1]);
         return units[0];
     }
     case ReadFormat::Utf8:
@@ -193,7 +206,7 @@ uint32_t decodeChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t le
         if (length < 4)
             return first;
         const uint32_t second = be ? (p[2] << 8 | p[3]) : (p[3] << 8 | p[2]);
-        return 0x10000 + (((first & 0x3FF) << 10) | (second & 0x3FF));
+        return combineSurrogates(first, second);
     }
     case ReadFormat::Utf32:
     case ReadFormat::Utf32BE: {

@@ -48,6 +48,32 @@ inline int utf8CharLength(const uint8_t* p, std::size_t remaining)
     return len;
 }
 
+constexpr bool isHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+constexpr bool isLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+constexpr bool isSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+/// The supplementary code point of a high and a low surrogate.
+constexpr uint32_t combineSurrogates(uint32_t high, uint32_t low)
+{
+    return 0x10000 + ((high & 0x3FF) << 10) + (low & 0x3FF);
+}
+
+/// Appends a code point as UTF-16 units: a surrogate pair above U+FFFF, U+FFFD above
+/// U+10FFFF. Returns the number of units appended.
+inline int appendUtf16Units(uint32_t codePoint, std::u16string& out)
+{
+    if (codePoint <= 0xFFFF) {
+        out.push_back(static_cast<char16_t>(codePoint));
+        return 1;
+    }
+    if (codePoint > 0x10FFFF) {
+        out.push_back(u'\uFFFD');
+        return 1;
+    }
+    out.push_back(static_cast<char16_t>(0xD800 | ((codePoint - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 | (codePoint & 0x3FF)));
+    return 2;
+}
+
 /// Length of the UTF-16 character at p (2, 4 for a surrogate pair, 1 for a last odd byte).
 inline int utf16CharLength(const uint8_t* p, std::size_t remaining, bool bigEndian)
 {
@@ -81,6 +107,11 @@ constexpr std::size_t kMaxCutLookahead = 16;
 
 /// Decodes one UTF-8 character (lead bits kept at the full shift when cut short).
 uint32_t decodeUtf8(const uint8_t* p, std::size_t length);
+
+/// Whether the `length` (>= 1) bytes at p are one well-formed UTF-8 sequence: the length
+/// its lead byte announces (at most four bytes), the shortest form of its value, at most
+/// U+10FFFF. A surrogate code point in three bytes counts as well formed.
+bool isWellFormedUtf8(const uint8_t* p, std::size_t length);
 
 /// Decodes one character of `length` bytes in an effective read format. `quoteState` matters
 /// only for Source Code; `codePage` only for Codepage (nullptr: not supported, gives U+FFFD).

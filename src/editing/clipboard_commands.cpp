@@ -47,7 +47,7 @@ uint32_t readLittleEndian(const QByteArray& in, qsizetype at, int bytes)
 /// character is UTF-8.
 bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b, int n)
 {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp > 0x10FFFF || isSurrogate(cp))
         return false;
     switch (doc.effectiveReadFormat()) {
     case ReadFormat::SourceCode:

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "document/formats.h"
+#include "document/read_formats.h"
 
 namespace norvia {
 
@@ -40,8 +41,5 @@ inline int digitsPerUnit(EditFormat editFormat)
 
 /// Control characters are drawn as pictures and coloured green.
 inline bool isControlValue(uint32_t v) { return v < 0x20 || v == 0x7F; }
-
-inline bool isHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-inline bool isLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 } // namespace norvia

@@ -29,21 +29,6 @@ int buildPasses(EditFormat format)
 
 } // namespace
 
-int appendUtf16Units(uint32_t c, std::u16string& out)
-{
-    if (c <= 0xFFFF) {
-        out.push_back(static_cast<char16_t>(c));
-        return 1;
-    }
-    if (c > 0x10FFFF) {
-        out.push_back(u'\uFFFD');
-        return 1;
-    }
-    out.push_back(static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
-    return 2;
-}
-
 int viewUtf8Length(uint32_t c)
 {
     if (c < 0x80)

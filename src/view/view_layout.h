@@ -154,10 +154,6 @@ private:
     mutable std::unordered_map<int, std::vector<int32_t>> measuredLines_;
 };
 
-/// Appends a code point as the view's UTF-16 units (U+FFFD above U+10FFFF); returns the unit
-/// count.
-int appendUtf16Units(uint32_t codePoint, std::u16string& out);
-
 /// Length of the UTF-8 form of a code point as the view encodes it (1..6; 3 for values with
 /// the top bit set, which become EF BF BD).
 int viewUtf8Length(uint32_t codePoint);

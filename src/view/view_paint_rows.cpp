@@ -11,45 +11,18 @@ namespace norvia {
 
 namespace {
 
-/// A UTF-8 sequence decoded by its lead byte's payload bits, and the length it should have
-/// (0 when the sequence is not well formed). An overlong form is malformed; a surrogate code
-/// point in three bytes counts as well formed.
-struct Utf8Cell {
-    uint32_t value = 0;
-    int expected = 0;
-};
-
-Utf8Cell decodeCell(const uint8_t* p, int n)
+/// The value a UTF-8 group of `n` bytes shows in the grid: the payload bits of its lead byte
+/// (the whole byte when it leads nothing) followed by those of each byte after it, so that a
+/// group cut short shows the bits it has.
+uint32_t groupValue(const uint8_t* p, int n)
 {
-    Utf8Cell cell;
     if (n <= 0)
-        return cell;
-    const uint8_t lead = p[0];
-    uint32_t v = lead;
-    if (lead < 0x80)
-        v = lead;
-    else if ((lead & 0xE0) == 0xC0)
-        v = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        v = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        v = lead & 0x07;
-    else if ((lead & 0xFC) == 0xF8)
-        v = lead & 0x03;
-    else if ((lead & 0xFE) == 0xFC)
-        v = lead & 0x01;
+        return 0;
+    static constexpr uint8_t kPayloadMask[6] = {0xFF, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+    uint32_t v = p[0] & kPayloadMask[utf8ContinuationCount(p[0])];
     for (int i = 1; i < n; ++i)
         v = (v << 6) | (p[i] & 0x3F);
-    cell.value = v;
-    if (lead < 0x80)
-        cell.expected = 1;
-    else if ((lead & 0xE0) == 0xC0)
-        cell.expected = v >= 0x80 ? 2 : 0;
-    else if ((lead & 0xF0) == 0xE0)
-        cell.expected = v >= 0x800 ? 3 : 0;
-    else if ((lead & 0xF8) == 0xF0)
-        cell.expected = v >= 0x10000 && v <= 0x10FFFF ? 4 : 0;
-    return cell;
+    return v;
 }
 
 } // namespace
@@ -105,19 +78,20 @@ void ViewPainter::drawUtf8Rows(int hexX)
         const auto [first, n] = t_.charToUnits(cell.unit);
         const auto* bytes =
             reinterpret_cast<const uint8_t*>(t_.utf8Bytes.peek(static_cast<std::size_t>(first), static_cast<std::size_t>(n), scratch).data());
-        const Utf8Cell decoded = decodeCell(bytes, n);
+        const uint32_t value = groupValue(bytes, n);
+        const bool wellFormed = n > 0 && isWellFormedUtf8(bytes, static_cast<std::size_t>(n));
         fillHighlight(charHighlight(cell.unit, 0), cell.x - half, cell.y, h * cw_);
-        if (decoded.expected == n && n > 1) {
+        if (wellFormed && n > 1) {
             drawUnderline(colours::kSequenceFirst, cell.x, cell.y, 3);
             drawUnderline(colours::kSequenceRest, cell.x + 3 * cw_, cell.y, 3 * n - 4);
-        } else if (decoded.expected != n && n > 0) {
+        } else if (!wellFormed && n > 0) {
             drawWavyUnderline(cell.x, cell.y, 3 * n - 1);
         }
-        const CellTextBatch::Colour colour = colourIndexOfValue(decoded.value);
+        const CellTextBatch::Colour colour = colourIndexOfValue(value);
         for (int b = 0; b < n; ++b)
             hex.add(cell.column * h + 3 * b, hexText(bytes[b], 2), colour);
         fillHighlight(charHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
-        drawCharCell(decoded.value, cell.cx, cell.y, chars, cell.column);
+        drawCharCell(value, cell.cx, cell.y, chars, cell.column);
     });
 }
 
@@ -149,7 +123,7 @@ void ViewPainter::drawUtf16Rows(int hexX)
             drawControlPicture(w, cell.cx, y);
         } else if (pairStart) {
             const char16_t low = text[static_cast<std::size_t>(i) + 1];
-            const uint32_t cp = 0x10000 + ((uint32_t(w) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
+            const uint32_t cp = combineSurrogates(w, low);
             drawCharCell(cp, cell.cx, y, chars, cell.column);
         } else if (pairEnd) {
             // the pair is drawn in the high surrogate's cell
@@ -253,7 +227,7 @@ void ViewPainter::drawMarkupLines(int x)
             uint32_t value = unit;
             if (n == 2 && isHighSurrogate(unit) && isLowSurrogate(text[static_cast<std::size_t>(u) + 1])) {
                 const char16_t low = text[static_cast<std::size_t>(u) + 1];
-                value = 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);
+                value = combineSurrogates(unit, low);
             }
             drawCharCell(value, cx, y, cells, k - skip, true);
         }

@@ -1,6 +1,7 @@
 #include "document/codepage/codepage.h"
 
 #include "document/codepage/codepage_tables.h"
+#include "document/read_formats.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -26,25 +27,6 @@ void appendPacked(uint32_t packed, std::string& out)
     if (packed > 0xFF)
         out += static_cast<char>(packed >> 8);
     out += static_cast<char>(packed);
-}
-
-void appendUtf8(uint32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 /// The four GB18030 bytes of a supplementary code point (an arithmetic range of the standard).

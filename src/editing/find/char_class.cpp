@@ -26,9 +26,6 @@ constexpr std::array<std::string_view, kCharClassCount> kNames = {
 /// The index of "Format (Cf)" in the category names of the character database.
 constexpr int kCategoryFormat = 2;
 
-bool isHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 bool isBidiControl(uint32_t c)
 {
     return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;

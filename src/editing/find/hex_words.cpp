@@ -137,7 +137,7 @@ int hexPatternLength(const std::vector<uint32_t>& words, EditFormat editFormat)
             while (want-- > 0 && i < n && (words[i] & 0xC0) == 0x80)
                 ++i;
         } else if (editFormat != EditFormat::Utf32 && editFormat != EditFormat::Binary) {
-            if (w >= 0xD800 && w <= 0xDBFF && i < n && words[i] >= 0xDC00 && words[i] <= 0xDFFF)
+            if (isHighSurrogate(w) && i < n && isLowSurrogate(words[i]))
                 ++i;
         }
     }
