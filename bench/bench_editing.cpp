@@ -90,7 +90,7 @@ struct Session {
         int lineStart = doc.charCount() / 2;
         while (doc.codePointAt(lineStart - 1) != '\n')
             ++lineStart;
-        doc.caretChar = doc.anchorChar = lineStart;
+        doc.setCaretAndAnchor(lineStart);
     }
 
     void paint()
@@ -109,12 +109,12 @@ void BM_TypeCharacterInsert(benchmark::State& state)
     Session s(format, static_cast<int>(state.range(1)));
     environment().overwriteMode = false;
     s.view->setFocusColumn(1);
-    const int at = s.doc.caretChar;
+    const int at = s.doc.caretChar();
     const int chars = s.doc.charCount();
     const uint32_t next = s.doc.codePointAt(at);
     editingKeyHandler().keyPressed(*s.view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     if (s.doc.charCount() != chars + 1 || s.doc.codePointAt(at) != 'x' || s.doc.codePointAt(at + 1) != next ||
-        s.doc.caretChar != at + 1) {
+        s.doc.caretChar() != at + 1) {
         state.SkipWithError("typing x did not insert an x before the caret");
         return;
     }
@@ -132,7 +132,7 @@ void BM_HexDigitOverwrite(benchmark::State& state)
     environment().overwriteMode = true;
     s.view->setFocusColumn(0);
     // Digits 4 and 1 on the first digits of the unit of "T" (54): its top byte becomes 41.
-    const int at = s.doc.caretChar;
+    const int at = s.doc.caretChar();
     const int length = s.doc.byteLength();
     const int shift = 4 * (format.unitDigits - 2);
     const uint32_t expected = (0x54u & ~(0xFFu << shift)) | 0x41u << shift;
@@ -140,7 +140,7 @@ void BM_HexDigitOverwrite(benchmark::State& state)
     editingKeyHandler().keyPressed(*s.view, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     const bool nextUnit = format.unitDigits == 2;
     if (s.doc.byteLength() != length || s.doc.codePointAt(at) != expected ||
-        s.doc.caretChar != (nextUnit ? at + 1 : at) || s.view->caretDigit() != (nextUnit ? 0 : 2)) {
+        s.doc.caretChar() != (nextUnit ? at + 1 : at) || s.view->caretDigit() != (nextUnit ? 0 : 2)) {
         state.SkipWithError("typing 4 and 1 did not overwrite the unit's top byte with 41");
         return;
     }

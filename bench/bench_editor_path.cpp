@@ -355,7 +355,7 @@ void placeCaretInTheMiddle(CNorviaView& view)
     int at = doc.charCount() / 2;
     for (int i = 0; i < 10000 && at + 1 < doc.charCount() && doc.codePointAt(at - 1) != '\n'; ++i)
         ++at;
-    doc.caretChar = doc.anchorChar = at;
+    doc.setCaretAndAnchor(at);
     view.setCaretAndAnchorDigit(0);
     view.scrollCaretIntoView(false);
     finishAndPaint();
@@ -479,7 +479,7 @@ template <typename Next, typename Typed, typename Undone>
 void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed typed, Undone undone)
 {
     CNorviaDoc& doc = view.document();
-    const int at = doc.caretChar;
+    const int at = doc.caretChar();
     double undoSeconds = 0;
     for (auto _ : state) {
         const Keystroke keystroke = next();
@@ -496,7 +496,7 @@ void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed
             reportFailure(state, fault);
             return;
         }
-        doc.caretChar = doc.anchorChar = at;
+        doc.setCaretAndAnchor(at);
         view.setCaretAndAnchorDigit(0);
     }
     state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
@@ -511,12 +511,12 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
         return;
     }
     CNorviaDoc& doc = view->document();
-    const int at = doc.caretChar;
+    const int at = doc.caretChar();
     const int chars = doc.charCount();
     timeKeystrokes(
         state, *view, [] { return Keystroke{Qt::Key_X, QStringLiteral("x")}; },
         [&]() -> const char* {
-            return doc.charCount() != chars + 1 || doc.codePointAt(at) != 'x' || doc.caretChar != at + 1
+            return doc.charCount() != chars + 1 || doc.codePointAt(at) != 'x' || doc.caretChar() != at + 1
                        ? "typing x did not insert an x before the caret"
                        : nullptr;
         },
@@ -537,7 +537,7 @@ void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size
     CNorviaDoc& doc = view->document();
     int length = 0;
     int offset = 0;
-    doc.charSpan(doc.caretChar, length, offset);
+    doc.charSpan(doc.caretChar(), length, offset);
     // The units are little endian: the top digit is the high half of the unit's last byte.
     const int topByte = offset + c.unitBytes - 1;
     const auto topDigit = [&doc, topByte] { return static_cast<uint8_t>(doc.bytes()[topByte]) >> 4; };
@@ -573,7 +573,7 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
     const int byteLength = doc.byteLength();
     int length = 0;
     int offset = 0;
-    doc.charSpan(doc.caretChar, length, offset);
+    doc.charSpan(doc.caretChar(), length, offset);
     timeKeystrokes(
         state, *view, [] { return Keystroke{Qt::Key_4, QStringLiteral("4")}; },
         [&]() -> const char* {
@@ -615,7 +615,7 @@ void replaceAll(benchmark::State& state)
             break;
         }
         CNorviaDoc& doc = view->document();
-        doc.caretChar = doc.anchorChar = 0;
+        doc.setCaretAndAnchor(0);
         done = false;
         const auto start = Clock::now();
         click(*dialog->replaceAllButton());

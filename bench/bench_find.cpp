@@ -140,7 +140,7 @@ void replaceAllCrLf(benchmark::State& state)
         controller.replaceAllInActiveView();
         state.PauseTiming();
         // Replace All is one undo step that holds every replacement.
-        const auto& steps = doc.undoStack.undoList();
+        const auto& steps = doc.undoStack().undoList();
         replacements = steps.size() == 1 ? static_cast<int>(static_cast<const UndoOpGroup&>(*steps.back()).size()) : 0;
         if (steps.size() != 1 || doc.byteLength() != static_cast<int>(text.size()) - replacements ||
             doc.bytes().find("\r\n") != std::string::npos)

@@ -15,7 +15,7 @@ UndoShape UndoShape::of(const UndoStack& stack)
 }
 
 DocumentSnapshot::DocumentSnapshot(CNorviaDoc& document)
-    : doc_(&document), alive_(document.lifetime()), journalMark_(document.beginJournal()), readFormat_(document.readFormat()), codePage_(document.codePage()), version_(document.contentVersion()), caretChar_(document.caretChar), anchorChar_(document.anchorChar), undo_(UndoShape::of(document.undoStack))
+    : doc_(&document), alive_(document.lifetime()), journalMark_(document.beginJournal()), readFormat_(document.readFormat()), codePage_(document.codePage()), version_(document.contentVersion()), caretChar_(document.caretChar()), anchorChar_(document.anchorChar()), undo_(UndoShape::of(document.undoStack()))
 {
 }
 
@@ -32,10 +32,10 @@ void DocumentSnapshot::restore()
     d.restoreReadFormat(readFormat_, codePage_);
     d.rebuildIndex();
     d.restoreContentVersion(version_);
-    if (UndoShape::of(d.undoStack) != undo_)
-        d.undoStack.clear();
-    d.caretChar = std::clamp(caretChar_, 0, d.charCount());
-    d.anchorChar = std::clamp(anchorChar_, 0, d.charCount());
+    if (UndoShape::of(d.undoStack()) != undo_)
+        d.undoStack().clear();
+    d.setCaretChar(std::clamp(caretChar_, 0, d.charCount()));
+    d.setAnchorChar(std::clamp(anchorChar_, 0, d.charCount()));
     d.UpdateAllViews(nullptr, kHintReadFormatChanged);
 }
 

@@ -28,9 +28,9 @@ CNorviaDoc::CNorviaDoc()
 void CNorviaDoc::addCommands()
 {
     addCommand(
-        ID_EDIT_UNDO, [this](int) { undoStack.undo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack.canUndo()); });
+        ID_EDIT_UNDO, [this](int) { undoStack_.undo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack_.canUndo()); });
     addCommand(
-        ID_EDIT_REDO, [this](int) { undoStack.redo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack.canRedo()); });
+        ID_EDIT_REDO, [this](int) { undoStack_.redo(); }, [this](CCmdUI& ui) { ui.Enable(undoStack_.canRedo()); });
     addCommandRange(
         ID_FORMAT_READ_AUTOMATIC, ID_FORMAT_READ_SOURCECODE,
         [this](int id) {
@@ -373,7 +373,7 @@ void CNorviaDoc::readBytesAs(ReadFormat format)
 {
     auto record = std::make_unique<UndoOpReadBytes>(*this);
     if (applyReadBytesAs(format))
-        undoStack.push(std::move(record));
+        undoStack_.push(std::move(record));
 }
 
 void CNorviaDoc::convertBytesTo(ReadFormat target)
@@ -389,7 +389,7 @@ void CNorviaDoc::convertBytesTo(ReadFormat target)
     std::optional<std::string> converted = convertCharacters(*this, target, targetCodePage, progress.get());
     if (!converted)
         return;
-    undoStack.push(std::move(record));
+    undoStack_.push(std::move(record));
     swapBytes(*converted);
     markContentChanged();
     setReadFormat(target, targetCodePage);
@@ -408,9 +408,9 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     effectiveReadFormat_ = readFormat_ == ReadFormat::Automatic ? ReadFormat::Codepage : readFormat_;
     setCodePage(defaults.codePage);
     rebuildIndex();
-    caretChar = anchorChar = 0;
-    hoverChar = -1;
-    undoStack.clear();
+    caretChar_ = anchorChar_ = 0;
+    hoverChar_ = -1;
+    undoStack_.clear();
     SetPathName(std::string());
     SetModifiedFlag(false);
     return true;
@@ -426,12 +426,12 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
         return error;
     bytes_.swap(loaded);
     contentVersion_ = ++lastVersion_;
-    undoStack.clear();
+    undoStack_.clear();
     setReadFormat(defaults.readFormat, defaults.codePage);
     ProgressStage cutting(progress, 50, 100);
     rebuildIndex(&cutting);
-    caretChar = anchorChar = 0;
-    hoverChar = -1;
+    caretChar_ = anchorChar_ = 0;
+    hoverChar_ = -1;
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;

@@ -286,11 +286,20 @@ public:
     FileError saveFile(const std::string& path, Progress* progress = nullptr);
 
     // ---- shared view state ----
-    int hoverChar = -1;
-    int caretChar = 0;
-    int anchorChar = 0;
+    /// The character under the mouse (-1: none).
+    int hoverChar() const { return hoverChar_; }
+    void setHoverChar(int index) { hoverChar_ = index; }
+    /// The caret stands before character caretChar(); the selection runs between it and the
+    /// anchor.
+    int caretChar() const { return caretChar_; }
+    int anchorChar() const { return anchorChar_; }
+    void setCaretChar(int index) { caretChar_ = index; }
+    void setAnchorChar(int index) { anchorChar_ = index; }
+    /// The caret at `index` with nothing selected.
+    void setCaretAndAnchor(int index) { caretChar_ = anchorChar_ = index; }
 
-    UndoStack undoStack;
+    UndoStack& undoStack() { return undoStack_; }
+    const UndoStack& undoStack() const { return undoStack_; }
 
 private:
     bool isUtf32() const
@@ -304,6 +313,11 @@ private:
     /// again around them; the modified flag is left to the caller. Refused when the result
     /// would be longer than the largest 32-bit signed length.
     ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
+
+    int hoverChar_ = -1;
+    int caretChar_ = 0;
+    int anchorChar_ = 0;
+    UndoStack undoStack_;
 
     ByteStore bytes_;
     CharIndex index_;

@@ -71,7 +71,7 @@ void UndoOperation::redo()
 // ---- UndoOpOverwrite ----
 
 UndoOpOverwrite::UndoOpOverwrite(CNorviaDoc& doc)
-    : UndoOperation(doc, kTypeCode, 28), index_(doc.caretChar), offset_(0)
+    : UndoOperation(doc, kTypeCode, 28), index_(doc.caretChar()), offset_(0)
 {
     int length = 0;
     doc.charSpan(index_, length, offset_);
@@ -96,7 +96,7 @@ void UndoOpOverwrite::undo()
     const ByteChange change = doc_->changeBytes(offset_, size(current), bytes_);
     bytes_.swap(current);
     swapContentVersion(versionBefore);
-    doc_->caretChar = doc_->anchorChar = index_;
+    doc_->setCaretAndAnchor(index_);
     CUpdateCharChanged hint(index_, change.cutChanged);
     doc_->UpdateAllViews(nullptr, kHintCharChangedUndo, &hint);
 }
@@ -105,7 +105,7 @@ void UndoOpOverwrite::undo()
 
 UndoOpBlockReplaceBase::UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int64_t recordSize)
     : UndoOperation(doc, typeCode, recordSize),
-      caretBefore_(doc.caretChar),
+      caretBefore_(doc.caretChar()),
       digitBefore_(activeDigit(doc)),
       formatBefore_(activeFormat(doc))
 {
@@ -113,7 +113,7 @@ UndoOpBlockReplaceBase::UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, in
 
 void UndoOpBlockReplaceBase::captureCaretAfter()
 {
-    caretAfter_ = doc_->caretChar;
+    caretAfter_ = doc_->caretChar();
     digitAfter_ = activeDigit(*doc_);
     formatAfter_ = activeFormat(*doc_);
 }
@@ -123,7 +123,7 @@ void UndoOpBlockReplaceBase::apply(int offset, const std::string& from, const st
 {
     const int64_t versionBefore = doc_->contentVersion();
     doc_->changeBytes(offset, size(from), to);
-    doc_->caretChar = doc_->anchorChar = caret;
+    doc_->setCaretAndAnchor(caret);
     if (ActiveEditorView* view = doc_->activeEditorView()) {
         const EditFormat viewFormat = view->editFormat();
         const bool keepDigit = view->focusColumn() != 1 && viewFormat != EditFormat::Text &&
@@ -175,7 +175,7 @@ void UndoOpBlockReplace::redo()
 }
 
 UndoOpInsert::UndoOpInsert(CNorviaDoc& doc)
-    : UndoOpBlockReplace(doc, kTypeCode, 0, doc.caretChar, doc.caretChar, 1)
+    : UndoOpBlockReplace(doc, kTypeCode, 0, doc.caretChar(), doc.caretChar(), 1)
 {
 }
 
@@ -189,7 +189,7 @@ UndoOpDelete::UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int ind
 UndoOpDeleteWord::UndoOpDeleteWord(CNorviaDoc& doc, int index) : UndoOpDelete(doc, kTypeCode, 4, index) {}
 
 UndoOpInsertWord::UndoOpInsertWord(CNorviaDoc& doc)
-    : UndoOpBlockReplace(doc, kTypeCode, 4, doc.caretChar, doc.caretChar + 1, 1)
+    : UndoOpBlockReplace(doc, kTypeCode, 4, doc.caretChar(), doc.caretChar() + 1, 1)
 {
 }
 

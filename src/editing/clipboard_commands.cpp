@@ -117,8 +117,8 @@ void EditCommands::onEditCopy()
     const CNorviaDoc& doc = view_.document();
     const ViewLayout& t = view_.tables();
     const EditFormat format = view_.editFormat();
-    const int start = std::min(doc.caretChar, doc.anchorChar);
-    const int end = std::max(doc.caretChar, doc.anchorChar);
+    const int start = std::min(doc.caretChar(), doc.anchorChar());
+    const int end = std::max(doc.caretChar(), doc.anchorChar());
     const auto offsetOf = [&doc](int ch) {
         int length = 0;
         int offset = 0;

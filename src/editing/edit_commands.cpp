@@ -32,9 +32,9 @@ void EditCommands::onEditDelete()
 void EditCommands::onEditSelectAll()
 {
     CNorviaDoc& doc = view_.document();
-    doc.anchorChar = 0;
+    doc.setAnchorChar(0);
     view_.setAnchorDigit(0);
-    doc.caretChar = doc.charCount();
+    doc.setCaretChar(doc.charCount());
     view_.setCaretDigit(0);
     view_.scrollCaretIntoView(false);
     placeCaretOf(view_);
@@ -44,7 +44,7 @@ void EditCommands::onEditSelectAll()
 void EditCommands::onEditSelectNone()
 {
     CNorviaDoc& doc = view_.document();
-    doc.anchorChar = doc.caretChar;
+    doc.setAnchorChar(doc.caretChar());
     view_.setAnchorDigit(view_.caretDigit());
     placeCaretOf(view_);
     view_.viewport()->update();

@@ -49,8 +49,8 @@ void EditOperations::collapseOntoCaret()
 std::pair<int, int> EditOperations::byteSelection() const
 {
     const CNorviaDoc& d = doc();
-    std::pair<int, int> caret{d.caretChar, view_.caretDigit()};
-    std::pair<int, int> anchor{d.anchorChar, view_.anchorDigit()};
+    std::pair<int, int> caret{d.caretChar(), view_.caretDigit()};
+    std::pair<int, int> anchor{d.anchorChar(), view_.anchorDigit()};
     if (anchor < caret)
         std::swap(caret, anchor);
     const int start = std::min(offsetOf(caret.first) + caret.second / 2, d.byteLength());
@@ -101,8 +101,8 @@ void EditOperations::refuseTooLarge()
 void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int count, bool quiet, bool caretOnLast)
 {
     CNorviaDoc& d = doc();
-    const int start = std::min(d.caretChar, d.anchorChar);
-    const int end = std::max(d.caretChar, d.anchorChar);
+    const int start = std::min(d.caretChar(), d.anchorChar());
+    const int end = std::max(d.caretChar(), d.anchorChar());
     auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
     std::string bytes;
     if (!encodeAt(start, cps, static_cast<std::size_t>(std::max(count, 0)), bytes) ||
@@ -120,14 +120,14 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int cou
     if (offsetOf(newEnd) < endByte)
         ++newEnd; // the last new byte joined the character after it
     newEnd = std::max(start, newEnd);
-    d.caretChar = newEnd;
+    d.setCaretChar(newEnd);
     view_.setCaretDigit(0);
     if (caretOnLast && newEnd > start) {
-        d.caretChar = newEnd - 1;
+        d.setCaretChar(newEnd - 1);
         view_.setCaretDigit(1);
     }
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
     if (!quiet)
         collapseOntoCaret();
 }
@@ -145,11 +145,11 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, int count, b
     if (!quiet)
         d.UpdateAllViews(nullptr, kHintRelayout);
     const int p = startByte + count - (caretOnLast && count > 0 ? 1 : 0);
-    d.caretChar = d.charFromByte(p);
+    d.setCaretChar(d.charFromByte(p));
     if (view_.focusColumn() == 0)
-        view_.setCaretDigit(2 * (p - offsetOf(d.caretChar)) + (caretOnLast && count > 0 ? 1 : 0));
+        view_.setCaretDigit(2 * (p - offsetOf(d.caretChar())) + (caretOnLast && count > 0 ? 1 : 0));
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
     if (!quiet)
         collapseOntoCaret();
 }
@@ -185,8 +185,8 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     const ViewLayout& t = view_.tables();
     const bool inStep = view_.tablesInStep();
     // The new units are decoded together with the characters on either side of them.
-    int start = std::min(d.caretChar, d.anchorChar);
-    int end = std::max(d.caretChar, d.anchorChar);
+    int start = std::min(d.caretChar(), d.anchorChar());
+    int end = std::max(d.caretChar(), d.anchorChar());
     if (start > 0) {
         --start;
         const auto [first, n] = t.charToUnits(start);
@@ -251,14 +251,14 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     int caret = d.charFromByte(caretByte);
     if (!hasNext && offsetOf(caret) < caretByte)
         ++caret; // the last new byte joined the character after it
-    d.caretChar = std::max(start, caret);
+    d.setCaretChar(std::max(start, caret));
     view_.setCaretDigit(0);
-    if (caretOnLast && d.caretChar > start) {
-        --d.caretChar;
+    if (caretOnLast && d.caretChar() > start) {
+        d.setCaretChar(d.caretChar() - 1);
         view_.setCaretDigit(1);
     }
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
     if (!quiet)
         collapseOntoCaret();
 }
@@ -267,7 +267,7 @@ void EditOperations::typeCharacter(char32_t c)
 {
     CNorviaDoc& d = doc();
     const int digit = view_.caretDigit();
-    const int at = d.caretChar;
+    const int at = d.caretChar();
     if (view_.environment().overwriteMode && at < d.charCount()) {
         auto overwrite = std::make_unique<UndoOpOverwrite>(d);
         auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
@@ -278,11 +278,11 @@ void EditOperations::typeCharacter(char32_t c)
             refreshAll();
             view_.setCaretDigit(digit);
             block->captureResult();
-            d.undoStack.push(std::move(block));
+            d.undoStack().push(std::move(block));
         } else {
             CUpdateCharChanged hint(at, d.lastChange().cutChanged);
             d.UpdateAllViews(nullptr, kHintCharChanged, &hint);
-            d.undoStack.push(std::move(overwrite));
+            d.undoStack().push(std::move(overwrite));
         }
         return;
     }
@@ -294,7 +294,7 @@ void EditOperations::typeCharacter(char32_t c)
     refreshAll();
     view_.setCaretDigit(digit);
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
 }
 
 void EditOperations::deleteCharacterAt(int i)
@@ -302,12 +302,12 @@ void EditOperations::deleteCharacterAt(int i)
     CNorviaDoc& d = doc();
     view_.setCaretDigit(0);
     auto record = std::make_unique<UndoOpDelete>(d, i);
-    d.caretChar = i;
+    d.setCaretChar(i);
     d.deleteChar(i);
     refreshAll();
     record->captureResult();
-    d.undoStack.push(std::move(record));
-    view_.setSelStart(std::min(d.caretChar, d.anchorChar), std::min(view_.caretDigit(), view_.anchorDigit()));
+    d.undoStack().push(std::move(record));
+    view_.setSelStart(std::min(d.caretChar(), d.anchorChar()), std::min(view_.caretDigit(), view_.anchorDigit()));
 }
 
 } // namespace norvia

@@ -92,7 +92,7 @@ void KeyboardInput::typeHexDigit(int digit)
         }
         return;
     }
-    if (view_.environment().overwriteMode && doc.caretChar < doc.charCount()) {
+    if (view_.environment().overwriteMode && doc.caretChar() < doc.charCount()) {
         edit.editUnitAtCaret(d, OverwriteDigit);
     } else {
         const bool unitBoundary = view_.caretDigit() % digitsPerUnit(view_.editFormat()) == 0;
@@ -113,9 +113,9 @@ void KeyboardInput::deleteAtCaret(bool backspace)
             edit.replaceSelectionWithCodePoints(nullptr, 0);
         return;
     }
-    if (backspace ? doc.caretChar == 0 && view_.caretDigit() == 0 : doc.caretChar >= doc.charCount())
+    if (backspace ? doc.caretChar() == 0 && view_.caretDigit() == 0 : doc.caretChar() >= doc.charCount())
         return;
-    const int i = backspace && view_.caretDigit() == 0 ? doc.caretChar - 1 : doc.caretChar;
+    const int i = backspace && view_.caretDigit() == 0 ? doc.caretChar() - 1 : doc.caretChar();
     const bool unitOfMany = (format == EditFormat::Utf8 || format == EditFormat::Utf16) && hexColumn(view_) && view_.charToUnits(i).second > 1;
     if (format == EditFormat::Binary || unitOfMany) {
         edit.editUnitAtCaret(backspace ? kBackspaceValue : kDeleteValue, DeleteUnit);
@@ -138,7 +138,7 @@ bool KeyboardInput::onChar(char32_t c, Qt::KeyboardModifiers modifiers)
         return false;
     if (!isTextFormat(format) && view_.focusColumn() != 1)
         return false;
-    if (format == EditFormat::Text && overwrite && view_.selectionEmpty() && doc.caretChar < doc.charCount()) {
+    if (format == EditFormat::Text && overwrite && view_.selectionEmpty() && doc.caretChar() < doc.charCount()) {
         view_.moveCaret(kNavRight, false, false, false);
         view_.moveCaret(kNavLeft, true, false, false);
     }
@@ -153,7 +153,7 @@ bool KeyboardInput::onChar(char32_t c, Qt::KeyboardModifiers modifiers)
                 edit.replaceSelectionWithBytes(&byte, 1);
             return true;
         }
-        edit.editUnitAtCaret(c, overwrite && doc.caretChar < doc.charCount() ? OverwriteByte : InsertByte);
+        edit.editUnitAtCaret(c, overwrite && doc.caretChar() < doc.charCount() ? OverwriteByte : InsertByte);
     } else {
         if (!view_.selectionEmpty()) {
             const uint32_t crlf[2] = {0x0D, 0x0A};

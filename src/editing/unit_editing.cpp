@@ -79,7 +79,7 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
 {
     CNorviaDoc& d = doc();
     int digit = view_.caretDigit();
-    const int u = offsetOf(d.caretChar) + digit / 2;
+    const int u = offsetOf(d.caretChar()) + digit / 2;
     int p = u;
     std::unique_ptr<UndoOpBlockReplaceBase> record;
     switch (mode) {
@@ -113,23 +113,23 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
         p = backspace && digit % 2 == 0 ? u - 1 : u;
         if (p < 0 || p >= d.byteLength())
             return;
-        record = std::make_unique<UndoOpDeleteWord>(d, backspace && digit == 0 ? d.caretChar - 1 : d.caretChar);
+        record = std::make_unique<UndoOpDeleteWord>(d, backspace && digit == 0 ? d.caretChar() - 1 : d.caretChar());
         digit &= ~1;
         d.changeBytes(p, 1, {});
         break;
     }
     }
     refreshAll();
-    d.caretChar = d.anchorChar = d.charFromByte(p);
-    view_.setCaretAndAnchorDigit(2 * (p - offsetOf(d.caretChar)) + (view_.focusColumn() == 0 ? digit % 2 : 0));
+    d.setCaretAndAnchor(d.charFromByte(p));
+    view_.setCaretAndAnchorDigit(2 * (p - offsetOf(d.caretChar())) + (view_.focusColumn() == 0 ? digit % 2 : 0));
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
 }
 
 void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
 {
     CNorviaDoc& d = doc();
-    const int at = d.caretChar;
+    const int at = d.caretChar();
     const int digit = view_.caretDigit();
     if (mode == OverwriteDigit) {
         auto& units = view_.editableTables().utf32Chars;
@@ -153,10 +153,10 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
         return;
     }
     refreshAll();
-    d.caretChar = d.anchorChar = at;
+    d.setCaretAndAnchor(at);
     view_.setCaretAndAnchorDigit(digit);
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
 }
 
 template <typename Units>
@@ -167,7 +167,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     using Unit = typename Units::value_type;
     CNorviaDoc& d = doc();
     const ViewLayout& t = view_.tables();
-    const int at = d.caretChar;
+    const int at = d.caretChar();
     int digit = view_.caretDigit();
     const int u = t.charToUnits(at).first + digit / kDigits;
     const int size = static_cast<int>(buffer.size());
@@ -267,20 +267,20 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     } else {
         refreshAll();
     }
-    d.caretChar = d.anchorChar = t.unitToCharIndex(pos);
+    d.setCaretAndAnchor(t.unitToCharIndex(pos));
     if (view_.focusColumn() == 0)
-        digit = digit % kDigits + kDigits * std::max(0, pos - t.charToUnits(d.caretChar).first);
+        digit = digit % kDigits + kDigits * std::max(0, pos - t.charToUnits(d.caretChar()).first);
     else
         digit = 0;
     view_.setCaretAndAnchorDigit(digit);
     record->captureResult();
-    d.undoStack.push(std::move(record));
+    d.undoStack().push(std::move(record));
 }
 
 void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
 {
     CNorviaDoc& d = doc();
-    const int at = d.caretChar;
+    const int at = d.caretChar();
     CUpdateCharChanged hint(at);
     if (view_.editFormat() == EditFormat::Utf8 && d.effectiveReadFormat() == ReadFormat::Utf8) {
         // The view's bytes are the document's: the changed byte is copied as it stands.
@@ -296,7 +296,7 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
         if (changed && !hint.cutChanged)
             view_.tablesNowInStep();
         record->captureResult();
-        d.undoStack.push(std::move(record));
+        d.undoStack().push(std::move(record));
         return;
     }
     auto overwrite = std::make_unique<UndoOpOverwrite>(d);
@@ -310,11 +310,11 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
     } else if (put == CNorviaDoc::Put::LengthChanged) {
         refreshOthers();
         block->captureResult();
-        d.undoStack.push(std::move(block));
+        d.undoStack().push(std::move(block));
     } else {
         hint.cutChanged = d.lastChange().cutChanged;
         d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
-        d.undoStack.push(std::move(overwrite));
+        d.undoStack().push(std::move(overwrite));
     }
 }
 

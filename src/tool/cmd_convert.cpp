@@ -71,7 +71,7 @@ int run(const std::vector<std::string>& args)
     doc.setCodePageChooser(&chooser);
     doc.convertBytesTo(target);
     if (undo)
-        doc.undoStack.undo();
+        doc.undoStack().undo();
 
     saveBytes(words[1], doc.bytes());
     std::printf("read %d effective %d codepage %u bytes %d\n", readCommandOf(doc.readFormat()), readCommandOf(doc.effectiveReadFormat()),

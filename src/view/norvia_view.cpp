@@ -141,7 +141,7 @@ void CNorviaView::takeLayout(ViewLayout&& built)
 void CNorviaView::afterLayout()
 {
     caretDigit_ = anchorDigit_ = 0;
-    doc_.anchorChar = doc_.caretChar;
+    doc_.setAnchorChar(doc_.caretChar());
     if (isTextFormat(editFormat_))
         focusColumn_ = 0;
     laidOutSerial_ = doc_.changeSerial();
@@ -259,7 +259,7 @@ void CNorviaView::repaintAll()
 
 bool CNorviaView::selectionEmpty() const
 {
-    return doc_.caretChar == doc_.anchorChar && (editFormat_ != EditFormat::Binary || caretDigit_ == anchorDigit_);
+    return doc_.caretChar() == doc_.anchorChar() && (editFormat_ != EditFormat::Binary || caretDigit_ == anchorDigit_);
 }
 
 void CNorviaView::activate()

@@ -30,7 +30,7 @@ QPoint CNorviaView::caretPoint() const
 {
     const int cw = env_.metrics.charWidth();
     const int lh = env_.metrics.lineHeight();
-    const int caret = doc_.caretChar;
+    const int caret = doc_.caretChar();
     int x = 2;
     int y = 2;
     if (editFormat_ == EditFormat::Text) {
@@ -82,7 +82,7 @@ QPoint CNorviaView::caretPoint() const
 void CNorviaView::scrollCaretIntoView(bool keepStarts)
 {
     if (!keepStarts) {
-        selStartChar_ = std::min(doc_.caretChar, doc_.anchorChar);
+        selStartChar_ = std::min(doc_.caretChar(), doc_.anchorChar());
         selStartDigit_ = std::min(caretDigit_, anchorDigit_);
     }
     const int lh = env_.metrics.lineHeight();
@@ -284,8 +284,8 @@ void CNorviaView::placeCaret()
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     }
     CharInfoListener* listener = env_.charInfoListener;
-    if (listener && listener->acceptsCodePoints() && doc_.caretChar < doc_.charCount())
-        listener->ShowCodePoint(doc_.codePointAt(doc_.caretChar));
+    if (listener && listener->acceptsCodePoints() && doc_.caretChar() < doc_.charCount())
+        listener->ShowCodePoint(doc_.codePointAt(doc_.caretChar()));
 }
 
 QVariant CNorviaView::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -42,13 +42,13 @@ void CNorviaView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const HitResult hit = hitTest(event->position().toPoint(), true);
-    doc_.caretChar = hit.charIndex;
+    doc_.setCaretChar(hit.charIndex);
     caretDigit_ = clickDigit(editFormat_, hit.digit, env_.overwriteMode);
     focusColumn_ = hit.inCharColumn ? 1 : 0;
     if (event->modifiers() & Qt::ShiftModifier) {
         caretDigit_ = byteDigitOrZero(editFormat_, caretDigit_);
     } else {
-        doc_.anchorChar = doc_.caretChar;
+        doc_.setAnchorChar(doc_.caretChar());
         anchorDigit_ = editFormat_ == EditFormat::Binary ? caretDigit_ : 0;
     }
     mouseState_ = 1;
@@ -64,12 +64,12 @@ void CNorviaView::mouseMoveEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (mouseState_ != 0) {
         const HitResult hit = hitTest(point, true);
-        if (hit.charIndex == doc_.caretChar && hit.digit == caretDigit_ && (hit.inCharColumn ? 1 : 0) == focusColumn_)
+        if (hit.charIndex == doc_.caretChar() && hit.digit == caretDigit_ && (hit.inCharColumn ? 1 : 0) == focusColumn_)
             return;
-        doc_.caretChar = hit.charIndex;
+        doc_.setCaretChar(hit.charIndex);
         caretDigit_ = byteDigitOrZero(editFormat_, hit.digit);
         focusColumn_ = hit.inCharColumn ? 1 : 0;
-        doc_.hoverChar = -1;
+        doc_.setHoverChar(-1);
         if (mouseState_ == 1) {
             mouseState_ = 2;
             createCaret();
@@ -80,8 +80,8 @@ void CNorviaView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const int c = hitTest(point, false).charIndex;
-    if (c != doc_.hoverChar) {
-        doc_.hoverChar = c;
+    if (c != doc_.hoverChar()) {
+        doc_.setHoverChar(c);
         viewport()->update();
         notifyOthers(kHintRepaint);
     }
@@ -103,7 +103,7 @@ void CNorviaView::endMouseCapture()
 
 void CNorviaView::mouseLeft()
 {
-    doc_.hoverChar = -1;
+    doc_.setHoverChar(-1);
     viewport()->update();
     notifyOthers(kHintRepaint);
 }

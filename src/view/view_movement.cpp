@@ -314,7 +314,7 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise)
 
 void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
 {
-    const int c0 = doc_.caretChar;
+    const int c0 = doc_.caretChar();
     const int d0 = caretDigit_;
     const int f0 = focusColumn_;
     const bool s0 = !selectionEmpty();
@@ -368,17 +368,17 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     default:
         break;
     }
-    doc_.caretChar = m.caret;
+    doc_.setCaretChar(m.caret);
     caretDigit_ = m.digit;
 
-    const bool caretMoved = doc_.caretChar != c0 || caretDigit_ != d0;
+    const bool caretMoved = doc_.caretChar() != c0 || caretDigit_ != d0;
     const bool changed = caretMoved || focusColumn_ != f0;
     if (!changed && key != kNavNone && (!s0 || extend))
         return;
     if (extend && changed) {
         caretDigit_ = binary ? caretDigit_ & ~1 : 0;
     } else if (caretMoved || key == kNavNone || (s0 && focusColumn_ == f0)) {
-        doc_.anchorChar = doc_.caretChar;
+        doc_.setAnchorChar(doc_.caretChar());
         anchorDigit_ = binary ? caretDigit_ : 0;
     }
     scrollCaretIntoView(false);

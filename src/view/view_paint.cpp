@@ -163,9 +163,9 @@ void ViewPainter::drawShading(int hexX)
 
 std::optional<QColor> ViewPainter::charHighlight(int ch, int column) const
 {
-    const int caret = doc_.caretChar;
-    const int anchor = doc_.anchorChar;
-    if (ch == doc_.hoverChar)
+    const int caret = doc_.caretChar();
+    const int anchor = doc_.anchorChar();
+    if (ch == doc_.hoverChar())
         return colours::kHover;
     if (ch >= std::min(caret, anchor) && ch < std::max(caret, anchor)) {
         const bool light = isTextFormat(format_) ? view_.hasFocus() : active_ && view_.focusColumn() == column;
@@ -184,17 +184,17 @@ std::optional<QColor> ViewPainter::byteHighlight(int byte, int column) const
         doc_.charSpan(ch, length, offset);
         return std::pair{offset, length};
     };
-    if (doc_.hoverChar >= 0) {
-        const auto [offset, length] = spanOf(doc_.hoverChar);
+    if (doc_.hoverChar() >= 0) {
+        const auto [offset, length] = spanOf(doc_.hoverChar());
         if (byte >= offset && byte < offset + length)
             return colours::kHover;
     }
-    const int p = spanOf(doc_.caretChar).first + view_.caretDigit() / 2;
-    const int q = spanOf(doc_.anchorChar).first + view_.anchorDigit() / 2;
+    const int p = spanOf(doc_.caretChar()).first + view_.caretDigit() / 2;
+    const int q = spanOf(doc_.anchorChar()).first + view_.anchorDigit() / 2;
     if (byte >= std::min(p, q) && byte < std::max(p, q))
         return active_ && view_.focusColumn() == column ? colours::kSelection : colours::kSelectionDark;
-    if (doc_.caretChar == doc_.anchorChar && view_.caretDigit() == view_.anchorDigit()) {
-        const auto [offset, length] = spanOf(doc_.caretChar);
+    if (doc_.caretChar() == doc_.anchorChar() && view_.caretDigit() == view_.anchorDigit()) {
+        const auto [offset, length] = spanOf(doc_.caretChar());
         if (byte >= offset && byte < offset + length)
             return colours::kCaretChar;
     }

@@ -123,7 +123,7 @@ std::u16string CNorviaView::statusText() const
 
 std::u16string CNorviaView::caretStatusText() const
 {
-    const int caret = doc_.caretChar;
+    const int caret = doc_.caretChar();
     const int count = doc_.charCount();
     std::u16string text;
     if (isTextFormat(editFormat_)) {
@@ -135,8 +135,8 @@ std::u16string CNorviaView::caretStatusText() const
     }
     if (caret >= 0 && caret < count)
         text += u"  " + textWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
-    const int first = std::clamp(std::min(caret, doc_.anchorChar), 0, count);
-    const int end = std::clamp(std::max(caret, doc_.anchorChar), 0, count);
+    const int first = std::clamp(std::min(caret, doc_.anchorChar()), 0, count);
+    const int end = std::clamp(std::max(caret, doc_.anchorChar()), 0, count);
     if (end > first) {
         const auto byteOffset = [this, count](int ch) {
             if (ch >= count)

@@ -422,8 +422,8 @@ TEST_F(AppStart, CaretPaneShowsThePlaceTheCodePointAndTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         frame.executeCommand(editCommandOf(c.editFormat));
-        doc->caretChar = c.caret;
-        doc->anchorChar = c.anchor;
+        doc->setCaretChar(c.caret);
+        doc->setAnchorChar(c.anchor);
         frame.updateCommandUI();
         EXPECT_EQ(frame.caretPane()->text(), QString::fromUtf8(c.shown));
         EXPECT_TRUE(frame.caretPane()->isVisibleTo(&frame));

@@ -82,7 +82,7 @@ protected:
         doc.swapBytes(bytes);
         doc.setReadFormat(ReadFormat::Codepage, 1252);
         doc.rebuildIndex();
-        doc.caretChar = doc.anchorChar = 1;
+        doc.setCaretAndAnchor(1);
     }
     void TearDown() override
     {
@@ -96,7 +96,7 @@ protected:
     {
         return [this, failure] {
             doc.convertBytesTo(ReadFormat::Utf16);
-            doc.caretChar = doc.anchorChar = 3;
+            doc.setCaretAndAnchor(3);
             failure();
         };
     }
@@ -107,8 +107,8 @@ protected:
         EXPECT_EQ(doc.codePage(), 1252u);
         EXPECT_EQ(doc.charCount(), 3);
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_FALSE(doc.undoStack.canUndo());
-        EXPECT_EQ(doc.caretChar, 1);
+        EXPECT_FALSE(doc.undoStack().canUndo());
+        EXPECT_EQ(doc.caretChar(), 1);
     }
 
     CNorviaDoc doc;
@@ -146,7 +146,7 @@ TEST_F(CommandGuardTest, ACommandThatSucceedsKeepsItsChangesAndShowsNothing)
     Target target([this] { doc.convertBytesTo(ReadFormat::Utf16); });
     runThroughShortcut(target);
     EXPECT_EQ(doc.bytes(), std::string("a\0b\0c\0", 6));
-    EXPECT_TRUE(doc.undoStack.canUndo());
+    EXPECT_TRUE(doc.undoStack().canUndo());
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -88,7 +88,7 @@ TEST_P(ReadFormatBarShown, OnlyForAClearlyBetterReadingThanAutomaticsChoice)
     EXPECT_EQ(bar() != nullptr, c.bar);
     // Nothing changes without a click.
     EXPECT_EQ(doc.readFormat(), c.defaultReadFormat);
-    EXPECT_TRUE(doc.undoStack.canUndo() == false);
+    EXPECT_TRUE(doc.undoStack().canUndo() == false);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -148,7 +148,7 @@ TEST_F(EncodingInsightTest, DismissChangesNothing)
     bar()->dismissButton()->click();
     EXPECT_TRUE(!bar() || bar()->isHidden());
     EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
-    EXPECT_FALSE(doc.undoStack.canUndo());
+    EXPECT_FALSE(doc.undoStack().canUndo());
 }
 
 TEST_F(EncodingInsightTest, TheBarGoesAwayWhenTheDocumentIsReadAnotherWay)
@@ -172,8 +172,8 @@ protected:
     {
         CNorviaDoc& doc = open(kMixedUtf8);
         frame().executeCommand(ID_FORMAT_READ_UTF8);
-        doc.undoStack.clear();
-        doc.caretChar = doc.anchorChar = 0;
+        doc.undoStack().clear();
+        doc.setCaretAndAnchor(0);
         return doc;
     }
 };
@@ -209,22 +209,22 @@ TEST_F(ConversionQuestion, ShowTheFirstSelectsItAndConvertsNothing)
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
     EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
-    EXPECT_FALSE(doc.undoStack.canUndo());
-    EXPECT_EQ(doc.anchorChar, 3);
-    EXPECT_EQ(doc.caretChar, 4);
+    EXPECT_FALSE(doc.undoStack().canUndo());
+    EXPECT_EQ(doc.anchorChar(), 3);
+    EXPECT_EQ(doc.caretChar(), 4);
 }
 
 TEST_F(ConversionQuestion, CancelChangesNothing)
 {
     CNorviaDoc& doc = openMixed();
-    doc.caretChar = doc.anchorChar = 1;
+    doc.setCaretAndAnchor(1);
     answer = EncodingInsight::CancelConversion;
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
     EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
-    EXPECT_FALSE(doc.undoStack.canUndo());
-    EXPECT_EQ(doc.anchorChar, 1);
-    EXPECT_EQ(doc.caretChar, 1);
+    EXPECT_FALSE(doc.undoStack().canUndo());
+    EXPECT_EQ(doc.anchorChar(), 1);
+    EXPECT_EQ(doc.caretChar(), 1);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -253,7 +253,7 @@ TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
         zhe += QStringLiteral("\u0436").toUtf8();
     CNorviaDoc& doc = open(zhe);
     frame().executeCommand(ID_FORMAT_READ_UTF8);
-    doc.undoStack.clear();
+    doc.undoStack().clear();
     LongOperation::setDelay(0);
     QCoreApplication::postEvent(&view(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     answer = EncodingInsight::ConvertAnyway;
@@ -261,7 +261,7 @@ TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), zhe);
     EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
-    EXPECT_FALSE(doc.undoStack.canUndo());
+    EXPECT_FALSE(doc.undoStack().canUndo());
 
     // Without Escape the same command asks and converts.
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_CODEPAGE));
@@ -307,8 +307,8 @@ TEST_F(EncodingInsightTest, TheReportListsEveryCandidateBestFirstAndARowGoesToIt
     EXPECT_TRUE(frame().commandState(ID_FORMAT_DETECT).enabled);
     EXPECT_TRUE(frame().executeCommand(ID_FORMAT_DETECT));
     ASSERT_GE(utf8Row, 0);
-    EXPECT_EQ(doc.anchorChar, 8);
-    EXPECT_EQ(doc.caretChar, 9);
+    EXPECT_EQ(doc.anchorChar(), 8);
+    EXPECT_EQ(doc.caretChar(), 9);
 }
 
 TEST_F(EncodingInsightTest, TheReportNeedsADocument)

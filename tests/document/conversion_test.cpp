@@ -38,7 +38,7 @@ TEST_P(Convert, ReencodesEveryCharacterAndReadsTheResultInTheTarget)
     EXPECT_EQ(readCommandOf(doc.readFormat()), c.command - 7);
     EXPECT_EQ(readCommandOf(doc.effectiveReadFormat()), c.command - 7);
     EXPECT_TRUE(doc.IsModified());
-    ASSERT_EQ(doc.undoStack.undoList().size(), 1u);
+    ASSERT_EQ(doc.undoStack().undoList().size(), 1u);
 
     doc.OnCmdMsg(ID_EDIT_UNDO);
     EXPECT_EQ(toHex(doc.bytes()), toHex(before)) << "one undo restores the exact bytes";

@@ -19,22 +19,22 @@ using test::setContent;
 /// Types one code point at the caret in insert mode, as the editor does.
 void typeAtCaret(CNorviaDoc& doc, uint32_t cp)
 {
-    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar, doc.caretChar, 1);
-    doc.putCodePoint(cp, doc.caretChar, true);
+    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar(), doc.caretChar(), 1);
+    doc.putCodePoint(cp, doc.caretChar(), true);
     doc.rebuildIndex();
     doc.UpdateAllViews(nullptr, kHintRelayout);
-    doc.caretChar = doc.anchorChar = doc.caretChar + 1;
+    doc.setCaretAndAnchor(doc.caretChar() + 1);
     record->captureResult();
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
 }
 
 /// Overwrites character `index` in place with a code point of the same byte length.
 void overwriteInPlace(CNorviaDoc& doc, int index, uint32_t cp)
 {
-    doc.caretChar = doc.anchorChar = index;
+    doc.setCaretAndAnchor(index);
     auto record = std::make_unique<UndoOpOverwrite>(doc);
     ASSERT_EQ(doc.putCodePoint(cp, index, false), CNorviaDoc::Put::SameLength);
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
 }
 
 /// Replaces bytes [start, end) by `with`, as byte edits in the Binary format do.
@@ -46,25 +46,25 @@ void replaceBytes(CNorviaDoc& doc, int start, int end, const std::string& with)
     doc.writeBytes(start, with);
     doc.rebuildIndex();
     record->captureResult();
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
 }
 
 /// Deletes character `index` with no selection, as Delete does.
 void deleteAt(CNorviaDoc& doc, int index)
 {
-    doc.caretChar = doc.anchorChar = index;
+    doc.setCaretAndAnchor(index);
     auto record = std::make_unique<UndoOpDelete>(doc, index);
     doc.deleteChar(index);
     doc.UpdateAllViews(nullptr, kHintRelayout);
     record->captureResult();
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
 }
 
 /// Characters [start, end) replaced by code points, as typing over a selection does.
 void replaceCharacters(CNorviaDoc& doc, int start, int end, const std::u32string& cps)
 {
-    doc.caretChar = end;
-    doc.anchorChar = start;
+    doc.setCaretChar(end);
+    doc.setAnchorChar(start);
     auto record = std::make_unique<UndoOpBlockReplace>(doc, start, end, static_cast<int>(cps.size()));
     std::string bytes;
     for (char32_t cp : cps)
@@ -73,9 +73,9 @@ void replaceCharacters(CNorviaDoc& doc, int start, int end, const std::u32string
     doc.charSpan(start, length, from);
     doc.charSpan(end, ignored, to);
     ASSERT_TRUE(doc.changeBytes(from, to - from, bytes).applied);
-    doc.caretChar = doc.anchorChar = start + static_cast<int>(cps.size());
+    doc.setCaretAndAnchor(start + static_cast<int>(cps.size()));
     record->captureResult();
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
 }
 
 /// The index is the one a fresh cut of the same bytes gives.
@@ -117,16 +117,16 @@ TEST_P(ExactUndo, UndoAndRedoGiveBackTheExactBytes)
     if (c.deleting) {
         deleteAt(doc, c.index);
     } else {
-        doc.caretChar = doc.anchorChar = c.index;
+        doc.setCaretAndAnchor(c.index);
         typeAtCaret(doc, c.codePoint);
     }
     expectFreshCut(doc);
     const std::string after = test::toHex(doc.bytes());
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_EQ(test::toHex(doc.bytes()), c.bytes);
     EXPECT_FALSE(doc.IsModified());
     expectFreshCut(doc);
-    doc.undoStack.redo();
+    doc.undoStack().redo();
     EXPECT_EQ(test::toHex(doc.bytes()), after);
     EXPECT_TRUE(doc.IsModified());
     expectFreshCut(doc);
@@ -152,18 +152,18 @@ TEST(ExactUndo, RedoAfterReplacingAQuoteWithSupplementaryCharacters)
     typeAtCaret(doc, '\'');
     replaceCharacters(doc, 0, 1, U"'\U0010FFFF\u3042");
     const int last = doc.charCount() - 1;
-    doc.caretChar = doc.anchorChar = std::min(7, last);
-    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar, doc.caretChar + 1, 1);
-    doc.putCodePoint(0, doc.caretChar, false);
+    doc.setCaretAndAnchor(std::min(7, last));
+    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar(), doc.caretChar() + 1, 1);
+    doc.putCodePoint(0, doc.caretChar(), false);
     record->captureResult();
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
     const std::string end = test::toHex(doc.bytes());
     for (int i = 0; i < 3; ++i)
-        doc.undoStack.undo();
+        doc.undoStack().undo();
     EXPECT_EQ(test::toHex(doc.bytes()), "");
     EXPECT_FALSE(doc.IsModified());
     for (int i = 0; i < 3; ++i)
-        doc.undoStack.redo();
+        doc.undoStack().redo();
     EXPECT_EQ(test::toHex(doc.bytes()), end);
     expectFreshCut(doc);
 }
@@ -173,14 +173,14 @@ TEST(ExactUndo, SameLengthOverwriteThatOpensALiteralCutsAgain)
     CNorviaDoc doc;
     setContent(doc, test::hexBytes("41 C3 A9"), ReadFormat::SourceCode);
     ASSERT_EQ(doc.charCount(), 2);
-    doc.caretChar = doc.anchorChar = 0;
+    doc.setCaretAndAnchor(0);
     auto record = std::make_unique<UndoOpOverwrite>(doc);
     EXPECT_EQ(doc.putCodePoint('"', 0, false), CNorviaDoc::Put::SameLength);
     EXPECT_TRUE(doc.lastChange().cutChanged);
-    doc.undoStack.push(std::move(record));
+    doc.undoStack().push(std::move(record));
     expectFreshCut(doc);
     EXPECT_EQ(doc.charCount(), 3);
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_EQ(test::toHex(doc.bytes()), "41 C3 A9");
     expectFreshCut(doc);
 }
@@ -194,13 +194,13 @@ TEST(ExactUndo, TheModifiedFlagFollowsTheSavedBytes)
     doc.SetModifiedFlag(false); // saved with "a"
     typeAtCaret(doc, 'b');
     EXPECT_TRUE(doc.IsModified());
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_FALSE(doc.IsModified()) << "back at the saved bytes";
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_TRUE(doc.IsModified()) << "before the saved bytes";
-    doc.undoStack.redo();
+    doc.undoStack().redo();
     EXPECT_FALSE(doc.IsModified());
-    doc.undoStack.redo();
+    doc.undoStack().redo();
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -211,15 +211,15 @@ TEST(Undo, ThreeTypedCharactersAreThreeSteps)
     for (uint32_t cp : {U'a', U'\u00E9', U'\u20AC'})
         typeAtCaret(doc, cp);
     EXPECT_EQ(doc.bytes(), "a\xC3\xA9\xE2\x82\xAC");
-    EXPECT_EQ(doc.undoStack.undoList().size(), 3u);
-    doc.undoStack.undo();
+    EXPECT_EQ(doc.undoStack().undoList().size(), 3u);
+    doc.undoStack().undo();
     EXPECT_EQ(doc.bytes(), "a\xC3\xA9");
-    EXPECT_EQ(doc.caretChar, 2);
-    doc.undoStack.undo();
-    doc.undoStack.undo();
+    EXPECT_EQ(doc.caretChar(), 2);
+    doc.undoStack().undo();
+    doc.undoStack().undo();
     EXPECT_EQ(doc.bytes(), "");
     EXPECT_FALSE(doc.IsModified()) << "undoing every edit of a fresh document leaves it unmodified";
-    doc.undoStack.redo();
+    doc.undoStack().redo();
     EXPECT_EQ(doc.bytes(), "a");
     EXPECT_TRUE(doc.IsModified());
 }
@@ -231,16 +231,16 @@ TEST(Undo, OverwritesOfOneCharacterMergeIntoOneStep)
     overwriteInPlace(doc, 0, 0x0141);
     overwriteInPlace(doc, 0, 0x1241);
     overwriteInPlace(doc, 0, 0x1234);
-    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 1u);
     overwriteInPlace(doc, 1, 0x43);
-    EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 2u);
 
-    doc.undoStack.undo();
-    doc.undoStack.undo();
+    doc.undoStack().undo();
+    doc.undoStack().undo();
     EXPECT_EQ(test::toHex(doc.bytes()), "41 00 42 00") << "restores the character as before the first overwrite";
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.caretChar, 0);
-    doc.undoStack.redo();
+    EXPECT_EQ(doc.caretChar(), 0);
+    doc.undoStack().redo();
     EXPECT_EQ(test::toHex(doc.bytes()), "34 12 42 00");
 }
 
@@ -250,8 +250,8 @@ TEST(Undo, ByteEditsNeverMerge)
     setContent(doc, "abcd", ReadFormat::Codepage);
     replaceBytes(doc, 0, 1, "x");
     replaceBytes(doc, 0, 1, "y");
-    EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
-    doc.undoStack.undo();
+    EXPECT_EQ(doc.undoStack().undoList().size(), 2u);
+    doc.undoStack().undo();
     EXPECT_EQ(doc.bytes(), "xbcd");
 }
 
@@ -261,10 +261,10 @@ TEST(Undo, ANewEditDiscardsTheRedoSteps)
     setContent(doc, "", ReadFormat::Utf8);
     typeAtCaret(doc, 'a');
     typeAtCaret(doc, 'b');
-    doc.undoStack.undo();
-    ASSERT_TRUE(doc.undoStack.canRedo());
+    doc.undoStack().undo();
+    ASSERT_TRUE(doc.undoStack().canRedo());
     typeAtCaret(doc, 'c');
-    EXPECT_FALSE(doc.undoStack.canRedo());
+    EXPECT_FALSE(doc.undoStack().canRedo());
     EXPECT_EQ(doc.bytes(), "ac");
 }
 
@@ -274,9 +274,9 @@ TEST(UndoLimits, OnlyTheLatest4096StepsAreKept)
     setContent(doc, "x", ReadFormat::Codepage);
     for (int i = 0; i < 4097; ++i)
         replaceBytes(doc, 0, 1, std::string(1, static_cast<char>('a' + i % 26)));
-    EXPECT_EQ(doc.undoStack.undoList().size(), 4096u);
-    while (doc.undoStack.canUndo())
-        doc.undoStack.undo();
+    EXPECT_EQ(doc.undoStack().undoList().size(), 4096u);
+    while (doc.undoStack().canUndo())
+        doc.undoStack().undo();
     EXPECT_EQ(doc.bytes(), "a") << "the first edit (x to a) was dropped";
 }
 
@@ -288,20 +288,20 @@ TEST(UndoLimits, LargeRecordsAreDroppedUntilTheTotalFitsOr32Remain)
     // but no more than 32 records.
     for (int i = 0; i < 10; ++i)
         replaceBytes(doc, 0, 1000000, std::string(1000000, static_cast<char>('a' + i)));
-    EXPECT_EQ(doc.undoStack.undoList().size(), 10u);
-    EXPECT_GT(doc.undoStack.totalSize(), UndoStack::kMaxTotalSize);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 10u);
+    EXPECT_GT(doc.undoStack().totalSize(), UndoStack::kMaxTotalSize);
     // Small records: from the 33rd record on, each push drops the oldest while over the limit,
     // until two large records are left (2 x 2,000,068 plus the small ones fit in 4,194,304).
     for (int i = 0; i < 40; ++i)
         replaceBytes(doc, 0, 1, "s");
-    const auto& list = doc.undoStack.undoList();
-    EXPECT_LE(doc.undoStack.totalSize(), UndoStack::kMaxTotalSize);
+    const auto& list = doc.undoStack().undoList();
+    EXPECT_LE(doc.undoStack().totalSize(), UndoStack::kMaxTotalSize);
     EXPECT_EQ(list.size(), 2u + 40u);
     EXPECT_EQ(list.front()->recordSize(), 68 + 2000000);
     int64_t sum = 0;
     for (const auto& record : list)
         sum += record->recordSize();
-    EXPECT_EQ(sum, doc.undoStack.totalSize());
+    EXPECT_EQ(sum, doc.undoStack().totalSize());
 }
 
 TEST(UndoRecords, SizesAreAccountedAsMadeAndCompleted)
@@ -313,7 +313,7 @@ TEST(UndoRecords, SizesAreAccountedAsMadeAndCompleted)
     EXPECT_EQ(readBytes.typeCode(), 200);
     UndoOpConvertBytes convert(doc);
     EXPECT_EQ(convert.recordSize(), 32 + 3);
-    doc.caretChar = 1;
+    doc.setCaretChar(1);
     UndoOpOverwrite overwrite(doc);
     EXPECT_EQ(overwrite.recordSize(), 28 + 1);
     UndoOpBlockReplace block(doc, 0, 2, 1);
@@ -350,7 +350,7 @@ TEST_P(UndoDigits, RestoresTheCaretDigitOnlyInTheSameHexFormat)
     view.format = c.viewFormat;
     view.column = c.focusColumn;
     view.digit = view.anchorDigit = 5;
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_EQ(view.digit, c.expectedDigit);
     EXPECT_EQ(view.anchorDigit, c.expectedDigit);
 }
@@ -375,7 +375,7 @@ TEST(UndoReadFormat, UndoAndRedoSwapTheReadFormatWithoutTouchingBytes)
     doc.OnCmdMsg(ID_FORMAT_READ_CODEPAGE); // asks: 932
     EXPECT_EQ(doc.codePage(), 932u);
     doc.OnCmdMsg(ID_FORMAT_READ_UTF8);
-    EXPECT_EQ(doc.undoStack.undoList().size(), 2u);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 2u);
     EXPECT_FALSE(doc.IsModified());
 
     doc.OnCmdMsg(ID_EDIT_UNDO);
@@ -472,21 +472,21 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
             overwriteInPlace(doc, index, cp);
             return;
         }
-        doc.caretChar = doc.anchorChar = index;
+        doc.setCaretAndAnchor(index);
         auto record = std::make_unique<UndoOpBlockReplace>(doc, index, insert ? index : index + 1, 1);
         doc.putCodePoint(cp, index, insert);
         doc.rebuildIndex();
-        doc.caretChar = doc.anchorChar = index + 1;
+        doc.setCaretAndAnchor(index + 1);
         record->captureResult();
-        doc.undoStack.push(std::move(record));
+        doc.undoStack().push(std::move(record));
     } else if (k == 4 && doc.charCount() > 0) { // delete one character
         const int index = std::min(position(rng), doc.charCount() - 1);
-        doc.caretChar = doc.anchorChar = index;
+        doc.setCaretAndAnchor(index);
         auto record = std::make_unique<UndoOpDelete>(doc, index);
         doc.deleteChar(index);
         doc.rebuildIndex();
         record->captureResult();
-        doc.undoStack.push(std::move(record));
+        doc.undoStack().push(std::move(record));
     } else if (k == 5 && doc.byteLength() > 0) { // replace a byte range
         std::uniform_int_distribution<int> byte(0, doc.byteLength());
         int a = byte(rng);
@@ -516,16 +516,16 @@ TEST(UndoSequence, UndoingEverythingRestoresTheStartAndRedoingRestoresTheEnd)
         for (int step = 0; step < 40; ++step) {
             randomStep(doc, rng, chooser);
             const Snapshot end = snapshot(doc);
-            const std::size_t steps = doc.undoStack.undoList().size();
+            const std::size_t steps = doc.undoStack().undoList().size();
             for (std::size_t i = 0; i < steps; ++i)
-                doc.undoStack.undo();
+                doc.undoStack().undo();
             ASSERT_EQ(snapshot(doc), start) << "sequence " << sequence << " step " << step;
             for (std::size_t i = 0; i < steps; ++i)
-                doc.undoStack.redo();
+                doc.undoStack().redo();
             ASSERT_EQ(snapshot(doc), end) << "sequence " << sequence << " step " << step;
             // Now and then go back part of the way, so that later steps discard redo records.
-            if (step % 7 == 3 && doc.undoStack.canUndo())
-                doc.undoStack.undo();
+            if (step % 7 == 3 && doc.undoStack().canUndo())
+                doc.undoStack().undo();
         }
     }
 }

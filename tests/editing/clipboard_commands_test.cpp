@@ -208,7 +208,7 @@ TEST_F(ClipboardCommands, PasteOfPlainTextIsOfferedWhereAFormatTakesIt)
     setCaret(1, 1);
     command(ID_EDIT_PASTE);
     EXPECT_EQ(doc.bytes(), "axyb");
-    EXPECT_EQ(doc.caretChar, 3);
+    EXPECT_EQ(doc.caretChar(), 3);
 }
 
 TEST_F(ClipboardCommands, SelectAllDeleteAndSelectNone)
@@ -217,11 +217,11 @@ TEST_F(ClipboardCommands, SelectAllDeleteAndSelectNone)
     auto other = secondView(EditFormat::Utf8);
     setCaret(1, 1);
     command(ID_EDIT_SELECTALL);
-    EXPECT_EQ(doc.anchorChar, 0);
-    EXPECT_EQ(doc.caretChar, 3);
+    EXPECT_EQ(doc.anchorChar(), 0);
+    EXPECT_EQ(doc.caretChar(), 3);
     command(ID_EDIT_SELECTNONE);
     EXPECT_TRUE(view->selectionEmpty());
-    EXPECT_EQ(doc.caretChar, 3);
+    EXPECT_EQ(doc.caretChar(), 3);
     command(ID_EDIT_SELECTALL);
     command(ID_EDIT_DELETE);
     EXPECT_EQ(doc.bytes(), "");

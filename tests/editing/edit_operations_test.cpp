@@ -17,8 +17,8 @@ TEST_F(EditOperationsTest, NoCodePointsDeletesTheSelectionAndLeavesTheCaretAtIts
     setCaret(4, 1);
     EditOperations(*view).replaceSelectionWithCodePoints(nullptr, 0);
     EXPECT_EQ(doc.bytes(), "aef");
-    EXPECT_EQ(doc.caretChar, 1);
-    EXPECT_EQ(doc.anchorChar, 1);
+    EXPECT_EQ(doc.caretChar(), 1);
+    EXPECT_EQ(doc.anchorChar(), 1);
     EXPECT_EQ(lastRecordType(), UndoOpBlockReplace::kTypeCode);
 }
 
@@ -28,7 +28,7 @@ TEST_F(EditOperationsTest, Utf8SelectionAtTheEndTakesNoNextNeighbour)
     setCaret(3, 2);
     EditOperations(*view).replaceSelectionWithUtf8Bytes("\xC3\xA9z");
     EXPECT_EQ(doc.bytes(), "ab\xC3\xA9z");
-    EXPECT_EQ(doc.caretChar, 4);
+    EXPECT_EQ(doc.caretChar(), 4);
     EXPECT_EQ(doc.charCount(), 4);
 }
 
@@ -41,7 +41,7 @@ TEST_F(EditOperationsTest, Utf8BytesJoinAnIncompleteSequenceBeforeThem)
     EditOperations(*view).replaceSelectionWithUtf8Bytes("\xAC");
     EXPECT_EQ(bytes(), "41 E2 82 AC 42");
     EXPECT_EQ(doc.charCount(), 3);
-    EXPECT_EQ(doc.caretChar, 2);
+    EXPECT_EQ(doc.caretChar(), 2);
 }
 
 TEST_F(EditOperationsTest, Utf8DocumentKeepsAnIncompleteSequenceAsGiven)
@@ -63,8 +63,8 @@ TEST_F(EditOperationsTest, QuietReplacementLeavesViewsAndAnchorToTheCaller)
     const uint32_t x = 'x';
     EditOperations(*view).replaceSelectionWithCodePoints(&x, 1, true);
     EXPECT_EQ(doc.bytes(), "axcd");
-    EXPECT_EQ(doc.anchorChar, 1);
-    EXPECT_EQ(doc.caretChar, 2);
+    EXPECT_EQ(doc.anchorChar(), 1);
+    EXPECT_EQ(doc.caretChar(), 2);
     EXPECT_EQ(other->tables().utf8Bytes, "abcd");
 }
 
@@ -85,7 +85,7 @@ TEST_F(EditOperationsTest, BinaryCaretDigitFollowsTheNewBytesInTheHexColumnOnly)
         const uint8_t data[3] = {1, 2, 3};
         EditOperations(*view).replaceSelectionWithBytes(data, 3, false, c.caretOnLast);
         EXPECT_EQ(bytes(), "01 02 03 00 43 00");
-        EXPECT_EQ(doc.caretChar, c.caret);
+        EXPECT_EQ(doc.caretChar(), c.caret);
         EXPECT_EQ(view->caretDigit(), c.digit) << c.column << c.caretOnLast;
     }
 }

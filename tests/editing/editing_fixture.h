@@ -47,11 +47,11 @@ protected:
     std::string bytes() const { return toHex(doc.bytes()); }
     void undoAll()
     {
-        while (doc.undoStack.canUndo())
-            doc.undoStack.undo();
+        while (doc.undoStack().canUndo())
+            doc.undoStack().undo();
     }
-    int undoSteps() const { return static_cast<int>(doc.undoStack.undoList().size()); }
-    int lastRecordType() const { return doc.undoStack.undoList().back()->typeCode(); }
+    int undoSteps() const { return static_cast<int>(doc.undoStack().undoList().size()); }
+    int lastRecordType() const { return doc.undoStack().undoList().back()->typeCode(); }
 };
 
 } // namespace norvia::test

@@ -110,12 +110,12 @@ TEST_F(KeyboardEditing, DigitOverByteSelectionLeavesCaretOnSecondDigit)
     setCaret(2, 0);
     press("7");
     EXPECT_EQ(bytes(), "70 33");
-    EXPECT_EQ(doc.caretChar, 0);
+    EXPECT_EQ(doc.caretChar(), 0);
     EXPECT_EQ(view->caretDigit(), 1);
     EXPECT_TRUE(view->selectionEmpty());
     press("8");
     EXPECT_EQ(bytes(), "78 33");
-    EXPECT_EQ(doc.caretChar, 1);
+    EXPECT_EQ(doc.caretChar(), 1);
 }
 
 TEST_F(KeyboardEditing, KeypadDigitsAreNotHexDigits)
@@ -140,7 +140,7 @@ TEST_F(KeyboardEditing, DigitRowKeysAreDigitsWhateverTheLayoutMakesOfThem)
     QKeyEvent agrave(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, 19, 0xE0, 0, QStringLiteral("\u00E0"));
     QCoreApplication::sendEvent(view.get(), &agrave);
     EXPECT_EQ(bytes(), "40 00");
-    EXPECT_EQ(doc.caretChar, 1);
+    EXPECT_EQ(doc.caretChar(), 1);
     // A symbol key beside the digit row ("-", key code 20; Shift gives "_") stays a symbol.
     QKeyEvent underscore(QEvent::KeyPress, Qt::Key_Underscore, Qt::ShiftModifier, 20, 0x5F, 0, QStringLiteral("_"));
     QCoreApplication::sendEvent(view.get(), &underscore);
@@ -160,7 +160,7 @@ TEST_F(KeyboardEditing, LetterOverTextSelectionReplacesItWithOrWithoutShift)
     setCaret(0, 2);
     press("y");
     EXPECT_EQ(doc.bytes(), "yd");
-    EXPECT_EQ(doc.caretChar, 1);
+    EXPECT_EQ(doc.caretChar(), 1);
 }
 
 TEST_F(KeyboardEditing, SameLengthOverwriteRecordsOverwriteOtherLengthRecordsBlock)
@@ -208,11 +208,11 @@ TEST_F(KeyboardEditing, InputMethodTextIsTypedCharacterByCharacter)
         QApplication::sendEvent(view.get(), &event);
         EXPECT_EQ(bytes(), c.after);
         EXPECT_EQ(doc.charCount(), 3);
-        EXPECT_EQ(doc.caretChar, 3);
+        EXPECT_EQ(doc.caretChar(), 3);
         EXPECT_EQ(undoSteps(), 2);
         undoAll();
         EXPECT_EQ(bytes(), c.before);
-        doc.undoStack.clear();
+        doc.undoStack().clear();
     }
 }
 

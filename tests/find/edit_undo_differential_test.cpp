@@ -68,7 +68,7 @@ protected:
         openAt(bytes, ReadFormat::Codepage, editFormat);
         doc.setReadFormat(read.format, read.codePage);
         doc.rebuildIndex();
-        doc.undoStack.clear();
+        doc.undoStack().clear();
         doc.SetModifiedFlag(false);
         view->OnUpdate(nullptr, kHintReadFormatChanged, nullptr);
     }
@@ -128,7 +128,7 @@ protected:
         switch (kind) {
         case 0:
         case 1:
-            if (doc.caretChar != doc.anchorChar)
+            if (doc.caretChar() != doc.anchorChar())
                 edit.replaceSelectionWithCodePoints(nullptr, 0);
             edit.typeCharacter(static_cast<char32_t>(randomCodePoint(rng)));
             break;
@@ -161,7 +161,7 @@ protected:
         case 5: { // hex digits in the grids
             if (isTextFormat(view->editFormat()))
                 break;
-            setCaret(doc.caretChar, doc.caretChar);
+            setCaret(doc.caretChar(), doc.caretChar());
             static const char kDigits[] = "0123456789ABCDEF";
             QTest::keyClick(view.get(), kDigits[std::uniform_int_distribution<int>(0, 15)(rng)]);
             break;
@@ -178,7 +178,7 @@ protected:
             if (std::getenv("NORVIA_DIFFERENTIAL_TRACE"))
                 std::fprintf(stderr, "replace %d read %d cp %u edit %d find %04X by %04X bytes %s caret %d anchor %d\n", kind,
                              readCommandOf(doc.effectiveReadFormat()), doc.codePage(), editCommandOf(view->editFormat()), unsigned(s.findText[0]),
-                             unsigned(s.replaceText[0]), test::toHex(doc.bytes()).c_str(), doc.caretChar, doc.anchorChar);
+                             unsigned(s.replaceText[0]), test::toHex(doc.bytes()).c_str(), doc.caretChar(), doc.anchorChar());
             if (kind == 6)
                 controller.replaceInActiveView();
             else
@@ -187,10 +187,10 @@ protected:
         }
         case 8:
         case 9:
-            doc.undoStack.undo();
+            doc.undoStack().undo();
             break;
         default:
-            doc.undoStack.redo();
+            doc.undoStack().redo();
             break;
         }
     }
@@ -218,14 +218,14 @@ TEST_F(EditUndoDifferential, EveryStepKeepsAFreshCutAndUnwindsExactly)
                     const std::string end(doc.bytes());
                     const bool endModified = doc.IsModified();
                     int undone = 0;
-                    for (; doc.undoStack.canUndo(); ++undone)
-                        doc.undoStack.undo();
+                    for (; doc.undoStack().canUndo(); ++undone)
+                        doc.undoStack().undo();
                     ASSERT_EQ(test::toHex(doc.bytes()), test::toHex(start)) << context;
                     ASSERT_FALSE(doc.IsModified()) << context;
                     expectFreshCut(context + " undone");
                     expectFreshLayout(context + " undone");
                     for (int i = 0; i < undone; ++i)
-                        doc.undoStack.redo();
+                        doc.undoStack().redo();
                     ASSERT_EQ(test::toHex(doc.bytes()), test::toHex(end)) << context;
                     ASSERT_EQ(doc.IsModified(), endModified) << context;
                     expectFreshCut(context + " redone");

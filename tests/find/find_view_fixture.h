@@ -43,7 +43,7 @@ protected:
         return v;
     }
     /// The selection as (anchor, caret) characters.
-    std::pair<int, int> selection() const { return {doc.anchorChar, doc.caretChar}; }
+    std::pair<int, int> selection() const { return {doc.anchorChar(), doc.caretChar()}; }
 
     FindController controller{nullptr, [this] { return view.get(); }};
     int doneMessages = 0;

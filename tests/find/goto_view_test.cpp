@@ -37,9 +37,9 @@ TEST_P(GoToNumber, ClampsAndPlacesTheCaret)
     openAt(c.bytes, c.readFormat, c.editFormat, 1);
     setCaret(1, 0); // a selection, collapsed by Go To
     goToNumber(*view, c.number);
-    EXPECT_EQ(doc.caretChar, c.caretChar);
+    EXPECT_EQ(doc.caretChar(), c.caretChar);
     EXPECT_EQ(view->caretDigit(), c.caretDigit);
-    EXPECT_EQ(doc.anchorChar, c.caretChar);
+    EXPECT_EQ(doc.anchorChar(), c.caretChar);
     EXPECT_EQ(view->anchorDigit(), c.caretDigit);
     EXPECT_EQ(view->selStartChar(), c.caretChar); // the search origin moves too
 }
@@ -105,7 +105,7 @@ TEST_F(FindViewFixture, GotoOnTheOpeningNumberGoesToTheStartOfItsLine)
     };
     controller.onEditGoTo();
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(doc.caretChar, 3);
+    EXPECT_EQ(doc.caretChar(), 3);
 }
 
 TEST_F(FindViewFixture, GotoDialogFiltersByBaseAndNamesTheUnit)
@@ -121,7 +121,7 @@ TEST_F(FindViewFixture, GotoDialogFiltersByBaseAndNamesTheUnit)
         return true;
     };
     controller.onEditGoTo();
-    EXPECT_EQ(doc.caretChar, 4);
+    EXPECT_EQ(doc.caretChar(), 4);
 
     CEditLineNum decimal;
     typeText(&decimal, QStringLiteral("1A2"));
@@ -140,7 +140,7 @@ TEST_F(FindViewFixture, CancelledGotoLeavesTheCaret)
     openAt("ab\ncd", ReadFormat::Utf8, EditFormat::Text, 4);
     controller.runGotoDialog = [](CGotoDlg&) { return false; };
     controller.onEditGoTo();
-    EXPECT_EQ(doc.caretChar, 4);
+    EXPECT_EQ(doc.caretChar(), 4);
 }
 
 } // namespace

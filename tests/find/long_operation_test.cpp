@@ -68,8 +68,8 @@ protected:
     }
     DocState state() const
     {
-        return {std::string(doc.bytes()), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack), doc.contentVersion(),
-                doc.IsModified(), doc.caretChar, doc.anchorChar, view->caretDigit(), view->anchorDigit(),
+        return {std::string(doc.bytes()), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack()), doc.contentVersion(),
+                doc.IsModified(), doc.caretChar(), doc.anchorChar(), view->caretDigit(), view->anchorDigit(),
                 view->selStartChar(), view->selStartDigit()};
     }
     /// One undo step and one redo step, so that a cancel can be seen to keep both lists.
@@ -79,9 +79,9 @@ protected:
         test::typeText(view.get(), QStringLiteral("a"));
         setCaret(0, 0);
         test::typeText(view.get(), QStringLiteral("a"));
-        doc.undoStack.undo();
-        ASSERT_TRUE(doc.undoStack.canUndo());
-        ASSERT_TRUE(doc.undoStack.canRedo());
+        doc.undoStack().undo();
+        ASSERT_TRUE(doc.undoStack().canUndo());
+        ASSERT_TRUE(doc.undoStack().canRedo());
     }
     void pressLater(int key, const QString& text = {})
     {
@@ -150,7 +150,7 @@ TEST_F(LongOperationTest, EscapeTakesReplaceAllBackWhole)
     EXPECT_EQ(state(), before);
     EXPECT_EQ(doneMessages, 0);
     // The steps before it still undo and redo as they did.
-    doc.undoStack.redo();
+    doc.undoStack().redo();
     EXPECT_EQ(doc.bytes(), "aaxaxaxa");
 }
 
@@ -166,7 +166,7 @@ TEST_F(LongOperationTest, ReplaceAllDropsInputThatCameWhileItRan)
     EXPECT_EQ(doc.bytes(), "xbxbxb");
     EXPECT_EQ(selection(), (std::pair<int, int>{6, 6}));
     EXPECT_EQ(doneMessages, 1);
-    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 1u);
 }
 
 TEST_F(LongOperationTest, ShortOperationShowsNothingAndKeepsInput)
@@ -208,7 +208,7 @@ TEST_F(LongConversionTest, ShowsProgressAndConverts)
     expectShownAndEnded();
     EXPECT_EQ(doc.readFormat(), ReadFormat::Utf16);
     EXPECT_EQ(doc.byteLength(), 2 * 40001);
-    EXPECT_FALSE(doc.undoStack.canRedo());
+    EXPECT_FALSE(doc.undoStack().canRedo());
     // Once the bytes are exchanged the layout cannot stop, and Escape is no longer offered.
     EXPECT_TRUE(messages.front().contains(QStringLiteral("Esc")));
     EXPECT_FALSE(messages.back().contains(QStringLiteral("Esc"))) << messages.back().toStdString();
@@ -225,7 +225,7 @@ TEST_F(LongConversionTest, UndoAndRedoShowProgressAndCannotBeCancelled)
         messages.clear();
         cursors.clear();
         pressLater(Qt::Key_Escape);
-        (doc.undoStack.*step)();
+        (doc.undoStack().*step)();
         expectShownAndEnded();
         for (const QString& message : messages)
             EXPECT_FALSE(message.contains(QStringLiteral("Esc"))) << message.toStdString();

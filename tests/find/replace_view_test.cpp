@@ -46,18 +46,18 @@ TEST_P(ReplaceAll, ReplacesEachMatchOnceAsOneUndoStep)
     EXPECT_EQ(toHex(doc.bytes()), toHex(c.result));
     EXPECT_EQ(doneMessages, 1);
     EXPECT_TRUE(message.endsWith(QStringLiteral("Replacements made: %1.").arg(c.replacements))) << message.toStdString();
-    EXPECT_EQ(doc.anchorChar, doc.caretChar);
-    EXPECT_EQ(view->selStartChar(), doc.caretChar);
+    EXPECT_EQ(doc.anchorChar(), doc.caretChar());
+    EXPECT_EQ(view->selStartChar(), doc.caretChar());
     // One step, whatever the number of replacements, that gives back the exact bytes.
-    ASSERT_EQ(doc.undoStack.undoList().size(), c.replacements > 0 ? 1u : 0u);
+    ASSERT_EQ(doc.undoStack().undoList().size(), c.replacements > 0 ? 1u : 0u);
     if (c.replacements > 0) {
-        const auto& group = static_cast<const UndoOpGroup&>(*doc.undoStack.undoList().back());
+        const auto& group = static_cast<const UndoOpGroup&>(*doc.undoStack().undoList().back());
         EXPECT_EQ(group.size(), c.replacements);
         const std::string replaced(doc.bytes());
-        doc.undoStack.undo();
+        doc.undoStack().undo();
         EXPECT_EQ(toHex(doc.bytes()), toHex(c.bytes));
-        EXPECT_FALSE(doc.undoStack.canUndo());
-        doc.undoStack.redo();
+        EXPECT_FALSE(doc.undoStack().canUndo());
+        doc.undoStack().redo();
         EXPECT_EQ(toHex(doc.bytes()), toHex(replaced));
     }
 }
@@ -91,7 +91,7 @@ TEST_F(FindViewFixture, UndoAndRedoOfReplaceAllShowTheirProgressAndCannotBeCance
     doc.setProgressSource(&source);
     for (const bool undo : {true, false}) {
         source.percents.clear();
-        undo ? doc.undoStack.undo() : doc.undoStack.redo();
+        undo ? doc.undoStack().undo() : doc.undoStack().redo();
         EXPECT_EQ(doc.bytes(), undo ? "a-a-a-a" : "bb-bb-bb-bb");
         // One step per record in the first half, then the view's layout (its passes) in the
         // second.
@@ -150,11 +150,11 @@ TEST_F(FindViewFixture, UndoOfReplaceAllTellsTheViewsOnce)
     controller.replaceAllInActiveView();
     const std::string replaced(doc.bytes());
     doc.AddView(&listener);
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_EQ(doc.bytes(), text);
     EXPECT_EQ(listener.hints, std::vector<int>{kHintBlockReplaceUndo});
     EXPECT_TRUE(view->tablesInStep());
-    doc.undoStack.redo();
+    doc.undoStack().redo();
     EXPECT_EQ(doc.bytes(), replaced);
     EXPECT_EQ(listener.hints, (std::vector<int>{kHintBlockReplaceUndo, kHintBlockReplaceUndo}));
     EXPECT_TRUE(view->tablesInStep());
@@ -175,7 +175,7 @@ TEST_F(FindViewFixture, ReplaceWithoutAMatchSelectedOnlyFindsTheNext)
     controller.replaceInActiveView();
     EXPECT_EQ(doc.bytes(), "xbxb");
     EXPECT_EQ(doneMessages, 1);
-    doc.undoStack.undo();
+    doc.undoStack().undo();
     EXPECT_EQ(doc.bytes(), "xbxa");
 }
 
@@ -194,7 +194,7 @@ TEST_F(FindViewFixture, ReplaceAllGoesOnAfterAReplacementWrittenAsSeveralCharact
     controller.replaceAllInActiveView();
     EXPECT_EQ(toHex(doc.bytes()), "EF BB BF 61 EF BB BF");
     EXPECT_EQ(doneMessages, 1);
-    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 1u);
 }
 
 // The same from the UTF-16 and UTF-8 grids, where the replacement goes in as units decoded
@@ -214,7 +214,7 @@ TEST_P(ReplaceAllInUnitGrid, GoesOnAfterAReplacementWrittenAsSeveralCharacters)
     controller.replaceAllInActiveView();
     EXPECT_EQ(toHex(doc.bytes()), "EF BB BF 61 EF BB BF");
     EXPECT_EQ(doneMessages, 1);
-    EXPECT_EQ(doc.undoStack.undoList().size(), 1u);
+    EXPECT_EQ(doc.undoStack().undoList().size(), 1u);
     // The grid holds as many characters as the document after the change.
     if (GetParam() == EditFormat::Utf8) {
         EXPECT_EQ(view->tables().unitMap.chars(), doc.charCount());

@@ -67,7 +67,7 @@ public:
     }
     QString caretText(QWidget* window) override
     {
-        return QStringLiteral("caret %1").arg(static_cast<FakeWindow*>(window)->doc.caretChar);
+        return QStringLiteral("caret %1").arg(static_cast<FakeWindow*>(window)->doc.caretChar());
     }
     QFont editorFont() const override { return font; }
     void setEditorFont(const QFont& f) override

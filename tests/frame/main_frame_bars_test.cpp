@@ -170,7 +170,7 @@ TEST_F(MainFrameBars, StatusPanesFollowTheActiveViewAndTheOverwriteMode)
     EXPECT_TRUE(frame->caretPane()->text().isEmpty());
     const QString path = writeFile(QStringLiteral("five.bin"), "12345");
     CNorviaDoc* doc = frame->openDocumentFile(path);
-    doc->caretChar = 3;
+    doc->setCaretChar(3);
     factory.overwrite = false;
     frame->updateCommandUI();
     EXPECT_EQ(frame->positionPane()->text(), QStringLiteral("5 bytes"));

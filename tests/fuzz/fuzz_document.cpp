@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         default: { // Read Bytes As: the bytes stay, an undo step only when the format changed
             const State before = stateOf(doc);
-            const bool hadUndo = doc.undoStack.canUndo();
+            const bool hadUndo = doc.undoStack().canUndo();
             doc.OnCmdMsg(ID_FORMAT_READ_AUTOMATIC + kind / 5 % 8);
             FUZZ_CHECK(doc.bytes() == before.bytes);
             checkIndex(doc);
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             if (doc.effectiveReadFormat() != before.effectiveReadFormat || doc.codePage() != before.codePage)
                 checkUndoRedo(doc, before);
             else
-                FUZZ_CHECK(doc.undoStack.canUndo() == hadUndo);
+                FUZZ_CHECK(doc.undoStack().canUndo() == hadUndo);
             break;
         }
         }

@@ -155,8 +155,8 @@ protected:
                 Tables::of(tables),
                 tables.columns,
                 tables.rows,
-                doc.caretChar,
-                doc.anchorChar,
+                doc.caretChar(),
+                doc.anchorChar(),
                 view->caretDigit(),
                 view->anchorDigit(),
                 view->focusColumn(),
@@ -188,7 +188,7 @@ TEST_P(EditFormatProgressTest, BuildsWithProgressBeforeTheViewTakesTheTables)
     ASSERT_TRUE(unwatched.build(doc, GetParam().expectedFormat, &env.metrics));
     EXPECT_EQ(Tables::of(view->tables()), Tables::of(unwatched));
     EXPECT_GT(view->tables().rows, 0);
-    EXPECT_EQ(doc.anchorChar, doc.caretChar); // the new layout collapsed the selection
+    EXPECT_EQ(doc.anchorChar(), doc.caretChar()); // the new layout collapsed the selection
 }
 
 TEST_P(EditFormatProgressTest, CancelLeavesTheViewAsItWas)
@@ -260,7 +260,7 @@ TEST_F(RelayoutProgressTest, UndoAndRedoOfReadBytesAsLayOutOnAProgress)
     for (void (UndoStack::*step)() : {&UndoStack::undo, &UndoStack::redo}) {
         source.steps.clear();
         const int begunBefore = source.begun;
-        (doc.undoStack.*step)();
+        (doc.undoStack().*step)();
         EXPECT_EQ(source.begun, begunBefore + 1);
         EXPECT_EQ(source.ended, source.begun);
         EXPECT_TRUE(laidOutOnTheProgress());

@@ -133,9 +133,9 @@ TEST_F(HitTest, Utf8ColumnsBecomeHexDigits)
 TEST_F(HitTest, CaretPoints)
 {
     open("ab\r\ncd", ReadFormat::Utf8, EditFormat::Text);
-    doc.caretChar = 2;
+    doc.setCaretChar(2);
     EXPECT_EQ(view->caretPoint(), QPoint(2 + 2 * cw(), 2));
-    doc.caretChar = 5;
+    doc.setCaretChar(5);
     EXPECT_EQ(view->caretPoint(), QPoint(2 + cw(), 2 + lh()));
 
     open("a\xC3\xA9z", ReadFormat::Utf8, EditFormat::Binary);
@@ -159,12 +159,12 @@ TEST_F(HitTest, ScrollCaretIntoViewByWholeLines)
     for (int i = 0; i < 100; ++i)
         text += "line\n";
     open(text, ReadFormat::Utf8, EditFormat::Text);
-    doc.caretChar = 50 * 5;
+    doc.setCaretChar(50 * 5);
     view->scrollCaretIntoView(false);
     const int page = 200 - 200 % lh();
     EXPECT_EQ(view->verticalScrollBar()->value(), 51 * lh() - page);
     EXPECT_EQ(view->verticalScrollBar()->value() % lh(), 0);
-    doc.caretChar = 3 * 5;
+    doc.setCaretChar(3 * 5);
     view->scrollCaretIntoView(false);
     EXPECT_EQ(view->verticalScrollBar()->value(), 3 * lh());
 }
@@ -207,7 +207,7 @@ TEST_F(HitTest, ClickDigitFollowsTheOverwriteMode)
         env.overwriteMode = c.overwrite;
         mouse(QEvent::MouseButtonPress, hexPoint(c.unit, c.column));
         mouse(QEvent::MouseButtonRelease, hexPoint(c.unit, c.column));
-        EXPECT_EQ(doc.caretChar, c.unit == 1 && c.edit == EditFormat::Binary ? 1 : 0);
+        EXPECT_EQ(doc.caretChar(), c.unit == 1 && c.edit == EditFormat::Binary ? 1 : 0);
         EXPECT_EQ(view->caretDigit(), c.digit);
         EXPECT_EQ(view->mouseState(), 0);
     }
@@ -217,23 +217,23 @@ TEST_F(HitTest, ClickShiftClickAndDrag)
 {
     open("abcdefgh\nijklmnop", ReadFormat::Utf8, EditFormat::TextMarkup);
     mouse(QEvent::MouseButtonPress, cell(2, 0));
-    EXPECT_EQ(doc.caretChar, 2);
-    EXPECT_EQ(doc.anchorChar, 2);
+    EXPECT_EQ(doc.caretChar(), 2);
+    EXPECT_EQ(doc.anchorChar(), 2);
     EXPECT_EQ(view->mouseState(), 1);
     mouse(QEvent::MouseMove, cell(2, 0) + QPoint(2, 0)); // same cell: nothing happens
     EXPECT_EQ(view->mouseState(), 1);
     mouse(QEvent::MouseMove, cell(5, 1));
     EXPECT_EQ(view->mouseState(), 2);
-    EXPECT_EQ(doc.caretChar, 14);
-    EXPECT_EQ(doc.anchorChar, 2);
+    EXPECT_EQ(doc.caretChar(), 14);
+    EXPECT_EQ(doc.anchorChar(), 2);
     mouse(QEvent::MouseMove, cell(3, 9)); // below the last row: the end
-    EXPECT_EQ(doc.caretChar, 17);
+    EXPECT_EQ(doc.caretChar(), 17);
     mouse(QEvent::MouseButtonRelease, cell(3, 9));
     EXPECT_EQ(view->mouseState(), 0);
     mouse(QEvent::MouseButtonPress, cell(6, 0), Qt::ShiftModifier);
     mouse(QEvent::MouseButtonRelease, cell(6, 0), Qt::ShiftModifier);
-    EXPECT_EQ(doc.caretChar, 6);
-    EXPECT_EQ(doc.anchorChar, 2);
+    EXPECT_EQ(doc.caretChar(), 6);
+    EXPECT_EQ(doc.anchorChar(), 2);
 }
 
 TEST_F(HitTest, HoverIsSharedAndClearedBelowTheText)
@@ -241,13 +241,13 @@ TEST_F(HitTest, HoverIsSharedAndClearedBelowTheText)
     open("abc", ReadFormat::Utf8, EditFormat::TextMarkup);
     auto other = secondView(EditFormat::Binary);
     mouse(QEvent::MouseMove, cell(1, 0), Qt::NoModifier, Qt::NoButton);
-    EXPECT_EQ(doc.hoverChar, 1);
+    EXPECT_EQ(doc.hoverChar(), 1);
     mouse(QEvent::MouseMove, cell(1, 5), Qt::NoModifier, Qt::NoButton);
-    EXPECT_EQ(doc.hoverChar, -1);
+    EXPECT_EQ(doc.hoverChar(), -1);
     mouse(QEvent::MouseMove, cell(2, 0), Qt::NoModifier, Qt::NoButton);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view->viewport(), &leave);
-    EXPECT_EQ(doc.hoverChar, -1);
+    EXPECT_EQ(doc.hoverChar(), -1);
 }
 
 TEST_F(HitTest, ScrollBarsAndWheelMoveByWholeLines)
@@ -292,11 +292,11 @@ TEST_F(HitTest, PlacingTheCaretShowsItsCodePoint)
     ASSERT_FALSE(spy.shown.empty());
     EXPECT_EQ(spy.shown.back(), 0x20ACu);
     spy.shown.clear();
-    doc.caretChar = 2; // the end: no character
+    doc.setCaretChar(2); // the end: no character
     view->placeCaret();
     EXPECT_TRUE(spy.shown.empty());
     spy.open = false; // a closed pane is not told
-    doc.caretChar = 0;
+    doc.setCaretChar(0);
     view->placeCaret();
     EXPECT_TRUE(spy.shown.empty());
     env.charInfoListener = nullptr;
@@ -305,7 +305,7 @@ TEST_F(HitTest, PlacingTheCaretShowsItsCodePoint)
 TEST_F(HitTest, KeyboardContextMenuOpensBelowTheCaret)
 {
     open("abc\ndef", ReadFormat::Utf8, EditFormat::TextMarkup);
-    doc.caretChar = 5;
+    doc.setCaretChar(5);
     QPoint asked(-1, -1);
     QObject::connect(view.get(), &CNorviaView::contextMenuRequested, [&asked](const QPoint& at) { asked = at; });
     QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));

@@ -57,7 +57,7 @@ protected:
     }
     Position position() const
     {
-        return {doc.caretChar, doc.anchorChar, view->caretDigit(), view->anchorDigit(), view->focusColumn()};
+        return {doc.caretChar(), doc.anchorChar(), view->caretDigit(), view->anchorDigit(), view->focusColumn()};
     }
 };
 
@@ -171,7 +171,7 @@ TEST_F(MoveCaretTest, TextHomeStopsAfterALeadingByteOrderMark)
     open("\xEF\xBB\xBFxyz", ReadFormat::Utf8, EditFormat::Text);
     setCaret(3, 3);
     view->moveCaret(kNavHome, false, false, false);
-    EXPECT_EQ(doc.caretChar, 1);
+    EXPECT_EQ(doc.caretChar(), 1);
 }
 
 TEST_F(MoveCaretTest, TextWithMarkup)
@@ -221,7 +221,7 @@ TEST_F(MoveCaretTest, InsertTogglesOverwriteAndTheCaretShape)
     EXPECT_FALSE(env.overwriteMode);
     EXPECT_EQ(view->caretDigit(), 0);
     EXPECT_EQ(view->caretRect().width(), 1);
-    EXPECT_EQ(doc.caretChar, 1);
+    EXPECT_EQ(doc.caretChar(), 1);
     EXPECT_EQ(view->anchorDigit(), 1); // the selection is left alone
     view->moveCaret(kNavInsert, false, false, false);
     EXPECT_TRUE(env.overwriteMode);
@@ -255,10 +255,10 @@ TEST_F(MoveCaretTest, KeysReachMoveCaretAfterTheKeyHandler)
     EXPECT_EQ(position(), (Position{6, 6}));
     press(Qt::Key_Left, Qt::ControlModifier); // only Home and End with Ctrl
     press(Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(doc.caretChar, 6);
+    EXPECT_EQ(doc.caretChar(), 6);
     spy.takes = Qt::Key_Left;
     press(Qt::Key_Left, Qt::NoModifier); // taken by the handler
-    EXPECT_EQ(doc.caretChar, 6);
+    EXPECT_EQ(doc.caretChar(), 6);
     EXPECT_EQ(spy.seen.size(), 5u);
     env.keyHandler = nullptr;
 }

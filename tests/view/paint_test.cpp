@@ -114,9 +114,9 @@ TEST_F(PaintTest, HighlightsOfHoverSelectionAndCaret)
         } else {
             view->clearFocus();
         }
-        doc.caretChar = c.caret;
-        doc.anchorChar = c.anchor;
-        doc.hoverChar = c.hover;
+        doc.setCaretChar(c.caret);
+        doc.setAnchorChar(c.anchor);
+        doc.setHoverChar(c.hover);
         EXPECT_EQ(backgroundOf(render(), textCell(c.column, 0)), c.expected);
     }
 }
@@ -124,8 +124,8 @@ TEST_F(PaintTest, HighlightsOfHoverSelectionAndCaret)
 TEST_F(PaintTest, HoverShowsInEveryViewAndBinaryMarksAllBytes)
 {
     open("a\xC3\xA9z", ReadFormat::Utf8, EditFormat::Binary);
-    doc.caretChar = doc.anchorChar = 3;
-    doc.hoverChar = 1;
+    doc.setCaretAndAnchor(3);
+    doc.setHoverChar(1);
     const QImage image = render();
     const QColor hover(255, 175, 68);
     EXPECT_EQ(backgroundOf(image, hexCell(1)), hover);

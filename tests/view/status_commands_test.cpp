@@ -119,7 +119,7 @@ TEST_F(CommandTest, AutomaticOnAUtf16DocumentChecksBoth)
     ASSERT_TRUE(view->OnCmdMsg(ID_FORMAT_EDIT_AUTOMATIC));
     EXPECT_EQ(view->editFormat(), EditFormat::Utf16);
     EXPECT_EQ(checkedFormats(), (std::vector<int>{ID_FORMAT_EDIT_AUTOMATIC, ID_FORMAT_EDIT_UTF16}));
-    EXPECT_EQ(doc.anchorChar, 2); // the selection collapsed
+    EXPECT_EQ(doc.anchorChar(), 2); // the selection collapsed
 }
 
 TEST_F(CommandTest, ChoosingTheEffectiveFormatChangesOnlyTheChecks)
@@ -128,7 +128,7 @@ TEST_F(CommandTest, ChoosingTheEffectiveFormatChangesOnlyTheChecks)
     ASSERT_EQ(view->editFormat(), EditFormat::Utf8);
     setCaret(2, 0);
     view->OnCmdMsg(ID_FORMAT_EDIT_UTF8);
-    EXPECT_EQ(doc.anchorChar, 0); // no new layout
+    EXPECT_EQ(doc.anchorChar(), 0); // no new layout
     EXPECT_EQ(checkedFormats(), std::vector<int>{ID_FORMAT_EDIT_UTF8});
 }
 
@@ -225,7 +225,7 @@ TEST_F(HintTest, BlockReplaceUndoKeepsTheCaretDigit)
     open("abcdef", ReadFormat::Utf8, EditFormat::Utf8);
     setCaret(2, 4, 1, 0);
     doc.UpdateAllViews(nullptr, kHintBlockReplaceUndo);
-    EXPECT_EQ(doc.anchorChar, 2);
+    EXPECT_EQ(doc.anchorChar(), 2);
     EXPECT_EQ(view->caretDigit(), 1);
     EXPECT_EQ(view->anchorDigit(), 1);
 }
@@ -238,7 +238,7 @@ TEST_F(HintTest, RelayoutCollapsesTheSelection)
         setCaret(4, 1, 1, 1);
         view->setFocusColumn(1);
         view->OnUpdate(view.get(), kHintRelayout, nullptr);
-        EXPECT_EQ(doc.anchorChar, 4) << static_cast<int>(format);
+        EXPECT_EQ(doc.anchorChar(), 4) << static_cast<int>(format);
         EXPECT_EQ(view->caretDigit(), 0) << static_cast<int>(format);
         EXPECT_EQ(view->focusColumn(), isTextFormat(format) ? 0 : 1) << static_cast<int>(format);
     }

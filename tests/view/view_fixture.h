@@ -62,8 +62,8 @@ protected:
     QPoint cell(int column, int row) const { return {2 + column * cw() + cw() / 2, 2 + row * lh() + lh() / 2}; }
     void setCaret(int caret, int anchor, int caretDigit = 0, int anchorDigit = 0)
     {
-        doc.caretChar = caret;
-        doc.anchorChar = anchor;
+        doc.setCaretChar(caret);
+        doc.setAnchorChar(anchor);
         view->setCaretDigit(caretDigit);
         view->setAnchorDigit(anchorDigit);
     }

@@ -28,14 +28,14 @@ namespace {
 /// The selection of a view and its search origin, as a cancelled command puts them back.
 struct ViewSelection {
     explicit ViewSelection(const CNorviaView& view)
-        : caretChar(view.document().caretChar), anchorChar(view.document().anchorChar), caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()), selStartDigit(view.selStartDigit())
+        : caretChar(view.document().caretChar()), anchorChar(view.document().anchorChar()), caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()), selStartDigit(view.selStartDigit())
     {
     }
     void restore(CNorviaView& view) const
     {
         CNorviaDoc& doc = view.document();
-        doc.caretChar = caretChar;
-        doc.anchorChar = anchorChar;
+        doc.setCaretChar(caretChar);
+        doc.setAnchorChar(anchorChar);
         view.setCaretDigit(caretDigit);
         view.setAnchorDigit(anchorDigit);
         view.setSelStart(selStartChar, selStartDigit);
@@ -175,16 +175,16 @@ void FindController::replaceAllInActiveView()
             UndoStack& stack;
             bool discard = false;
             ~Group() { discard ? stack.discardGroup() : stack.endGroup(); }
-        } group{doc.undoStack};
+        } group{doc.undoStack()};
         auto records = std::make_unique<UndoOpGroup>(doc);
         const UndoOpGroup& made = *records;
-        doc.undoStack.beginGroup(std::move(records));
+        doc.undoStack().beginGroup(std::move(records));
         const auto finished = [&replacements, &made] { replacements = static_cast<int>(made.size()); };
-        const int startChar = doc.caretChar;
+        const int startChar = doc.caretChar();
         bool cancelled = false;
         while (replaceOnce(*view, true, state_, finished, &cancelled)) {
             const int64_t count = std::max(doc.charCount(), 1);
-            if (!operation.step((doc.caretChar - startChar + count) % count, count)) {
+            if (!operation.step((doc.caretChar() - startChar + count) % count, count)) {
                 cancelled = true;
                 break;
             }

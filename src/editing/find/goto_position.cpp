@@ -11,7 +11,7 @@ namespace norvia {
 GotoRequest gotoRequestFor(const CNorviaView& view)
 {
     const CNorviaDoc& doc = view.document();
-    const int caret = doc.caretChar;
+    const int caret = doc.caretChar();
     GotoRequest request;
     switch (view.editFormat()) {
     case EditFormat::Binary: {
@@ -71,8 +71,8 @@ void goToNumber(CNorviaView& view, int number)
         break;
     }
     }
-    doc.caretChar = caret;
-    doc.anchorChar = caret;
+    doc.setCaretChar(caret);
+    doc.setAnchorChar(caret);
     view.setCaretDigit(digit);
     view.setAnchorDigit(digit);
     view.scrollCaretIntoView(false);

@@ -65,8 +65,8 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
         int origin = 0;
         {
             const DocumentSearch positions(doc, view.tables(), view.editFormat(), state);
-            selStart = positions.rawPosition(doc.anchorChar, view.anchorDigit());
-            selEnd = positions.rawPosition(doc.caretChar, view.caretDigit());
+            selStart = positions.rawPosition(doc.anchorChar(), view.anchorDigit());
+            selEnd = positions.rawPosition(doc.caretChar(), view.caretDigit());
             origin = positions.rawPosition(view.selStartChar(), view.selStartDigit());
         }
         const int lengthBefore = binary ? doc.byteLength() : doc.charCount();
@@ -101,7 +101,7 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
                 view.setSelStart(origin, 0);
             }
         }
-        const int caret = positions.rawPosition(doc.caretChar, view.caretDigit());
+        const int caret = positions.rawPosition(doc.caretChar(), view.caretDigit());
         const bool replacementEmpty =
             state.findType == FindTextString ? state.replaceText.empty() : state.replaceWords.empty();
         if (!replacementEmpty && caret > 0) {
@@ -110,24 +110,24 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
                 int offset = 0;
                 const int ch = doc.charFromByte(caret - 1);
                 doc.charSpan(ch, length, offset);
-                doc.anchorChar = ch;
+                doc.setAnchorChar(ch);
                 view.setAnchorDigit(2 * (caret - 1 - offset));
             } else {
-                doc.anchorChar = doc.caretChar - 1;
+                doc.setAnchorChar(doc.caretChar() - 1);
                 view.setAnchorDigit(0);
                 view.setCaretDigit(0);
             }
         } else {
-            doc.anchorChar = doc.caretChar;
+            doc.setAnchorChar(doc.caretChar());
             view.setAnchorDigit(view.caretDigit());
         }
     }
 
     const bool found = searchDocument(view, all ? SearchNextQuiet : SearchNext, state, finished, cancelled);
     if (!found) {
-        doc.anchorChar = doc.caretChar;
+        doc.setAnchorChar(doc.caretChar());
         view.setAnchorDigit(view.caretDigit());
-        view.setSelStart(doc.caretChar, view.caretDigit());
+        view.setSelStart(doc.caretChar(), view.caretDigit());
         view.scrollCaretIntoView(true);
         view.createCaret();
         doc.UpdateAllViews(&view, kHintScrollToCaretKeepOrigin);

@@ -37,8 +37,10 @@ int findWithProgress(const DocumentSearch& search, int from, int to, Progress& p
 void orderSelection(CNorviaView& view)
 {
     CNorviaDoc& doc = view.document();
-    if (doc.caretChar < doc.anchorChar || (doc.caretChar == doc.anchorChar && view.caretDigit() < view.anchorDigit())) {
-        std::swap(doc.caretChar, doc.anchorChar);
+    if (doc.caretChar() < doc.anchorChar() || (doc.caretChar() == doc.anchorChar() && view.caretDigit() < view.anchorDigit())) {
+        const int caret = doc.caretChar();
+        doc.setCaretChar(doc.anchorChar());
+        doc.setAnchorChar(caret);
         const int caretDigit = view.caretDigit();
         view.setCaretDigit(view.anchorDigit());
         view.setAnchorDigit(caretDigit);
@@ -51,14 +53,14 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
                     bool* cancelled)
 {
     CNorviaDoc& doc = view.document();
-    const int caretBefore = doc.caretChar;
-    const int anchorBefore = doc.anchorChar;
+    const int caretBefore = doc.caretChar();
+    const int anchorBefore = doc.anchorChar();
     const int caretDigitBefore = view.caretDigit();
     const int anchorDigitBefore = view.anchorDigit();
     orderSelection(view);
     const DocumentSearch search(doc, view.tables(), view.editFormat(), state);
-    const int selStart = search.rawPosition(doc.anchorChar, view.anchorDigit());
-    const int selEnd = search.rawPosition(doc.caretChar, view.caretDigit());
+    const int selStart = search.rawPosition(doc.anchorChar(), view.anchorDigit());
+    const int selEnd = search.rawPosition(doc.caretChar(), view.caretDigit());
 
     if (mode == SearchMatchesSelection) {
         if (!search.isSearchBoundary(selStart) || !search.isSearchBoundary(selEnd))
@@ -81,8 +83,8 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
     }
     if (found == -2) {
         // Cancelled: the selection is as it was, and the pass is not over.
-        doc.caretChar = caretBefore;
-        doc.anchorChar = anchorBefore;
+        doc.setCaretChar(caretBefore);
+        doc.setAnchorChar(anchorBefore);
         view.setCaretDigit(caretDigitBefore);
         view.setAnchorDigit(anchorDigitBefore);
         if (cancelled)
@@ -93,8 +95,8 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
     if (found >= 0) {
         const auto [anchorChar, anchorDigit] = search.viewPosition(found);
         const auto [caretChar, caretDigit] = search.viewPosition(found + search.patternLength());
-        doc.anchorChar = anchorChar;
-        doc.caretChar = caretChar;
+        doc.setAnchorChar(anchorChar);
+        doc.setCaretChar(caretChar);
         view.setAnchorDigit(anchorDigit);
         view.setCaretDigit(caretDigit);
         if (mode != SearchNextQuiet) {
@@ -111,7 +113,7 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
     }
     if (finished)
         finished();
-    view.setSelStart(doc.anchorChar, view.anchorDigit());
+    view.setSelStart(doc.anchorChar(), view.anchorDigit());
     return false;
 }
 
