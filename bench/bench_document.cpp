@@ -118,8 +118,8 @@ bool indexMatchesFreshCut(const CNorviaDoc& doc, ReadFormat readFormat, uint32_t
     bool same = true;
     int i = 0;
     fresh.forEachChar([&](int offset, int length, uint8_t) {
-        int l = 0;
-        int o = 0;
+        int64_t l = 0;
+        int64_t o = 0;
         doc.charSpan(i++, l, o);
         same &= o == offset && l == length;
     });

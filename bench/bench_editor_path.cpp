@@ -535,8 +535,8 @@ void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size
         return;
     }
     CNorviaDoc& doc = view->document();
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc.charSpan(doc.caretChar(), length, offset);
     // The units are little endian: the top digit is the high half of the unit's last byte.
     const int topByte = offset + c.unitBytes - 1;
@@ -571,8 +571,8 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
     }
     CNorviaDoc& doc = view->document();
     const int byteLength = doc.byteLength();
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc.charSpan(doc.caretChar(), length, offset);
     timeKeystrokes(
         state, *view, [] { return Keystroke{Qt::Key_4, QStringLiteral("4")}; },

@@ -159,8 +159,8 @@ void EncodingInsight::selectInActiveView(int index)
     if (!view || index < 0)
         return;
     CNorviaDoc& doc = view->document();
-    doc.setAnchorChar(std::min(index, doc.charCount()));
-    doc.setCaretChar(std::min(index + 1, doc.charCount()));
+    doc.setAnchorChar(std::min<int64_t>(index, doc.charCount()));
+    doc.setCaretChar(std::min<int64_t>(index + 1, doc.charCount()));
     view->setAnchorDigit(0);
     view->setCaretDigit(0);
     view->scrollCaretIntoView(false);

@@ -529,29 +529,28 @@ std::size_t CharIndex::chunkOfByte(int64_t b) const
                         1;
 }
 
-void CharIndex::span(int i, int& offset, int& length) const
+void CharIndex::span(int64_t i, int64_t& offset, int64_t& length) const
 {
     if (width_ > 0) {
-        const int64_t start = static_cast<int64_t>(i) * width_;
-        offset = static_cast<int>(start);
-        length = static_cast<int>(std::min<int64_t>(byteCount_ - start, width_));
+        offset = i * width_;
+        length = std::min<int64_t>(byteCount_ - offset, width_);
         return;
     }
     const std::size_t k = chunkOfChar(i);
     const auto [relative, n] = chunks_[k].span(static_cast<uint32_t>(i - charStart_[k]));
-    offset = static_cast<int>(byteStart_[k] + relative);
-    length = static_cast<int>(n);
+    offset = byteStart_[k] + relative;
+    length = n;
 }
 
-int CharIndex::charOfByte(int b) const
+int64_t CharIndex::charOfByte(int64_t b) const
 {
     if (width_ > 0)
         return b / width_;
     const std::size_t k = chunkOfByte(b);
-    return static_cast<int>(charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k])));
+    return charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k]));
 }
 
-uint8_t CharIndex::quoteState(int i) const
+uint8_t CharIndex::quoteState(int64_t i) const
 {
     if (width_ > 0)
         return 0;

@@ -69,17 +69,17 @@ public:
     void clear(int width = 1);
 
     /// Number of characters.
-    int count() const { return static_cast<int>(count_); }
+    int64_t count() const { return count_; }
     /// Number of bytes the index covers.
-    int byteCount() const { return static_cast<int>(byteCount_); }
+    int64_t byteCount() const { return byteCount_; }
 
     /// Offset and length of character i (0 <= i < count()).
-    void span(int i, int& offset, int& length) const;
+    void span(int64_t i, int64_t& offset, int64_t& length) const;
     /// Character that holds byte b (0 <= b < byteCount()).
-    int charOfByte(int b) const;
+    int64_t charOfByte(int64_t b) const;
     /// Quote state of character i: 0 outside a literal, else its quote byte; always 0 when
     /// the index was not built for Source Code.
-    uint8_t quoteState(int i) const;
+    uint8_t quoteState(int64_t i) const;
 
     /// Calls fn(offset, length, quoteState) for every character in order: the fast way to walk
     /// the whole stream.
@@ -89,14 +89,14 @@ public:
         if (width_ > 0) {
             int64_t offset = 0;
             for (int64_t i = 0; i < count_; ++i, offset += width_)
-                fn(static_cast<int>(offset), static_cast<int>(std::min<int64_t>(width_, byteCount_ - offset)), uint8_t{0});
+                fn(offset, std::min<int64_t>(width_, byteCount_ - offset), uint8_t{0});
             return;
         }
         for (std::size_t k = 0; k < chunks_.size(); ++k) {
             const Chunk& c = chunks_[k];
-            const int base = static_cast<int>(byteStart_[k]);
+            const int64_t base = byteStart_[k];
             c.forEachSpan(0, c.chars, [&](uint32_t i, uint32_t offset, uint32_t length) {
-                fn(base + static_cast<int>(offset), static_cast<int>(length), c.quotes.empty() ? uint8_t{0} : c.quotes[i]);
+                fn(base + offset, int64_t{length}, c.quotes.empty() ? uint8_t{0} : c.quotes[i]);
             });
         }
     }

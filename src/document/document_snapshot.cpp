@@ -34,8 +34,8 @@ void DocumentSnapshot::restore()
     d.restoreContentVersion(version_);
     if (UndoShape::of(d.undoStack()) != undo_)
         d.undoStack().clear();
-    d.setCaretChar(std::clamp(caretChar_, 0, d.charCount()));
-    d.setAnchorChar(std::clamp(anchorChar_, 0, d.charCount()));
+    d.setCaretChar(std::clamp<int64_t>(caretChar_, 0, d.charCount()));
+    d.setAnchorChar(std::clamp<int64_t>(anchorChar_, 0, d.charCount()));
     d.UpdateAllViews(nullptr, kHintReadFormatChanged);
 }
 

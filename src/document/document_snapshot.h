@@ -50,8 +50,8 @@ private:
     ReadFormat readFormat_;
     uint32_t codePage_;
     int64_t version_;
-    int caretChar_;
-    int anchorChar_;
+    int64_t caretChar_;
+    int64_t anchorChar_;
     UndoShape undo_;
 };
 

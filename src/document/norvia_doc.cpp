@@ -49,14 +49,14 @@ void CNorviaDoc::addCommands()
 
 // ---- positions ----
 
-int CNorviaDoc::charCount() const
+int64_t CNorviaDoc::charCount() const
 {
     return index_.count();
 }
 
 // Bounds come from the index itself, so that even a caller who forgot to rebuild after a
 // change of length never reads outside the tables.
-int CNorviaDoc::charFromByte(int byteOffset) const
+int64_t CNorviaDoc::charFromByte(int64_t byteOffset) const
 {
     if (byteOffset < 0)
         return -1;
@@ -65,7 +65,7 @@ int CNorviaDoc::charFromByte(int byteOffset) const
     return index_.charOfByte(byteOffset);
 }
 
-void CNorviaDoc::charSpan(int index, int& length, int& offset) const
+void CNorviaDoc::charSpan(int64_t index, int64_t& length, int64_t& offset) const
 {
     if (index < 0) {
         offset = -1;
@@ -78,7 +78,7 @@ void CNorviaDoc::charSpan(int index, int& length, int& offset) const
     }
 }
 
-uint8_t CNorviaDoc::quoteStateAt(int index) const
+uint8_t CNorviaDoc::quoteStateAt(int64_t index) const
 {
     if (index < 0 || index >= index_.count())
         return 0;
@@ -87,7 +87,7 @@ uint8_t CNorviaDoc::quoteStateAt(int index) const
 
 // ---- decoding and encoding ----
 
-uint32_t CNorviaDoc::codePointAt(int index) const
+uint32_t CNorviaDoc::codePointAt(int64_t index) const
 {
     std::string scratch;
     const std::string_view bytes = charBytes(index, scratch);
@@ -114,24 +114,24 @@ std::string CNorviaDoc::bytesBetween(int64_t from, int64_t to) const
     return bytes_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
-std::string_view CNorviaDoc::charBytes(int index, std::string& scratch) const
+std::string_view CNorviaDoc::charBytes(int64_t index, std::string& scratch) const
 {
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     charSpan(index, length, offset);
     if (length <= 0)
         return {};
     return bytes_.peek(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), scratch);
 }
 
-std::string CNorviaDoc::encodeChar(uint32_t codePoint, int index) const
+std::string CNorviaDoc::encodeChar(uint32_t codePoint, int64_t index) const
 {
     std::string out;
     appendEncodedAt(&codePoint, 1, index, out);
     return out;
 }
 
-void CNorviaDoc::appendEncodedAt(const uint32_t* codePoints, std::size_t count, int index, std::string& out) const
+void CNorviaDoc::appendEncodedAt(const uint32_t* codePoints, std::size_t count, int64_t index, std::string& out) const
 {
     const uint8_t quote = quoteStateAt(index);
     for (std::size_t i = 0; i < count; ++i)
@@ -175,13 +175,13 @@ ByteChange CNorviaDoc::changeBytes(int64_t offset, int64_t oldLength, std::strin
     return change;
 }
 
-CNorviaDoc::Put CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool insert)
+CNorviaDoc::Put CNorviaDoc::putCodePoint(uint32_t codePoint, int64_t index, bool insert)
 {
     const std::string encoded = encodeChar(codePoint, index);
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     charSpan(index, length, offset);
-    offset = std::max(offset, 0);
+    offset = std::max<int64_t>(offset, 0);
     const std::size_t oldLength = insert ? 0 : static_cast<std::size_t>(length);
     if (!replaceBytes(static_cast<std::size_t>(offset), oldLength, encoded).applied)
         return Put::Refused;
@@ -189,22 +189,22 @@ CNorviaDoc::Put CNorviaDoc::putCodePoint(uint32_t codePoint, int index, bool ins
     return insert || encoded.size() != oldLength ? Put::LengthChanged : Put::SameLength;
 }
 
-void CNorviaDoc::deleteChar(int index)
+void CNorviaDoc::deleteChar(int64_t index)
 {
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     charSpan(index, length, offset);
     if (length > 0)
         replaceBytes(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), {});
     CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
 }
 
-bool CNorviaDoc::insertBytes(int count, int byteOffset)
+bool CNorviaDoc::insertBytes(int64_t count, int64_t byteOffset)
 {
     if (count > 0) {
-        if (static_cast<int64_t>(count) + byteLength() > kMaxFileSize)
+        if (count + byteLength() > kMaxFileSize)
             return false;
-        const std::size_t offset = static_cast<std::size_t>(std::clamp(byteOffset, 0, byteLength()));
+        const auto offset = static_cast<std::size_t>(std::clamp<int64_t>(byteOffset, 0, byteLength()));
         if (!replaceBytes(offset, 0, std::string(static_cast<std::size_t>(count), '\xFF')).applied)
             return false;
     }
@@ -212,14 +212,14 @@ bool CNorviaDoc::insertBytes(int count, int byteOffset)
     return true;
 }
 
-void CNorviaDoc::deleteBytes(int byteOffset, int count)
+void CNorviaDoc::deleteBytes(int64_t byteOffset, int64_t count)
 {
-    const int offset = std::clamp(byteOffset, 0, byteLength());
-    const int n = std::clamp(count, 0, byteLength() - offset);
+    const int64_t offset = std::clamp<int64_t>(byteOffset, 0, byteLength());
+    const int64_t n = std::clamp<int64_t>(count, 0, byteLength() - offset);
     replaceBytes(static_cast<std::size_t>(offset), static_cast<std::size_t>(n), {});
 }
 
-bool CNorviaDoc::writeBytes(int byteOffset, const std::string& newBytes)
+bool CNorviaDoc::writeBytes(int64_t byteOffset, const std::string& newBytes)
 {
     if (byteOffset < 0 || static_cast<std::size_t>(byteOffset) + newBytes.size() > bytes_.size())
         return false;

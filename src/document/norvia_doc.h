@@ -93,12 +93,12 @@ public:
     CNorviaDoc();
 
     // ---- positions ----
-    int charCount() const;
-    int charFromByte(int byteOffset) const;
-    void charSpan(int index, int& length, int& offset) const;
+    int64_t charCount() const;
+    int64_t charFromByte(int64_t byteOffset) const;
+    void charSpan(int64_t index, int64_t& length, int64_t& offset) const;
     /// 0 outside a string literal (and for every format but Source Code), else its quote.
-    uint8_t quoteStateAt(int index) const;
-    int byteLength() const { return static_cast<int>(bytes_.size()); }
+    uint8_t quoteStateAt(int64_t index) const;
+    int64_t byteLength() const { return static_cast<int64_t>(bytes_.size()); }
     /// Calls fn(offset, length, quoteState) for every character in order.
     template <typename Fn>
     void forEachChar(Fn fn) const
@@ -121,7 +121,7 @@ public:
     /// A copy of the bytes [from, to), clamped to the stream.
     std::string bytesBetween(int64_t from, int64_t to) const;
     /// The bytes of character `index` (nothing outside the stream); `scratch` may hold them.
-    std::string_view charBytes(int index, std::string& scratch) const;
+    std::string_view charBytes(int64_t index, std::string& scratch) const;
     /// A pointer p with p[i] the byte at i for every i from `offset` to the end of the stream,
     /// good until the bytes change or the next call of this or of bytes().
     const uint8_t* bytesFrom(int64_t offset) const
@@ -132,18 +132,18 @@ public:
     std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
 
     // ---- decoding and encoding ----
-    uint32_t codePointAt(int index) const;
+    uint32_t codePointAt(int64_t index) const;
     /// Calls fn(i, codePoint, quoteState) for the characters [first, end) in order: the fast
     /// way to decode a run of characters.
     template <typename Fn>
-    void forEachCodePointIn(int first, int end, Fn fn) const
+    void forEachCodePointIn(int64_t first, int64_t end, Fn fn) const
     {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         charSpan(first, length, offset);
-        const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max(offset, 0))));
+        const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0))));
         index_.forEachCharIn(first, end, [&](int64_t i, int64_t at, uint32_t n, uint8_t quote) {
-            fn(static_cast<int>(i), decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
+            fn(i, decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
         });
     }
     /// Whether every character is one byte that decodes on its own (any format but Source
@@ -155,10 +155,10 @@ public:
     /// The code point of each byte value read on its own, for a stream of which
     /// charactersAreBytes().
     std::array<uint32_t, 256> codePointsOfBytes() const;
-    std::string encodeChar(uint32_t codePoint, int index) const;
+    std::string encodeChar(uint32_t codePoint, int64_t index) const;
     /// Appends the bytes of `count` code points written one after another before character
     /// `index` (each in the literal state there) to `out`.
-    void appendEncodedAt(const uint32_t* codePoints, std::size_t count, int index, std::string& out) const;
+    void appendEncodedAt(const uint32_t* codePoints, std::size_t count, int64_t index, std::string& out) const;
 
     // ---- byte changes ----
     /// The one way the bytes change: bytes [offset, offset + oldLength) (clamped to the
@@ -182,15 +182,15 @@ public:
     };
     /// Writes `codePoint` as character `index`, before it (`insert`) or in its place. Refused,
     /// with nothing changed, when the stream would grow past the largest 32-bit signed length.
-    Put putCodePoint(uint32_t codePoint, int index, bool insert);
-    void deleteChar(int index);
+    Put putCodePoint(uint32_t codePoint, int64_t index, bool insert);
+    void deleteChar(int64_t index);
     /// Inserts `count` bytes of value FF before `byteOffset` (clamped). Returns false, leaving
     /// the document unchanged, when the stream would grow past the largest 32-bit signed length.
-    bool insertBytes(int count, int byteOffset);
-    void deleteBytes(int byteOffset, int count);
+    bool insertBytes(int64_t count, int64_t byteOffset);
+    void deleteBytes(int64_t byteOffset, int64_t count);
     /// Overwrites bytes in place from `byteOffset`. Returns false, leaving the document
     /// unchanged, when the range does not lie inside the stream.
-    bool writeBytes(int byteOffset, const std::string& data);
+    bool writeBytes(int64_t byteOffset, const std::string& data);
     /// Exchanges the whole stream with `other` (conversion and its undo). The index is stale
     /// afterwards until rebuildIndex(); the modified flag and the content version are left to
     /// the caller. Returns false, exchanging nothing, for a stream longer than the largest
@@ -287,16 +287,16 @@ public:
 
     // ---- shared view state ----
     /// The character under the mouse (-1: none).
-    int hoverChar() const { return hoverChar_; }
-    void setHoverChar(int index) { hoverChar_ = index; }
+    int64_t hoverChar() const { return hoverChar_; }
+    void setHoverChar(int64_t index) { hoverChar_ = index; }
     /// The caret stands before character caretChar(); the selection runs between it and the
     /// anchor.
-    int caretChar() const { return caretChar_; }
-    int anchorChar() const { return anchorChar_; }
-    void setCaretChar(int index) { caretChar_ = index; }
-    void setAnchorChar(int index) { anchorChar_ = index; }
+    int64_t caretChar() const { return caretChar_; }
+    int64_t anchorChar() const { return anchorChar_; }
+    void setCaretChar(int64_t index) { caretChar_ = index; }
+    void setAnchorChar(int64_t index) { anchorChar_ = index; }
     /// The caret at `index` with nothing selected.
-    void setCaretAndAnchor(int index) { caretChar_ = anchorChar_ = index; }
+    void setCaretAndAnchor(int64_t index) { caretChar_ = anchorChar_ = index; }
 
     UndoStack& undoStack() { return undoStack_; }
     const UndoStack& undoStack() const { return undoStack_; }
@@ -314,9 +314,9 @@ private:
     /// would be longer than the largest 32-bit signed length.
     ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
 
-    int hoverChar_ = -1;
-    int caretChar_ = 0;
-    int anchorChar_ = 0;
+    int64_t hoverChar_ = -1;
+    int64_t caretChar_ = 0;
+    int64_t anchorChar_ = 0;
     UndoStack undoStack_;
 
     ByteStore bytes_;

@@ -26,15 +26,15 @@ std::optional<EditFormat> activeFormat(CNorviaDoc& doc)
 
 /// Byte offset of character `index` in the current index (the end for an index at or past
 /// it, 0 for a negative one).
-int offsetOf(const CNorviaDoc& doc, int index)
+int64_t offsetOf(const CNorviaDoc& doc, int64_t index)
 {
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc.charSpan(index, length, offset);
-    return std::max(offset, 0);
+    return std::max<int64_t>(offset, 0);
 }
 
-int size(const std::string& s) { return static_cast<int>(s.size()); }
+int64_t size(const std::string& s) { return static_cast<int64_t>(s.size()); }
 
 } // namespace
 
@@ -73,9 +73,9 @@ void UndoOperation::redo()
 UndoOpOverwrite::UndoOpOverwrite(CNorviaDoc& doc)
     : UndoOperation(doc, kTypeCode, 28), index_(doc.caretChar()), offset_(0)
 {
-    int length = 0;
+    int64_t length = 0;
     doc.charSpan(index_, length, offset_);
-    offset_ = std::max(offset_, 0);
+    offset_ = std::max<int64_t>(offset_, 0);
     bytes_ = doc.bytesBetween(offset_, offset_ + length);
     recordSize_ += size(bytes_);
 }
@@ -118,7 +118,7 @@ void UndoOpBlockReplaceBase::captureCaretAfter()
     formatAfter_ = activeFormat(*doc_);
 }
 
-void UndoOpBlockReplaceBase::apply(int offset, const std::string& from, const std::string& to, int caret, int digit,
+void UndoOpBlockReplaceBase::apply(int64_t offset, const std::string& from, const std::string& to, int64_t caret, int digit,
                                    std::optional<EditFormat> format)
 {
     const int64_t versionBefore = doc_->contentVersion();
@@ -136,13 +136,13 @@ void UndoOpBlockReplaceBase::apply(int offset, const std::string& from, const st
 
 // ---- UndoOpBlockReplace and its kinds ----
 
-UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int start, int end, int newCount)
+UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int64_t start, int64_t end, int64_t newCount)
     : UndoOpBlockReplace(doc, kTypeCode, 0, start, end, newCount)
 {
 }
 
-UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraSize, int start, int end,
-                                       int newCount)
+UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraSize, int64_t start, int64_t end,
+                                       int64_t newCount)
     : UndoOpBlockReplaceBase(doc, typeCode, 68 + extraSize),
       start_(start),
       end_(end),
@@ -159,7 +159,7 @@ void UndoOpBlockReplace::captureResult()
     captureCaretAfter();
     // The edit changed only the recorded bytes, so what replaced them is the same range grown
     // or shrunk by the change of the stream's length.
-    const int newLength = size(oldBytes_) + doc_->byteLength() - byteLengthBefore_;
+    const int64_t newLength = size(oldBytes_) + doc_->byteLength() - byteLengthBefore_;
     newBytes_ = doc_->bytesBetween(startByte_, startByte_ + newLength);
     recordSize_ += size(newBytes_);
 }
@@ -179,14 +179,14 @@ UndoOpInsert::UndoOpInsert(CNorviaDoc& doc)
 {
 }
 
-UndoOpDelete::UndoOpDelete(CNorviaDoc& doc, int index) : UndoOpDelete(doc, kTypeCode, 0, index) {}
+UndoOpDelete::UndoOpDelete(CNorviaDoc& doc, int64_t index) : UndoOpDelete(doc, kTypeCode, 0, index) {}
 
-UndoOpDelete::UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int index)
+UndoOpDelete::UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int64_t index)
     : UndoOpBlockReplace(doc, typeCode, extraSize, index, index + 1, 0)
 {
 }
 
-UndoOpDeleteWord::UndoOpDeleteWord(CNorviaDoc& doc, int index) : UndoOpDelete(doc, kTypeCode, 4, index) {}
+UndoOpDeleteWord::UndoOpDeleteWord(CNorviaDoc& doc, int64_t index) : UndoOpDelete(doc, kTypeCode, 4, index) {}
 
 UndoOpInsertWord::UndoOpInsertWord(CNorviaDoc& doc)
     : UndoOpBlockReplace(doc, kTypeCode, 4, doc.caretChar(), doc.caretChar() + 1, 1)
@@ -195,9 +195,9 @@ UndoOpInsertWord::UndoOpInsertWord(CNorviaDoc& doc)
 
 // ---- UndoOpBlockReplaceBytes ----
 
-UndoOpBlockReplaceBytes::UndoOpBlockReplaceBytes(CNorviaDoc& doc, int startByte, int endByte, int newByteCount)
+UndoOpBlockReplaceBytes::UndoOpBlockReplaceBytes(CNorviaDoc& doc, int64_t startByte, int64_t endByte, int64_t newByteCount)
     : UndoOpBlockReplaceBase(doc, kTypeCode, 68),
-      startByte_(std::clamp(startByte, 0, doc.byteLength())),
+      startByte_(std::clamp<int64_t>(startByte, 0, doc.byteLength())),
       newByteCount_(newByteCount)
 {
     oldBytes_ = doc.bytesBetween(startByte_, endByte);

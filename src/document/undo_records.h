@@ -63,11 +63,11 @@ public:
     bool canMerge(const UndoOperation& next) const override;
     void undo() override;
 
-    int charIndex() const { return index_; }
+    int64_t charIndex() const { return index_; }
 
 private:
-    int index_;
-    int offset_;
+    int64_t index_;
+    int64_t offset_;
     std::string bytes_;
 };
 
@@ -85,10 +85,10 @@ protected:
     void captureCaretAfter();
     /// Replaces the bytes `from` by `to` at `offset`, sets the caret, restores the content
     /// version and tells the views.
-    void apply(int offset, const std::string& from, const std::string& to, int caret, int digit, std::optional<EditFormat> format);
+    void apply(int64_t offset, const std::string& from, const std::string& to, int64_t caret, int digit, std::optional<EditFormat> format);
 
-    int caretBefore_;
-    int caretAfter_ = 0;
+    int64_t caretBefore_;
+    int64_t caretAfter_ = 0;
     int digitBefore_;
     int digitAfter_ = 0;
     std::optional<EditFormat> formatBefore_;
@@ -102,19 +102,19 @@ protected:
 class UndoOpBlockReplace : public UndoOpBlockReplaceBase {
 public:
     static constexpr int kTypeCode = 101;
-    UndoOpBlockReplace(CNorviaDoc& doc, int start, int end, int newCount);
+    UndoOpBlockReplace(CNorviaDoc& doc, int64_t start, int64_t end, int64_t newCount);
     void captureResult() override;
     void undo() override;
     void redo() override;
 
 protected:
-    UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraSize, int start, int end, int newCount);
+    UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraSize, int64_t start, int64_t end, int64_t newCount);
 
-    int start_;
-    int end_;
-    int newCount_;
-    int startByte_;
-    int byteLengthBefore_;
+    int64_t start_;
+    int64_t end_;
+    int64_t newCount_;
+    int64_t startByte_;
+    int64_t byteLengthBefore_;
     std::string oldBytes_;
     std::string newBytes_;
 };
@@ -130,17 +130,17 @@ public:
 class UndoOpDelete : public UndoOpBlockReplace {
 public:
     static constexpr int kTypeCode = 105;
-    UndoOpDelete(CNorviaDoc& doc, int index);
+    UndoOpDelete(CNorviaDoc& doc, int64_t index);
 
 protected:
-    UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int index);
+    UndoOpDelete(CNorviaDoc& doc, int typeCode, int extraSize, int64_t index);
 };
 
 /// One byte removed in the Binary edit format: the character shrinks by one byte.
 class UndoOpDeleteWord : public UndoOpDelete {
 public:
     static constexpr int kTypeCode = 106;
-    UndoOpDeleteWord(CNorviaDoc& doc, int index);
+    UndoOpDeleteWord(CNorviaDoc& doc, int64_t index);
 };
 
 /// One byte inserted at the caret in the Binary edit format: the character grows by one byte.
@@ -154,14 +154,14 @@ public:
 class UndoOpBlockReplaceBytes : public UndoOpBlockReplaceBase {
 public:
     static constexpr int kTypeCode = 102;
-    UndoOpBlockReplaceBytes(CNorviaDoc& doc, int startByte, int endByte, int newByteCount);
+    UndoOpBlockReplaceBytes(CNorviaDoc& doc, int64_t startByte, int64_t endByte, int64_t newByteCount);
     void captureResult() override;
     void undo() override;
     void redo() override;
 
 private:
-    int startByte_;
-    int newByteCount_;
+    int64_t startByte_;
+    int64_t newByteCount_;
     std::string oldBytes_;
     std::string newBytes_;
 };

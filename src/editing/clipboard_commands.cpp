@@ -78,16 +78,16 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
         if (!text.contains(QChar::ReplacementCharacter))
             return text;
     }
-    const int first = std::max(0, doc.charFromByte(from));
-    int firstLength = 0;
-    int firstOffset = 0;
+    const int first = static_cast<int>(std::max<int64_t>(0, doc.charFromByte(from)));
+    int64_t firstLength = 0;
+    int64_t firstOffset = 0;
     doc.charSpan(first, firstLength, firstOffset);
     const uint8_t* bytes = doc.bytesFrom(firstOffset);
     QString text;
     text.reserve(to - from);
     for (int i = first; i < doc.charCount(); ++i) {
-        int n = 0;
-        int offset = 0;
+        int64_t n = 0;
+        int64_t offset = 0;
         doc.charSpan(i, n, offset);
         if (offset >= to)
             break;
@@ -120,8 +120,8 @@ void EditCommands::onEditCopy()
     const int start = std::min(doc.caretChar(), doc.anchorChar());
     const int end = std::max(doc.caretChar(), doc.anchorChar());
     const auto offsetOf = [&doc](int ch) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(ch, length, offset);
         return offset;
     };

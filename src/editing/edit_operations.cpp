@@ -24,10 +24,10 @@ CNorviaDoc& EditOperations::doc() const { return view_.document(); }
 
 int EditOperations::offsetOf(int ch) const
 {
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc().charSpan(ch, length, offset);
-    return std::max(offset, 0);
+    return static_cast<int>(std::max<int64_t>(offset, 0));
 }
 
 void EditOperations::refreshAll()
@@ -53,8 +53,8 @@ std::pair<int, int> EditOperations::byteSelection() const
     std::pair<int, int> anchor{d.anchorChar(), view_.anchorDigit()};
     if (anchor < caret)
         std::swap(caret, anchor);
-    const int start = std::min(offsetOf(caret.first) + caret.second / 2, d.byteLength());
-    const int end = std::min(offsetOf(anchor.first) + anchor.second / 2, d.byteLength());
+    const int start = static_cast<int>(std::min<int64_t>(offsetOf(caret.first) + caret.second / 2, d.byteLength()));
+    const int end = static_cast<int>(std::min<int64_t>(offsetOf(anchor.first) + anchor.second / 2, d.byteLength()));
     return {start, std::max(start, end)};
 }
 

@@ -19,14 +19,16 @@ int run(const std::vector<std::string>& args)
     CNorviaDoc doc;
     loadDocument(doc, path, options);
 
-    const int count = doc.charCount();
-    std::printf("read %d effective %d codepage %u chars %d bytes %d\n", readCommandOf(doc.readFormat()), readCommandOf(doc.effectiveReadFormat()),
-                doc.codePage(), count, doc.byteLength());
-    for (int i = 0; i < count; ++i) {
-        int length = 0;
-        int offset = 0;
+    const int64_t count = doc.charCount();
+    std::printf("read %d effective %d codepage %u chars %lld bytes %lld\n", readCommandOf(doc.readFormat()),
+                readCommandOf(doc.effectiveReadFormat()), doc.codePage(), static_cast<long long>(count),
+                static_cast<long long>(doc.byteLength()));
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(i, length, offset);
-        std::printf("%d %d %d %04X %02X\n", i, offset, length, doc.codePointAt(i), doc.quoteStateAt(i));
+        std::printf("%lld %lld %lld %04X %02X\n", static_cast<long long>(i), static_cast<long long>(offset),
+                    static_cast<long long>(length), doc.codePointAt(i), doc.quoteStateAt(i));
     }
     return kExitOk;
 }

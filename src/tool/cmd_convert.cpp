@@ -74,8 +74,8 @@ int run(const std::vector<std::string>& args)
         doc.undoStack().undo();
 
     saveBytes(words[1], doc.bytes());
-    std::printf("read %d effective %d codepage %u bytes %d\n", readCommandOf(doc.readFormat()), readCommandOf(doc.effectiveReadFormat()),
-                doc.codePage(), doc.byteLength());
+    std::printf("read %d effective %d codepage %u bytes %lld\n", readCommandOf(doc.readFormat()),
+                readCommandOf(doc.effectiveReadFormat()), doc.codePage(), static_cast<long long>(doc.byteLength()));
     return kExitOk;
 }
 

@@ -30,10 +30,10 @@ int run(const std::vector<std::string>& args)
     const CharClassSearch search(doc, *charClass);
     const int count = doc.charCount();
     for (int index = search.findFirst(0, count); index >= 0; index = search.findFirst(index + 1, count)) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(index, length, offset);
-        std::printf("%d %d %04X\n", index, offset, doc.codePointAt(index));
+        std::printf("%d %lld %04X\n", index, static_cast<long long>(offset), doc.codePointAt(index));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
 }

@@ -53,8 +53,8 @@ QPoint CNorviaView::caretPoint() const
     int u = caret;
     switch (editFormat_) {
     case EditFormat::Binary: {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc_.charSpan(caret, length, offset);
         u = offset + d / 2;
         d %= 2;
@@ -220,13 +220,13 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
     };
     switch (editFormat_) {
     case EditFormat::Binary: {
-        const int i = std::min(unit, doc_.byteLength());
+        const int i = static_cast<int>(std::min<int64_t>(unit, doc_.byteLength()));
         hit.charIndex = doc_.charFromByte(i);
         if (hit.charIndex >= count) {
             beyond();
         } else if (hit.charIndex >= 0) {
-            int length = 0;
-            int offset = 0;
+            int64_t length = 0;
+            int64_t offset = 0;
             doc_.charSpan(hit.charIndex, length, offset);
             hit.digit += 2 * (i - offset);
         }

@@ -25,15 +25,15 @@ public:
 
     int firstByte(int ch) const
     {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
-        return std::max(offset, 0);
+        return static_cast<int>(std::max<int64_t>(offset, 0));
     }
     int byteCount(int ch) const
     {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
         return length;
     }

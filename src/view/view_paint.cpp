@@ -179,8 +179,8 @@ std::optional<QColor> ViewPainter::charHighlight(int ch, int column) const
 std::optional<QColor> ViewPainter::byteHighlight(int byte, int column) const
 {
     const auto spanOf = [this](int ch) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
         return std::pair{offset, length};
     };

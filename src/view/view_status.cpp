@@ -135,14 +135,14 @@ std::u16string CNorviaView::caretStatusText() const
     }
     if (caret >= 0 && caret < count)
         text += u"  " + textWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
-    const int first = std::clamp(std::min(caret, doc_.anchorChar()), 0, count);
-    const int end = std::clamp(std::max(caret, doc_.anchorChar()), 0, count);
+    const int first = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(caret, doc_.anchorChar()), 0, count));
+    const int end = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(caret, doc_.anchorChar()), 0, count));
     if (end > first) {
         const auto byteOffset = [this, count](int ch) {
             if (ch >= count)
                 return doc_.byteLength();
-            int length = 0;
-            int offset = 0;
+            int64_t length = 0;
+            int64_t offset = 0;
             doc_.charSpan(ch, length, offset);
             return offset;
         };

@@ -47,8 +47,8 @@ void expectValidIndex(const CNorviaDoc& doc, const std::string& context)
     const int n = doc.charCount();
     int expectedOffset = 0;
     for (int i = 0; i < n; ++i) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(i, length, offset);
         ASSERT_EQ(offset, expectedOffset) << context << " character " << i;
         ASSERT_GE(length, 1) << context << " character " << i;
@@ -128,10 +128,10 @@ TEST(IndexFuzz, Utf8CharactersHaveTheLengthOfTheRule)
             doc.rebuildIndex();
             ASSERT_EQ(doc.charCount(), static_cast<int>(expected.size())) << "size " << size << " round " << round;
             for (int i = 0; i < doc.charCount(); ++i) {
-                int length = 0;
-                int offset = 0;
+                int64_t length = 0;
+                int64_t offset = 0;
                 doc.charSpan(i, length, offset);
-                ASSERT_EQ(std::make_pair(offset, length), expected[static_cast<std::size_t>(i)]) << "size " << size << " character " << i;
+                ASSERT_EQ(std::make_pair(static_cast<int>(offset), static_cast<int>(length)), expected[static_cast<std::size_t>(i)]) << "size " << size << " character " << i;
             }
         }
     }

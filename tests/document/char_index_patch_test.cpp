@@ -69,11 +69,11 @@ void expectSameIndex(const CNorviaDoc& patched, const CNorviaDoc& fresh, const C
     ASSERT_EQ(cutOf(patched), cut) << context;
     const int n = fresh.charCount();
     std::uniform_int_distribution<int> anyChar(0, std::max(n - 1, 0));
-    std::uniform_int_distribution<int> anyByte(0, std::max(fresh.byteLength() - 1, 0));
+    std::uniform_int_distribution<int> anyByte(0, static_cast<int>(std::max<int64_t>(fresh.byteLength() - 1, 0)));
     for (int probe = 0; probe < 64 && n > 0; ++probe) {
         const int i = anyChar(rng);
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         patched.charSpan(i, length, offset);
         ASSERT_EQ(std::make_tuple(offset, length, patched.quoteStateAt(i)), cut[static_cast<std::size_t>(i)])
             << context << " character " << i;
@@ -180,8 +180,8 @@ TEST_P(IndexPatchAtABoundary, JoinsTheCharacterBeforeTheBoundary)
     const int lastChar = doc.charFromByte(static_cast<int>(CharIndex::kChunkBytes) - 1);
     ASSERT_EQ(doc.charFromByte(static_cast<int>(CharIndex::kChunkBytes)), lastChar + 1);
     EXPECT_TRUE(doc.changeBytes(static_cast<int64_t>(CharIndex::kChunkBytes), static_cast<int64_t>(c.joiner.size()), c.joiner).cutChanged);
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc.charSpan(lastChar, length, offset);
     EXPECT_EQ(length, c.joinedLength);
     EXPECT_EQ(doc.charFromByte(static_cast<int>(CharIndex::kChunkBytes)), lastChar);

@@ -27,8 +27,8 @@ protected:
     }
     std::pair<int, int> span(int index) const
     {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(index, length, offset);
         return {offset, length};
     }

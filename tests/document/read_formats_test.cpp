@@ -92,8 +92,8 @@ TEST_P(Cutting, CutsAndDecodesEveryCharacter)
     ASSERT_EQ(doc.charCount(), static_cast<int>(c.chars.size()));
     int expectedOffset = 0;
     for (int i = 0; i < doc.charCount(); ++i) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(i, length, offset);
         EXPECT_EQ(offset, expectedOffset) << "character " << i;
         EXPECT_EQ(length, c.chars[i].length) << "character " << i;

@@ -69,7 +69,7 @@ void replaceCharacters(CNorviaDoc& doc, int start, int end, const std::u32string
     std::string bytes;
     for (char32_t cp : cps)
         bytes += doc.encodeChar(cp, start);
-    int length = 0, from = 0, ignored = 0, to = 0;
+    int64_t length = 0, from = 0, ignored = 0, to = 0;
     doc.charSpan(start, length, from);
     doc.charSpan(end, ignored, to);
     ASSERT_TRUE(doc.changeBytes(from, to - from, bytes).applied);
@@ -85,7 +85,7 @@ void expectFreshCut(const CNorviaDoc& doc)
     setContent(fresh, std::string(doc.bytes()), doc.readFormat(), doc.codePage());
     ASSERT_EQ(doc.charCount(), fresh.charCount());
     for (int i = 0; i < fresh.charCount(); ++i) {
-        int length = 0, offset = 0, freshLength = 0, freshOffset = 0;
+        int64_t length = 0, offset = 0, freshLength = 0, freshOffset = 0;
         doc.charSpan(i, length, offset);
         fresh.charSpan(i, freshLength, freshOffset);
         EXPECT_EQ(std::make_pair(offset, length), std::make_pair(freshOffset, freshLength)) << "character " << i;
@@ -464,8 +464,8 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
     if (k <= 3) { // type or overwrite one character
         const int index = position(rng);
         const uint32_t cp = kCodePoints[pickCp(rng)];
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(index, length, offset);
         const bool insert = k <= 1 || index == doc.charCount();
         if (!insert && doc.encodeChar(cp, index).size() == static_cast<std::size_t>(length)) {
@@ -480,7 +480,7 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
         record->captureResult();
         doc.undoStack().push(std::move(record));
     } else if (k == 4 && doc.charCount() > 0) { // delete one character
-        const int index = std::min(position(rng), doc.charCount() - 1);
+        const int index = static_cast<int>(std::min<int64_t>(position(rng), doc.charCount() - 1));
         doc.setCaretAndAnchor(index);
         auto record = std::make_unique<UndoOpDelete>(doc, index);
         doc.deleteChar(index);

@@ -84,7 +84,7 @@ protected:
         fresh.rebuildIndex();
         ASSERT_EQ(doc.charCount(), fresh.charCount()) << context;
         for (int i = 0; i < fresh.charCount(); ++i) {
-            int length = 0, offset = 0, freshLength = 0, freshOffset = 0;
+            int64_t length = 0, offset = 0, freshLength = 0, freshOffset = 0;
             doc.charSpan(i, length, offset);
             fresh.charSpan(i, freshLength, freshOffset);
             ASSERT_EQ(std::make_pair(offset, length), std::make_pair(freshOffset, freshLength))

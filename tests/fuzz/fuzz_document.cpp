@@ -57,8 +57,8 @@ void checkIndex(const CNorviaDoc& doc)
     const int count = doc.charCount();
     int next = 0;
     for (int i = 0; i < count; ++i) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(i, length, offset);
         FUZZ_CHECK(offset == next && length >= 1);
         for (int b = offset; b < offset + length; ++b)
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         chooser.codePage = kCodePages[position % std::size(kCodePages)];
         const int count = doc.charCount();
         const int index = count == 0 ? 0 : static_cast<int>(position % static_cast<uint32_t>(count + 1));
-        int length = 0;
-        int offset = doc.byteLength();
+        int64_t length = 0;
+        int64_t offset = doc.byteLength();
         if (index < count)
             doc.charSpan(index, length, offset);
         const std::string old(doc.bytes());

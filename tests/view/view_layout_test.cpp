@@ -412,8 +412,8 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
                 ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes
                 ASSERT_EQ(layout.unitMap.units(), static_cast<int>(bytes.size()));
                 for (int i = 0; i < doc.charCount(); ++i) {
-                    int len = 0;
-                    int offset = 0;
+                    int64_t len = 0;
+                    int64_t offset = 0;
                     doc.charSpan(i, len, offset);
                     ASSERT_EQ(layout.charToUnits(i), UnitSpan(offset, len));
                     ASSERT_EQ(layout.unitToCharIndex(offset + len - 1), i);

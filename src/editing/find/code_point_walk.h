@@ -19,7 +19,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
 {
     if (first < 0)
         first = 0;
-    last = std::min(last, doc.charCount());
+    last = static_cast<int>(std::min<int64_t>(last, doc.charCount()));
     if (first >= last)
         return;
     const ReadFormat format = doc.effectiveReadFormat();
@@ -34,8 +34,8 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         return;
     }
     if (format == ReadFormat::Utf8) {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(first, length, offset);
         const auto size = static_cast<std::size_t>(doc.byteLength());
         const uint8_t* bytes = doc.bytesFrom(offset);

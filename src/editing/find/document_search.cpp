@@ -229,8 +229,8 @@ int DocumentSearch::rawPosition(int ch, int digit) const
 {
     if (editFormat_ != EditFormat::Binary)
         return ch;
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc_.charSpan(ch, length, offset);
     return std::min(offset + digit / 2, doc_.byteLength());
 }
@@ -247,8 +247,8 @@ bool DocumentSearch::isSearchBoundary(int raw) const
 {
     if (editFormat_ != EditFormat::Binary || bytePositions_)
         return true;
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc_.charSpan(doc_.charFromByte(raw), length, offset);
     return offset == raw;
 }
@@ -258,8 +258,8 @@ std::pair<int, int> DocumentSearch::viewPosition(int position) const
     if (!bytePositions_)
         return {position, 0};
     const int ch = doc_.charFromByte(position);
-    int length = 0;
-    int offset = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
     doc_.charSpan(ch, length, offset);
     return {ch, 2 * (position - offset)};
 }

@@ -183,7 +183,7 @@ void FindController::replaceAllInActiveView()
         const int startChar = doc.caretChar();
         bool cancelled = false;
         while (replaceOnce(*view, true, state_, finished, &cancelled)) {
-            const int64_t count = std::max(doc.charCount(), 1);
+            const int64_t count = std::max<int64_t>(doc.charCount(), 1);
             if (!operation.step((doc.caretChar() - startChar + count) % count, count)) {
                 cancelled = true;
                 break;

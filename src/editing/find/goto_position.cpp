@@ -15,8 +15,8 @@ GotoRequest gotoRequestFor(const CNorviaView& view)
     GotoRequest request;
     switch (view.editFormat()) {
     case EditFormat::Binary: {
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(caret, length, offset);
         request = {GotoByte, offset + view.caretDigit() / 2};
         break;
@@ -46,10 +46,10 @@ void goToNumber(CNorviaView& view, int number)
     int digit = 0;
     switch (view.editFormat()) {
     case EditFormat::Binary: {
-        number = std::min(number, doc.byteLength());
+        number = static_cast<int>(std::min<int64_t>(number, doc.byteLength()));
         caret = doc.charFromByte(number);
-        int length = 0;
-        int offset = 0;
+        int64_t length = 0;
+        int64_t offset = 0;
         doc.charSpan(caret, length, offset);
         digit = 2 * (number - offset);
         break;

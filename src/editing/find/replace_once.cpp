@@ -92,8 +92,8 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
         if (selStart < origin && selEnd <= origin) {
             origin += change;
             if (binary) {
-                int length = 0;
-                int offset = 0;
+                int64_t length = 0;
+                int64_t offset = 0;
                 const int ch = doc.charFromByte(origin);
                 doc.charSpan(ch, length, offset);
                 view.setSelStart(ch, 2 * (origin - offset));
@@ -106,8 +106,8 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
             state.findType == FindTextString ? state.replaceText.empty() : state.replaceWords.empty();
         if (!replacementEmpty && caret > 0) {
             if (binary) {
-                int length = 0;
-                int offset = 0;
+                int64_t length = 0;
+                int64_t offset = 0;
                 const int ch = doc.charFromByte(caret - 1);
                 doc.charSpan(ch, length, offset);
                 doc.setAnchorChar(ch);
