@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <climits>
+
 #include "document/norvia_doc.h"
 #include "view/edit_format.h"
 
@@ -127,9 +129,89 @@ void CNorviaView::layout()
     // would make.
     const bool inStep = tablesInStep() && tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
                         measuredFontGeneration_ == env_.metrics.fontGeneration();
-    if (!inStep && !patchTables(steps))
+    const int linesBefore = tables_.lineCount();
+    std::optional<RowSpan> changed;
+    if (inStep)
+        changed = RowSpan{};
+    else if (patchTables(steps))
+        changed = rowsOfLastChange(linesBefore);
+    else
         tables_.build(doc_, editFormat_, &env_.metrics, steps);
-    afterLayout();
+    afterLayout(changed);
+}
+
+int CNorviaView::rowOfChar(int ch) const
+{
+    if (isTextFormat(editFormat_))
+        return tables_.lineOfChar(ch).first;
+    const int k = tables_.columns;
+    if (k <= 0)
+        return 0;
+    switch (editFormat_) {
+    case EditFormat::Binary: {
+        int64_t length = 0;
+        int64_t offset = 0;
+        doc_.charSpan(ch, length, offset);
+        return static_cast<int>(offset / k);
+    }
+    case EditFormat::Utf16: return tables_.charToUnits(ch).first / k;
+    default: return ch / k;
+    }
+}
+
+CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int linesBefore) const
+{
+    const ByteChange& change = doc_.lastChange();
+    const int first = rowOfChar(static_cast<int>(change.firstChar));
+    // Text with as many lines as before shows the same lines after the change; the grids
+    // move every cell after it, and markup may colour the rest anew.
+    if (editFormat_ == EditFormat::Text && tables_.lineCount() == linesBefore)
+        return {first, rowOfChar(static_cast<int>(change.firstChar + change.newChars)) + 1};
+    return {first, INT_MAX};
+}
+
+CNorviaView::ShownState CNorviaView::currentState() const
+{
+    return {doc_.caretChar() != doc_.anchorChar() || caretDigit_ != anchorDigit_,
+            focusColumn_,
+            isActiveView(),
+            hasFocus(),
+            static_cast<int>(doc_.hoverChar()),
+            scrollPosition(),
+            editFormat_,
+            env_.metrics.fontGeneration(),
+            viewport()->size()};
+}
+
+bool CNorviaView::shownStateIsCurrent() const { return shownKnown_ && shown_ == currentState(); }
+
+void CNorviaView::updateRows(RowSpan rows)
+{
+    const int lh = env_.metrics.lineHeight();
+    const int64_t top = 2 + int64_t(rows.first) * lh - scrollPosition().y();
+    const int64_t bottom = 2 + int64_t(rows.end) * lh - scrollPosition().y();
+    const int height = viewport()->height();
+    const int from = static_cast<int>(std::clamp<int64_t>(top, 0, height));
+    const int to = static_cast<int>(std::clamp<int64_t>(bottom, 0, height));
+    if (to > from)
+        viewport()->update(0, from, viewport()->width(), to - from);
+}
+
+void CNorviaView::repaintChanged(RowSpan changed)
+{
+    if (accountedVersion_ != tablesVersion_ || !shownStateIsCurrent()) {
+        accountedVersion_ = tablesVersion_;
+        viewport()->update();
+        return;
+    }
+    updateRows(changed);
+    // The caret and its character's highlight, where they were and where they are.
+    if (paintedCaretRow_ >= 0)
+        updateRows({paintedCaretRow_, paintedCaretRow_ + 1});
+    viewport()->update(paintedCaret_);
+    const int row = rowOfChar(doc_.caretChar());
+    updateRows({row, row + 1});
+    viewport()->update(caretRect());
 }
 
 void CNorviaView::takeLayout(ViewLayout&& built)
@@ -138,8 +220,14 @@ void CNorviaView::takeLayout(ViewLayout&& built)
     afterLayout();
 }
 
-void CNorviaView::afterLayout()
+void CNorviaView::afterLayout(std::optional<RowSpan> changed)
 {
+    // The screen accounts for this change by its rows only when it accounted for every
+    // change before it.
+    const bool byRows = changed && accountedVersion_ == tablesVersion_;
+    ++tablesVersion_;
+    if (byRows)
+        accountedVersion_ = tablesVersion_;
     caretDigit_ = anchorDigit_ = 0;
     doc_.setAnchorChar(doc_.caretChar());
     if (isTextFormat(editFormat_))
@@ -147,7 +235,10 @@ void CNorviaView::afterLayout()
     laidOutSerial_ = doc_.changeSerial();
     measuredFontGeneration_ = env_.metrics.fontGeneration();
     updateScrollSizes();
-    viewport()->update();
+    if (byRows)
+        repaintChanged(*changed);
+    else
+        viewport()->update();
 }
 
 void CNorviaView::tablesNowInStep() { laidOutSerial_ = doc_.changeSerial(); }
@@ -234,7 +325,15 @@ void CNorviaView::charChanged(int charIndex)
     const bool inStep = oneChangeBehind();
     if (tables_.charChanged(charIndex)) {
         laidOutSerial_ = inStep ? doc_.changeSerial() : 0;
-        viewport()->update();
+        const bool byRows = accountedVersion_ == tablesVersion_;
+        ++tablesVersion_;
+        if (byRows) {
+            accountedVersion_ = tablesVersion_;
+            const int row = rowOfChar(charIndex);
+            repaintChanged({row, editFormat_ == EditFormat::TextMarkup ? INT_MAX : row + 1});
+        } else {
+            viewport()->update();
+        }
     } else {
         layout();
     }

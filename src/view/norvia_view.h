@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "document/active_view.h"
@@ -80,6 +81,7 @@ public:
     ViewLayout& editableTables()
     {
         laidOutSerial_ = 0;
+        ++tablesVersion_;
         return tables_;
     }
     /// Whether the tables are those of the document as it is now (false after the editing
@@ -186,9 +188,30 @@ private:
     void registerCommands();
     /// Shows `built`, the tables of the edit format, as layout() shows those it builds.
     void takeLayout(ViewLayout&& built);
+    /// Rows [first, end) of the client's rows (end may lie past the last row).
+    struct RowSpan {
+        int first = 0;
+        int end = 0;
+    };
     /// What follows every layout: the digits and the anchor collapse onto the caret, the
-    /// scroll sizes and the screen follow the new tables.
-    void afterLayout();
+    /// scroll sizes and the screen follow the new tables. `changed`: the rows whose content
+    /// the layout changed (none given: any of them).
+    void afterLayout(std::optional<RowSpan> changed = std::nullopt);
+    /// The rows that the last change of the document, just patched into the tables, changed;
+    /// `rowsBefore` is the number of rows before it.
+    RowSpan rowsOfLastChange(int rowsBefore) const;
+    /// The row that shows character `ch`.
+    int rowOfChar(int ch) const;
+    /// Repaints what changed since the last paint: the rows `changed` (the tables changed
+    /// there, and nowhere else since they were last accounted for), and the rows of the caret
+    /// where it was painted and where it is now. Anything else that the screen shows
+    /// differently from the last paint (a selection, colours, the scroll position, tables
+    /// changed elsewhere) repaints the whole client.
+    void repaintChanged(RowSpan changed);
+    /// Whether the client shows what the last paint showed in everything but the caret and
+    /// the content of the tables.
+    bool shownStateIsCurrent() const;
+    void updateRows(RowSpan rows);
     void onVerticalAction(int action);
     void mouseLeft();
     void endMouseCapture();
@@ -226,6 +249,30 @@ private:
     bool inScrollSizes_ = false;
     bool scrollSizesPending_ = false;
     QTimer caretBlink_;
+    /// Moves on with every change of the tables; the screen accounts for every change up to
+    /// accountedVersion_ (painted, or its rows queued for painting).
+    uint64_t tablesVersion_ = 1;
+    uint64_t accountedVersion_ = 0;
+    /// What the last paint showed besides the characters.
+    struct ShownState {
+        bool selection = false;
+        int focusColumn = -1;
+        bool active = false;
+        bool focus = false;
+        int hover = -1;
+        QPoint scroll;
+        EditFormat format = EditFormat::Automatic;
+        int fontGeneration = -1;
+        QSize client;
+        bool operator==(const ShownState&) const = default;
+    };
+    ShownState shown_;
+    /// Whether a paint of the whole client has set shown_ since it last went stale.
+    bool shownKnown_ = false;
+    /// The caret rectangle and caret row as last painted (an empty rectangle: no caret).
+    QRect paintedCaret_;
+    int paintedCaretRow_ = -1;
+    ShownState currentState() const;
 };
 
 } // namespace norvia

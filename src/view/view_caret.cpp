@@ -108,7 +108,7 @@ void CNorviaView::scrollCaretIntoView(bool keepStarts)
     if (caret.y() < top)
         top = caret.y();
     scrollTo({left, top});
-    viewport()->update();
+    repaintChanged({});
 }
 
 void CNorviaView::scrollTo(QPoint pos)
@@ -278,8 +278,8 @@ QRect CNorviaView::caretRect() const
 void CNorviaView::placeCaret()
 {
     if (caretExists_) {
-        viewport()->update();
         caretOn_ = true;
+        repaintChanged({});
         caretBlink_.start();
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     }
@@ -308,7 +308,7 @@ void CNorviaView::createCaret()
 void CNorviaView::destroyCaret()
 {
     if (caretExists_)
-        viewport()->update();
+        repaintChanged({});
     caretExists_ = false;
     caretOn_ = false;
     caretBlink_.stop();

@@ -63,16 +63,31 @@ void CellTextBatch::draw(QPainter& painter, TextRunCache& runs, int x, int basel
     }
 }
 
-void CNorviaView::paintEvent(QPaintEvent*)
+void CNorviaView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     if (tables_.document())
-        ViewPainter(*this, painter).draw();
+        ViewPainter(*this, painter).draw(event->rect());
     else
         painter.fillRect(viewport()->rect(), colours::kBackgroundInactive);
     if (caretShown()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(caretRect(), Qt::white);
+    }
+    // What the screen shows after this paint, for the next change to repaint only what it
+    // changes. A part painted in another state leaves the screen unknown until a whole paint.
+    const bool whole = event->rect().contains(viewport()->rect());
+    if (whole) {
+        shown_ = currentState();
+        shownKnown_ = true;
+        accountedVersion_ = tablesVersion_;
+    } else if (shown_ != currentState()) {
+        shownKnown_ = false;
+    }
+    const QRect caret = caretRect();
+    if (whole || event->rect().contains(caret)) {
+        paintedCaret_ = caretShown() ? caret : QRect();
+        paintedCaretRow_ = tables_.document() ? rowOfChar(doc_.caretChar()) : -1;
     }
 }
 
@@ -81,7 +96,7 @@ ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)
 {
 }
 
-void ViewPainter::draw()
+void ViewPainter::draw(const QRect& clip)
 {
     p_.save();
     p_.fillRect(QRect(QPoint(0, 0), client_), active_ ? colours::kBackground : colours::kBackgroundInactive);
@@ -93,6 +108,14 @@ void ViewPainter::draw()
     const int visibleRows = (client_.height() + lh_ - 1) / lh_;
     lastRow_ = std::min(t_.rows, first + visibleRows);
     firstRow_ = first >= 1 ? first - 1 : 0;
+    firstVisibleRow_ = firstRow_;
+    lastVisibleRow_ = lastRow_;
+    // Only the rows that meet the clip, and one more on each side for glyphs that reach past
+    // their row.
+    const int clipFirst = (clip.top() + scroll_.y() - 2) / lh_ - 1;
+    const int clipEnd = (clip.bottom() + scroll_.y() - 2) / lh_ + 2;
+    firstRow_ = std::max(firstRow_, clipFirst);
+    lastRow_ = std::min(lastRow_, clipEnd);
     y0_ = 2 + firstRow_ * lh_ - scroll_.y();
     const int x = 2 - scroll_.x();
 
@@ -117,8 +140,10 @@ void ViewPainter::draw()
 
 void ViewPainter::drawAddressColumn(int x)
 {
-    const int painted = std::max(0, lastRow_ - firstRow_);
-    const QRect frame(QPoint(x - 3, y0_ - 1), QPoint(x + 17 * cw_ / 2 - 1, y0_ + painted * lh_));
+    // The frame spans the rows in the client, whichever of them are painted now.
+    const int shown = std::max(0, lastVisibleRow_ - firstVisibleRow_);
+    const int top = rowY(firstVisibleRow_);
+    const QRect frame(QPoint(x - 3, top - 1), QPoint(x + 17 * cw_ / 2 - 1, top + shown * lh_));
     p_.fillRect(frame, colours::kAddressFill);
     p_.setPen(colours::kAddressFrame);
     p_.drawRect(frame.adjusted(0, 0, -1, -1));

@@ -38,7 +38,8 @@ private:
 class ViewPainter {
 public:
     ViewPainter(const CNorviaView& view, QPainter& painter);
-    void draw();
+    /// Paints the rows that meet `clip` (client pixels); the rest of the client is left as it is.
+    void draw(const QRect& clip);
 
 private:
     // view_paint.cpp: frame, address column, shading, highlights and the glyph routines.
@@ -105,7 +106,9 @@ private:
     QSize client_;
     int firstRow_ = 0; ///< first painted row
     int lastRow_ = 0;  ///< one past the last painted row
-    int y0_ = 0;       ///< client y of the first painted row
+    int firstVisibleRow_ = 0;
+    int lastVisibleRow_ = 0; ///< one past the last row in the client
+    int y0_ = 0;             ///< client y of the first painted row
     GlyphInkCache& editorInks_;
     GlyphInkCache& markupInks_;
     GlyphInkCache& replacementInks_;

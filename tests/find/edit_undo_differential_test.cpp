@@ -178,7 +178,7 @@ protected:
             if (std::getenv("NORVIA_DIFFERENTIAL_TRACE"))
                 std::fprintf(stderr, "replace %d read %d cp %u edit %d find %04X by %04X bytes %s caret %d anchor %d\n", kind,
                              readCommandOf(doc.effectiveReadFormat()), doc.codePage(), editCommandOf(view->editFormat()), unsigned(s.findText[0]),
-                             unsigned(s.replaceText[0]), test::toHex(doc.bytes()).c_str(), doc.caretChar(), doc.anchorChar());
+                             unsigned(s.replaceText[0]), test::toHex(doc.bytes()).c_str(), static_cast<int>(doc.caretChar()), static_cast<int>(doc.anchorChar()));
             if (kind == 6)
                 controller.replaceInActiveView();
             else

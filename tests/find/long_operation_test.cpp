@@ -69,7 +69,7 @@ protected:
     DocState state() const
     {
         return {std::string(doc.bytes()), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack()), doc.contentVersion(),
-                doc.IsModified(), doc.caretChar(), doc.anchorChar(), view->caretDigit(), view->anchorDigit(),
+                doc.IsModified(), static_cast<int>(doc.caretChar()), static_cast<int>(doc.anchorChar()), view->caretDigit(), view->anchorDigit(),
                 view->selStartChar(), view->selStartDigit()};
     }
     /// One undo step and one redo step, so that a cancel can be seen to keep both lists.

@@ -57,7 +57,7 @@ protected:
     }
     Position position() const
     {
-        return {doc.caretChar(), doc.anchorChar(), view->caretDigit(), view->anchorDigit(), view->focusColumn()};
+        return {static_cast<int>(doc.caretChar()), static_cast<int>(doc.anchorChar()), view->caretDigit(), view->anchorDigit(), view->focusColumn()};
     }
 };
 

@@ -18,7 +18,7 @@ GotoRequest gotoRequestFor(const CNorviaView& view)
         int64_t length = 0;
         int64_t offset = 0;
         doc.charSpan(caret, length, offset);
-        request = {GotoByte, offset + view.caretDigit() / 2};
+        request = {GotoByte, static_cast<int>(offset + view.caretDigit() / 2)};
         break;
     }
     case EditFormat::Utf8:

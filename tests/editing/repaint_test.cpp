@@ -1,0 +1,100 @@
+// What a keystroke leaves on the screen: after each key, the pixels the view flushed are
+// those a paint of the whole view gives, whatever part of it the key repainted.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include "editing_fixture.h"
+#include "view/edit_format.h"
+
+namespace norvia::test {
+namespace {
+
+struct RepaintCase {
+    const char* name;
+    ReadFormat readFormat;
+    EditFormat editFormat;
+    const char* text;
+    bool overwrite;
+    int caret;
+    int anchor;
+    const char* keys;
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
+
+class KeystrokeRepaint : public EditingFixture, public testing::WithParamInterface<RepaintCase> {
+protected:
+    /// The view as the screen shows it: what was flushed to the window.
+    QImage onScreen() const { return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32); }
+    /// The view painted whole now.
+    QImage paintedWhole() const { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    /// The first pixel where the screen and a whole paint differ, as "x,y" (empty: none).
+    std::string firstStalePixel() const
+    {
+        const QImage shown = onScreen();
+        const QImage whole = paintedWhole();
+        if (shown.size() != whole.size())
+            return "size";
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y))
+                    return std::to_string(x) + "," + std::to_string(y);
+        return {};
+    }
+};
+
+TEST_P(KeystrokeRepaint, LeavesTheScreenAsAWholePaint)
+{
+    const RepaintCase& c = GetParam();
+    open(c.text, c.readFormat, c.editFormat, QSize(400, 160));
+    env.overwriteMode = c.overwrite;
+    view->activateWindow();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus()); // the caret is drawn
+    setCaret(c.caret, c.anchor);
+    view->viewport()->update();
+    settle();
+    ASSERT_EQ(firstStalePixel(), "") << "before the keys";
+    const std::string keys = c.keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::size_t end = i + 1;
+        if (keys[i] == '<')
+            end = keys.find('>', i) + 1;
+        press(keys.substr(i, end - i));
+        i = end - 1;
+        settle();
+        ASSERT_EQ(firstStalePixel(), "") << "after key " << keys.substr(0, end);
+    }
+}
+
+constexpr ReadFormat kR8 = ReadFormat::Utf8;
+constexpr ReadFormat kCp = ReadFormat::Codepage;
+const char* const kLines = "first line\nsecond line is the longest\nthird\nfourth line\nfifth\nsixth\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeystrokeRepaint,
+    testing::Values(RepaintCase{"TextInsertInALine", kR8, EditFormat::Text, kLines, false, 14, 14, "abc"},
+                    RepaintCase{"TextInsertMakesTheLongestLine", kR8, EditFormat::Text, kLines, false, 47, 47, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+                    RepaintCase{"TextNewLineAndJoin", kR8, EditFormat::Text, kLines, false, 14, 14, "<CR>x<BS><BS><BS>"},
+                    RepaintCase{"TextDeleteAtTheEnd", kR8, EditFormat::Text, kLines, false, 70, 70, "<BS><BS><BS>"},
+                    RepaintCase{"TextTypingOverASelection", kR8, EditFormat::Text, kLines, false, 20, 3, "z"},
+                    RepaintCase{"TextOverwrite", kR8, EditFormat::Text, kLines, true, 2, 2, "XYZ"},
+                    RepaintCase{"TextMovingTheCaretAcrossLines", kR8, EditFormat::Text, kLines, false, 9, 9, "<RIGHT><RIGHT><LEFT><LEFT><LEFT>"},
+                    RepaintCase{"MarkupInsert", kR8, EditFormat::TextMarkup, "a <b>bold</b> line\nnext\n", false, 3, 3, "xb"},
+                    RepaintCase{"BinaryInsertHex", kCp, EditFormat::Binary, kLines, false, 5, 5, "4142"},
+                    RepaintCase{"BinaryOverwriteHex", kCp, EditFormat::Binary, kLines, true, 5, 5, "4142"},
+                    RepaintCase{"Utf8GridInsertHex", kR8, EditFormat::Utf8, "a\xC3\xA9z\xE2\x82\xAC", false, 1, 1, "E282AC"},
+                    RepaintCase{"Utf16GridInsertHex", kR8, EditFormat::Utf16, kLines, false, 3, 3, "00E9"}),
+    [](const testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace norvia::test
