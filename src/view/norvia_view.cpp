@@ -6,7 +6,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "document/norvia_doc.h"
 #include "view/edit_format.h"
@@ -185,6 +187,12 @@ CNorviaView::ShownState CNorviaView::currentState() const
 
 bool CNorviaView::shownStateIsCurrent() const { return shownKnown_ && shown_ == currentState(); }
 
+QRect CNorviaView::rowRect(int row) const
+{
+    const int lh = env_.metrics.lineHeight();
+    return {0, 2 + row * lh - scrollPosition().y(), viewport()->width(), lh};
+}
+
 void CNorviaView::updateRows(RowSpan rows)
 {
     const int lh = env_.metrics.lineHeight();
@@ -199,19 +207,47 @@ void CNorviaView::updateRows(RowSpan rows)
 
 void CNorviaView::repaintChanged(RowSpan changed)
 {
-    if (accountedVersion_ != tablesVersion_ || !shownStateIsCurrent()) {
+    if (accountedVersion_ != tablesVersion_) {
         accountedVersion_ = tablesVersion_;
+        pendingWhole_ = true;
+    }
+    if (changed.end > changed.first) {
+        if (pendingRows_.end > pendingRows_.first) {
+            pendingRows_.first = std::min(pendingRows_.first, changed.first);
+            pendingRows_.end = std::max(pendingRows_.end, changed.end);
+        } else {
+            pendingRows_ = changed;
+        }
+    }
+    if (repaintScheduled_)
+        return;
+    repaintScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { flushRepaint(); }, Qt::QueuedConnection);
+}
+
+void CNorviaView::flushRepaint()
+{
+    repaintScheduled_ = false;
+    const RowSpan rows = std::exchange(pendingRows_, RowSpan{});
+    if (std::exchange(pendingWhole_, false) || !shownStateIsCurrent()) {
         viewport()->update();
         return;
     }
-    updateRows(changed);
-    // The caret and its character's highlight, where they were and where they are.
-    if (paintedCaretRow_ >= 0)
-        updateRows({paintedCaretRow_, paintedCaretRow_ + 1});
+    updateRows(rows);
+    // The caret and its character's highlight, and the highlight of the hovered character
+    // (the same index may now be another character), where they were and where they are.
+    for (const int row : {paintedCaretRow_, paintedHoverRow_})
+        if (row >= 0)
+            updateRows({row, row + 1});
     viewport()->update(paintedCaret_);
     const int row = rowOfChar(doc_.caretChar());
     updateRows({row, row + 1});
     viewport()->update(caretRect());
+    if (doc_.hoverChar() >= 0) {
+        const int hoverRow = rowOfChar(static_cast<int>(doc_.hoverChar()));
+        updateRows({hoverRow, hoverRow + 1});
+    }
 }
 
 void CNorviaView::takeLayout(ViewLayout&& built)

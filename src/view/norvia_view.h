@@ -202,12 +202,14 @@ private:
     RowSpan rowsOfLastChange(int rowsBefore) const;
     /// The row that shows character `ch`.
     int rowOfChar(int ch) const;
-    /// Repaints what changed since the last paint: the rows `changed` (the tables changed
-    /// there, and nowhere else since they were last accounted for), and the rows of the caret
-    /// where it was painted and where it is now. Anything else that the screen shows
-    /// differently from the last paint (a selection, colours, the scroll position, tables
-    /// changed elsewhere) repaints the whole client.
+    /// Asks for a repaint of what changed since the last paint: the rows `changed` (the tables
+    /// changed there, and nowhere else since they were last accounted for), and the rows of
+    /// the caret where it was painted and where it is now. The repaint is decided once the
+    /// event in course is handled, on the state it leaves: anything else that the screen
+    /// would show differently from the last paint (a selection, colours, the scroll position,
+    /// tables changed elsewhere) repaints the whole client.
     void repaintChanged(RowSpan changed);
+    void flushRepaint();
     /// Whether the client shows what the last paint showed in everything but the caret and
     /// the content of the tables.
     bool shownStateIsCurrent() const;
@@ -267,11 +269,19 @@ private:
         bool operator==(const ShownState&) const = default;
     };
     ShownState shown_;
+    /// The repaint asked for and not yet decided: rows, or the whole client.
+    RowSpan pendingRows_;
+    bool pendingWhole_ = false;
+    bool repaintScheduled_ = false;
     /// Whether a paint of the whole client has set shown_ since it last went stale.
     bool shownKnown_ = false;
     /// The caret rectangle and caret row as last painted (an empty rectangle: no caret).
     QRect paintedCaret_;
     int paintedCaretRow_ = -1;
+    /// The row of the hovered character as last painted (-1: none).
+    int paintedHoverRow_ = -1;
+    /// The client rectangle of row `row`.
+    QRect rowRect(int row) const;
     ShownState currentState() const;
 };
 

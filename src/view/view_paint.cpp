@@ -89,6 +89,9 @@ void CNorviaView::paintEvent(QPaintEvent* event)
         paintedCaret_ = caretShown() ? caret : QRect();
         paintedCaretRow_ = tables_.document() ? rowOfChar(doc_.caretChar()) : -1;
     }
+    const int hoverRow = tables_.document() && doc_.hoverChar() >= 0 ? rowOfChar(static_cast<int>(doc_.hoverChar())) : -1;
+    if (whole || hoverRow < 0 || event->region().contains(rowRect(hoverRow)))
+        paintedHoverRow_ = hoverRow;
 }
 
 ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)

@@ -21,6 +21,7 @@ struct RepaintCase {
     int caret;
     int anchor;
     const char* keys;
+    int hover = -1;
 };
 
 void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
@@ -61,6 +62,7 @@ TEST_P(KeystrokeRepaint, LeavesTheScreenAsAWholePaint)
     QCoreApplication::processEvents();
     ASSERT_TRUE(view->hasFocus()); // the caret is drawn
     setCaret(c.caret, c.anchor);
+    doc.setHoverChar(c.hover);
     view->viewport()->update();
     settle();
     ASSERT_EQ(firstStalePixel(), "") << "before the keys";
@@ -89,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RepaintCase{"TextTypingOverASelection", kR8, EditFormat::Text, kLines, false, 20, 3, "z"},
                     RepaintCase{"TextOverwrite", kR8, EditFormat::Text, kLines, true, 2, 2, "XYZ"},
                     RepaintCase{"TextMovingTheCaretAcrossLines", kR8, EditFormat::Text, kLines, false, 9, 9, "<RIGHT><RIGHT><LEFT><LEFT><LEFT>"},
+                    RepaintCase{"TextInsertBeforeTheHoveredCharacter", kR8, EditFormat::Text, kLines, false, 3, 3, "ab<BS>", 60},
                     RepaintCase{"MarkupInsert", kR8, EditFormat::TextMarkup, "a <b>bold</b> line\nnext\n", false, 3, 3, "xb"},
                     RepaintCase{"BinaryInsertHex", kCp, EditFormat::Binary, kLines, false, 5, 5, "4142"},
                     RepaintCase{"BinaryOverwriteHex", kCp, EditFormat::Binary, kLines, true, 5, 5, "4142"},
