@@ -28,20 +28,20 @@ void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
 
 class KeystrokeRepaint : public EditingFixture, public testing::WithParamInterface<RepaintCase> {
 protected:
-    /// The view as the screen shows it: what was flushed to the window.
-    QImage onScreen() const { return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32); }
-    /// The view painted whole now.
-    QImage paintedWhole() const { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    /// A view as the screen shows it: what was flushed to its window.
+    static QImage onScreen(QWidget& w) { return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
+    /// A view painted whole now.
+    static QImage paintedWhole(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static void settle()
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    /// The first pixel where the screen and a whole paint differ, as "x,y" (empty: none).
-    std::string firstStalePixel() const
+    /// The first pixel where the screen and a whole paint of `w` differ, as "x,y" (empty: none).
+    static std::string firstStalePixel(QWidget& w)
     {
-        const QImage shown = onScreen();
-        const QImage whole = paintedWhole();
+        const QImage shown = onScreen(w);
+        const QImage whole = paintedWhole(w);
         if (shown.size() != whole.size())
             return "size";
         for (int y = 0; y < whole.height(); ++y)
@@ -65,7 +65,7 @@ TEST_P(KeystrokeRepaint, LeavesTheScreenAsAWholePaint)
     doc.setHoverChar(c.hover);
     view->viewport()->update();
     settle();
-    ASSERT_EQ(firstStalePixel(), "") << "before the keys";
+    ASSERT_EQ(firstStalePixel(*view), "") << "before the keys";
     const std::string keys = c.keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::size_t end = i + 1;
@@ -74,7 +74,25 @@ TEST_P(KeystrokeRepaint, LeavesTheScreenAsAWholePaint)
         press(keys.substr(i, end - i));
         i = end - 1;
         settle();
-        ASSERT_EQ(firstStalePixel(), "") << "after key " << keys.substr(0, end);
+        ASSERT_EQ(firstStalePixel(*view), "") << "after key " << keys.substr(0, end);
+    }
+}
+
+TEST_F(KeystrokeRepaint, LeavesASecondViewOfTheDocumentAsAWholePaint)
+{
+    open("first line\nsecond line\nthird line\n", ReadFormat::Utf8, EditFormat::Text, QSize(400, 160));
+    const std::unique_ptr<CNorviaView> other = secondView(EditFormat::Binary, QSize(400, 160));
+    view->activateWindow();
+    view->setFocus();
+    setCaret(13, 13);
+    view->viewport()->update();
+    other->viewport()->update();
+    settle();
+    for (const char* key : {"a", "b", "<CR>", "<BS>"}) {
+        press(key);
+        settle();
+        ASSERT_EQ(firstStalePixel(*view), "") << "after " << key;
+        ASSERT_EQ(firstStalePixel(*other), "") << "after " << key;
     }
 }
 
