@@ -182,7 +182,9 @@ CNorviaView::ShownState CNorviaView::currentState() const
             scrollPosition(),
             editFormat_,
             env_.metrics.fontGeneration(),
-            viewport()->size()};
+            viewport()->size(),
+            isByteFormat(editFormat_) ? tables_.columns : 0,
+            isByteFormat(editFormat_) ? tables_.hexCellWidth() : 0};
 }
 
 bool CNorviaView::shownStateIsCurrent() const { return shownKnown_ && shown_ == currentState(); }

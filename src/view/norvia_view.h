@@ -266,6 +266,10 @@ private:
         EditFormat format = EditFormat::Automatic;
         int fontGeneration = -1;
         QSize client;
+        /// The cells of a grid: how many in a row, and how wide (the UTF-8 grid's width
+        /// follows its longest character).
+        int columns = 0;
+        int cellWidth = 0;
         bool operator==(const ShownState&) const = default;
     };
     ShownState shown_;

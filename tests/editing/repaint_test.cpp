@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -94,6 +95,22 @@ TEST_F(KeystrokeRepaint, LeavesASecondViewOfTheDocumentAsAWholePaint)
         ASSERT_EQ(firstStalePixel(*view), "") << "after " << key;
         ASSERT_EQ(firstStalePixel(*other), "") << "after " << key;
     }
+}
+
+TEST_F(KeystrokeRepaint, ALongerCharacterWidensEveryCellOfTheUtf8Grid)
+{
+    open(std::string(60, 'a') + std::string(60, 'b'), ReadFormat::Utf8, EditFormat::Utf8, QSize(400, 160));
+    view->activateWindow();
+    view->setFocus();
+    view->setFocusColumn(1);
+    setCaret(110, 110);
+    view->viewport()->update();
+    settle();
+    QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xE2\x82\xAC"));
+    QCoreApplication::sendEvent(view.get(), &euro);
+    settle();
+    ASSERT_EQ(doc.byteLength(), 123);
+    EXPECT_EQ(firstStalePixel(*view), "");
 }
 
 constexpr ReadFormat kR8 = ReadFormat::Utf8;
