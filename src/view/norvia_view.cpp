@@ -213,6 +213,7 @@ void CNorviaView::repaintChanged(RowSpan changed)
         accountedVersion_ = tablesVersion_;
         pendingWhole_ = true;
     }
+    pending_ = true;
     if (changed.end > changed.first) {
         if (pendingRows_.end > pendingRows_.first) {
             pendingRows_.first = std::min(pendingRows_.first, changed.first);
@@ -231,6 +232,8 @@ void CNorviaView::repaintChanged(RowSpan changed)
 void CNorviaView::flushRepaint()
 {
     repaintScheduled_ = false;
+    if (!std::exchange(pending_, false))
+        return;
     const RowSpan rows = std::exchange(pendingRows_, RowSpan{});
     if (std::exchange(pendingWhole_, false) || !shownStateIsCurrent()) {
         viewport()->update();

@@ -273,9 +273,11 @@ private:
         bool operator==(const ShownState&) const = default;
     };
     ShownState shown_;
-    /// The repaint asked for and not yet decided: rows, or the whole client.
+    /// The repaint asked for and not yet decided: rows, or the whole client. A paint of the
+    /// whole client in between takes it over.
     RowSpan pendingRows_;
     bool pendingWhole_ = false;
+    bool pending_ = false;
     bool repaintScheduled_ = false;
     /// Whether a paint of the whole client has set shown_ since it last went stale.
     bool shownKnown_ = false;

@@ -81,6 +81,9 @@ void CNorviaView::paintEvent(QPaintEvent* event)
         shown_ = currentState();
         shownKnown_ = true;
         accountedVersion_ = tablesVersion_;
+        // Everything asked for so far is on the screen now.
+        pending_ = pendingWhole_ = false;
+        pendingRows_ = {};
     } else if (shown_ != currentState()) {
         shownKnown_ = false;
     }
