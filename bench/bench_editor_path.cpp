@@ -540,7 +540,7 @@ void typeHexDigit(benchmark::State& state, const TypingCase& c, std::size_t size
     doc.charSpan(doc.caretChar(), length, offset);
     // The units are little endian: the top digit is the high half of the unit's last byte.
     const int topByte = offset + c.unitBytes - 1;
-    const auto topDigit = [&doc, topByte] { return static_cast<uint8_t>(doc.bytes()[topByte]) >> 4; };
+    const auto topDigit = [&doc, topByte] { return doc.byteAt(topByte) >> 4; };
     const int byteLength = doc.byteLength();
     int before = 0;
     int digit = 0;
@@ -577,7 +577,7 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
     timeKeystrokes(
         state, *view, [] { return Keystroke{Qt::Key_4, QStringLiteral("4")}; },
         [&]() -> const char* {
-            return doc.byteLength() != byteLength + c.unitBytes || static_cast<uint8_t>(doc.bytes()[offset + c.unitBytes - 1]) != 0x40
+            return doc.byteLength() != byteLength + c.unitBytes || doc.byteAt(offset + c.unitBytes - 1) != 0x40
                        ? "the hex digit did not insert a unit before the caret"
                        : nullptr;
         },
