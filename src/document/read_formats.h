@@ -57,16 +57,15 @@ constexpr uint32_t combineSurrogates(uint32_t high, uint32_t low)
     return 0x10000 + ((high & 0x3FF) << 10) + (low & 0x3FF);
 }
 
+/// The number of UTF-16 units appendUtf16Units() writes for a code point.
+constexpr int utf16UnitCount(uint32_t codePoint) { return codePoint >= 0x10000 && codePoint <= 0x10FFFF ? 2 : 1; }
+
 /// Appends a code point as UTF-16 units: a surrogate pair above U+FFFF, U+FFFD above
 /// U+10FFFF. Returns the number of units appended.
 inline int appendUtf16Units(uint32_t codePoint, std::u16string& out)
 {
-    if (codePoint <= 0xFFFF) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return 1;
-    }
-    if (codePoint > 0x10FFFF) {
-        out.push_back(u'\uFFFD');
+    if (utf16UnitCount(codePoint) == 1) {
+        out.push_back(codePoint <= 0xFFFF ? static_cast<char16_t>(codePoint) : u'\uFFFD');
         return 1;
     }
     out.push_back(static_cast<char16_t>(0xD800 | ((codePoint - 0x10000) >> 10)));
@@ -117,6 +116,17 @@ bool isWellFormedUtf8(const uint8_t* p, std::size_t length);
 /// only for Source Code; `codePage` only for Codepage (nullptr: not supported, gives U+FFFD).
 uint32_t decodeChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
                     const codepage::CodePage* codePage);
+
+/// The number of bytes appendUtf8() writes for a code point.
+constexpr int utf8EncodedLength(uint32_t codePoint)
+{
+    return codePoint < 0x80 ? 1 : codePoint < 0x800     ? 2
+                              : codePoint < 0x10000     ? 3
+                              : codePoint < 0x200000    ? 4
+                              : codePoint < 0x4000000   ? 5
+                              : codePoint < 0x80000000u ? 6
+                                                        : 3;
+}
 
 /// Appends one code point in UTF-8 (1 to 6 bytes; values with the top bit set as EF BF BD).
 void appendUtf8(uint32_t codePoint, std::string& out);

@@ -56,7 +56,7 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
         [[fallthrough]];
     case ReadFormat::Utf8: {
         const int role = utf8ByteRole(b[0]);
-        return (role == 0 ? 1 : role) == n && viewUtf8Length(cp) == n;
+        return (role == 0 ? 1 : role) == n && utf8EncodedLength(cp) == n;
     }
     case ReadFormat::Utf16:
     case ReadFormat::Utf16BE: return n >= 2;

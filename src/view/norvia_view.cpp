@@ -147,17 +147,20 @@ int CNorviaView::rowOfChar(int ch) const
     if (isTextFormat(editFormat_))
         return tables_.lineOfChar(ch).first;
     const int k = tables_.columns;
-    if (k <= 0)
-        return 0;
+    return k > 0 ? gridCellOf(ch) / k : 0;
+}
+
+int CNorviaView::gridCellOf(int ch) const
+{
     switch (editFormat_) {
     case EditFormat::Binary: {
         int64_t length = 0;
         int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
-        return static_cast<int>(offset / k);
+        return static_cast<int>(offset);
     }
-    case EditFormat::Utf16: return tables_.charToUnits(ch).first / k;
-    default: return ch / k;
+    case EditFormat::Utf16: return tables_.charToUnits(ch).first;
+    default: return ch;
     }
 }
 

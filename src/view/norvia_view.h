@@ -202,6 +202,9 @@ private:
     RowSpan rowsOfLastChange(int rowsBefore) const;
     /// The row that shows character `ch`.
     int rowOfChar(int ch) const;
+    /// The first cell of character `ch` in a grid: its byte (Binary), its first unit
+    /// (UTF-16), else its own cell.
+    int gridCellOf(int ch) const;
     /// Asks for a repaint of what changed since the last paint: the rows `changed` (the tables
     /// changed there, and nowhere else since they were last accounted for), and the rows of
     /// the caret where it was painted and where it is now. The repaint is decided once the

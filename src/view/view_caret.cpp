@@ -50,21 +50,16 @@ QPoint CNorviaView::caretPoint() const
     if (k <= 0)
         return {x, y};
     int d = caretDigit_;
-    int u = caret;
+    int u = gridCellOf(caret);
     switch (editFormat_) {
-    case EditFormat::Binary: {
-        int64_t length = 0;
-        int64_t offset = 0;
-        doc_.charSpan(caret, length, offset);
-        u = offset + d / 2;
+    case EditFormat::Binary:
+        u += d / 2;
         d %= 2;
         break;
-    }
     case EditFormat::Utf8:
         d += d / 2;
         break;
     case EditFormat::Utf16:
-        u = tables_.charToUnits(caret).first;
         if (d >= 4) {
             ++u;
             d -= 4;

@@ -13,8 +13,6 @@ namespace norvia {
 
 namespace {
 
-int utf16Length(uint32_t c) { return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1; }
-
 /// About how many passes over the text a build makes: the units (UTF-16: decoding and the
 /// maps), then in the text formats the lines.
 int buildPasses(EditFormat format)
@@ -28,23 +26,6 @@ int buildPasses(EditFormat format)
 }
 
 } // namespace
-
-int viewUtf8Length(uint32_t c)
-{
-    if (c < 0x80)
-        return 1;
-    if (c < 0x800)
-        return 2;
-    if (c < 0x10000)
-        return 3;
-    if (c < 0x200000)
-        return 4;
-    if (c < 0x4000000)
-        return 5;
-    if (c < 0x80000000u)
-        return 6;
-    return 3;
-}
 
 bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasurer* measurer, Progress* progress)
 {
@@ -267,7 +248,7 @@ bool ViewLayout::charChanged(int i)
     }
     default: {
         const auto [first, count] = charToUnits(i);
-        if (count == 0 || utf16Length(c) != count)
+        if (count == 0 || utf16UnitCount(c) != count)
             return false;
         std::u16string units;
         appendUtf16Units(c, units);

@@ -154,8 +154,4 @@ private:
     mutable std::unordered_map<int, std::vector<int32_t>> measuredLines_;
 };
 
-/// Length of the UTF-8 form of a code point as the view encodes it (1..6; 3 for values with
-/// the top bit set, which become EF BF BD).
-int viewUtf8Length(uint32_t codePoint);
-
 } // namespace norvia
