@@ -285,9 +285,8 @@ void appendUtf16(uint32_t cp, bool bigEndian, std::string& out)
     if (cp <= 0xFFFF) {
         appendUnit16(cp, bigEndian, out);
     } else if (cp <= 0x10FFFF) {
-        const uint32_t v = cp - 0x10000;
-        appendUnit16(0xD800 | (v >> 10), bigEndian, out);
-        appendUnit16(0xDC00 | (v & 0x3FF), bigEndian, out);
+        appendUnit16(highSurrogateOf(cp), bigEndian, out);
+        appendUnit16(lowSurrogateOf(cp), bigEndian, out);
     } else {
         appendUnit16(0xFFFD, bigEndian, out);
     }

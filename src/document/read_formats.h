@@ -5,6 +5,7 @@
 // the conversion call these; nothing here keeps state.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,9 @@ inline int utf8CharLength(const uint8_t* p, std::size_t remaining)
 constexpr bool isHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 constexpr bool isLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 constexpr bool isSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+/// The high and the low surrogate of a supplementary code point (U+10000..U+10FFFF).
+constexpr uint32_t highSurrogateOf(uint32_t codePoint) { return 0xD800 | ((codePoint - 0x10000) >> 10); }
+constexpr uint32_t lowSurrogateOf(uint32_t codePoint) { return 0xDC00 | (codePoint & 0x3FF); }
 /// The supplementary code point of a high and a low surrogate.
 constexpr uint32_t combineSurrogates(uint32_t high, uint32_t low)
 {
@@ -68,8 +72,8 @@ inline int appendUtf16Units(uint32_t codePoint, std::u16string& out)
         out.push_back(codePoint <= 0xFFFF ? static_cast<char16_t>(codePoint) : u'\uFFFD');
         return 1;
     }
-    out.push_back(static_cast<char16_t>(0xD800 | ((codePoint - 0x10000) >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 | (codePoint & 0x3FF)));
+    out.push_back(static_cast<char16_t>(highSurrogateOf(codePoint)));
+    out.push_back(static_cast<char16_t>(lowSurrogateOf(codePoint)));
     return 2;
 }
 
@@ -106,6 +110,31 @@ constexpr std::size_t kMaxCutLookahead = 16;
 
 /// Decodes one UTF-8 character (lead bits kept at the full shift when cut short).
 uint32_t decodeUtf8(const uint8_t* p, std::size_t length);
+
+/// A character decoded from UTF-8; length 0: not decoded.
+struct DecodedUtf8 {
+    uint32_t codePoint = 0;
+    int length = 0;
+};
+
+/// The character at p, which has at least four bytes, when it is one byte or a sequence of
+/// two to four bytes that holds every continuation byte its lead announces (what
+/// utf8CharLength() and decodeUtf8() give then), decoded without a branch on its length;
+/// else length 0.
+inline DecodedUtf8 decodeFourBytes(const uint8_t* p)
+{
+    const uint32_t word = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    const uint32_t announced = kUtf8Continuations[p[0]];
+    // Bytes 1..3 that are continuation bytes become zero bytes, under a stop byte above them.
+    const uint32_t marks = ((word ^ 0x80808080u) & 0xC0C0C0C0u) >> 8 | 0xFF000000u;
+    const auto run = static_cast<uint32_t>(std::countr_zero(marks)) >> 3;
+    if (announced > 3 || announced > run)
+        return {};
+    static constexpr uint32_t kLeadBits[5] = {0, 0xFF, 0x1F, 0x0F, 0x07};
+    const uint32_t length = announced + 1;
+    const uint32_t all = (p[0] & kLeadBits[length]) << 18 | (word >> 8 & 0x3F) << 12 | (word >> 16 & 0x3F) << 6 | (word >> 24 & 0x3F);
+    return {all >> (6 * (4 - length)), static_cast<int>(length)};
+}
 
 /// Whether the `length` (>= 1) bytes at p are one well-formed UTF-8 sequence: the length
 /// its lead byte announces (at most four bytes), the shortest form of its value, at most

@@ -21,31 +21,6 @@ namespace {
 
 const uint8_t* bytesOf(const CNorviaDoc& doc) { return reinterpret_cast<const uint8_t*>(doc.bytes().data()); }
 
-/// A character decoded from UTF-8; length 0: not decoded.
-struct DecodedUtf8 {
-    uint32_t codePoint = 0;
-    int length = 0;
-};
-
-/// The character at p, which has at least four bytes, when it is one byte or a sequence of
-/// two to four bytes that holds every continuation byte its lead announces (what
-/// utf8CharLength() and decodeUtf8() give then), decoded without a branch on its length;
-/// else length 0.
-DecodedUtf8 decodeFourBytes(const uint8_t* p)
-{
-    const uint32_t word = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-    const uint32_t announced = kUtf8Continuations[p[0]];
-    // Bytes 1..3 that are continuation bytes become zero bytes, under a stop byte above them.
-    const uint32_t marks = ((word ^ 0x80808080u) & 0xC0C0C0C0u) >> 8 | 0xFF000000u;
-    const auto run = static_cast<uint32_t>(std::countr_zero(marks)) >> 3;
-    if (announced > 3 || announced > run)
-        return {};
-    static constexpr uint32_t kLeadBits[5] = {0, 0xFF, 0x1F, 0x0F, 0x07};
-    const uint32_t length = announced + 1;
-    const uint32_t all = (p[0] & kLeadBits[length]) << 18 | (word >> 8 & 0x3F) << 12 | (word >> 16 & 0x3F) << 6 | (word >> 24 & 0x3F);
-    return {all >> (6 * (4 - length)), static_cast<int>(length)};
-}
-
 } // namespace
 
 bool ViewLayout::fitsTheCut(int chars, int units)
@@ -185,10 +160,10 @@ bool ViewLayout::buildUtf16FromBytes()
             return false;
         }
         const int pair = c - 0x10000 <= 0xFFFFF ? 1 : 0;
-        const uint32_t first = pair ? 0xD800 | ((c - 0x10000) >> 10) : c > 0xFFFF ? 0xFFFD
-                                                                                  : c;
+        const uint32_t first = pair ? highSurrogateOf(c) : c > 0xFFFF ? 0xFFFD
+                                                                      : c;
         block[static_cast<std::size_t>(used)] = static_cast<char16_t>(first);
-        block[static_cast<std::size_t>(used) + 1] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+        block[static_cast<std::size_t>(used) + 1] = static_cast<char16_t>(lowSurrogateOf(c));
         used += 1 + pair;
         starts.pushCharacter(1 + pair);
         offset += d.length;
