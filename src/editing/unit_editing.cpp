@@ -235,6 +235,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
             buffer.replace(static_cast<std::size_t>(std::clamp(pos, 0, size)), 1, std::basic_string_view<Unit>());
         else
             buffer.replace(static_cast<std::size_t>(pos), delta < 0 ? 0 : 1, std::basic_string_view<Unit>(&replaced, 1));
+        view_.directEditTakenBack();
         if (inStep)
             view_.tablesNowInStep();
     }

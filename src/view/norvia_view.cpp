@@ -269,6 +269,7 @@ void CNorviaView::afterLayout(std::optional<RowSpan> changed)
     // The screen accounts for this change by its rows only when it accounted for every
     // change before it.
     const bool byRows = changed && accountedVersion_ == tablesVersion_;
+    directEdit_ = false;
     ++tablesVersion_;
     if (byRows)
         accountedVersion_ = tablesVersion_;
