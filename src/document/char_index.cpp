@@ -16,6 +16,19 @@ namespace norvia {
 
 namespace {
 
+/// Sets bits [first, first + count) of `bits`.
+void setBitRange(uint64_t* bits, std::size_t first, std::size_t count)
+{
+    while (count > 0) {
+        const std::size_t offset = first & 63;
+        const std::size_t take = std::min<std::size_t>(count, 64 - offset);
+        const uint64_t mask = take == 64 ? ~uint64_t{0} : ((uint64_t{1} << take) - 1) << offset;
+        bits[first >> 6] |= mask;
+        first += take;
+        count -= take;
+    }
+}
+
 /// True when no byte of p[0..size) has its top bit set.
 bool isAscii(const uint8_t* p, std::size_t size)
 {
@@ -60,14 +73,6 @@ static_assert(CharIndex::kPatchChunkBytes <= CharIndex::kChunkBytes);
 } // namespace
 
 // ---- one chunk ----
-
-void CharIndex::Chunk::setStarts(const uint16_t* starts, std::size_t count)
-{
-    startBits.assign((bytes + 63) / 64, 0);
-    for (std::size_t i = 0; i < count; ++i)
-        startBits[starts[i] >> 6] |= uint64_t{1} << (starts[i] & 63);
-    countStarts();
-}
 
 void CharIndex::Chunk::countStarts()
 {
@@ -170,23 +175,30 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     }
     // Every character is at least one byte: the chunk holds at most this many.
     const std::size_t most = std::min(closeAt + kMaxCharBytes, size) - chunkStart;
-    if (scratchStarts_.size() < most)
-        scratchStarts_.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
-    uint16_t* starts = scratchStarts_.data();
+    const std::size_t mostWords = (most + 63) / 64;
+    if (scratchStartBits_.size() < mostWords)
+        scratchStartBits_.resize(std::max(mostWords, (kMaxChunkBytes + kMaxCharBytes + 63) / 64));
+    uint64_t* startBits = scratchStartBits_.data();
+    std::fill_n(startBits, mostWords, uint64_t{0});
     std::size_t count = 0;
     uint32_t width = 0;
     bool sameWidth = true;
-    // Walks the characters with `length(p + pos, remaining)` giving each length.
+    // Takes the character at pos, `length(p + pos, remaining)` giving its length.
+    const auto walkOne = [&](auto length) {
+        const auto n = static_cast<uint32_t>(length(p + pos, size - pos));
+        if (width == 0)
+            width = n;
+        else if (n != width && !(pos + n == size && n < width))
+            sameWidth = false;
+        const std::size_t at = pos - chunkStart;
+        startBits[at >> 6] |= uint64_t{1} << (at & 63);
+        ++count;
+        pos += n;
+    };
+    // Walks the characters to the end of the chunk.
     const auto walk = [&](auto length) {
-        while (pos < size && pos < closeAt) {
-            const auto n = static_cast<uint32_t>(length(p + pos, size - pos));
-            if (width == 0)
-                width = n;
-            else if (n != width && !(pos + n == size && n < width))
-                sameWidth = false;
-            starts[count++] = static_cast<uint16_t>(pos - chunkStart);
-            pos += n;
-        }
+        while (pos < size && pos < closeAt)
+            walkOne(length);
     };
     uint8_t* quotes = nullptr;
     bool anyQuote = false;
@@ -202,16 +214,32 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         walk([codePage](const uint8_t* q, std::size_t remaining) { return codePage->charLength(q, remaining); });
         break;
     }
-    default:
+    default: // Source Code
         if (scratchQuotes_.size() < most)
             scratchQuotes_.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
         quotes = scratchQuotes_.data();
-        walk([&](const uint8_t* q, std::size_t remaining) {
-            uint8_t& state = quotes[count];
-            const int n = cutCharacter(format_, codePage_, q, remaining, quote, state);
-            anyQuote |= state != 0;
-            return n;
-        });
+        while (pos < size && pos < closeAt) {
+            // Runs of one-byte characters at once, the others one by one.
+            const std::size_t run = sourceCodePlainRun(p + pos, std::min(size, closeAt) - pos, quote);
+            if (run == 0) {
+                walkOne([&](const uint8_t* q, std::size_t remaining) {
+                    uint8_t& state = quotes[count];
+                    const int n = cutSourceCodeChar(q, remaining, quote, state);
+                    anyQuote |= state != 0;
+                    return n;
+                });
+                continue;
+            }
+            setBitRange(startBits, pos - chunkStart, run);
+            std::fill_n(quotes + count, run, quote);
+            anyQuote |= quote != 0;
+            if (width == 0)
+                width = 1;
+            else if (width != 1)
+                sameWidth = false;
+            count += run;
+            pos += run;
+        }
         break;
     }
     chunk.bytes = static_cast<uint32_t>(pos - chunkStart);
@@ -221,7 +249,8 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         chunk.width = static_cast<uint8_t>(width);
     } else {
         chunk.width = 0;
-        chunk.setStarts(starts, count);
+        chunk.startBits.assign(startBits, startBits + (chunk.bytes + 63) / 64);
+        chunk.countStarts();
     }
     if (anyQuote)
         chunk.quotes.assign(quotes, quotes + count);

@@ -182,8 +182,6 @@ private:
         /// Quote state of each character; empty when all are 0.
         std::vector<uint8_t> quotes;
 
-        /// The starts of the `count` characters relative to the chunk, in order.
-        void setStarts(const uint16_t* starts, std::size_t count);
         /// startsBefore from startBits.
         void countStarts();
         std::pair<uint32_t, uint32_t> span(uint32_t i) const;
@@ -201,9 +199,15 @@ private:
                     fn(i, i * width, std::min<uint32_t>(width, bytes - i * width));
                 return;
             }
+            // Each character ends where the next start bit is set, or at the chunk's end.
             uint32_t start = span(from).first;
+            std::size_t w = start >> 6;
+            uint64_t bits = startBits[w] & (~uint64_t{1} << (start & 63));
             for (uint32_t i = from; i < end; ++i) {
-                const uint32_t next = nextStart(start);
+                while (bits == 0 && ++w < startBits.size())
+                    bits = startBits[w];
+                const uint32_t next = bits != 0 ? static_cast<uint32_t>(w * 64) + static_cast<uint32_t>(std::countr_zero(bits)) : bytes;
+                bits &= bits - 1;
                 fn(i, start, next - start);
                 start = next;
             }
@@ -260,7 +264,7 @@ private:
     // The chunk of the last lookup: walks character by character find it again at once.
     mutable std::size_t lastChunk_ = 0;
     // Room to cut one chunk in before its tables are copied out at their size.
-    mutable std::vector<uint16_t> scratchStarts_;
+    mutable std::vector<uint64_t> scratchStartBits_;
     mutable std::vector<uint8_t> scratchQuotes_;
 };
 

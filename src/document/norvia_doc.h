@@ -142,8 +142,11 @@ public:
         int64_t offset = 0;
         charSpan(first, length, offset);
         const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0))));
+        // In UTF-8 and Source Code a character of one byte below 80 is that code point.
+        const bool asciiIsItself = effectiveReadFormat_ == ReadFormat::Utf8 || effectiveReadFormat_ == ReadFormat::SourceCode;
         index_.forEachCharIn(first, end, [&](int64_t i, int64_t at, uint32_t n, uint8_t quote) {
-            fn(i, decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
+            const uint8_t lead = bytes[at];
+            fn(i, asciiIsItself && n == 1 && lead < 0x80 ? uint32_t{lead} : decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
         });
     }
     /// Whether every character is one byte that decodes on its own (any format but Source

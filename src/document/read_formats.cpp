@@ -96,22 +96,8 @@ int cutCharacter(ReadFormat format, const codepage::CodePage* codePage, const ui
     case ReadFormat::Utf32:
     case ReadFormat::Utf32BE:
         return static_cast<int>(std::min<std::size_t>(remaining, 4));
-    case ReadFormat::SourceCode: {
-        const uint8_t b = p[0];
-        if (quote == 0) {
-            if (b == '"' || b == '\'')
-                quote = b;
-            else
-                return utf8CharLength(p, remaining);
-            return 1;
-        }
-        if (b == quote) {
-            quote = 0;
-            return 1;
-        }
-        state = quote;
-        return b == '\\' ? escapeLength(p, remaining) : 1;
-    }
+    case ReadFormat::SourceCode:
+        return cutSourceCodeChar(p, remaining, quote, state);
     default:
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "document/formats.h"
@@ -96,6 +97,59 @@ int escapeLength(const uint8_t* p, std::size_t remaining);
 
 /// Value of the escape sequence p[0..length) (p[0] is the backslash).
 uint32_t escapeValue(const uint8_t* p, std::size_t length);
+
+/// The cutting rule of Source Code: UTF-8 outside a string literal; inside one (`quote` the
+/// byte that opened it) every byte is a character but an escape sequence and the closing
+/// quote. Returns the length of the character at p (`remaining` >= 1), sets `state` to its
+/// quote state (0 for the quotes themselves) and carries `quote` past it.
+inline int cutSourceCodeChar(const uint8_t* p, std::size_t remaining, uint8_t& quote, uint8_t& state)
+{
+    const uint8_t b = p[0];
+    state = 0;
+    if (quote == 0) {
+        if (b == '"' || b == '\'') {
+            quote = b;
+            return 1;
+        }
+        return utf8CharLength(p, remaining);
+    }
+    if (b == quote) {
+        quote = 0;
+        return 1;
+    }
+    state = quote;
+    return b == '\\' ? escapeLength(p, remaining) : 1;
+}
+
+/// How many of the `n` bytes at p, from the first, are characters of one byte each that
+/// neither open, close nor escape anything in the literal state `quote`: outside a literal
+/// bytes below 80 but the quotes, inside one any byte but its quote and the backslash. Each
+/// such character's state is `quote`.
+inline std::size_t sourceCodePlainRun(const uint8_t* p, std::size_t n, uint8_t quote)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    // Eight bytes at a time: whether any of them is `byte`.
+    const auto holds = [](uint64_t word, uint8_t byte) {
+        const uint64_t x = word ^ (kOnes * byte);
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + k, 8);
+        const bool stop = quote == 0 ? (word & kHighs) != 0 || holds(word, '"') || holds(word, '\'')
+                                     : holds(word, quote) || holds(word, '\\');
+        if (stop)
+            break;
+    }
+    for (; k < n; ++k) {
+        const uint8_t b = p[k];
+        if (quote == 0 ? b >= 0x80 || b == '"' || b == '\'' : b == quote || b == '\\')
+            break;
+    }
+    return k;
+}
 
 /// The cutting rule of every effective read format, one character at a time: returns the
 /// length of the character at p (`remaining` >= 1) and sets `state` to its quote state.

@@ -97,6 +97,12 @@ void ViewLayout::buildUtf8()
     UnitStarts starts(unitMap);
     progress_->inSlices(n, [&](int first, int end) {
         doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) {
+            if (c < 0x80) {
+                units.push_back(static_cast<char>(c));
+                starts.pushCharacter(1);
+                ++utf8Lengths_[1];
+                return;
+            }
             const std::size_t start = units.size();
             appendUtf8(c, units);
             const int length = static_cast<int>(units.size() - start);

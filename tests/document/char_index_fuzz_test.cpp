@@ -98,40 +98,65 @@ TEST(IndexFuzz, EveryFormatAcceptsAnyBytesAndKeepsItsInvariants)
     }
 }
 
-// The UTF-8 index cuts many bytes at a time: on streams dense with leads, continuation bytes
-// and bytes that cannot lead, over many blocks and chunk ends, every character must be the
-// length that the rule of one character gives.
-TEST(IndexFuzz, Utf8CharactersHaveTheLengthOfTheRule)
+// The UTF-8 and Source Code indexes cut many bytes at a time: on streams dense with leads,
+// continuation bytes, bytes that cannot lead, quotes and escapes, over many blocks and chunk
+// ends, every character must have the length and the literal state that the rule of one
+// character gives.
+TEST(IndexFuzz, CharactersHaveTheLengthAndStateOfTheRule)
 {
+    struct Case {
+        ReadFormat format;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {ReadFormat::Utf8, {'a', '\n', 0x80, 0xBF, 0x9F, 0xC3, 0xDF, 0xE2, 0xEF, 0xF0, 0xF4, 0xF8, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF}},
+        {ReadFormat::SourceCode, {'a', ' ', '"', '\'', '\\', 'x', 'u', 'U', '0', '7', 'F', 'n', 0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xFE}},
+    };
     std::mt19937 rng(1214);
-    const unsigned char kBytes[] = {'a', '\n', 0x80, 0xBF, 0x9F, 0xC3, 0xDF, 0xE2, 0xEF, 0xF0, 0xF4, 0xF8, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
-    for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{4000}, std::size_t{40000}}) {
-        for (int round = 0; round < 4; ++round) {
-            std::string bytes(size, 'a');
-            // Runs of one kind of byte now and then, so that long continuation runs occur.
-            for (std::size_t i = 0; i < size;) {
-                const unsigned char b = kBytes[rng() % sizeof kBytes];
-                const std::size_t run = rng() % 5 == 0 ? 1 + rng() % 9 : 1;
-                for (std::size_t k = 0; k < run && i < size; ++k)
-                    bytes[i++] = static_cast<char>(b);
-            }
-            std::vector<std::pair<int, int>> expected;
-            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-            for (std::size_t at = 0; at < size;) {
-                const int length = utf8CharLength(p + at, size - at);
-                expected.emplace_back(static_cast<int>(at), length);
-                at += static_cast<std::size_t>(length);
-            }
-            CNorviaDoc doc;
-            doc.swapBytes(bytes);
-            doc.setReadFormat(ReadFormat::Utf8, 0);
-            doc.rebuildIndex();
-            ASSERT_EQ(doc.charCount(), static_cast<int>(expected.size())) << "size " << size << " round " << round;
-            for (int i = 0; i < doc.charCount(); ++i) {
-                int64_t length = 0;
-                int64_t offset = 0;
-                doc.charSpan(i, length, offset);
-                ASSERT_EQ(std::make_pair(static_cast<int>(offset), static_cast<int>(length)), expected[static_cast<std::size_t>(i)]) << "size " << size << " character " << i;
+    for (const Case& c : cases) {
+        for (const std::size_t size : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{4000}, std::size_t{40000}}) {
+            for (int round = 0; round < 4; ++round) {
+                std::string bytes(size, 'a');
+                // Runs of one kind of byte now and then, so that long continuation runs occur,
+                // and stretches of plain letters.
+                for (std::size_t i = 0; i < size;) {
+                    if (rng() % 4 == 0) {
+                        i += rng() % 40;
+                        continue;
+                    }
+                    const unsigned char b = c.bytes[rng() % c.bytes.size()];
+                    const std::size_t run = rng() % 5 == 0 ? 1 + rng() % 9 : 1;
+                    for (std::size_t k = 0; k < run && i < size; ++k)
+                        bytes[i++] = static_cast<char>(b);
+                }
+                struct Expected {
+                    int offset;
+                    int length;
+                    uint8_t state;
+                    bool operator==(const Expected&) const = default;
+                };
+                std::vector<Expected> expected;
+                const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+                uint8_t quote = 0;
+                for (std::size_t at = 0; at < size;) {
+                    uint8_t state = 0;
+                    const int length = cutCharacter(c.format, nullptr, p + at, size - at, quote, state);
+                    expected.push_back({static_cast<int>(at), length, state});
+                    at += static_cast<std::size_t>(length);
+                }
+                const std::string context = "format " + std::to_string(static_cast<int>(c.format)) + " size " + std::to_string(size) + " round " + std::to_string(round);
+                CNorviaDoc doc;
+                doc.swapBytes(bytes);
+                doc.setReadFormat(c.format, 0);
+                doc.rebuildIndex();
+                ASSERT_EQ(doc.charCount(), static_cast<int>(expected.size())) << context;
+                for (int i = 0; i < doc.charCount(); ++i) {
+                    int64_t length = 0;
+                    int64_t offset = 0;
+                    doc.charSpan(i, length, offset);
+                    const Expected got{static_cast<int>(offset), static_cast<int>(length), doc.quoteStateAt(i)};
+                    ASSERT_TRUE(got == expected[static_cast<std::size_t>(i)]) << context << " character " << i << ": offset " << got.offset << " length " << got.length << " state " << int{got.state};
+                }
             }
         }
     }
