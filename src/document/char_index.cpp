@@ -1,8 +1,13 @@
 #include "document/char_index.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <iterator>
+#include <system_error>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -149,7 +154,7 @@ bool CharIndex::allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) c
 }
 
 void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
-                         Chunk& chunk) const
+                         Chunk& chunk, CutScratch& scratch) const
 {
     const std::size_t chunkStart = pos;
     const std::size_t end = std::min(closeAt, size);
@@ -176,9 +181,9 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     // Every character is at least one byte: the chunk holds at most this many.
     const std::size_t most = std::min(closeAt + kMaxCharBytes, size) - chunkStart;
     const std::size_t mostWords = (most + 63) / 64;
-    if (scratchStartBits_.size() < mostWords)
-        scratchStartBits_.resize(std::max(mostWords, (kMaxChunkBytes + kMaxCharBytes + 63) / 64));
-    uint64_t* startBits = scratchStartBits_.data();
+    if (scratch.startBits.size() < mostWords)
+        scratch.startBits.resize(std::max(mostWords, (kMaxChunkBytes + kMaxCharBytes + 63) / 64));
+    uint64_t* startBits = scratch.startBits.data();
     std::fill_n(startBits, mostWords, uint64_t{0});
     std::size_t count = 0;
     uint32_t width = 0;
@@ -215,9 +220,9 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         break;
     }
     default: // Source Code
-        if (scratchQuotes_.size() < most)
-            scratchQuotes_.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
-        quotes = scratchQuotes_.data();
+        if (scratch.quotes.size() < most)
+            scratch.quotes.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
+        quotes = scratch.quotes.data();
         while (pos < size && pos < closeAt) {
             // Runs of one-byte characters at once, the others one by one.
             const std::size_t run = sourceCodePlainRun(p + pos, std::min(size, closeAt) - pos, quote);
@@ -356,7 +361,7 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
 
 template <typename ResyncFrom>
 bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
-                          std::vector<Chunk>& out, ResyncFrom resyncFrom) const
+                          std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch) const
 {
     std::size_t pos = from;
     while (pos < size) {
@@ -364,10 +369,11 @@ bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, 
         // A chunk runs on to the next point where the cut may fall in step when that is near,
         // so that a small change leaves no sliver of a chunk behind.
         const Resync resync = resyncFrom(chunkStart + chunkBytes / 2);
-        const std::size_t closeAt =
-            resync.valid && resync.at <= chunkStart + 2 * chunkBytes ? resync.at : chunkStart + chunkBytes;
+        const std::size_t closeAt = resync.valid && resync.at > chunkStart && resync.at <= chunkStart + 2 * chunkBytes
+                                        ? resync.at
+                                        : chunkStart + chunkBytes;
         Chunk chunk;
-        cutChunk(p, size, pos, closeAt, quote, chunk);
+        cutChunk(p, size, pos, closeAt, quote, chunk, scratch);
         out.push_back(std::move(chunk));
         if (resync.valid && pos == resync.at && quote == resync.quote)
             return true;
@@ -392,8 +398,90 @@ void CharIndex::restartFrom(std::size_t first)
     lastChunk_ = 0;
 }
 
-void CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat format, const codepage::CodePage* codePage,
-                        Progress* progress)
+std::size_t CharIndex::surelyStartsAt(const uint8_t* p, std::size_t size, std::size_t at) const
+{
+    if (format_ == ReadFormat::Utf8) {
+        // Every byte but a continuation byte starts a character.
+        while (at < size && (p[at] & 0xC0) == 0x80)
+            ++at;
+        return at;
+    }
+    // UTF-16: every whole unit on an even byte but a low surrogate starts a character.
+    const bool bigEndian = format_ == ReadFormat::Utf16BE;
+    for (at += at & 1; at + 2 <= size; at += 2) {
+        const uint8_t high = bigEndian ? p[at] : p[at + 1];
+        if (high < 0xDC || high > 0xDF)
+            return at;
+    }
+    return size;
+}
+
+std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress)
+{
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t k = 1; k < parts; ++k) {
+        const std::size_t start = surelyStartsAt(p, size, size / parts * k);
+        if (start > bounds.back() && start < size)
+            bounds.push_back(start);
+    }
+    bounds.push_back(size);
+    const std::size_t count = bounds.size() - 1;
+    if (count < 2)
+        return 0;
+
+    // Each part stops exactly at the start of the next; the first part, cut on this thread,
+    // shows the progress of them all, as often as a cut of the whole stream would.
+    std::vector<std::vector<Chunk>> cut(count);
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<char> inStep(count, 0);
+    std::vector<CutScratch> scratches(count - 1);
+    const auto cutPart = [&](std::size_t k, CutScratch& scratch, Progress* shown) {
+        try {
+            cut[k].reserve((bounds[k + 1] - bounds[k]) / kChunkBytes + 2);
+            std::size_t asked = 0;
+            inStep[k] = cutChunks(
+                p, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
+                    if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0)
+                        shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size));
+                    return Resync{bounds[k + 1], 0, true};
+                },
+                scratch);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    std::vector<std::size_t> leftOver;
+    for (std::size_t k = 1; k < count; ++k) {
+        try {
+            workers.emplace_back(cutPart, k, std::ref(scratches[k - 1]), nullptr);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one cuts the part after its own.
+            leftOver.push_back(k);
+        }
+    }
+    cutPart(0, scratch_, progress);
+    for (const std::size_t k : leftOver)
+        cutPart(k, scratch_, nullptr);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    if (std::find(inStep.begin(), inStep.end(), 0) != inStep.end())
+        return 0;
+
+    std::size_t total = 0;
+    for (const std::vector<Chunk>& part : cut)
+        total += part.size();
+    chunks_.reserve(total);
+    for (std::vector<Chunk>& part : cut)
+        std::move(part.begin(), part.end(), std::back_inserter(chunks_));
+    return count;
+}
+
+std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat format, const codepage::CodePage* codePage,
+                               Progress* progress, std::size_t maxParts)
 {
     format_ = format;
     codePage_ = codePage;
@@ -420,18 +508,30 @@ void CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat format, c
     if (width > 0) {
         byteCount_ = static_cast<int64_t>(size);
         count_ = (byteCount_ + width - 1) / width;
-        return;
+        return 1;
+    }
+    if (format == ReadFormat::Utf8 || isUtf16(format)) {
+        if (maxParts == 0)
+            maxParts = std::max(1U, std::thread::hardware_concurrency());
+        const std::size_t parts = std::min(maxParts, size / kMinPartBytes);
+        if (const std::size_t cut = parts >= 2 ? cutInParts(p, size, parts, progress) : 0) {
+            restartFrom(0);
+            return cut;
+        }
     }
     chunks_.reserve(size / kChunkBytes + 1);
     // The cut runs to the end of the stream; it asks where it may stop once per chunk, which is
     // where it shows how far it has come.
     std::size_t asked = 0;
-    cutChunks(p, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
-        if (progress && ++asked % kChunksPerStep == 0)
-            progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size));
-        return Resync{};
-    });
+    cutChunks(
+        p, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
+            if (progress && ++asked % kChunksPerStep == 0)
+                progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size));
+            return Resync{};
+        },
+        scratch_);
     restartFrom(0);
+    return 1;
 }
 
 std::size_t CharIndex::firstChunkToCut(std::size_t offset) const
@@ -493,7 +593,7 @@ CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_
     };
     std::vector<Chunk> recut;
     const bool inStep = cutChunks(p, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
-                                  kPatchChunkBytes, recut, resyncFrom);
+                                  kPatchChunkBytes, recut, resyncFrom, scratch_);
     const std::size_t last = inStep ? resyncChunk : chunks_.size();
 
     Patch result;

@@ -40,8 +40,15 @@ public:
     /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
     /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
     /// `progress` (when given) is shown how far the cut has come; a cancel there is not heard.
-    void rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
-                 Progress* progress = nullptr);
+    /// A large UTF-8 or UTF-16 stream is cut in parts at once, on up to `maxParts` threads (0:
+    /// as many as the machine runs at once), each part starting where a character surely
+    /// starts; the result is the same cut. Returns the number of parts cut at once (1: the
+    /// stream was cut from start to end on this thread).
+    std::size_t rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
+                        Progress* progress = nullptr, std::size_t maxParts = 0);
+
+    /// The least number of bytes of a part that is cut on a thread of its own.
+    static constexpr std::size_t kMinPartBytes = std::size_t{1} << 20;
 
     /// What patch() cut again.
     struct Patch {
@@ -227,13 +234,26 @@ private:
     /// `minimum` where the cut may stop; the cut stops there when it reaches it exactly with
     /// the same literal state. Returns whether it stopped at such a point (false: it ran to
     /// the end of the stream).
+    /// Room to cut one chunk in before its tables are copied out at their size; one for each
+    /// thread that cuts.
+    struct CutScratch {
+        std::vector<uint64_t> startBits;
+        std::vector<uint8_t> quotes;
+    };
     template <typename ResyncFrom>
     bool cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
-                   std::vector<Chunk>& out, ResyncFrom resyncFrom) const;
+                   std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch) const;
     /// Cuts the characters of one chunk from p[pos] up to `closeAt` (or a little beyond, to
     /// end on a character boundary), the stream ending at `size`.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
-                  Chunk& chunk) const;
+                  Chunk& chunk, CutScratch& scratch) const;
+    /// The first byte at or after `at` where a character of a UTF-8 or UTF-16 stream surely
+    /// starts, whatever comes before it; `size` when there is none.
+    std::size_t surelyStartsAt(const uint8_t* p, std::size_t size, std::size_t at) const;
+    /// Cuts p[0..size) of a UTF-8 or UTF-16 stream into chunks_ in up to `parts` parts at
+    /// once; returns how many. 0, with chunks_ left empty, when the stream gave fewer than two
+    /// parts or a part did not end where the next begins.
+    std::size_t cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress);
     /// cutChunk() for UTF-8.
     static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk);
     /// True when every byte of p[0..n) is a character of its own with literal state 0 after
@@ -263,9 +283,7 @@ private:
     std::vector<int64_t> charStart_;
     // The chunk of the last lookup: walks character by character find it again at once.
     mutable std::size_t lastChunk_ = 0;
-    // Room to cut one chunk in before its tables are copied out at their size.
-    mutable std::vector<uint64_t> scratchStartBits_;
-    mutable std::vector<uint8_t> scratchQuotes_;
+    mutable CutScratch scratch_;
 };
 
 } // namespace norvia

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/char_index.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "read_format_cases.h"
@@ -159,6 +160,52 @@ TEST(IndexFuzz, CharactersHaveTheLengthAndStateOfTheRule)
                 }
             }
         }
+    }
+}
+
+// A large stream is cut in parts at once, each from a byte where a character surely starts:
+// the parts must join into exactly the cut of the rule, also where a share of the stream falls
+// inside a character, a run of continuation bytes or a run of low surrogates.
+TEST(IndexFuzz, StreamsCutInPartsGiveTheCutOfTheRule)
+{
+    constexpr std::size_t kParts = 4;
+    const std::size_t size = kParts * CharIndex::kMinPartBytes + 5;
+    std::mt19937 rng(77);
+    for (const ReadFormat format : {ReadFormat::Utf8, ReadFormat::Utf16, ReadFormat::Utf16BE}) {
+        const unsigned char kBytes[] = {'a', '\n', 0x00, 0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xFC, 0xD8, 0xDB, 0xDC, 0xDF};
+        std::string bytes(size, 'a');
+        for (char& b : bytes)
+            b = static_cast<char>(kBytes[rng() % sizeof kBytes]);
+        // Each share falls inside a character: in UTF-8 a lead just before it and a long run
+        // of continuation bytes on, in UTF-16 a high surrogate just before it and a run of low
+        // ones on.
+        for (std::size_t k = 1; k < kParts; ++k) {
+            const std::size_t share = size / kParts * k;
+            for (std::size_t at = share - 2; at < share + 30; ++at) {
+                if (format == ReadFormat::Utf8)
+                    bytes[at] = static_cast<char>(at == share - 1 ? 0xE2 : 0x80);
+                else
+                    bytes[at] = static_cast<char>((at & 1) == (format == ReadFormat::Utf16BE ? 0u : 1u) ? (at <= share ? 0xD8 : 0xDC) : 0x00);
+            }
+        }
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        CharIndex index;
+        ASSERT_EQ(index.rebuild(p, size, format, nullptr, nullptr, kParts), kParts);
+        const std::string context = "format " + std::to_string(static_cast<int>(format));
+        int64_t i = 0;
+        uint8_t quote = 0;
+        for (std::size_t at = 0; at < size; ++i) {
+            uint8_t state = 0;
+            const int length = cutCharacter(format, nullptr, p + at, size - at, quote, state);
+            ASSERT_LT(i, index.count()) << context;
+            int64_t offset = 0;
+            int64_t got = 0;
+            index.span(i, offset, got);
+            ASSERT_EQ(std::make_pair(offset, got), std::make_pair(static_cast<int64_t>(at), int64_t{length})) << context << " character " << i;
+            at += static_cast<std::size_t>(length);
+        }
+        EXPECT_EQ(index.count(), i) << context;
+        EXPECT_EQ(index.byteCount(), static_cast<int64_t>(size)) << context;
     }
 }
 
