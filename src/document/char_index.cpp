@@ -4,10 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <iterator>
-#include <system_error>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,6 +12,7 @@
 #include "document/bit_select.h"
 #include "document/codepage/codepage.h"
 #include "document/read_formats.h"
+#include "document/stream_parts.h"
 #include "framework/command_ids.h"
 
 namespace norvia {
@@ -398,33 +396,9 @@ void CharIndex::restartFrom(std::size_t first)
     lastChunk_ = 0;
 }
 
-std::size_t CharIndex::surelyStartsAt(const uint8_t* p, std::size_t size, std::size_t at) const
-{
-    if (format_ == ReadFormat::Utf8) {
-        // Every byte but a continuation byte starts a character.
-        while (at < size && (p[at] & 0xC0) == 0x80)
-            ++at;
-        return at;
-    }
-    // UTF-16: every whole unit on an even byte but a low surrogate starts a character.
-    const bool bigEndian = format_ == ReadFormat::Utf16BE;
-    for (at += at & 1; at + 2 <= size; at += 2) {
-        const uint8_t high = bigEndian ? p[at] : p[at + 1];
-        if (high < 0xDC || high > 0xDF)
-            return at;
-    }
-    return size;
-}
-
 std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress)
 {
-    std::vector<std::size_t> bounds{0};
-    for (std::size_t k = 1; k < parts; ++k) {
-        const std::size_t start = surelyStartsAt(p, size, size / parts * k);
-        if (start > bounds.back() && start < size)
-            bounds.push_back(start);
-    }
-    bounds.push_back(size);
+    const std::vector<std::size_t> bounds = partBounds(format_, p, size, parts);
     const std::size_t count = bounds.size() - 1;
     if (count < 2)
         return 0;
@@ -432,42 +406,20 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
     // Each part stops exactly at the start of the next; the first part, cut on this thread,
     // shows the progress of them all, as often as a cut of the whole stream would.
     std::vector<std::vector<Chunk>> cut(count);
-    std::vector<std::exception_ptr> failures(count);
     std::vector<char> inStep(count, 0);
     std::vector<CutScratch> scratches(count - 1);
-    const auto cutPart = [&](std::size_t k, CutScratch& scratch, Progress* shown) {
-        try {
-            cut[k].reserve((bounds[k + 1] - bounds[k]) / kChunkBytes + 2);
-            std::size_t asked = 0;
-            inStep[k] = cutChunks(
-                p, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
-                    if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0)
-                        shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size));
-                    return Resync{bounds[k + 1], 0, true};
-                },
-                scratch);
-        } catch (...) {
-            failures[k] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    std::vector<std::size_t> leftOver;
-    for (std::size_t k = 1; k < count; ++k) {
-        try {
-            workers.emplace_back(cutPart, k, std::ref(scratches[k - 1]), nullptr);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one cuts the part after its own.
-            leftOver.push_back(k);
-        }
-    }
-    cutPart(0, scratch_, progress);
-    for (const std::size_t k : leftOver)
-        cutPart(k, scratch_, nullptr);
-    for (std::thread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    runParts(count, [&](std::size_t k) {
+        Progress* shown = k == 0 ? progress : nullptr;
+        cut[k].reserve((bounds[k + 1] - bounds[k]) / kChunkBytes + 2);
+        std::size_t asked = 0;
+        inStep[k] = cutChunks(
+            p, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
+                if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0)
+                    shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size));
+                return Resync{bounds[k + 1], 0, true};
+            },
+            k == 0 ? scratch_ : scratches[k - 1]);
+    });
     if (std::find(inStep.begin(), inStep.end(), 0) != inStep.end())
         return 0;
 
@@ -510,10 +462,8 @@ std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat fo
         count_ = (byteCount_ + width - 1) / width;
         return 1;
     }
-    if (format == ReadFormat::Utf8 || isUtf16(format)) {
-        if (maxParts == 0)
-            maxParts = std::max(1U, std::thread::hardware_concurrency());
-        const std::size_t parts = std::min(maxParts, size / kMinPartBytes);
+    if (splitsIntoParts(format)) {
+        const std::size_t parts = partsFor(size, maxParts);
         if (const std::size_t cut = parts >= 2 ? cutInParts(p, size, parts, progress) : 0) {
             restartFrom(0);
             return cut;

@@ -40,15 +40,12 @@ public:
     /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
     /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
     /// `progress` (when given) is shown how far the cut has come; a cancel there is not heard.
-    /// A large UTF-8 or UTF-16 stream is cut in parts at once, on up to `maxParts` threads (0:
-    /// as many as the machine runs at once), each part starting where a character surely
-    /// starts; the result is the same cut. Returns the number of parts cut at once (1: the
+    /// A large UTF-8 or UTF-16 stream is cut in parts at once (stream_parts.h), on up to
+    /// `maxParts` threads (0: as many as the machine runs at once); the result is the same
+    /// cut. Returns the number of parts cut at once (1: the
     /// stream was cut from start to end on this thread).
     std::size_t rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
                         Progress* progress = nullptr, std::size_t maxParts = 0);
-
-    /// The least number of bytes of a part that is cut on a thread of its own.
-    static constexpr std::size_t kMinPartBytes = std::size_t{1} << 20;
 
     /// What patch() cut again.
     struct Patch {
@@ -247,9 +244,6 @@ private:
     /// end on a character boundary), the stream ending at `size`.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
                   Chunk& chunk, CutScratch& scratch) const;
-    /// The first byte at or after `at` where a character of a UTF-8 or UTF-16 stream surely
-    /// starts, whatever comes before it; `size` when there is none.
-    std::size_t surelyStartsAt(const uint8_t* p, std::size_t size, std::size_t at) const;
     /// Cuts p[0..size) of a UTF-8 or UTF-16 stream into chunks_ in up to `parts` parts at
     /// once; returns how many. 0, with chunks_ left empty, when the stream gave fewer than two
     /// parts or a part did not end where the next begins.

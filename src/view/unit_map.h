@@ -122,6 +122,24 @@ public:
         if (count_ == 64)
             flush();
     }
+    /// `units` units (1..64), bit k of `startBits` telling whether unit k starts a character.
+    void pushStarts(uint64_t startBits, int units)
+    {
+        if (count_ + units > 64) {
+            // The units that fit complete the word; the rest begin the next one.
+            const int fits = 64 - count_;
+            word_ |= startBits << count_;
+            count_ = 64;
+            flush();
+            word_ = startBits >> fits;
+            count_ = units - fits;
+            return;
+        }
+        word_ |= startBits << count_;
+        count_ += units;
+        if (count_ == 64)
+            flush();
+    }
     /// Hands the units gathered so far to the map.
     void flush()
     {

@@ -14,6 +14,7 @@
 #include "document/read_formats.h"
 #include "view/edit_format.h"
 #include "view/layout_progress.h"
+#include "view/utf16_from_utf8.h"
 
 namespace norvia {
 
@@ -134,49 +135,20 @@ bool ViewLayout::buildUtf16FromBytes()
     }
     if (format != ReadFormat::Utf8)
         return false;
-    // One decoding pass for the text and the start of each unit; the characters come from
-    // the same cut as the document's. The units are written a block at a time, a surrogate
-    // pair's low half always and counted only for a pair.
+    // One decoding pass for the text and the start of each unit, in parts at once on a large
+    // stream; the characters come from the same cut as the document's.
     building.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(size) / 4);
-    UnitStarts starts(unitMap);
-    constexpr int kBlock = 4096;
-    std::array<char16_t, kBlock + 2> block;
-    int used = 0;
     progress_->beginPass(size);
-    int offset = 0;
-    while (offset < size && progress_->goOn(offset)) {
-        DecodedUtf8 d = size - offset >= 4 ? decodeFourBytes(p + offset) : DecodedUtf8{};
-        if (d.length == 0) {
-            d.length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
-            d.codePoint = decodeUtf8(p + offset, static_cast<std::size_t>(d.length));
-        }
-        const uint32_t c = d.codePoint;
-        if (isHighSurrogate(c)) {
-            // Surrogates written as UTF-8 are characters of one unit each; a high one before a
-            // low one would look like a pair to the map, so the general way lays out such
-            // text.
-            text.clear();
-            unitMap.clear();
-            return false;
-        }
-        const int pair = c - 0x10000 <= 0xFFFFF ? 1 : 0;
-        const uint32_t first = pair ? highSurrogateOf(c) : c > 0xFFFF ? 0xFFFD
-                                                                      : c;
-        block[static_cast<std::size_t>(used)] = static_cast<char16_t>(first);
-        block[static_cast<std::size_t>(used) + 1] = static_cast<char16_t>(lowSurrogateOf(c));
-        used += 1 + pair;
-        starts.pushCharacter(1 + pair);
-        offset += d.length;
-        if (used >= kBlock) {
-            text.append(block.data(), static_cast<std::size_t>(used));
-            used = 0;
-        }
+    bool done = false;
+    {
+        UnitStarts starts(unitMap);
+        done = decodeUtf8ToUtf16(p, size, text, starts, [this](int64_t offset) { return progress_->goOn(offset); }) > 0;
     }
-    text.append(block.data(), static_cast<std::size_t>(used));
-    starts.flush();
-    if (fitsTheCut(n, static_cast<int>(text.size())))
+    if (done && fitsTheCut(n, static_cast<int>(text.size())))
         return true;
+    // Stopped, or a surrogate code point: the general way lays out such text.
     text.clear();
+    unitMap.clear();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "document/char_index.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "document/stream_parts.h"
 #include "read_format_cases.h"
 
 namespace norvia {
@@ -169,7 +170,7 @@ TEST(IndexFuzz, CharactersHaveTheLengthAndStateOfTheRule)
 TEST(IndexFuzz, StreamsCutInPartsGiveTheCutOfTheRule)
 {
     constexpr std::size_t kParts = 4;
-    const std::size_t size = kParts * CharIndex::kMinPartBytes + 5;
+    const std::size_t size = kParts * kMinPartBytes + 5;
     std::mt19937 rng(77);
     for (const ReadFormat format : {ReadFormat::Utf8, ReadFormat::Utf16, ReadFormat::Utf16BE}) {
         const unsigned char kBytes[] = {'a', '\n', 0x00, 0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xFC, 0xD8, 0xDB, 0xDC, 0xDF};

@@ -1,0 +1,83 @@
+#include "document/stream_parts.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace norvia {
+
+bool splitsIntoParts(ReadFormat format)
+{
+    return format == ReadFormat::Utf8 || isUtf16(format);
+}
+
+std::size_t partsFor(std::size_t size, std::size_t maxParts)
+{
+    if (maxParts == 0)
+        maxParts = std::max(1U, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min(maxParts, size / kMinPartBytes));
+}
+
+std::size_t surelyStartsAt(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t at)
+{
+    if (format == ReadFormat::Utf8) {
+        // Every byte but a continuation byte starts a character.
+        while (at < size && (p[at] & 0xC0) == 0x80)
+            ++at;
+        return std::min(at, size);
+    }
+    // UTF-16: every whole unit on an even byte but a low surrogate starts a character.
+    const bool bigEndian = format == ReadFormat::Utf16BE;
+    for (at += at & 1; at + 2 <= size; at += 2) {
+        const uint8_t high = bigEndian ? p[at] : p[at + 1];
+        if (high < 0xDC || high > 0xDF)
+            return at;
+    }
+    return size;
+}
+
+std::vector<std::size_t> partBounds(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t parts)
+{
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t k = 1; k < parts; ++k) {
+        const std::size_t start = surelyStartsAt(format, p, size, size / parts * k);
+        if (start > bounds.back() && start < size)
+            bounds.push_back(start);
+    }
+    bounds.push_back(size);
+    return bounds;
+}
+
+void runParts(std::size_t count, const std::function<void(std::size_t)>& part)
+{
+    std::vector<std::exception_ptr> failures(count);
+    const auto run = [&](std::size_t k) {
+        try {
+            part(k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    std::vector<std::size_t> leftOver;
+    {
+        // Joined when they go out of scope.
+        std::vector<std::jthread> workers;
+        workers.reserve(count);
+        for (std::size_t k = 1; k < count; ++k) {
+            try {
+                workers.emplace_back(run, k);
+            } catch (const std::system_error&) {
+                leftOver.push_back(k);
+            }
+        }
+        run(0);
+        for (const std::size_t k : leftOver)
+            run(k);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+} // namespace norvia

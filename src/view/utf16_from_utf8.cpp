@@ -1,0 +1,139 @@
+#include "view/utf16_from_utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "document/read_formats.h"
+#include "document/stream_parts.h"
+
+namespace norvia {
+namespace {
+
+/// The start bits of units gathered 64 at a time, to be handed to a UnitStarts later.
+class UnitStartWords {
+public:
+    void pushCharacter(int units)
+    {
+        if (count_ + units > 64)
+            flush();
+        word_ |= uint64_t{1} << count_;
+        count_ += units;
+        if (count_ == 64)
+            flush();
+    }
+    /// Hands every unit gathered to `starts`.
+    void appendTo(UnitStarts& starts)
+    {
+        flush();
+        for (std::size_t k = 0; k < words_.size(); ++k)
+            starts.pushStarts(words_[k], counts_[k]);
+    }
+
+private:
+    void flush()
+    {
+        if (count_ > 0) {
+            words_.push_back(word_);
+            counts_.push_back(static_cast<uint8_t>(count_));
+        }
+        word_ = 0;
+        count_ = 0;
+    }
+
+    std::vector<uint64_t> words_;
+    std::vector<uint8_t> counts_;
+    uint64_t word_ = 0;
+    int count_ = 0;
+};
+
+/// Decodes the UTF-8 characters of p[from, to) (`size` the end of the stream; `to` where a
+/// character starts) into UTF-16 units appended to `text`, telling `starts` the units of
+/// each: a surrogate pair's low half is always written and counted only for a pair.
+/// `goOn(offset)` is asked once per block of units whether to go on. False when stopped or
+/// at a surrogate code point: written as UTF-8 it is a character of one unit, and a high one
+/// before a low one would look like a pair to the unit map.
+template <typename Starts, typename GoOn>
+bool decodeUtf8Units(const uint8_t* p, int size, int from, int to, std::u16string& text, Starts& starts, GoOn goOn)
+{
+    constexpr int kBlock = 4096;
+    std::array<char16_t, kBlock + 2> block;
+    int used = 0;
+    int offset = from;
+    while (offset < to) {
+        if (used == 0 && !goOn(offset))
+            return false;
+        DecodedUtf8 d = size - offset >= 4 ? decodeFourBytes(p + offset) : DecodedUtf8{};
+        if (d.length == 0) {
+            d.length = utf8CharLength(p + offset, static_cast<std::size_t>(size - offset));
+            d.codePoint = decodeUtf8(p + offset, static_cast<std::size_t>(d.length));
+        }
+        const uint32_t c = d.codePoint;
+        if (isHighSurrogate(c))
+            return false;
+        const int pair = c - 0x10000 <= 0xFFFFF ? 1 : 0;
+        const uint32_t first = pair ? highSurrogateOf(c) : c > 0xFFFF ? 0xFFFD
+                                                                      : c;
+        block[static_cast<std::size_t>(used)] = static_cast<char16_t>(first);
+        block[static_cast<std::size_t>(used) + 1] = static_cast<char16_t>(lowSurrogateOf(c));
+        used += 1 + pair;
+        starts.pushCharacter(1 + pair);
+        offset += d.length;
+        if (used >= kBlock) {
+            text.append(block.data(), static_cast<std::size_t>(used));
+            used = 0;
+        }
+    }
+    text.append(block.data(), static_cast<std::size_t>(used));
+    return true;
+}
+
+} // namespace
+
+std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
+                              const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
+{
+    const std::vector<std::size_t> bounds =
+        partBounds(ReadFormat::Utf8, p, static_cast<std::size_t>(size), partsFor(static_cast<std::size_t>(size), maxParts));
+    const std::size_t count = bounds.size() - 1;
+    // The parts after the first, each with its units and their start bits; the first, on
+    // this thread, shows the progress of them all.
+    struct Part {
+        std::u16string text;
+        UnitStartWords starts;
+    };
+    std::vector<Part> later(count - 1);
+    std::vector<char> done(count, 0);
+    std::atomic<bool> stop = false;
+    runParts(count, [&](std::size_t k) {
+        try {
+            if (k == 0) {
+                done[0] = decodeUtf8Units(p, size, 0, static_cast<int>(bounds[1]), text, starts, [&](int offset) {
+                    return !stop.load(std::memory_order_relaxed) && goOn(static_cast<int64_t>(offset) * static_cast<int64_t>(count));
+                });
+            } else {
+                Part& part = later[k - 1];
+                part.text.reserve(bounds[k + 1] - bounds[k]);
+                done[k] = decodeUtf8Units(p, size, static_cast<int>(bounds[k]), static_cast<int>(bounds[k + 1]), part.text,
+                                          part.starts, [&stop](int) { return !stop.load(std::memory_order_relaxed); });
+            }
+        } catch (...) {
+            stop = true;
+            throw;
+        }
+        // A part that stops stops the others.
+        if (!done[k])
+            stop = true;
+    });
+    if (std::find(done.begin(), done.end(), 0) != done.end())
+        return 0;
+    for (Part& part : later) {
+        text += part.text;
+        part.text = {};
+        part.starts.appendTo(starts);
+    }
+    return count;
+}
+
+} // namespace norvia

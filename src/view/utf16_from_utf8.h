@@ -1,0 +1,27 @@
+#pragma once
+
+// The UTF-16 units of a UTF-8 stream and the start of each character among them, decoded in
+// parts at once on a large stream.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "view/unit_map.h"
+
+namespace norvia {
+
+/// Decodes the characters of p[0..size), cut as the UTF-8 read format cuts them, into UTF-16
+/// units appended to `text`, telling `starts` the units of each character (a surrogate
+/// pair's two units for a supplementary code point, U+FFFD for a value beyond U+10FFFF).
+/// A large stream is decoded in up to `maxParts` parts at once (0: as many as the machine
+/// runs threads); `goOn(offset)` is asked now and then, on this thread, with the share of the
+/// stream done as a byte offset, whether to go on. Returns the number of parts, or 0 when
+/// stopped or at a surrogate code point, which written as UTF-8 is a character of one unit
+/// (a high one before a low one would look like a pair to the unit map): `text` and `starts`
+/// then hold a part of the units.
+std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
+                              const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
+
+} // namespace norvia
