@@ -1,8 +1,12 @@
 #include "view/utf16_from_utf8.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "document/read_formats.h"
@@ -48,14 +52,69 @@ private:
     int count_ = 0;
 };
 
+/// Units gathered in blocks of memory mapped for each, appended to a string a block at a time
+/// and each unmapped once appended: the memory goes back to the system at once, so that the
+/// joined text and the parts made apart are never held twice.
+class UnitBlocks {
+public:
+    static constexpr std::size_t kBlockUnits = std::size_t{1} << 20;
+
+    UnitBlocks() = default;
+    UnitBlocks(const UnitBlocks&) = delete;
+    UnitBlocks& operator=(const UnitBlocks&) = delete;
+    ~UnitBlocks() { release(); }
+
+    void append(const char16_t* units, std::size_t count)
+    {
+        while (count > 0) {
+            if (blocks_.empty() || used_ == kBlockUnits) {
+                void* block = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (block == MAP_FAILED)
+                    throw std::bad_alloc();
+                blocks_.push_back(static_cast<char16_t*>(block));
+                used_ = 0;
+            }
+            const std::size_t take = std::min(count, kBlockUnits - used_);
+            std::memcpy(blocks_.back() + used_, units, take * sizeof(char16_t));
+            used_ += take;
+            units += take;
+            count -= take;
+        }
+    }
+    /// Appends every unit to `out`, emptying this.
+    void moveTo(std::u16string& out)
+    {
+        for (std::size_t k = 0; k < blocks_.size(); ++k) {
+            out.append(blocks_[k], k + 1 < blocks_.size() ? kBlockUnits : used_);
+            ::munmap(blocks_[k], kBlockBytes);
+            blocks_[k] = nullptr;
+        }
+        blocks_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(char16_t);
+
+    void release()
+    {
+        for (char16_t* block : blocks_)
+            if (block)
+                ::munmap(block, kBlockBytes);
+        blocks_.clear();
+    }
+
+    std::vector<char16_t*> blocks_;
+    std::size_t used_ = 0;
+};
+
 /// Decodes the UTF-8 characters of p[from, to) (`size` the end of the stream; `to` where a
 /// character starts) into UTF-16 units appended to `text`, telling `starts` the units of
 /// each: a surrogate pair's low half is always written and counted only for a pair.
 /// `goOn(offset)` is asked once per block of units whether to go on. False when stopped or
 /// at a surrogate code point: written as UTF-8 it is a character of one unit, and a high one
 /// before a low one would look like a pair to the unit map.
-template <typename Starts, typename GoOn>
-bool decodeUtf8Units(const uint8_t* p, int size, int from, int to, std::u16string& text, Starts& starts, GoOn goOn)
+template <typename Text, typename Starts, typename GoOn>
+bool decodeUtf8Units(const uint8_t* p, int size, int from, int to, Text& text, Starts& starts, GoOn goOn)
 {
     constexpr int kBlock = 4096;
     std::array<char16_t, kBlock + 2> block;
@@ -100,7 +159,7 @@ std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, 
     // The parts after the first, each with its units and their start bits; the first, on
     // this thread, shows the progress of them all.
     struct Part {
-        std::u16string text;
+        UnitBlocks text;
         UnitStartWords starts;
     };
     std::vector<Part> later(count - 1);
@@ -114,7 +173,6 @@ std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, 
                 });
             } else {
                 Part& part = later[k - 1];
-                part.text.reserve(bounds[k + 1] - bounds[k]);
                 done[k] = decodeUtf8Units(p, size, static_cast<int>(bounds[k]), static_cast<int>(bounds[k + 1]), part.text,
                                           part.starts, [&stop](int) { return !stop.load(std::memory_order_relaxed); });
             }
@@ -129,8 +187,7 @@ std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, 
     if (std::find(done.begin(), done.end(), 0) != done.end())
         return 0;
     for (Part& part : later) {
-        text += part.text;
-        part.text = {};
+        part.text.moveTo(text);
         part.starts.appendTo(starts);
     }
     return count;
