@@ -96,14 +96,15 @@ private:
 };
 
 /// Gathers the start bits of the units of a map being built from its start and hands them to
-/// it 64 at a time.
-class UnitStarts {
+/// it 64 at a time (`appendStarts`).
+template <typename Map>
+class BasicUnitStarts {
 public:
     /// Empties `map` for the units to come.
-    explicit UnitStarts(UnitMap& map) : map_(map) { map_.clear(); }
-    UnitStarts(const UnitStarts&) = delete;
-    UnitStarts& operator=(const UnitStarts&) = delete;
-    ~UnitStarts() { flush(); }
+    explicit BasicUnitStarts(Map& map) : map_(map) { map_.clear(); }
+    BasicUnitStarts(const BasicUnitStarts&) = delete;
+    BasicUnitStarts& operator=(const BasicUnitStarts&) = delete;
+    ~BasicUnitStarts() { flush(); }
 
     /// One unit, the first of a character when `start`.
     void push(bool start)
@@ -150,9 +151,11 @@ public:
     }
 
 private:
-    UnitMap& map_;
+    Map& map_;
     uint64_t word_ = 0;
     int count_ = 0;
 };
+
+using UnitStarts = BasicUnitStarts<UnitMap>;
 
 } // namespace norvia

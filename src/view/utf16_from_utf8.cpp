@@ -15,41 +15,27 @@
 namespace norvia {
 namespace {
 
-/// The start bits of units gathered 64 at a time, to be handed to a UnitStarts later.
-class UnitStartWords {
-public:
-    void pushCharacter(int units)
+/// Start bits of units gathered 64 at a time, to be handed to a UnitStarts later.
+struct StartWords {
+    std::vector<uint64_t> words;
+    std::vector<uint8_t> counts;
+
+    void clear()
     {
-        if (count_ + units > 64)
-            flush();
-        word_ |= uint64_t{1} << count_;
-        count_ += units;
-        if (count_ == 64)
-            flush();
+        words.clear();
+        counts.clear();
+    }
+    void appendStarts(uint64_t starts, int count)
+    {
+        words.push_back(starts);
+        counts.push_back(static_cast<uint8_t>(count));
     }
     /// Hands every unit gathered to `starts`.
-    void appendTo(UnitStarts& starts)
+    void appendTo(UnitStarts& starts) const
     {
-        flush();
-        for (std::size_t k = 0; k < words_.size(); ++k)
-            starts.pushStarts(words_[k], counts_[k]);
+        for (std::size_t k = 0; k < words.size(); ++k)
+            starts.pushStarts(words[k], counts[k]);
     }
-
-private:
-    void flush()
-    {
-        if (count_ > 0) {
-            words_.push_back(word_);
-            counts_.push_back(static_cast<uint8_t>(count_));
-        }
-        word_ = 0;
-        count_ = 0;
-    }
-
-    std::vector<uint64_t> words_;
-    std::vector<uint8_t> counts_;
-    uint64_t word_ = 0;
-    int count_ = 0;
 };
 
 /// Units gathered in blocks of memory mapped for each, appended to a string a block at a time
@@ -160,7 +146,8 @@ std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, 
     // this thread, shows the progress of them all.
     struct Part {
         UnitBlocks text;
-        UnitStartWords starts;
+        StartWords words;
+        BasicUnitStarts<StartWords> starts{words};
     };
     std::vector<Part> later(count - 1);
     std::vector<char> done(count, 0);
@@ -188,7 +175,8 @@ std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, 
         return 0;
     for (Part& part : later) {
         part.text.moveTo(text);
-        part.starts.appendTo(starts);
+        part.starts.flush();
+        part.words.appendTo(starts);
     }
     return count;
 }
