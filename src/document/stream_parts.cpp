@@ -14,9 +14,11 @@ bool splitsIntoParts(ReadFormat format)
 
 std::size_t partsFor(std::size_t size, std::size_t maxParts)
 {
-    if (maxParts == 0)
-        maxParts = std::max(1U, std::thread::hardware_concurrency());
-    return std::max<std::size_t>(1, std::min(maxParts, size / kMinPartBytes));
+    if (size < 2 * kMinPartBytes)
+        return 1;
+    // Asking the system costs a read of its processor list: once is enough.
+    static const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min(maxParts == 0 ? threads : maxParts, size / kMinPartBytes));
 }
 
 std::size_t surelyStartsAt(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t at)

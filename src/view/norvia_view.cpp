@@ -264,15 +264,19 @@ void CNorviaView::takeLayout(ViewLayout&& built)
     afterLayout();
 }
 
+bool CNorviaView::tablesChangedOnce(bool rowsKnown)
+{
+    const bool accounted = rowsKnown && accountedVersion_ == tablesVersion_;
+    ++tablesVersion_;
+    if (accounted)
+        accountedVersion_ = tablesVersion_;
+    return accounted;
+}
+
 void CNorviaView::afterLayout(std::optional<RowSpan> changed)
 {
-    // The screen accounts for this change by its rows only when it accounted for every
-    // change before it.
-    const bool byRows = changed && accountedVersion_ == tablesVersion_;
     directEdit_ = false;
-    ++tablesVersion_;
-    if (byRows)
-        accountedVersion_ = tablesVersion_;
+    const bool byRows = tablesChangedOnce(changed.has_value());
     caretDigit_ = anchorDigit_ = 0;
     doc_.setAnchorChar(doc_.caretChar());
     if (isTextFormat(editFormat_))
@@ -370,10 +374,7 @@ void CNorviaView::charChanged(int charIndex)
     const bool inStep = oneChangeBehind();
     if (tables_.charChanged(charIndex)) {
         laidOutSerial_ = inStep ? doc_.changeSerial() : 0;
-        const bool byRows = accountedVersion_ == tablesVersion_;
-        ++tablesVersion_;
-        if (byRows) {
-            accountedVersion_ = tablesVersion_;
+        if (tablesChangedOnce(true)) {
             const int row = rowOfChar(charIndex);
             repaintChanged({row, editFormat_ == EditFormat::TextMarkup ? INT_MAX : row + 1});
         } else {

@@ -222,6 +222,10 @@ private:
     /// event in course is handled, on the state it leaves: anything else that the screen
     /// would show differently from the last paint (a selection, colours, the scroll position,
     /// tables changed elsewhere) repaints the whole client.
+    /// The tables changed once more: moves their version on, and when the rows of the change
+    /// are known and the screen accounted for every change before it, counts this one as
+    /// accounted for too (the caller repaints its rows). Returns whether it did.
+    bool tablesChangedOnce(bool rowsKnown);
     void repaintChanged(RowSpan changed);
     void flushRepaint();
     /// Whether the client shows what the last paint showed in everything but the caret and
