@@ -230,8 +230,6 @@ private:
 
 /// The bytes of a document.
 using ByteStore = GapString<char>;
-/// The UTF-16 text of a view.
-using Utf16Text = GapString<char16_t>;
 /// The code points of a view's UTF-32 grid.
 using Utf32Chars = GapString<char32_t>;
 

@@ -186,7 +186,8 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         const uint32_t old = unitValue(replaced);
         const int shift = 4 * (kDigits - 1 - digit % kDigits);
         const uint32_t now = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
-        buffer[static_cast<std::size_t>(u)] = static_cast<Unit>(now);
+        const auto written = static_cast<Unit>(now);
+        buffer.replace(static_cast<std::size_t>(u), 1, std::basic_string_view<Unit>(&written, 1));
         if (unitRole(buffer, old) == unitRole(buffer, now)) {
             const auto [first, count] = t.charToUnits(at);
             const std::vector<uint32_t> cps = decodeRun(buffer, first, first + count);

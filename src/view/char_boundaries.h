@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/gap_string.h"
+#include "view/utf16_text.h"
 
 namespace norvia {
 

@@ -11,6 +11,7 @@
 
 #include "document/read_formats.h"
 #include "document/stream_parts.h"
+#include "view/utf16_text.h"
 
 namespace norvia {
 namespace {
@@ -134,33 +135,64 @@ bool decodeUtf8Units(const uint8_t* p, int size, int from, int to, Text& text, S
     return true;
 }
 
-} // namespace
+/// Start bits told to no one.
+struct NoStarts {
+    void pushCharacter(int) {}
+};
 
-std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
-                              const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
+/// Units that are not kept: only the line starts among them (after each line feed) and how
+/// many they are.
+struct LineStartsOnly {
+    std::vector<int32_t>& starts;
+    int32_t units = 0;
+
+    void append(const char16_t* block, std::size_t count)
+    {
+        forEachLineFeed(std::u16string_view(block, count),
+                        [this](std::size_t k) { starts.push_back(units + static_cast<int32_t>(k) + 1); });
+        units += static_cast<int32_t>(count);
+    }
+};
+
+/// The parts of a stream after the first, for decodeInParts: the units of a part in a
+/// `PartUnits`, its start bits gathered apart.
+template <typename PartUnits>
+struct LaterPart {
+    PartUnits units;
+    StartWords words;
+    BasicUnitStarts<StartWords> starts{words};
+};
+
+/// A part of the line starts of a stream.
+struct LineStartsPart {
+    std::vector<int32_t> starts;
+    LineStartsOnly units{starts};
+    void append(const char16_t* block, std::size_t count) { units.append(block, count); }
+};
+
+/// Decodes p[0, size) in up to `maxParts` parts at once: the first, on this thread, into
+/// `first` and `starts`, showing the progress of them all; the others apart, handed in order
+/// to join(part) and to `starts` once every part is done. Returns the number of parts, or 0
+/// when stopped or at a surrogate code point.
+template <typename PartUnits, typename FirstUnits, typename Join>
+std::size_t decodeInParts(const uint8_t* p, int size, FirstUnits& first, UnitStarts& starts,
+                          const std::function<bool(int64_t)>& goOn, std::size_t maxParts, Join join)
 {
     const std::vector<std::size_t> bounds =
         partBounds(ReadFormat::Utf8, p, static_cast<std::size_t>(size), partsFor(static_cast<std::size_t>(size), maxParts));
     const std::size_t count = bounds.size() - 1;
-    // The parts after the first, each with its units and their start bits; the first, on
-    // this thread, shows the progress of them all.
-    struct Part {
-        UnitBlocks text;
-        StartWords words;
-        BasicUnitStarts<StartWords> starts{words};
-    };
-    std::vector<Part> later(count - 1);
+    std::vector<LaterPart<PartUnits>> later(count - 1);
     std::vector<char> done(count, 0);
     std::atomic<bool> stop = false;
     runParts(count, [&](std::size_t k) {
         try {
             if (k == 0) {
-                done[0] = decodeUtf8Units(p, size, 0, static_cast<int>(bounds[1]), text, starts, [&](int offset) {
+                done[0] = decodeUtf8Units(p, size, 0, static_cast<int>(bounds[1]), first, starts, [&](int offset) {
                     return !stop.load(std::memory_order_relaxed) && goOn(static_cast<int64_t>(offset) * static_cast<int64_t>(count));
                 });
             } else {
-                Part& part = later[k - 1];
-                done[k] = decodeUtf8Units(p, size, static_cast<int>(bounds[k]), static_cast<int>(bounds[k + 1]), part.text,
+                LaterPart<PartUnits>& part = later[k - 1];
+                done[k] = decodeUtf8Units(p, size, static_cast<int>(bounds[k]), static_cast<int>(bounds[k + 1]), part.units,
                                           part.starts, [&stop](int) { return !stop.load(std::memory_order_relaxed); });
             }
         } catch (...) {
@@ -173,12 +205,40 @@ std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, 
     });
     if (std::find(done.begin(), done.end(), 0) != done.end())
         return 0;
-    for (Part& part : later) {
-        part.text.moveTo(text);
+    for (LaterPart<PartUnits>& part : later) {
+        join(part.units);
         part.starts.flush();
         part.words.appendTo(starts);
     }
     return count;
+}
+
+} // namespace
+
+bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text, UnitStarts* starts)
+{
+    const auto always = [](int) { return true; };
+    if (starts)
+        return decodeUtf8Units(p, size, 0, to, text, *starts, always);
+    NoStarts none;
+    return decodeUtf8Units(p, size, 0, to, text, none, always);
+}
+
+std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
+                              const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
+{
+    return decodeInParts<UnitBlocks>(p, size, text, starts, goOn, maxParts, [&text](UnitBlocks& units) { units.moveTo(text); });
+}
+
+std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,
+                               const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
+{
+    LineStartsOnly first{lineStarts, 0};
+    return decodeInParts<LineStartsPart>(p, size, first, starts, goOn, maxParts, [&first](LineStartsPart& part) {
+        for (const int32_t start : part.starts)
+            first.starts.push_back(first.units + start);
+        first.units += part.units.units;
+    });
 }
 
 } // namespace norvia

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "view/unit_map.h"
 
@@ -23,5 +24,16 @@ namespace norvia {
 /// then hold a part of the units.
 std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
                               const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
+
+/// The same pass without keeping the units: tells `starts` the units of each character and
+/// appends to `lineStarts` the unit after each line feed.
+std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,
+                               const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
+
+/// Decodes the characters of p[0, to), a stream that goes on to p[size - 1] and has a
+/// character start at `to`, on this thread: the units are appended to `text` and, when there
+/// is `starts`, the units of each character told to it. False at a surrogate code point, with
+/// a part of the units appended.
+bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text, UnitStarts* starts);
 
 } // namespace norvia

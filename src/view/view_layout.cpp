@@ -6,26 +6,62 @@
 
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "view/document_units.h"
 #include "view/edit_format.h"
 #include "view/layout_progress.h"
+#include "view/utf16_from_utf8.h"
 
 namespace norvia {
 
 namespace {
 
-/// About how many passes over the text a build makes: the units (UTF-16: decoding and the
-/// maps), then in the text formats the lines.
+/// About how many passes over the text a build makes: the units (UTF-16 grid: decoding and
+/// the maps; text formats: the maps and the lines at once).
 int buildPasses(EditFormat format)
 {
     switch (format) {
     case EditFormat::Binary: return 0;
-    case EditFormat::Utf8:
-    case EditFormat::Utf32: return 1;
-    default: return 2 + (isTextFormat(format) ? 1 : 0);
+    case EditFormat::Utf16: return 2;
+    default: return 1;
     }
 }
 
 } // namespace
+
+ViewLayout::ViewLayout() = default;
+ViewLayout::~ViewLayout() = default;
+
+ViewLayout::ViewLayout(ViewLayout&& other) noexcept { *this = std::move(other); }
+
+ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
+{
+    using std::swap;
+    swap(editFormat, other.editFormat);
+    swap(utf8Bytes, other.utf8Bytes);
+    swap(utf16Text, other.utf16Text);
+    swap(utf32Chars, other.utf32Chars);
+    swap(unitMap, other.unitMap);
+    swap(lineStarts, other.lineStarts);
+    swap(columns, other.columns);
+    swap(rows, other.rows);
+    swap(maxUtf8Length, other.maxUtf8Length);
+    swap(longestLine, other.longestLine);
+    swap(doc_, other.doc_);
+    swap(textSource_, other.textSource_);
+    swap(utf8Lengths_, other.utf8Lengths_);
+    swap(progress_, other.progress_);
+    swap(measurer_, other.measurer_);
+    swap(measuredLines_, other.measuredLines_);
+    rebindText();
+    other.rebindText();
+    return *this;
+}
+
+void ViewLayout::rebindText()
+{
+    if (utf16Text.isDerived())
+        utf16Text.derive(*textSource_, unitMap);
+}
 
 bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasurer* measurer, Progress* progress)
 {
@@ -46,9 +82,12 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     empty(utf8Bytes);
     empty(utf16Text);
     empty(utf32Chars);
+    empty(lineStarts);
+    textSource_.reset();
     unitMap.clear();
     maxUtf8Length = 1;
     utf8Lengths_ = {};
+    longestLine = 1;
 
     switch (format) {
     case EditFormat::Binary:
@@ -70,15 +109,13 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
         });
         break;
     }
-    default:
+    case EditFormat::Utf16:
         buildUtf16();
         break;
+    default:
+        deriveText();
+        break;
     }
-
-    empty(lineStarts);
-    longestLine = 1;
-    if (isTextFormat(format) && !tracker.cancelled())
-        buildLines();
     progress_ = nullptr;
     return !tracker.cancelled();
 }
@@ -142,19 +179,53 @@ void ViewLayout::buildUtf16()
     starts.flush();
 }
 
-void ViewLayout::buildLines()
+void ViewLayout::deriveText()
 {
-    const int length = static_cast<int>(utf16Text.size());
-    int start = 0;
-    progress_->beginPass(length);
-    while (start <= length && progress_->goOn(start)) {
-        lineStarts.push_back(start);
-        const auto lf = utf16Text.find(u'\n', static_cast<std::size_t>(start));
-        if (lf == std::u16string::npos)
-            break;
-        start = static_cast<int>(lf) + 1;
+    textSource_ = std::make_unique<DocumentUnits>(*doc_);
+    // A UTF-8 surrogate, or UTF-16 words cut otherwise than in pairs: such text is decoded
+    // code point by code point.
+    if (!findUnitsAndLines() && !progress_->cancelled()) {
+        textSource_->decodeCodePoints();
+        findUnitsAndLines();
     }
+    // Every character one unit: the map keeps nothing.
+    if (unitMap.chars() == unitMap.units() && !unitMap.isIdentity())
+        unitMap.setIdentity(unitMap.chars());
+    utf16Text.derive(*textSource_, unitMap);
     recountLongestLine();
+}
+
+bool ViewLayout::findUnitsAndLines()
+{
+    const int n = charCount();
+    lineStarts.assign(1, 0);
+    if (textSource_->readsUtf8()) {
+        // One decoding pass, in parts at once on a large stream, that keeps no units.
+        const std::string_view bytes = doc_->bytes();
+        progress_->beginPass(static_cast<int64_t>(bytes.size()));
+        bool done = false;
+        {
+            UnitStarts starts(unitMap);
+            done = findUtf8LineStarts(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), starts, lineStarts,
+                                      [this](int64_t offset) { return progress_->goOn(offset); }) > 0;
+        }
+        return done && fitsTheCut(n, unitMap.units());
+    }
+    std::u16string slice;
+    int units = 0;
+    const bool identity = textSource_->charactersAreUnits();
+    {
+        UnitStarts starts(unitMap);
+        progress_->inSlices(n, [&](int first, int end) {
+            slice.clear();
+            textSource_->appendUnits(first, end, slice, identity ? nullptr : &starts);
+            forEachLineFeed(slice, [&](std::size_t k) { lineStarts.push_back(units + static_cast<int>(k) + 1); });
+            units += static_cast<int>(slice.size());
+        });
+    }
+    if (identity)
+        unitMap.setIdentity(n);
+    return fitsTheCut(n, units);
 }
 
 // A line counts its units and its line break; the last line counts one more, for the caret

@@ -12,13 +12,17 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "document/gap_string.h"
 #include "view/edit_format.h"
 #include "view/unit_map.h"
+#include "view/utf16_text.h"
 
 namespace norvia {
 
 class CNorviaDoc;
+class DocumentUnits;
 struct ByteChange;
 class LayoutProgress;
 class Progress;
@@ -39,6 +43,15 @@ using UnitSpan = std::pair<int, int>;
 
 class ViewLayout {
 public:
+    ViewLayout();
+    ~ViewLayout();
+    // The text formats read their units through the unit map and the source of their own
+    // layout: a move hands both over, and a copy would share them.
+    ViewLayout(ViewLayout&& other) noexcept;
+    ViewLayout& operator=(ViewLayout&& other) noexcept;
+    ViewLayout(const ViewLayout&) = delete;
+    ViewLayout& operator=(const ViewLayout&) = delete;
+
     /// Rebuilds every table for `editFormat` (not Automatic) from `doc`. Text measures its lines
     /// with `measurer`, which may be null for the other formats. Leaves `columns` and `rows`
     /// of the byte formats to flowGrid(). Tells `progress` (when there is one) how far it came;
@@ -100,6 +113,8 @@ public:
     /// The edit format the tables were built for (Automatic: none yet).
     EditFormat editFormat = EditFormat::Automatic;
     ByteStore utf8Bytes;
+    /// UTF-16 grid: its units, held; text formats: the units of the characters, derived
+    /// from the document as they are read.
     Utf16Text utf16Text;
     Utf32Chars utf32Chars;
     /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
@@ -114,6 +129,12 @@ public:
 private:
     void buildUtf8();
     void buildUtf16();
+    /// Text formats: the unit map and the line table in one pass over the characters, whose
+    /// units are then derived from the document as they are read.
+    void deriveText();
+    /// The pass of deriveText(); false when the units do not fit the document's cut (or
+    /// the build was cancelled).
+    bool findUnitsAndLines();
     // view_layout_build.cpp: the same tables straight from the bytes of a Unicode read
     // format; each returns false, leaving the tables to the general way, when it does not
     // apply or its characters do not match the document's.
@@ -123,7 +144,6 @@ private:
     /// True when the unit map just built holds `chars` characters over `units` units and the
     /// build was not cancelled; else empties the map.
     bool fitsTheCut(int chars, int units);
-    void buildLines();
     /// maxUtf8Length from the count of characters of each length.
     void recountMaxUtf8Length();
     /// longestLine from the line table.
@@ -141,8 +161,13 @@ private:
     void patchLines(int u0, int oldUnits, int newUnits);
     void recountGridRows();
     bool startsWithByteOrderMark() const;
+    /// Points the derived units at this layout's map and source.
+    void rebindText();
 
+    // Every member is exchanged by the move assignment.
     const CNorviaDoc* doc_ = nullptr;
+    /// Where the text formats' units come from.
+    std::unique_ptr<DocumentUnits> textSource_;
     /// UTF-8: how many characters have 1..6 units (entry 0 unused), so that maxUtf8Length
     /// follows a patch without a pass over every character.
     std::array<int64_t, 7> utf8Lengths_{};

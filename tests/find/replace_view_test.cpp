@@ -93,9 +93,9 @@ TEST_F(FindViewFixture, UndoAndRedoOfReplaceAllShowTheirProgressAndCannotBeCance
         source.percents.clear();
         undo ? doc.undoStack().undo() : doc.undoStack().redo();
         EXPECT_EQ(doc.bytes(), undo ? "a-a-a-a" : "bb-bb-bb-bb");
-        // One step per record in the first half, then the view's layout (its passes) in the
-        // second.
-        EXPECT_EQ(source.percents, (std::vector<int64_t>{0, 12, 25, 37, 50, 66})) << undo;
+        // One step per record in the first half, then the view's layout (one pass over the
+        // characters of Text) in the second.
+        EXPECT_EQ(source.percents, (std::vector<int64_t>{0, 12, 25, 37, 50})) << undo;
     }
     doc.setProgressSource(nullptr);
 }

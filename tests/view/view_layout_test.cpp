@@ -202,7 +202,7 @@ std::string unitsAsHex(const ViewLayout& l)
         }
         return out;
     }
-    for (char16_t u : l.utf16Text) {
+    for (char16_t u : l.utf16Text.whole()) {
         std::snprintf(buffer, sizeof buffer, out.empty() ? "%04X" : " %04X", unsigned(u));
         out += buffer;
     }

@@ -25,26 +25,28 @@ uint32_t largestUnit(EditFormat editFormat)
 }
 
 /// The first unit at or after `begin` and before `end` at which an occurrence of the
-/// matcher's pattern starts and `accept` agrees, or -1. Scans units [begin, end) once.
+/// matcher's pattern starts and `accept` agrees, or -1, where units[k] is unit begin + k.
+/// Scans units [begin, end) once.
 template <typename Unit, typename Accept>
 int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, StreamMatcher& matcher, Accept accept)
 {
     const auto n = static_cast<int64_t>(matcher.size());
-    for (int64_t i = begin; i < end; ++i) {
+    const int64_t count = end - begin;
+    for (int64_t k = 0; k < count; ++k) {
         if (matcher.idle()) {
             // Skip to the next unit that can start an occurrence.
             const Unit* hit;
             if constexpr (sizeof(Unit) == 1)
-                hit = static_cast<const Unit*>(std::memchr(units + i, static_cast<int>(matcher.first()),
-                                                           static_cast<std::size_t>(end - i)));
+                hit = static_cast<const Unit*>(std::memchr(units + k, static_cast<int>(matcher.first()),
+                                                           static_cast<std::size_t>(count - k)));
             else
-                hit = std::find(units + i, units + end, static_cast<Unit>(matcher.first()));
-            if (!hit || hit == units + end)
+                hit = std::find(units + k, units + count, static_cast<Unit>(matcher.first()));
+            if (!hit || hit == units + count)
                 return -1;
-            i = hit - units;
+            k = hit - units;
         }
-        if (matcher.feed(static_cast<uint32_t>(units[i])) && accept(i - n + 1))
-            return i - n + 1;
+        if (matcher.feed(static_cast<uint32_t>(units[k])) && accept(begin + k - n + 1))
+            return begin + k - n + 1;
     }
     return -1;
 }
@@ -158,7 +160,7 @@ int DocumentSearch::findUnits(int from, int to) const
     if (bytePositions_) {
         const uint8_t* bytes = doc_.bytesFrom(from);
         const int64_t end = std::min<int64_t>(doc_.byteLength(), static_cast<int64_t>(to) + m - 1);
-        return static_cast<int>(scanUnits(bytes, from, end, matcher, [](int64_t) { return true; }));
+        return static_cast<int>(scanUnits(bytes + from, from, end, matcher, [](int64_t) { return true; }));
     }
     const int64_t begin = unitOfChar(from);
     const int64_t end = std::min(unitCount(), static_cast<int64_t>(unitOfChar(to)) + m - 1);
@@ -166,14 +168,22 @@ int DocumentSearch::findUnits(int from, int to) const
     int64_t unit = -1;
     switch (editFormat_) {
     case EditFormat::Utf8:
-        unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))), begin, end, matcher, accept);
+        unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))) + begin, begin, end, matcher, accept);
         break;
     case EditFormat::Utf32:
-        unit = scanUnits(tables_.utf32Chars.readableFrom(static_cast<std::size_t>(begin)), begin, end, matcher, accept);
+        unit = scanUnits(tables_.utf32Chars.readableFrom(static_cast<std::size_t>(begin)) + begin, begin, end, matcher, accept);
         break;
-    default:
-        unit = scanUnits(tables_.utf16Text.readableFrom(static_cast<std::size_t>(begin)), begin, end, matcher, accept);
+    default: {
+        // The units a stretch at a time: a text format's are decoded as they are read.
+        constexpr int64_t kStretch = 1 << 16;
+        std::u16string scratch;
+        for (int64_t at = begin; at < end && unit < 0; at += kStretch) {
+            const int64_t to = std::min(end, at + kStretch);
+            const std::u16string_view units = tables_.utf16Text.peek(static_cast<std::size_t>(at), static_cast<std::size_t>(to - at), scratch);
+            unit = scanUnits(units.data(), at, to, matcher, accept);
+        }
         break;
+    }
     }
     return unit < 0 ? -1 : charOfUnit(unit);
 }

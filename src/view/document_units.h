@@ -1,0 +1,58 @@
+#pragma once
+
+// The UTF-16 units of a document's characters, decoded from its bytes a run of characters at
+// a time: what the text formats show, read as it is needed.
+
+#include <array>
+#include <string>
+
+#include "view/unit_map.h"
+#include "view/utf16_text.h"
+
+namespace norvia {
+
+class CNorviaDoc;
+
+class DocumentUnits final : public Utf16Text::Source {
+public:
+    /// The units of `doc` read as it is now: a change of its read format needs a new source.
+    explicit DocumentUnits(const CNorviaDoc& doc);
+
+    void appendUnits(int first, int end, std::u16string& out) const override { appendUnits(first, end, out, nullptr); }
+    /// Appends the units of characters [first, end) to `out` and, when there is `starts`,
+    /// tells it the units of each character.
+    void appendUnits(int first, int end, std::u16string& out, UnitStarts* starts) const;
+    /// Whether every character is one unit, so that the unit map is the identity (starts are
+    /// then told nothing).
+    bool charactersAreUnits() const { return way_ == Way::ByteTable; }
+    /// Whether the units are decoded from UTF-8 (a build finds them with findUtf8LineStarts).
+    bool readsUtf8() const { return way_ == Way::Utf8; }
+    /// From now on decodes code point by code point, for a stream the faster ways do not
+    /// cut as the document does.
+    void decodeCodePoints() { way_ = Way::CodePoints; }
+
+private:
+    enum class Way {
+        /// A code page whose characters are single bytes that all read into the Basic
+        /// Multilingual Plane (while they are: else as CodePoints).
+        ByteTable,
+        /// UTF-16: the words as they stand (a lone surrogate stays itself, a last odd byte is
+        /// a unit of its own).
+        Words,
+        /// UTF-8, decoded sequence by sequence.
+        Utf8,
+        /// Every other format, a code point at a time.
+        CodePoints,
+    };
+
+    /// The first byte of character c (the stream's length for the end).
+    int offsetOf(int c) const;
+    void appendCodePoints(int first, int end, std::u16string& out, UnitStarts* starts) const;
+
+    const CNorviaDoc& doc_;
+    Way way_ = Way::CodePoints;
+    bool bigEndian_ = false;
+    std::array<char16_t, 256> byteUnits_{};
+};
+
+} // namespace norvia
