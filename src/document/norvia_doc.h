@@ -120,6 +120,13 @@ public:
     uint8_t byteAt(int64_t offset) const { return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(offset)]); }
     /// A copy of the bytes [from, to), clamped to the stream.
     std::string bytesBetween(int64_t from, int64_t to) const;
+    /// The bytes [from, to) (0 <= from <= to), clamped to the stream, without moving any:
+    /// in place, or copied into `scratch` when they hold the room left by the last change.
+    /// Good until the bytes change.
+    std::string_view bytesIn(int64_t from, int64_t to, std::string& scratch) const
+    {
+        return bytes_.peek(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), scratch);
+    }
     /// The bytes of character `index` (nothing outside the stream); `scratch` may hold them.
     std::string_view charBytes(int64_t index, std::string& scratch) const;
     /// A pointer p with p[i] the byte at i for every i from `offset` to the end of the stream,

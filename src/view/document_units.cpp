@@ -1,6 +1,9 @@
 #include "view/document_units.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
 
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
@@ -45,28 +48,34 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, UnitSta
         // A code page with characters of two bytes reads as bytes only while none is there.
         if (!doc_.charactersAreBytes())
             break;
-        const uint8_t* p = doc_.bytesFrom(first) + first;
+        std::string scratch;
+        const std::string_view bytes = doc_.bytesIn(first, end, scratch);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
         const std::size_t at = out.size();
         out.resize(at + static_cast<std::size_t>(end - first));
         std::transform(p, p + (end - first), out.begin() + static_cast<std::ptrdiff_t>(at), [this](uint8_t b) { return byteUnits_[b]; });
         return;
     }
     case Way::Words: {
-        const int size = static_cast<int>(doc_.byteLength());
         const int from = offsetOf(first);
         const int to = offsetOf(end);
-        const uint8_t* p = doc_.bytesFrom(from) + from;
+        std::string scratch;
+        const std::string_view bytes = doc_.bytesIn(from, to, scratch);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        const int words = (to - from) / 2;
+        const bool odd = (to - from) % 2 != 0;
         const std::size_t at = out.size();
-        for (int b = 0; b < to - from; b += 2) {
-            const char16_t unit = b + 1 < to - from ? static_cast<char16_t>(bigEndian_ ? p[b] << 8 | p[b + 1] : p[b + 1] << 8 | p[b])
-                                                    : static_cast<char16_t>(bigEndian_ ? p[b] << 8 : p[b]);
-            // A low surrogate continues the character of a high one before it, when both
-            // are whole words.
-            const bool continues = out.size() > at && isLowSurrogate(unit) && isHighSurrogate(out.back()) && from + b + 2 <= size;
-            out.push_back(unit);
-            if (starts)
-                starts->push(!continues);
-        }
+        out.resize(at + static_cast<std::size_t>(words) + (odd ? 1 : 0));
+        char16_t* units = out.data() + at;
+        std::memcpy(units, p, 2 * static_cast<std::size_t>(words));
+        if (bigEndian_ != (std::endian::native == std::endian::big))
+            for (int k = 0; k < words; ++k)
+                units[k] = static_cast<char16_t>(units[k] << 8 | units[k] >> 8);
+        // A last odd byte is a unit of its own, the high half of a word.
+        if (odd)
+            units[words] = static_cast<char16_t>(bigEndian_ ? p[to - from - 1] << 8 : p[to - from - 1]);
+        if (starts)
+            pushWordStarts(units, words, odd, *starts);
         return;
     }
     case Way::Utf8: {
@@ -75,8 +84,12 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, UnitSta
         if (starts)
             break;
         const int from = offsetOf(first);
+        const int to = offsetOf(end);
+        // The bytes of the characters and a few after them, which the decoder may look at.
+        std::string scratch;
+        const std::string_view bytes = doc_.bytesIn(from, to + 8, scratch);
         const std::size_t at = out.size();
-        if (appendUtf8AsUtf16(doc_.bytesFrom(from) + from, static_cast<int>(doc_.byteLength()) - from, offsetOf(end) - from, out, nullptr))
+        if (appendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), to - from, out, nullptr))
             return;
         // A surrogate code point: written as UTF-8 it is a character of one unit.
         out.resize(at);
@@ -85,6 +98,26 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, UnitSta
     case Way::CodePoints: break;
     }
     appendCodePoints(first, end, out, starts);
+}
+
+void DocumentUnits::pushWordStarts(const char16_t* units, int words, bool odd, UnitStarts& starts)
+{
+    // A low surrogate continues the character of a high one before it, when both are whole
+    // words; every other unit starts a character.
+    const int count = words + (odd ? 1 : 0);
+    for (int k = 0; k < count; k += 64) {
+        const int n = std::min(64, count - k);
+        bool surrogates = false;
+        for (int j = 0; j < n; ++j)
+            surrogates |= (units[k + j] & 0xF800) == 0xD800;
+        uint64_t bits = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+        for (int j = surrogates ? 0 : n; j < n; ++j) {
+            const int u = k + j;
+            if (u > 0 && u < words && isLowSurrogate(units[u]) && isHighSurrogate(units[u - 1]))
+                bits &= ~(uint64_t{1} << j);
+        }
+        starts.pushStarts(bits, n);
+    }
 }
 
 void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, UnitStarts* starts) const

@@ -48,6 +48,9 @@ private:
     /// The first byte of character c (the stream's length for the end).
     int offsetOf(int c) const;
     void appendCodePoints(int first, int end, std::u16string& out, UnitStarts* starts) const;
+    /// Tells `starts` the characters of UTF-16 units read from `words` whole words and, when
+    /// `odd`, a last odd byte.
+    static void pushWordStarts(const char16_t* units, int words, bool odd, UnitStarts& starts);
 
     const CNorviaDoc& doc_;
     Way way_ = Way::CodePoints;

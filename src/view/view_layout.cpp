@@ -15,16 +15,9 @@ namespace norvia {
 
 namespace {
 
-/// About how many passes over the text a build makes: the units (UTF-16 grid: decoding and
-/// the maps; text formats: the maps and the lines at once).
-int buildPasses(EditFormat format)
-{
-    switch (format) {
-    case EditFormat::Binary: return 0;
-    case EditFormat::Utf16: return 2;
-    default: return 1;
-    }
-}
+/// How many passes over the text a build makes: one over the units in every format but
+/// Binary, which has no tables of units.
+int buildPasses(EditFormat format) { return format == EditFormat::Binary ? 0 : 1; }
 
 } // namespace
 
@@ -165,67 +158,73 @@ void ViewLayout::appendUtf8Units(int i, std::string& out) const
 
 void ViewLayout::buildUtf16()
 {
-    if (buildUtf16FromBytes() || progress_->cancelled())
-        return;
-    const CNorviaDoc& doc = *doc_;
-    const int n = doc.charCount();
+    textSource_ = std::make_unique<DocumentUnits>(*doc_);
     Utf16Text::Building building(utf16Text);
-    std::u16string& text = building.text;
-    building.reserve(2 * static_cast<std::size_t>(n));
-    UnitStarts starts(unitMap);
-    progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) { starts.pushCharacter(appendUtf16Units(c, text)); });
-    });
-    starts.flush();
+    // Reserved memory that is never written costs nothing: room for every character as a
+    // surrogate pair without moving the units while they are made.
+    building.reserve(2 * static_cast<std::size_t>(charCount()));
+    if (!passOverUnits(&building.text) && !progress_->cancelled()) {
+        building.text.clear();
+        textSource_->decodeCodePoints();
+        passOverUnits(&building.text);
+    }
+    textSource_.reset();
 }
 
 void ViewLayout::deriveText()
 {
     textSource_ = std::make_unique<DocumentUnits>(*doc_);
-    // A UTF-8 surrogate, or UTF-16 words cut otherwise than in pairs: such text is decoded
-    // code point by code point.
-    if (!findUnitsAndLines() && !progress_->cancelled()) {
+    if (!passOverUnits(nullptr) && !progress_->cancelled()) {
         textSource_->decodeCodePoints();
-        findUnitsAndLines();
+        passOverUnits(nullptr);
     }
-    // Every character one unit: the map keeps nothing.
-    if (unitMap.chars() == unitMap.units() && !unitMap.isIdentity())
-        unitMap.setIdentity(unitMap.chars());
     utf16Text.derive(*textSource_, unitMap);
     recountLongestLine();
 }
 
-bool ViewLayout::findUnitsAndLines()
+bool ViewLayout::passOverUnits(std::u16string* keep)
 {
     const int n = charCount();
-    lineStarts.assign(1, 0);
-    if (textSource_->readsUtf8()) {
-        // One decoding pass, in parts at once on a large stream, that keeps no units.
-        const std::string_view bytes = doc_->bytes();
-        progress_->beginPass(static_cast<int64_t>(bytes.size()));
-        bool done = false;
-        {
-            UnitStarts starts(unitMap);
-            done = findUtf8LineStarts(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), starts, lineStarts,
-                                      [this](int64_t offset) { return progress_->goOn(offset); }) > 0;
-        }
-        return done && fitsTheCut(n, unitMap.units());
-    }
-    std::u16string slice;
-    int units = 0;
+    const bool findLines = keep == nullptr;
+    if (findLines)
+        lineStarts.assign(1, 0);
+    const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
     const bool identity = textSource_->charactersAreUnits();
+    int units = 0;
+    bool done = true;
     {
         UnitStarts starts(unitMap);
-        progress_->inSlices(n, [&](int first, int end) {
-            slice.clear();
-            textSource_->appendUnits(first, end, slice, identity ? nullptr : &starts);
-            forEachLineFeed(slice, [&](std::size_t k) { lineStarts.push_back(units + static_cast<int>(k) + 1); });
-            units += static_cast<int>(slice.size());
-        });
+        if (textSource_->readsUtf8()) {
+            // One decoding pass over the bytes, in parts at once on a large stream.
+            const std::string_view bytes = doc_->bytes();
+            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+            const auto size = static_cast<int>(bytes.size());
+            progress_->beginPass(size);
+            done = (findLines ? findUtf8LineStarts(p, size, starts, lineStarts, goOn) : decodeUtf8ToUtf16(p, size, *keep, starts, goOn)) > 0;
+            starts.flush();
+            units = unitMap.units();
+        } else {
+            std::u16string slice;
+            progress_->inSlices(n, [&](int first, int end) {
+                std::u16string& out = findLines ? slice : *keep;
+                if (findLines)
+                    out.clear();
+                const std::size_t before = out.size();
+                textSource_->appendUnits(first, end, out, identity ? nullptr : &starts);
+                if (findLines)
+                    forEachLineFeed(out, [&](std::size_t k) { lineStarts.push_back(units + static_cast<int>(k) + 1); });
+                units += static_cast<int>(out.size() - before);
+            });
+        }
     }
     if (identity)
         unitMap.setIdentity(n);
-    return fitsTheCut(n, units);
+    if (!done || !fitsTheCut(n, units))
+        return false;
+    // Every character one unit: the map keeps nothing.
+    if (!unitMap.isIdentity() && unitMap.chars() == unitMap.units())
+        unitMap.setIdentity(n);
+    return true;
 }
 
 // A line counts its units and its line break; the last line counts one more, for the caret

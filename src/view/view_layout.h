@@ -128,18 +128,20 @@ public:
 
 private:
     void buildUtf8();
+    /// UTF-16 grid: the units of the characters, held.
     void buildUtf16();
-    /// Text formats: the unit map and the line table in one pass over the characters, whose
-    /// units are then derived from the document as they are read.
+    /// Text formats: the unit map and the line table, the units then derived from the
+    /// document as they are read.
     void deriveText();
-    /// The pass of deriveText(); false when the units do not fit the document's cut (or
-    /// the build was cancelled).
-    bool findUnitsAndLines();
+    /// One pass over the characters' units through textSource_: the unit map, and the units
+    /// appended to `keep`, or (null) the line starts found among them. False when stopped,
+    /// or when the units do not fit the document's cut (a stream that the source's faster
+    /// ways cut otherwise, decoded code point by code point instead).
+    bool passOverUnits(std::u16string* keep);
     // view_layout_build.cpp: the same tables straight from the bytes of a Unicode read
     // format; each returns false, leaving the tables to the general way, when it does not
     // apply or its characters do not match the document's.
     bool buildUtf8FromBytes();
-    bool buildUtf16FromBytes();
     bool buildUtf32FromBytes();
     /// True when the unit map just built holds `chars` characters over `units` units and the
     /// build was not cancelled; else empties the map.
@@ -166,7 +168,8 @@ private:
 
     // Every member is exchanged by the move assignment.
     const CNorviaDoc* doc_ = nullptr;
-    /// Where the text formats' units come from.
+    /// Where the units of the UTF-16 formats come from (kept by the text formats, which read
+    /// through it).
     std::unique_ptr<DocumentUnits> textSource_;
     /// UTF-8: how many characters have 1..6 units (entry 0 unused), so that maxUtf8Length
     /// follows a patch without a pass over every character.

@@ -48,7 +48,7 @@ TEST(DerivedUnits, ReadAsTheUnitsOfEveryCharacter)
     for (const auto& f : kFormatsUnderTest) {
         for (const bool withSurrogateAsUtf8 : {false, true}) {
             CNorviaDoc doc;
-            std::string bytes = mixedBytes(rng, 150000);
+            std::string bytes = mixedBytes(rng, withSurrogateAsUtf8 ? 150001 : 150000);
             if (!withSurrogateAsUtf8) {
                 for (std::size_t at = bytes.find("\xED\xA0\x80"); at != std::string::npos; at = bytes.find("\xED\xA0\x80", at))
                     bytes.replace(at, 3, "xyz");
