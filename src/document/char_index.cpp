@@ -420,16 +420,17 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
             },
             k == 0 ? scratch_ : scratches[k - 1]);
     });
-    if (std::find(inStep.begin(), inStep.end(), 0) != inStep.end())
-        return 0;
-
+    // A part that stopped at the start of the next one in the state that part began in makes
+    // that part's start right. The first part that did not ran on to the end of the stream
+    // from a start that was right: the parts after it are left out.
+    const std::size_t used = static_cast<std::size_t>(std::find(inStep.begin(), inStep.end() - 1, 0) - inStep.begin()) + 1;
     std::size_t total = 0;
-    for (const std::vector<Chunk>& part : cut)
-        total += part.size();
+    for (std::size_t k = 0; k < used; ++k)
+        total += cut[k].size();
     chunks_.reserve(total);
-    for (std::vector<Chunk>& part : cut)
-        std::move(part.begin(), part.end(), std::back_inserter(chunks_));
-    return count;
+    for (std::size_t k = 0; k < used; ++k)
+        std::move(cut[k].begin(), cut[k].end(), std::back_inserter(chunks_));
+    return used;
 }
 
 std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat format, const codepage::CodePage* codePage,

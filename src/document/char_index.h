@@ -244,9 +244,10 @@ private:
     /// end on a character boundary), the stream ending at `size`.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
                   Chunk& chunk, CutScratch& scratch) const;
-    /// Cuts p[0..size) of a UTF-8 or UTF-16 stream into chunks_ in up to `parts` parts at
-    /// once; returns how many. 0, with chunks_ left empty, when the stream gave fewer than two
-    /// parts or a part did not end where the next begins.
+    /// Cuts p[0..size) of a stream that splitsIntoParts() into chunks_ in up to `parts` parts
+    /// at once; returns how many make the cut (a part that did not end where the next begins,
+    /// in the state the next began in, cut on to the end in place of the parts after it). 0,
+    /// with chunks_ left empty, when the stream gave fewer than two parts.
     std::size_t cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress);
     /// cutChunk() for UTF-8.
     static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk);

@@ -1,5 +1,7 @@
 #include "document/stream_parts.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -9,7 +11,7 @@ namespace norvia {
 
 bool splitsIntoParts(ReadFormat format)
 {
-    return format == ReadFormat::Utf8 || isUtf16(format);
+    return format == ReadFormat::Utf8 || isUtf16(format) || format == ReadFormat::SourceCode;
 }
 
 std::size_t partsFor(std::size_t size, std::size_t maxParts)
@@ -23,6 +25,12 @@ std::size_t partsFor(std::size_t size, std::size_t maxParts)
 
 std::size_t surelyStartsAt(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t at)
 {
+    if (format == ReadFormat::SourceCode) {
+        // The byte after a line feed: a line feed is a character of its own in a literal and
+        // out of one, or ends the escape sequence it follows.
+        const void* lineFeed = at < size ? std::memchr(p + at, '\n', size - at) : nullptr;
+        return lineFeed ? static_cast<std::size_t>(static_cast<const uint8_t*>(lineFeed) - p) + 1 : size;
+    }
     if (format == ReadFormat::Utf8) {
         // Every byte but a continuation byte starts a character.
         while (at < size && (p[at] & 0xC0) == 0x80)

@@ -1,8 +1,9 @@
 #pragma once
 
-// Splitting a UTF-8 or UTF-16 stream into parts that are cut or decoded at once, one per
-// thread: each part starts where a character surely starts, so that the parts' results
-// joined are those of one pass from the start.
+// Splitting a UTF-8, UTF-16 or Source Code stream into parts that are cut or decoded at once,
+// one per thread: each part starts where a character surely starts, so that the parts' results
+// joined are those of one pass from the start. (A part of Source Code guesses that it starts
+// outside a string literal; the part before it tells whether it did.)
 
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +17,15 @@ namespace norvia {
 /// The least number of bytes of a part that is worth a thread of its own.
 inline constexpr std::size_t kMinPartBytes = std::size_t{1} << 20;
 
-/// Whether a stream read as `format` can be split into parts (UTF-8 and UTF-16).
+/// Whether a stream read as `format` can be split into parts (UTF-8, UTF-16, Source Code).
 bool splitsIntoParts(ReadFormat format);
 
 /// How many parts a stream of `size` bytes is worth: at most `maxParts` (0: as many as the
 /// machine runs threads at once), at least kMinPartBytes each; 1 for a small stream.
 std::size_t partsFor(std::size_t size, std::size_t maxParts = 0);
 
-/// The first byte at or after `at` where a character of p[0..size), read as UTF-8 or UTF-16,
-/// surely starts, whatever comes before it; `size` when there is none.
+/// The first byte at or after `at` where a character of p[0..size), read as UTF-8, UTF-16 or
+/// Source Code, surely starts, whatever comes before it; `size` when there is none.
 std::size_t surelyStartsAt(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t at);
 
 /// The bounds of at most `parts` parts of about equal size: 0, where each later part starts,

@@ -210,6 +210,67 @@ TEST(IndexFuzz, StreamsCutInPartsGiveTheCutOfTheRule)
     }
 }
 
+/// Lines of Source Code whose string literals close on the line they open on, but for the line
+/// that starts after byte `openAcross` (when there is one), whose literal closes lines later.
+std::string sourceLines(std::mt19937& rng, std::size_t size, std::size_t openAcross)
+{
+    static const char kPlain[] = {'a', 'b', '1', '(', ')', ' ', ';', '\\', '\xC3', '\xA9', '\x80', '\xE4'};
+    static const char* const kInside[] = {"x", "\\x41", "\\u00e9", "\\\\", "\\\"", "\\101", "\xC3\xA9", "'"};
+    std::string out;
+    bool across = false;
+    while (out.size() < size) {
+        for (int k = 0; k < 20; ++k)
+            out += kPlain[rng() % sizeof kPlain];
+        const char quote = rng() % 2 ? '"' : '\'';
+        out += quote;
+        for (int k = 0; k < 8; ++k) {
+            const std::string piece = kInside[rng() % std::size(kInside)];
+            out += piece == "'" && quote == '\'' ? "\\'" : piece;
+        }
+        if (!across && openAcross > 0 && out.size() > openAcross) {
+            // The literal runs over the next few line starts.
+            across = true;
+            for (int k = 0; k < 10; ++k)
+                out += "still inside\n";
+        }
+        out += quote;
+        out += '\n';
+    }
+    out.resize(size);
+    return out;
+}
+
+// Source Code is cut in parts from line starts, each guessed to lie outside a literal: the
+// parts join into the cut of the rule, with every part when the guesses hold, and with the
+// parts up to the first whose end showed the next one's guess wrong otherwise.
+TEST(IndexFuzz, SourceCodeCutInPartsFromLineStartsGivesTheCutOfTheRule)
+{
+    constexpr std::size_t kParts = 4;
+    const std::size_t size = kParts * kMinPartBytes + 5;
+    std::mt19937 rng(78);
+    for (const std::size_t openAcross : {std::size_t{0}, size / kParts * 2 - 60}) {
+        const std::string bytes = sourceLines(rng, size, openAcross);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        CharIndex index;
+        const std::string context = openAcross ? "a literal over the second share" : "literals within lines";
+        ASSERT_EQ(index.rebuild(p, size, ReadFormat::SourceCode, nullptr, nullptr, kParts), openAcross ? 2u : kParts) << context;
+        int64_t i = 0;
+        uint8_t quote = 0;
+        for (std::size_t at = 0; at < size; ++i) {
+            uint8_t state = 0;
+            const int length = cutCharacter(ReadFormat::SourceCode, nullptr, p + at, size - at, quote, state);
+            ASSERT_LT(i, index.count()) << context;
+            int64_t offset = 0;
+            int64_t got = 0;
+            index.span(i, offset, got);
+            ASSERT_EQ(std::make_pair(offset, got), std::make_pair(static_cast<int64_t>(at), int64_t{length})) << context << " character " << i;
+            ASSERT_EQ(index.quoteState(i), state) << context << " character " << i;
+            at += static_cast<std::size_t>(length);
+        }
+        EXPECT_EQ(index.count(), i) << context;
+    }
+}
+
 TEST(IndexFuzz, UnsupportedCodePageStillCutsEveryByte)
 {
     CNorviaDoc doc;
