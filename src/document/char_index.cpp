@@ -131,7 +131,7 @@ void CharIndex::clear(int width)
     chunks_.clear();
     byteStart_.clear();
     charStart_.clear();
-    lastChunk_ = 0;
+    lastChunk_.store(0, std::memory_order_relaxed);
     width_ = width;
     count_ = 0;
     byteCount_ = 0;
@@ -393,7 +393,7 @@ void CharIndex::restartFrom(std::size_t first)
     }
     byteCount_ = bytes;
     count_ = chars;
-    lastChunk_ = 0;
+    lastChunk_.store(0, std::memory_order_relaxed);
 }
 
 std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress)
@@ -589,24 +589,26 @@ bool CharIndex::sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector
 
 std::size_t CharIndex::chunkOfChar(int64_t i) const
 {
-    const std::size_t hint = lastChunk_;
+    const std::size_t hint = lastChunk_.load(std::memory_order_relaxed);
+    std::size_t k = hint;
     if (hint < chunks_.size() && i >= charStart_[hint] && i < charStart_[hint] + chunks_[hint].chars)
         return hint;
     if (hint + 1 < chunks_.size() && i >= charStart_[hint + 1] && i < charStart_[hint + 1] + chunks_[hint + 1].chars)
-        return lastChunk_ = hint + 1;
-    return lastChunk_ = static_cast<std::size_t>(std::upper_bound(charStart_.begin(), charStart_.end(), i) -
-                                                 charStart_.begin()) -
-                        1;
+        k = hint + 1;
+    else
+        k = static_cast<std::size_t>(std::upper_bound(charStart_.begin(), charStart_.end(), i) - charStart_.begin()) - 1;
+    lastChunk_.store(k, std::memory_order_relaxed);
+    return k;
 }
 
 std::size_t CharIndex::chunkOfByte(int64_t b) const
 {
-    const std::size_t hint = lastChunk_;
+    const std::size_t hint = lastChunk_.load(std::memory_order_relaxed);
     if (hint < chunks_.size() && b >= byteStart_[hint] && b < byteStart_[hint] + chunks_[hint].bytes)
         return hint;
-    return lastChunk_ = static_cast<std::size_t>(std::upper_bound(byteStart_.begin(), byteStart_.end(), b) -
-                                                 byteStart_.begin()) -
-                        1;
+    const auto k = static_cast<std::size_t>(std::upper_bound(byteStart_.begin(), byteStart_.end(), b) - byteStart_.begin()) - 1;
+    lastChunk_.store(k, std::memory_order_relaxed);
+    return k;
 }
 
 void CharIndex::span(int64_t i, int64_t& offset, int64_t& length) const

@@ -18,6 +18,7 @@
 //   (same position, same literal state): everything beyond is the same characters, moved.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -276,8 +277,9 @@ private:
     std::vector<Chunk> chunks_;
     std::vector<int64_t> byteStart_;
     std::vector<int64_t> charStart_;
-    // The chunk of the last lookup: walks character by character find it again at once.
-    mutable std::size_t lastChunk_ = 0;
+    /// The chunk of the last lookup, so that walks character by character find it again at
+    /// once: a hint that readers on several threads may each set.
+    mutable std::atomic<std::size_t> lastChunk_ = 0;
     mutable CutScratch scratch_;
 };
 

@@ -39,7 +39,8 @@ int DocumentUnits::offsetOf(int c) const
     return static_cast<int>(offset);
 }
 
-void DocumentUnits::appendUnits(int first, int end, std::u16string& out, UnitStarts* starts) const
+template <typename Starts>
+void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts* starts) const
 {
     if (first >= end)
         return;
@@ -100,7 +101,8 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, UnitSta
     appendCodePoints(first, end, out, starts);
 }
 
-void DocumentUnits::pushWordStarts(const char16_t* units, int words, bool odd, UnitStarts& starts)
+template <typename Starts>
+void DocumentUnits::pushWordStarts(const char16_t* units, int words, bool odd, Starts& starts)
 {
     // A low surrogate continues the character of a high one before it, when both are whole
     // words; every other unit starts a character.
@@ -120,7 +122,8 @@ void DocumentUnits::pushWordStarts(const char16_t* units, int words, bool odd, U
     }
 }
 
-void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, UnitStarts* starts) const
+template <typename Starts>
+void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, Starts* starts) const
 {
     doc_.forEachCodePointIn(first, end, [&](int64_t, uint32_t c, uint8_t) {
         const int units = appendUtf16Units(c, out);
@@ -128,5 +131,8 @@ void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, Un
             starts->pushCharacter(units);
     });
 }
+
+template void DocumentUnits::appendUnits<UnitStarts>(int, int, std::u16string&, UnitStarts*) const;
+template void DocumentUnits::appendUnits<WordStarts>(int, int, std::u16string&, WordStarts*) const;
 
 } // namespace norvia

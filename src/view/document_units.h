@@ -18,10 +18,13 @@ public:
     /// The units of `doc` read as it is now: a change of its read format needs a new source.
     explicit DocumentUnits(const CNorviaDoc& doc);
 
-    void appendUnits(int first, int end, std::u16string& out) const override { appendUnits(first, end, out, nullptr); }
+    void appendUnits(int first, int end, std::u16string& out) const override { appendUnits<UnitStarts>(first, end, out, nullptr); }
     /// Appends the units of characters [first, end) to `out` and, when there is `starts`,
-    /// tells it the units of each character.
-    void appendUnits(int first, int end, std::u16string& out, UnitStarts* starts) const;
+    /// tells it the units of each character (UnitStarts or WordStarts). Any number of threads
+    /// may call this at once while the document stays as it is and its bytes lie in one block
+    /// (after CNorviaDoc::bytes()).
+    template <typename Starts>
+    void appendUnits(int first, int end, std::u16string& out, Starts* starts) const;
     /// Whether every character is one unit, so that the unit map is the identity (starts are
     /// then told nothing).
     bool charactersAreUnits() const { return way_ == Way::ByteTable; }
@@ -47,10 +50,12 @@ private:
 
     /// The first byte of character c (the stream's length for the end).
     int offsetOf(int c) const;
-    void appendCodePoints(int first, int end, std::u16string& out, UnitStarts* starts) const;
+    template <typename Starts>
+    void appendCodePoints(int first, int end, std::u16string& out, Starts* starts) const;
     /// Tells `starts` the characters of UTF-16 units read from `words` whole words and, when
     /// `odd`, a last odd byte.
-    static void pushWordStarts(const char16_t* units, int words, bool odd, UnitStarts& starts);
+    template <typename Starts>
+    static void pushWordStarts(const char16_t* units, int words, bool odd, Starts& starts);
 
     const CNorviaDoc& doc_;
     Way way_ = Way::CodePoints;

@@ -158,4 +158,30 @@ private:
 
 using UnitStarts = BasicUnitStarts<UnitMap>;
 
+/// Start bits of units gathered 64 at a time, to be handed to a UnitStarts later.
+struct StartWords {
+    std::vector<uint64_t> words;
+    std::vector<uint8_t> counts;
+
+    void clear()
+    {
+        words.clear();
+        counts.clear();
+    }
+    void appendStarts(uint64_t starts, int count)
+    {
+        words.push_back(starts);
+        counts.push_back(static_cast<uint8_t>(count));
+    }
+    /// Hands every unit gathered to `starts`.
+    void appendTo(UnitStarts& starts) const
+    {
+        for (std::size_t k = 0; k < words.size(); ++k)
+            starts.pushStarts(words[k], counts[k]);
+    }
+};
+
+/// Start bits gathered apart, for a part of a map made on a thread of its own.
+using WordStarts = BasicUnitStarts<StartWords>;
+
 } // namespace norvia

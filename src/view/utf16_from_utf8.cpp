@@ -16,29 +16,6 @@
 namespace norvia {
 namespace {
 
-/// Start bits of units gathered 64 at a time, to be handed to a UnitStarts later.
-struct StartWords {
-    std::vector<uint64_t> words;
-    std::vector<uint8_t> counts;
-
-    void clear()
-    {
-        words.clear();
-        counts.clear();
-    }
-    void appendStarts(uint64_t starts, int count)
-    {
-        words.push_back(starts);
-        counts.push_back(static_cast<uint8_t>(count));
-    }
-    /// Hands every unit gathered to `starts`.
-    void appendTo(UnitStarts& starts) const
-    {
-        for (std::size_t k = 0; k < words.size(); ++k)
-            starts.pushStarts(words[k], counts[k]);
-    }
-};
-
 /// Units gathered in blocks of memory mapped for each, appended to a string a block at a time
 /// and each unmapped once appended: the memory goes back to the system at once, so that the
 /// joined text and the parts made apart are never held twice.
@@ -160,7 +137,7 @@ template <typename PartUnits>
 struct LaterPart {
     PartUnits units;
     StartWords words;
-    BasicUnitStarts<StartWords> starts{words};
+    WordStarts starts{words};
 };
 
 /// A part of the line starts of a stream.

@@ -9,7 +9,6 @@
 #include "view/document_units.h"
 #include "view/edit_format.h"
 #include "view/layout_progress.h"
-#include "view/utf16_from_utf8.h"
 
 namespace norvia {
 
@@ -45,6 +44,7 @@ ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
     swap(progress_, other.progress_);
     swap(measurer_, other.measurer_);
     swap(measuredLines_, other.measuredLines_);
+    swap(maxParts, other.maxParts);
     rebindText();
     other.rebindText();
     return *this;
@@ -154,77 +154,6 @@ void ViewLayout::appendUtf8Units(int i, std::string& out) const
     }
     std::string scratch;
     out.append(doc_->charBytes(i, scratch));
-}
-
-void ViewLayout::buildUtf16()
-{
-    textSource_ = std::make_unique<DocumentUnits>(*doc_);
-    Utf16Text::Building building(utf16Text);
-    // Reserved memory that is never written costs nothing: room for every character as a
-    // surrogate pair without moving the units while they are made.
-    building.reserve(2 * static_cast<std::size_t>(charCount()));
-    if (!passOverUnits(&building.text) && !progress_->cancelled()) {
-        building.text.clear();
-        textSource_->decodeCodePoints();
-        passOverUnits(&building.text);
-    }
-    textSource_.reset();
-}
-
-void ViewLayout::deriveText()
-{
-    textSource_ = std::make_unique<DocumentUnits>(*doc_);
-    if (!passOverUnits(nullptr) && !progress_->cancelled()) {
-        textSource_->decodeCodePoints();
-        passOverUnits(nullptr);
-    }
-    utf16Text.derive(*textSource_, unitMap);
-    recountLongestLine();
-}
-
-bool ViewLayout::passOverUnits(std::u16string* keep)
-{
-    const int n = charCount();
-    const bool findLines = keep == nullptr;
-    if (findLines)
-        lineStarts.assign(1, 0);
-    const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
-    const bool identity = textSource_->charactersAreUnits();
-    int units = 0;
-    bool done = true;
-    {
-        UnitStarts starts(unitMap);
-        if (textSource_->readsUtf8()) {
-            // One decoding pass over the bytes, in parts at once on a large stream.
-            const std::string_view bytes = doc_->bytes();
-            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-            const auto size = static_cast<int>(bytes.size());
-            progress_->beginPass(size);
-            done = (findLines ? findUtf8LineStarts(p, size, starts, lineStarts, goOn) : decodeUtf8ToUtf16(p, size, *keep, starts, goOn)) > 0;
-            starts.flush();
-            units = unitMap.units();
-        } else {
-            std::u16string slice;
-            progress_->inSlices(n, [&](int first, int end) {
-                std::u16string& out = findLines ? slice : *keep;
-                if (findLines)
-                    out.clear();
-                const std::size_t before = out.size();
-                textSource_->appendUnits(first, end, out, identity ? nullptr : &starts);
-                if (findLines)
-                    forEachLineFeed(out, [&](std::size_t k) { lineStarts.push_back(units + static_cast<int>(k) + 1); });
-                units += static_cast<int>(out.size() - before);
-            });
-        }
-    }
-    if (identity)
-        unitMap.setIdentity(n);
-    if (!done || !fitsTheCut(n, units))
-        return false;
-    // Every character one unit: the map keeps nothing.
-    if (!unitMap.isIdentity() && unitMap.chars() == unitMap.units())
-        unitMap.setIdentity(n);
-    return true;
 }
 
 // A line counts its units and its line break; the last line counts one more, for the caret

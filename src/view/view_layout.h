@@ -125,9 +125,13 @@ public:
     int rows = 0;
     int maxUtf8Length = 1;
     int longestLine = 1;
+    /// The most parts of a large document a build reads at once (0: as many as the machine
+    /// runs threads).
+    std::size_t maxParts = 0;
 
 private:
     void buildUtf8();
+    // view_layout_units.cpp, the UTF-16 formats.
     /// UTF-16 grid: the units of the characters, held.
     void buildUtf16();
     /// Text formats: the unit map and the line table, the units then derived from the
@@ -138,6 +142,11 @@ private:
     /// or when the units do not fit the document's cut (a stream that the source's faster
     /// ways cut otherwise, decoded code point by code point instead).
     bool passOverUnits(std::u16string* keep);
+    /// The text formats' pass over the characters that passOverUnits() makes for read
+    /// formats other than UTF-8: the line starts, the characters' units told to `starts`
+    /// (unless null: one unit each) and counted in `units`, in parts of the characters at once
+    /// on a large document. False when stopped.
+    bool findLinesInParts(UnitStarts* starts, int& units);
     // view_layout_build.cpp: the same tables straight from the bytes of a Unicode read
     // format; each returns false, leaving the tables to the general way, when it does not
     // apply or its characters do not match the document's.

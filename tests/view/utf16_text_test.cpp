@@ -10,6 +10,8 @@
 #include "../document/read_format_cases.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "document/stream_parts.h"
+#include "layout_tables.h"
 #include "view/edit_format.h"
 #include "view/view_layout.h"
 
@@ -24,9 +26,10 @@ using test::openAs;
 /// halves of surrogates (also written as UTF-8), quotes and escapes.
 std::string mixedBytes(std::mt19937& rng, std::size_t size)
 {
-    static const std::string kPieces[] = {"abc def", "\n", "\r\n", "\t", "\"a\\u00e9\\\"\"", "\xC3\xA9", "\xE4\xB8\x80",
-                                          "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\x00\xD8\x00\xDC", "\x3D\xD8", "\x88\xEA",
-                                          "\x81", "\xFF\xFE", "\x0A\x00"};
+    using namespace std::string_literals;
+    static const std::string kPieces[] = {"abc def"s, "\n"s, "\r\n"s, "\t"s, "\"a\\u00e9\\\"\""s, "\xC3\xA9"s, "\xE4\xB8\x80"s,
+                                          "\xF0\x9F\x98\x80"s, "\xED\xA0\x80"s, "\x00\xD8\x00\xDC"s, "\x3D\xD8"s, "\x88\xEA"s,
+                                          "\x81"s, "\xFF\xFE"s, "\x0A\x00"s, "\x00\x0A"s};
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     std::string out;
     while (out.size() < size)
@@ -35,10 +38,11 @@ std::string mixedBytes(std::mt19937& rng, std::size_t size)
     return out;
 }
 
-std::u16string unitsOfEveryCharacter(const CNorviaDoc& doc)
+/// The units of the characters [0, end) (all of them by default), decoded one after another.
+std::u16string unitsOfEveryCharacter(const CNorviaDoc& doc, int64_t end = -1)
 {
     std::u16string units;
-    doc.forEachCodePointIn(0, doc.charCount(), [&](int64_t, uint32_t c, uint8_t) { appendUtf16Units(c, units); });
+    doc.forEachCodePointIn(0, end < 0 ? doc.charCount() : end, [&](int64_t, uint32_t c, uint8_t) { appendUtf16Units(c, units); });
     return units;
 }
 
@@ -78,6 +82,31 @@ TEST(DerivedUnits, ReadAsTheUnitsOfEveryCharacter)
             ASSERT_EQ(text.find(u'\uABCD'), std::u16string::npos) << context;
             ASSERT_TRUE(text == expected) << context;
         }
+    }
+}
+
+// A large document's characters are read in parts at once: the tables are those of one pass.
+TEST(DerivedUnits, PartsReadAtOnceGiveTheTablesOfOnePass)
+{
+    std::mt19937 rng(2025);
+    const test::FormatUnderTest formats[] = {{ReadFormat::Codepage, 1252}, {ReadFormat::Codepage, 932}, {ReadFormat::Utf8, 0}, {ReadFormat::Utf16BE, 0}, {ReadFormat::SourceCode, 0}};
+    for (const auto& f : formats) {
+        CNorviaDoc doc;
+        openAs(doc, mixedBytes(rng, 3 * kMinPartBytes + 3), f);
+        ViewLayout parts;
+        parts.maxParts = 3;
+        ViewLayout one;
+        one.maxParts = 1;
+        ASSERT_TRUE(parts.build(doc, EditFormat::Text, nullptr)) << describe(f);
+        ASSERT_TRUE(one.build(doc, EditFormat::Text, nullptr)) << describe(f);
+        EXPECT_TRUE(test::Tables::of(parts) == test::Tables::of(one)) << describe(f);
+        ASSERT_GT(one.lineCount(), 1000) << describe(f);
+        // Units read back from the end of the first part on.
+        const int64_t from = doc.charCount() / 3 - 100;
+        const auto unit = static_cast<std::size_t>(parts.charToUnits(static_cast<int>(from)).first);
+        const std::u16string expected = unitsOfEveryCharacter(doc, from + 5000).substr(unit);
+        std::u16string scratch;
+        EXPECT_EQ(parts.utf16Text.peek(unit, expected.size(), scratch), expected) << describe(f);
     }
 }
 
