@@ -590,12 +590,10 @@ bool CharIndex::sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector
 std::size_t CharIndex::chunkOfChar(int64_t i) const
 {
     const std::size_t hint = lastChunk_.load(std::memory_order_relaxed);
-    std::size_t k = hint;
     if (hint < chunks_.size() && i >= charStart_[hint] && i < charStart_[hint] + chunks_[hint].chars)
         return hint;
-    if (hint + 1 < chunks_.size() && i >= charStart_[hint + 1] && i < charStart_[hint + 1] + chunks_[hint + 1].chars)
-        k = hint + 1;
-    else
+    std::size_t k = hint + 1;
+    if (!(k < chunks_.size() && i >= charStart_[k] && i < charStart_[k] + chunks_[k].chars))
         k = static_cast<std::size_t>(std::upper_bound(charStart_.begin(), charStart_.end(), i) - charStart_.begin()) - 1;
     lastChunk_.store(k, std::memory_order_relaxed);
     return k;

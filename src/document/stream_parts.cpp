@@ -1,8 +1,7 @@
 #include "document/stream_parts.h"
 
-#include <cstring>
-
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <system_error>
 #include <thread>
