@@ -29,6 +29,12 @@ DocumentUnits::DocumentUnits(const CNorviaDoc& doc) : doc_(doc)
     }
 }
 
+bool DocumentUnits::charactersAreUnits() const
+{
+    // UTF-16 with as many characters as units has no pairs.
+    return way_ == Way::ByteTable || (way_ == Way::Words && doc_.charCount() == (doc_.byteLength() + 1) / 2);
+}
+
 int DocumentUnits::offsetOf(int c) const
 {
     if (c >= doc_.charCount())

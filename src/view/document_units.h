@@ -27,7 +27,7 @@ public:
     void appendUnits(int first, int end, std::u16string& out, Starts* starts) const;
     /// Whether every character is one unit, so that the unit map is the identity (starts are
     /// then told nothing).
-    bool charactersAreUnits() const { return way_ == Way::ByteTable; }
+    bool charactersAreUnits() const;
     /// Whether the units are decoded from UTF-8 (a build finds them with findUtf8LineStarts).
     bool readsUtf8() const { return way_ == Way::Utf8; }
     /// From now on decodes code point by code point, for a stream the faster ways do not

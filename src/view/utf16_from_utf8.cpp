@@ -1,7 +1,5 @@
 #include "view/utf16_from_utf8.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,65 +9,11 @@
 
 #include "document/read_formats.h"
 #include "document/stream_parts.h"
+#include "view/unit_blocks.h"
 #include "view/utf16_text.h"
 
 namespace norvia {
 namespace {
-
-/// Units gathered in blocks of memory mapped for each, appended to a string a block at a time
-/// and each unmapped once appended: the memory goes back to the system at once, so that the
-/// joined text and the parts made apart are never held twice.
-class UnitBlocks {
-public:
-    static constexpr std::size_t kBlockUnits = std::size_t{1} << 20;
-
-    UnitBlocks() = default;
-    UnitBlocks(const UnitBlocks&) = delete;
-    UnitBlocks& operator=(const UnitBlocks&) = delete;
-    ~UnitBlocks() { release(); }
-
-    void append(const char16_t* units, std::size_t count)
-    {
-        while (count > 0) {
-            if (blocks_.empty() || used_ == kBlockUnits) {
-                void* block = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                if (block == MAP_FAILED)
-                    throw std::bad_alloc();
-                blocks_.push_back(static_cast<char16_t*>(block));
-                used_ = 0;
-            }
-            const std::size_t take = std::min(count, kBlockUnits - used_);
-            std::memcpy(blocks_.back() + used_, units, take * sizeof(char16_t));
-            used_ += take;
-            units += take;
-            count -= take;
-        }
-    }
-    /// Appends every unit to `out`, emptying this.
-    void moveTo(std::u16string& out)
-    {
-        for (std::size_t k = 0; k < blocks_.size(); ++k) {
-            out.append(blocks_[k], k + 1 < blocks_.size() ? kBlockUnits : used_);
-            ::munmap(blocks_[k], kBlockBytes);
-            blocks_[k] = nullptr;
-        }
-        blocks_.clear();
-    }
-
-private:
-    static constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(char16_t);
-
-    void release()
-    {
-        for (char16_t* block : blocks_)
-            if (block)
-                ::munmap(block, kBlockBytes);
-        blocks_.clear();
-    }
-
-    std::vector<char16_t*> blocks_;
-    std::size_t used_ = 0;
-};
 
 /// Decodes the UTF-8 characters of p[from, to) (`size` the end of the stream; `to` where a
 /// character starts) into UTF-16 units appended to `text`, telling `starts` the units of
@@ -204,7 +148,7 @@ bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text,
 std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
                               const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
 {
-    return decodeInParts<UnitBlocks>(p, size, text, starts, goOn, maxParts, [&text](UnitBlocks& units) { units.moveTo(text); });
+    return decodeInParts<UnitBlocks<char16_t>>(p, size, text, starts, goOn, maxParts, [&text](UnitBlocks<char16_t>& units) { units.moveTo(text); });
 }
 
 std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,

@@ -113,37 +113,6 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     return !tracker.cancelled();
 }
 
-void ViewLayout::buildUtf8()
-{
-    const CNorviaDoc& doc = *doc_;
-    const int n = doc.charCount();
-    if (buildUtf8FromBytes() || progress_->cancelled())
-        return;
-    ByteStore::Building building(utf8Bytes);
-    std::string& units = building.text;
-    // Reserved memory that is never written costs nothing: room for characters of three
-    // bytes (a code page's letters) without moving the units while they are made.
-    building.reserve(3 * static_cast<std::size_t>(n));
-    UnitStarts starts(unitMap);
-    progress_->inSlices(n, [&](int first, int end) {
-        doc.forEachCodePointIn(first, end, [&](int, uint32_t c, uint8_t) {
-            if (c < 0x80) {
-                units.push_back(static_cast<char>(c));
-                starts.pushCharacter(1);
-                ++utf8Lengths_[1];
-                return;
-            }
-            const std::size_t start = units.size();
-            appendUtf8(c, units);
-            const int length = static_cast<int>(units.size() - start);
-            starts.pushCharacter(length);
-            maxUtf8Length = std::max(maxUtf8Length, length);
-            ++utf8Lengths_[static_cast<std::size_t>(std::clamp(length, 1, 6))];
-        });
-    });
-    starts.flush();
-}
-
 void ViewLayout::appendUtf8Units(int i, std::string& out) const
 {
     // A UTF-8 document's units are its bytes as they stand (a malformed byte stays itself);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -130,8 +131,8 @@ public:
     std::size_t maxParts = 0;
 
 private:
+    // view_layout_units.cpp: the units that the bytes do not give as they stand.
     void buildUtf8();
-    // view_layout_units.cpp, the UTF-16 formats.
     /// UTF-16 grid: the units of the characters, held.
     void buildUtf16();
     /// Text formats: the unit map and the line table, the units then derived from the
@@ -147,6 +148,12 @@ private:
     /// (unless null: one unit each) and counted in `units`, in parts of the characters at once
     /// on a large document. False when stopped.
     bool findLinesInParts(UnitStarts* starts, int& units);
+    /// How many parts of its characters a build reads at once.
+    std::size_t characterParts() const;
+    /// Calls slice(k, first, end) for the characters [first, end) of part k of `count` parts
+    /// of the characters, a slice at a time, in order within a part, each part on a thread of
+    /// its own (part 0 on this thread, showing the progress of all). False when stopped.
+    bool inCharacterParts(std::size_t count, const std::function<void(std::size_t, int, int)>& slice);
     // view_layout_build.cpp: the same tables straight from the bytes of a Unicode read
     // format; each returns false, leaving the tables to the general way, when it does not
     // apply or its characters do not match the document's.

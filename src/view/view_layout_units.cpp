@@ -1,18 +1,25 @@
-// The units of the UTF-16 formats: the UTF-16 grid keeps them, the text formats find their
-// line starts among them and read them from the document again as they are needed. Either
-// is one pass over the characters, through the document's units (DocumentUnits): UTF-8 over
-// its bytes in parts at once, the text formats' other read formats over parts of their
-// characters at once.
+// The units of the formats that a document's bytes do not give as they stand. The UTF-16 grid
+// keeps its units, the text formats find their line starts among theirs and read them from
+// the document again as they are needed: either is one pass over the characters, through the
+// document's units (DocumentUnits), a UTF-8 document over its bytes in parts at once, the
+// text formats' other read formats over parts of their characters at once. The UTF-8 grid
+// encodes the code points of a document that is not UTF-8, in parts of its characters at
+// once.
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/norvia_doc.h"
+#include "document/read_formats.h"
 #include "document/stream_parts.h"
 #include "view/document_units.h"
 #include "view/edit_format.h"
 #include "view/layout_progress.h"
+#include "view/unit_blocks.h"
 #include "view/utf16_from_utf8.h"
 #include "view/view_layout.h"
 
@@ -32,7 +39,76 @@ struct LinesPart {
     int units = 0;
 };
 
+/// The UTF-8 grid's units of a part of the characters after the first.
+struct Utf8Part {
+    UnitBlocks<char> units;
+    StartWords words;
+    WordStarts starts{words};
+    /// How many characters have 1..6 units (entry 0 unused).
+    std::array<int64_t, 7> lengths{};
+};
+
+/// Appends the UTF-8 units of characters [first, end) of `doc` to `out`, telling `starts` the
+/// units of each and counting their lengths in `lengths`.
+template <typename Starts>
+void encodeUtf8Units(const CNorviaDoc& doc, int first, int end, std::string& out, Starts& starts, std::array<int64_t, 7>& lengths)
+{
+    doc.forEachCodePointIn(first, end, [&](int64_t, uint32_t c, uint8_t) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            starts.pushCharacter(1);
+            ++lengths[1];
+            return;
+        }
+        const std::size_t start = out.size();
+        appendUtf8(c, out);
+        const int length = static_cast<int>(out.size() - start);
+        starts.pushCharacter(length);
+        ++lengths[static_cast<std::size_t>(std::clamp(length, 1, 6))];
+    });
+}
+
 } // namespace
+
+void ViewLayout::buildUtf8()
+{
+    if (buildUtf8FromBytes() || progress_->cancelled())
+        return;
+    const CNorviaDoc& doc = *doc_;
+    const int n = charCount();
+    ByteStore::Building building(utf8Bytes);
+    std::string& units = building.text;
+    // Reserved memory that is never written costs nothing: room for characters of three
+    // bytes (a code page's letters) without moving the units while they are made.
+    building.reserve(3 * static_cast<std::size_t>(n));
+    const std::size_t count = characterParts();
+    std::vector<Utf8Part> later(count - 1);
+    {
+        UnitStarts starts(unitMap);
+        std::vector<std::string> slices(count - 1);
+        const bool done = inCharacterParts(count, [&](std::size_t k, int first, int end) {
+            if (k == 0) {
+                encodeUtf8Units(doc, first, end, units, starts, utf8Lengths_);
+                return;
+            }
+            Utf8Part& part = later[k - 1];
+            std::string& slice = slices[k - 1];
+            slice.clear();
+            encodeUtf8Units(doc, first, end, slice, part.starts, part.lengths);
+            part.units.append(slice.data(), slice.size());
+        });
+        if (!done)
+            return;
+        for (Utf8Part& part : later) {
+            part.units.moveTo(units);
+            part.starts.flush();
+            part.words.appendTo(starts);
+            for (std::size_t length = 1; length < part.lengths.size(); ++length)
+                utf8Lengths_[length] += part.lengths[length];
+        }
+    }
+    recountMaxUtf8Length();
+}
 
 void ViewLayout::buildUtf16()
 {
@@ -102,43 +178,58 @@ bool ViewLayout::passOverUnits(std::u16string* keep)
     return true;
 }
 
-bool ViewLayout::findLinesInParts(UnitStarts* starts, int& units)
+std::size_t ViewLayout::characterParts() const
+{
+    return std::max<std::size_t>(1, std::min(partsFor(static_cast<std::size_t>(doc_->byteLength()), maxParts),
+                                             static_cast<std::size_t>(charCount() / kSliceChars)));
+}
+
+bool ViewLayout::inCharacterParts(std::size_t count, const std::function<void(std::size_t, int, int)>& slice)
 {
     const int n = charCount();
-    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(partsFor(static_cast<std::size_t>(doc_->byteLength()), maxParts),
-                                                                             static_cast<std::size_t>(n / kSliceChars)));
-    std::vector<LinesPart> later(count - 1);
+    // The readers on other threads find the bytes in one block.
+    doc_->bytes();
     std::atomic<bool> stop = false;
     progress_->beginPass(n);
     runParts(count, [&](std::size_t k) {
         const int from = static_cast<int>(static_cast<int64_t>(n) * static_cast<int64_t>(k) / static_cast<int64_t>(count));
         const int to = static_cast<int>(static_cast<int64_t>(n) * static_cast<int64_t>(k + 1) / static_cast<int64_t>(count));
-        // The first part, on this thread, goes into the tables and shows the progress of all.
-        std::vector<int32_t>& lines = k == 0 ? lineStarts : later[k - 1].lineStarts;
-        int partUnits = 0;
-        std::u16string slice;
         try {
             for (int first = from; first < to && !stop.load(std::memory_order_relaxed); first += kSliceChars) {
+                // The first part, on this thread, shows the progress of all.
                 if (k == 0 && !progress_->goOn(static_cast<int64_t>(first - from) * static_cast<int64_t>(count))) {
                     stop = true;
                     return;
                 }
-                const int end = std::min(to, first + kSliceChars);
-                slice.clear();
-                if (k == 0)
-                    textSource_->appendUnits(first, end, slice, starts);
-                else
-                    textSource_->appendUnits(first, end, slice, starts ? &later[k - 1].starts : nullptr);
-                forEachLineFeed(slice, [&](std::size_t j) { lines.push_back(partUnits + static_cast<int32_t>(j) + 1); });
-                partUnits += static_cast<int>(slice.size());
+                slice(k, first, std::min(to, first + kSliceChars));
             }
         } catch (...) {
             stop = true;
             throw;
         }
-        (k == 0 ? units : later[k - 1].units) = partUnits;
     });
-    if (stop)
+    return !stop;
+}
+
+bool ViewLayout::findLinesInParts(UnitStarts* starts, int& units)
+{
+    const std::size_t count = characterParts();
+    std::vector<LinesPart> later(count - 1);
+    std::vector<std::u16string> slices(count);
+    const bool done = inCharacterParts(count, [&](std::size_t k, int first, int end) {
+        // The first part goes into the tables.
+        std::u16string& slice = slices[k];
+        std::vector<int32_t>& lines = k == 0 ? lineStarts : later[k - 1].lineStarts;
+        int& partUnits = k == 0 ? units : later[k - 1].units;
+        slice.clear();
+        if (k == 0)
+            textSource_->appendUnits(first, end, slice, starts);
+        else
+            textSource_->appendUnits(first, end, slice, starts ? &later[k - 1].starts : nullptr);
+        forEachLineFeed(slice, [&](std::size_t j) { lines.push_back(partUnits + static_cast<int32_t>(j) + 1); });
+        partUnits += static_cast<int>(slice.size());
+    });
+    if (!done)
         return false;
     for (LinesPart& part : later) {
         for (const int32_t start : part.lineStarts)

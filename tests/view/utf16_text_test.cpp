@@ -85,7 +85,8 @@ TEST(DerivedUnits, ReadAsTheUnitsOfEveryCharacter)
     }
 }
 
-// A large document's characters are read in parts at once: the tables are those of one pass.
+// A large document's characters are read in parts at once: the tables are those of one pass,
+// the units of the text formats those of every character.
 TEST(DerivedUnits, PartsReadAtOnceGiveTheTablesOfOnePass)
 {
     std::mt19937 rng(2025);
@@ -93,21 +94,36 @@ TEST(DerivedUnits, PartsReadAtOnceGiveTheTablesOfOnePass)
     for (const auto& f : formats) {
         CNorviaDoc doc;
         openAs(doc, mixedBytes(rng, 3 * kMinPartBytes + 3), f);
-        ViewLayout parts;
-        parts.maxParts = 3;
-        ViewLayout one;
-        one.maxParts = 1;
-        ASSERT_TRUE(parts.build(doc, EditFormat::Text, nullptr)) << describe(f);
-        ASSERT_TRUE(one.build(doc, EditFormat::Text, nullptr)) << describe(f);
-        EXPECT_TRUE(test::Tables::of(parts) == test::Tables::of(one)) << describe(f);
-        ASSERT_GT(one.lineCount(), 1000) << describe(f);
-        // Units read back from the end of the first part on.
-        const int64_t from = doc.charCount() / 3 - 100;
-        const auto unit = static_cast<std::size_t>(parts.charToUnits(static_cast<int>(from)).first);
-        const std::u16string expected = unitsOfEveryCharacter(doc, from + 5000).substr(unit);
-        std::u16string scratch;
-        EXPECT_EQ(parts.utf16Text.peek(unit, expected.size(), scratch), expected) << describe(f);
+        for (const EditFormat editFormat : {EditFormat::Text, EditFormat::Utf8}) {
+            // The UTF-8 grid encodes the code points of the formats that are not UTF-8.
+            if (editFormat == EditFormat::Utf8 && f.format != ReadFormat::SourceCode && f.codePage != 932)
+                continue;
+            const std::string context = describe(f) + " edit " + std::to_string(static_cast<int>(editFormat));
+            ViewLayout parts;
+            parts.maxParts = 3;
+            ViewLayout one;
+            one.maxParts = 1;
+            ASSERT_TRUE(parts.build(doc, editFormat, nullptr)) << context;
+            ASSERT_TRUE(one.build(doc, editFormat, nullptr)) << context;
+            EXPECT_TRUE(test::Tables::of(parts) == test::Tables::of(one)) << context;
+            if (editFormat != EditFormat::Text)
+                continue;
+            ASSERT_GT(one.lineCount(), 1000) << context;
+            // Units read back from the end of the first part on.
+            const int64_t from = doc.charCount() / 3 - 100;
+            const auto unit = static_cast<std::size_t>(parts.charToUnits(static_cast<int>(from)).first);
+            const std::u16string expected = unitsOfEveryCharacter(doc, from + 5000).substr(unit);
+            std::u16string scratch;
+            EXPECT_EQ(parts.utf16Text.peek(unit, expected.size(), scratch), expected) << context;
+        }
     }
+    // Characters of three units only in the last part: the grid's cells fit them.
+    CNorviaDoc doc;
+    openAs(doc, std::string(2 * kMinPartBytes, 'a') + mixedBytes(rng, kMinPartBytes), {ReadFormat::SourceCode, 0});
+    ViewLayout parts;
+    parts.maxParts = 3;
+    ASSERT_TRUE(parts.build(doc, EditFormat::Utf8, nullptr));
+    EXPECT_EQ(parts.maxUtf8Length, 4);
 }
 
 } // namespace
