@@ -96,7 +96,7 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts*
         std::string scratch;
         const std::string_view bytes = doc_.bytesIn(from, to + 8, scratch);
         const std::size_t at = out.size();
-        if (appendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), to - from, out, nullptr))
+        if (appendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), to - from, out))
             return;
         // A surrogate code point: written as UTF-8 it is a character of one unit.
         out.resize(at);

@@ -136,13 +136,10 @@ std::size_t decodeInParts(const uint8_t* p, int size, FirstUnits& first, UnitSta
 
 } // namespace
 
-bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text, UnitStarts* starts)
+bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text)
 {
-    const auto always = [](int) { return true; };
-    if (starts)
-        return decodeUtf8Units(p, size, 0, to, text, *starts, always);
     NoStarts none;
-    return decodeUtf8Units(p, size, 0, to, text, none, always);
+    return decodeUtf8Units(p, size, 0, to, text, none, [](int) { return true; });
 }
 
 std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,

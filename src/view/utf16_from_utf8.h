@@ -31,9 +31,8 @@ std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, s
                                const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
 
 /// Decodes the characters of p[0, to), a stream that goes on to p[size - 1] and has a
-/// character start at `to`, on this thread: the units are appended to `text` and, when there
-/// is `starts`, the units of each character told to it. False at a surrogate code point, with
-/// a part of the units appended.
-bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text, UnitStarts* starts);
+/// character start at `to`, on this thread, appending their units to `text`. False at a
+/// surrogate code point, with a part of the units appended.
+bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text);
 
 } // namespace norvia

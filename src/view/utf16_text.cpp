@@ -28,15 +28,6 @@ std::size_t Utf16Text::size() const { return source_ ? static_cast<std::size_t>(
 
 std::size_t Utf16Text::capacity() const { return source_ ? window_.capacity() : held_.capacity(); }
 
-char16_t Utf16Text::operator[](std::size_t i) const
-{
-    if (!source_)
-        return held_[i];
-    if (!inWindow(i))
-        fillWindow(i);
-    return window_[i - windowFirst_];
-}
-
 void Utf16Text::fillWindow(std::size_t u) const
 {
     const int c = map_->charOfUnit(static_cast<int>(u));

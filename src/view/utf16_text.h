@@ -49,7 +49,14 @@ public:
     std::size_t capacity() const;
 
     /// Unit i (i < size()).
-    char16_t operator[](std::size_t i) const;
+    char16_t operator[](std::size_t i) const
+    {
+        if (!source_)
+            return held_[i];
+        if (!inWindow(i))
+            fillWindow(i);
+        return window_[i - windowFirst_];
+    }
     /// A copy of the units [offset, offset + length), clamped to the text.
     String substr(std::size_t offset, std::size_t length) const;
     /// The units [offset, offset + length), clamped: in place in a held text, else copied into

@@ -147,9 +147,8 @@ bool ViewLayout::passOverUnits(std::u16string* keep)
     bool done = true;
     {
         UnitStarts starts(unitMap);
-        // The readers on other threads find the bytes in one block.
-        const std::string_view bytes = doc_->bytes();
         if (textSource_->readsUtf8()) {
+            const std::string_view bytes = doc_->bytes();
             const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
             const auto size = static_cast<int>(bytes.size());
             const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
