@@ -10,6 +10,9 @@
 // event posted meanwhile until none is left (deferred layouts, and the update requests that
 // paint each changed widget into the window's backing store, as the screen receives it); and
 // one synchronous paint of the active view's whole client area when those did not paint it.
+// A keystroke is timed until the update requests have painted the editor view, as a user sees
+// the key take effect; the page that the character information pane writes for the new
+// character follows it, and the time until no event is left is the counter settled_ms.
 // Closing documents, undoing a step to keep the document as it was, and generating the files
 // are not timed. The undo after a step is timed apart and reported as the counter undo_ms.
 //
@@ -286,6 +289,64 @@ void finishAndPaint()
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+/// Notes when the windows have painted what the events before it changed: posted at the
+/// priority of the update requests after they are posted, it is delivered once they have
+/// painted, before the work that the program defers until its windows show a change (the
+/// page of the character information pane).
+class PaintedMark : public QObject {
+public:
+    Clock::time_point at;
+    /// The paints of the editor views when the mark was delivered; -1 until then.
+    int viewPaintsThen = -1;
+
+    void post()
+    {
+        viewPaintsThen = -1;
+        QCoreApplication::postEvent(this, new QEvent(type()), Qt::LowEventPriority);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != type())
+            return QObject::event(event);
+        at = Clock::now();
+        viewPaintsThen = viewPaints().count;
+        return true;
+    }
+
+private:
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+};
+
+/// The end of a timed keystroke, in seconds from `start`: when the editor view showed it
+/// (`painted`) and when no event was left (`settled`, the pane's page included).
+struct KeystrokeEnd {
+    double painted = 0;
+    double settled = 0;
+};
+
+KeystrokeEnd finishKeystroke(Clock::time_point start)
+{
+    static PaintedMark* mark = new PaintedMark;
+    const int paintsBefore = viewPaints().count;
+    frame().updateCommandUI();
+    mark->post();
+    drainEvents();
+    KeystrokeEnd end;
+    if (CNorviaView* view = activeView(); view && viewPaints().count == paintsBefore)
+        view->viewport()->repaint();
+    end.settled = secondsSince(start);
+    // A view painted only after the mark (or by the repaint above) counts to the end.
+    end.painted = mark->viewPaintsThen > paintsBefore ? std::chrono::duration<double>(mark->at - start).count()
+                                                      : end.settled;
+    return end;
+}
+
 /// Sends a key press and its release to `view`, as the window system delivers a key.
 void pressKey(CNorviaView& view, int key, const QString& text = {})
 {
@@ -472,8 +533,9 @@ struct Keystroke {
     QString text;
 };
 
-/// Once per run: the key that `next()` names pressed in `view`, timed to the painted window,
-/// then undone with the caret put back. `typed()` and `undone()` tell what went wrong after
+/// Once per run: the key that `next()` names pressed in `view`, timed to the painted editor
+/// view (the time until no event is left, the pane's page included, is the counter
+/// settled_ms), then undone with the caret put back. `typed()` and `undone()` tell what went wrong after
 /// each (null: nothing).
 template <typename Next, typename Typed, typename Undone>
 void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed typed, Undone undone)
@@ -481,12 +543,14 @@ void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed
     CNorviaDoc& doc = view.document();
     const int at = doc.caretChar();
     double undoSeconds = 0;
+    double settledSeconds = 0;
     for (auto _ : state) {
         const Keystroke keystroke = next();
         const auto start = Clock::now();
         pressKey(view, keystroke.key, keystroke.text);
-        finishAndPaint();
-        state.SetIterationTime(secondsSince(start));
+        const KeystrokeEnd end = finishKeystroke(start);
+        state.SetIterationTime(end.painted);
+        settledSeconds += end.settled;
         if (const char* fault = typed()) {
             reportFailure(state, fault);
             return;
@@ -500,6 +564,7 @@ void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed
         view.setCaretAndAnchorDigit(0);
     }
     state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["settled_ms"] = settledSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
 /// An "x" typed in insert mode (in the character column of the grids), then undone.

@@ -1,5 +1,7 @@
 #include "app/pane_contents.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include "charinfo/pane/char_info_caret_listener.h"
@@ -16,7 +18,9 @@ namespace {
 /// Hands the editor's caret code points to the character information view while it lives.
 /// The caret may rest on several characters while one command runs (an edit places it before
 /// the command has moved it on, undo places it once per view): the view shows the character
-/// where it rests when the command is done, and writes a page only for that one.
+/// where it rests when the command is done, and writes a page only for that one. The page
+/// waits until the windows have painted the command's change: writing and laying out a page
+/// takes longer than the keystroke it follows, so the edited text shows first.
 class CharInfoBridge : public QObject, public CharInfoListener {
 public:
     CharInfoBridge(CCharInfo* view, ViewEnvironment& env) : QObject(view), listener_(view), env_(env)
@@ -35,16 +39,27 @@ public:
         if (scheduled_)
             return;
         scheduled_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                scheduled_ = false;
-                listener_.ShowCodePoint(pending_);
-            },
-            Qt::QueuedConnection);
+        // Below the update requests that paint the windows (posted at Qt::LowEventPriority).
+        QCoreApplication::postEvent(this, new QEvent(showPending()), Qt::LowEventPriority - 1);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != showPending())
+            return QObject::event(event);
+        scheduled_ = false;
+        listener_.ShowCodePoint(pending_);
+        return true;
     }
 
 private:
+    static QEvent::Type showPending()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
     CharInfoCaretListener listener_;
     ViewEnvironment& env_;
     uint32_t pending_ = 0;

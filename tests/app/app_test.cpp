@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 #include "app/norvia_app.h"
 #include "app_fixture.h"
@@ -267,6 +268,55 @@ TEST_F(AppStart, CharacterInformationShowsTheCharacterWhereTheCaretRestsAfterACo
     EXPECT_EQ(info->history().current().page(), (PageRef{PageKind::CodePoint, 'b'}));
     for (const HistoryEntry& entry : info->history().entries())
         EXPECT_NE(entry.page(), (PageRef{PageKind::CodePoint, 'x'}));
+}
+
+/// The pane's page at each paint of a view's client area.
+class PagesAtViewPaints : public QObject {
+public:
+    explicit PagesAtViewPaints(const CCharInfo& info) : info_(info) {}
+    std::vector<PageRef> pages;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            pages.push_back(info_.history().current().page());
+        return false;
+    }
+
+private:
+    const CCharInfo& info_;
+};
+
+TEST_F(AppStart, CharacterInformationWritesItsPageOnceTheViewHasPaintedTheKeystroke)
+{
+    const QString path = writeFile("typed.txt", "abc");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.executeCommand(ID_VIEW_CHARINFO);
+    frame.show();
+    QCoreApplication::processEvents();
+    auto* info = qobject_cast<CCharInfo*>(frame.charInfoPane()->widget());
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->acceptsCodePoints());
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(info->history().current().page(), (PageRef{PageKind::CodePoint, 'a'}));
+
+    // The caret moves to the b: the view paints it there while the pane still shows the page
+    // of the a (writing a page takes longer than the keystroke), then the pane moves on.
+    PagesAtViewPaints paints(*info);
+    view->viewport()->installEventFilter(&paints);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &right);
+    for (int round = 0; round < 10 && paints.pages.empty(); ++round)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(paints.pages.empty());
+    EXPECT_EQ(paints.pages.front(), (PageRef{PageKind::CodePoint, 'a'}));
+    EXPECT_EQ(info->history().current().page(), (PageRef{PageKind::CodePoint, 'b'}));
 }
 
 TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
