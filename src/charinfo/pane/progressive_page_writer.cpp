@@ -33,13 +33,27 @@ void ProgressivePageWriter::write(const QString& page, int scrollTop)
     next_ = 0;
     pendingScroll_ = -1;
     browser_.document()->setDefaultStyleSheet(sliced.styleSheet);
-    browser_.setHtml(sliced.head);
+    setHtmlKeepingTheScrollBar(sliced.head);
     if (!slices_.isEmpty())
         measureColumns();
     pendingScroll_ = scrollTop;
     applyPendingScroll();
     if (loading())
         timer_.start();
+}
+
+void ProgressivePageWriter::setHtmlKeepingTheScrollBar(const QString& html)
+{
+    // A new page empties the document first: a scroll bar that is shown would hide for the
+    // empty page and show again for the new one, and the page be laid out twice, once in each
+    // width. The bar stays while the page is set; then it shows as the new page needs.
+    const Qt::ScrollBarPolicy policy = browser_.verticalScrollBarPolicy();
+    const bool keepBar = policy == Qt::ScrollBarAsNeeded && browser_.verticalScrollBar()->isVisible();
+    if (keepBar)
+        browser_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    browser_.setHtml(html);
+    if (keepBar)
+        browser_.setVerticalScrollBarPolicy(policy);
 }
 
 void ProgressivePageWriter::finish()

@@ -40,6 +40,7 @@ signals:
     void finished();
 
 private:
+    void setHtmlKeepingTheScrollBar(const QString& html);
     void appendSlice();
     void appendForOneTurn();
     void applyPendingScroll();
