@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "document/gap_string.h"
+#include "document/huge_pages.h"
 
 namespace norvia {
 
@@ -208,6 +209,7 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
     std::string buffer;
     // With room for the first edits: reserved memory costs nothing until it is written.
     buffer.reserve(size + ByteStore::spareRoomFor(size));
+    adviseHugePages(buffer.data(), buffer.capacity());
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();
         if (progress)

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/huge_pages.h"
+
 namespace norvia {
 
 template <typename Char>
@@ -175,7 +177,11 @@ public:
         Building(const Building&) = delete;
         Building& operator=(const Building&) = delete;
         /// Room for `size` units and for the first changes after them.
-        void reserve(std::size_t size) { text.reserve(size + spareRoomFor(size)); }
+        void reserve(std::size_t size)
+        {
+            text.reserve(size + spareRoomFor(size));
+            adviseHugePages(text.data(), text.capacity() * sizeof(Char));
+        }
         GapString& target;
         String text;
     };
