@@ -25,4 +25,28 @@ inline void adviseHugePages(void* data, std::size_t bytes)
     ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+/// The size of a huge page, and of the blocks mapHugeBlock maps.
+inline constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
+
+/// A block of kHugeBlockBytes of fresh memory that starts on a huge page's boundary, advised
+/// as adviseHugePages does; null when none can be had. Give it back with unmapHugeBlock.
+inline void* mapHugeBlock()
+{
+    // Twice the size, so that an aligned block lies inside; the rest goes back at once.
+    const std::size_t mapped = 2 * kHugeBlockBytes;
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (address + kHugeBlockBytes - 1) & ~std::uintptr_t(kHugeBlockBytes - 1);
+    if (first > address)
+        ::munmap(p, first - address);
+    if (const std::uintptr_t tail = address + mapped - (first + kHugeBlockBytes); tail > 0)
+        ::munmap(reinterpret_cast<void*>(first + kHugeBlockBytes), tail);
+    ::madvise(reinterpret_cast<void*>(first), kHugeBlockBytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(first);
+}
+
+inline void unmapHugeBlock(void* block) { ::munmap(block, kHugeBlockBytes); }
+
 } // namespace norvia

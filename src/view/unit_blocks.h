@@ -1,13 +1,13 @@
 #pragma once
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "document/huge_pages.h"
 
 namespace norvia {
 
@@ -17,7 +17,7 @@ namespace norvia {
 template <typename Unit>
 class UnitBlocks {
 public:
-    static constexpr std::size_t kBlockUnits = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockUnits = kHugeBlockBytes / sizeof(Unit);
 
     UnitBlocks() = default;
     UnitBlocks(const UnitBlocks&) = delete;
@@ -28,8 +28,8 @@ public:
     {
         while (count > 0) {
             if (blocks_.empty() || used_ == kBlockUnits) {
-                void* block = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                if (block == MAP_FAILED)
+                void* block = mapHugeBlock();
+                if (!block)
                     throw std::bad_alloc();
                 blocks_.push_back(static_cast<Unit*>(block));
                 used_ = 0;
@@ -46,20 +46,18 @@ public:
     {
         for (std::size_t k = 0; k < blocks_.size(); ++k) {
             out.append(blocks_[k], k + 1 < blocks_.size() ? kBlockUnits : used_);
-            ::munmap(blocks_[k], kBlockBytes);
+            unmapHugeBlock(blocks_[k]);
             blocks_[k] = nullptr;
         }
         blocks_.clear();
     }
 
 private:
-    static constexpr std::size_t kBlockBytes = kBlockUnits * sizeof(Unit);
-
     void release()
     {
         for (Unit* block : blocks_)
             if (block)
-                ::munmap(block, kBlockBytes);
+                unmapHugeBlock(block);
         blocks_.clear();
     }
 
