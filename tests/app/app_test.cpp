@@ -48,6 +48,24 @@ protected:
             frame.showFileError = [this](const QString& path, const QString&) { errors << path; };
         };
     }
+    /// A text "abc" open in Text in the shown main frame, with the character information pane
+    /// shown beside it.
+    void openAbcWithCharacterInformation(CCharInfo*& info, CNorviaView*& view)
+    {
+        const QString path = writeFile("typed.txt", "abc");
+        ASSERT_TRUE(app->InitInstance({path}));
+        CMainFrame& frame = *app->mainFrame();
+        frame.executeCommand(ID_VIEW_CHARINFO);
+        frame.show();
+        QCoreApplication::processEvents();
+        info = qobject_cast<CCharInfo*>(frame.charInfoPane()->widget());
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->acceptsCodePoints());
+        view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+        ASSERT_NE(view, nullptr);
+        frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+        QCoreApplication::processEvents();
+    }
     /// The application's settings, as the program writes them.
     std::unique_ptr<QSettings> settings() const
     {
@@ -246,19 +264,9 @@ TEST_F(AppStart, PanesHoldTheHelpViewAndTheCharacterInformationFedByTheEditor)
 
 TEST_F(AppStart, CharacterInformationShowsTheCharacterWhereTheCaretRestsAfterACommand)
 {
-    const QString path = writeFile("typed.txt", "abc");
-    ASSERT_TRUE(app->InitInstance({path}));
-    CMainFrame& frame = *app->mainFrame();
-    frame.executeCommand(ID_VIEW_CHARINFO);
-    frame.show();
-    QCoreApplication::processEvents();
-    auto* info = qobject_cast<CCharInfo*>(frame.charInfoPane()->widget());
-    ASSERT_NE(info, nullptr);
-    ASSERT_TRUE(info->acceptsCodePoints());
-    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
-    ASSERT_NE(view, nullptr);
-    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
-    QCoreApplication::processEvents();
+    CCharInfo* info = nullptr;
+    CNorviaView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openAbcWithCharacterInformation(info, view));
 
     // Overwrite mode: the x replaces the a, and the caret rests on the b. The x under the
     // caret while the edit ran is no page of the pane's history.
@@ -290,19 +298,9 @@ private:
 
 TEST_F(AppStart, CharacterInformationWritesItsPageOnceTheViewHasPaintedTheKeystroke)
 {
-    const QString path = writeFile("typed.txt", "abc");
-    ASSERT_TRUE(app->InitInstance({path}));
-    CMainFrame& frame = *app->mainFrame();
-    frame.executeCommand(ID_VIEW_CHARINFO);
-    frame.show();
-    QCoreApplication::processEvents();
-    auto* info = qobject_cast<CCharInfo*>(frame.charInfoPane()->widget());
-    ASSERT_NE(info, nullptr);
-    ASSERT_TRUE(info->acceptsCodePoints());
-    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
-    ASSERT_NE(view, nullptr);
-    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
-    QCoreApplication::processEvents();
+    CCharInfo* info = nullptr;
+    CNorviaView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openAbcWithCharacterInformation(info, view));
     ASSERT_EQ(info->history().current().page(), (PageRef{PageKind::CodePoint, 'a'}));
 
     // The caret moves to the b: the view paints it there while the pane still shows the page
