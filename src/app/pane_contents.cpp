@@ -1,5 +1,6 @@
 #include "app/pane_contents.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -49,6 +50,11 @@ protected:
         if (event->type() != showPending())
             return QObject::event(event);
         scheduled_ = false;
+        // The window with the focus (the editor's) paints what the command changed before the
+        // page is written, whenever the window system would have asked for that paint: a
+        // repaint of any part of a window paints all that is waiting in it.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->window()->repaint(QRect(0, 0, 1, 1));
         listener_.ShowCodePoint(pending_);
         return true;
     }
