@@ -332,7 +332,11 @@ struct KeystrokeEnd {
 
 KeystrokeEnd finishKeystroke(Clock::time_point start)
 {
-    static PaintedMark* mark = new PaintedMark;
+    static PaintedMark* mark = [] {
+        auto* m = new PaintedMark;
+        m->setParent(qApp);
+        return m;
+    }();
     const int paintsBefore = viewPaints().count;
     frame().updateCommandUI();
     mark->post();

@@ -1,7 +1,6 @@
 #include "app/pane_contents.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
@@ -40,7 +39,8 @@ public:
         if (scheduled_)
             return;
         scheduled_ = true;
-        // Below the update requests that paint the windows (posted at Qt::LowEventPriority).
+        // After the events the command posted (the views' repaints among them), and after
+        // update requests posted at Qt::LowEventPriority.
         QCoreApplication::postEvent(this, new QEvent(showPending()), Qt::LowEventPriority - 1);
     }
 
