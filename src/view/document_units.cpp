@@ -139,6 +139,6 @@ void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, St
 }
 
 template void DocumentUnits::appendUnits<UnitStarts>(int, int, std::u16string&, UnitStarts*) const;
-template void DocumentUnits::appendUnits<WordStarts>(int, int, std::u16string&, WordStarts*) const;
+template void DocumentUnits::appendUnits<PartStarts>(int, int, std::u16string&, PartStarts*) const;
 
 } // namespace norvia

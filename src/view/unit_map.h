@@ -173,15 +173,26 @@ struct StartWords {
         words.push_back(starts);
         counts.push_back(static_cast<uint8_t>(count));
     }
-    /// Hands every unit gathered to `starts`.
-    void appendTo(UnitStarts& starts) const
-    {
-        for (std::size_t k = 0; k < words.size(); ++k)
-            starts.pushStarts(words[k], counts[k]);
-    }
 };
 
-/// Start bits gathered apart, for a part of a map made on a thread of its own.
-using WordStarts = BasicUnitStarts<StartWords>;
+/// The start bits of a part of a map made on a thread of its own, gathered as a UnitStarts
+/// gathers them and handed to the map's once the parts before it are in.
+class PartStarts {
+public:
+    void push(bool start) { starts_.push(start); }
+    void pushCharacter(int units) { starts_.pushCharacter(units); }
+    void pushStarts(uint64_t startBits, int units) { starts_.pushStarts(startBits, units); }
+    /// Hands every unit gathered to `to`.
+    void handTo(UnitStarts& to)
+    {
+        starts_.flush();
+        for (std::size_t k = 0; k < words_.words.size(); ++k)
+            to.pushStarts(words_.words[k], words_.counts[k]);
+    }
+
+private:
+    StartWords words_;
+    BasicUnitStarts<StartWords> starts_{words_};
+};
 
 } // namespace norvia

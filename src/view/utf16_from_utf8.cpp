@@ -80,8 +80,7 @@ struct LineStartsOnly {
 template <typename PartUnits>
 struct LaterPart {
     PartUnits units;
-    StartWords words;
-    WordStarts starts{words};
+    PartStarts starts;
 };
 
 /// A part of the line starts of a stream.
@@ -128,8 +127,7 @@ std::size_t decodeInParts(const uint8_t* p, int size, FirstUnits& first, UnitSta
         return 0;
     for (LaterPart<PartUnits>& part : later) {
         join(part.units);
-        part.starts.flush();
-        part.words.appendTo(starts);
+        part.starts.handTo(starts);
     }
     return count;
 }

@@ -8,12 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <memory>
 
 #include "document/gap_string.h"
 #include "view/edit_format.h"

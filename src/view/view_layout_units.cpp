@@ -34,16 +34,14 @@ constexpr int kSliceChars = 64 * 1024;
 struct LinesPart {
     /// The units after each line feed, from the part's first unit.
     std::vector<int32_t> lineStarts;
-    StartWords words;
-    WordStarts starts{words};
+    PartStarts starts;
     int units = 0;
 };
 
 /// The UTF-8 grid's units of a part of the characters after the first.
 struct Utf8Part {
     UnitBlocks<char> units;
-    StartWords words;
-    WordStarts starts{words};
+    PartStarts starts;
     /// How many characters have 1..6 units (entry 0 unused).
     std::array<int64_t, 7> lengths{};
 };
@@ -101,8 +99,7 @@ void ViewLayout::buildUtf8()
             return;
         for (Utf8Part& part : later) {
             part.units.moveTo(units);
-            part.starts.flush();
-            part.words.appendTo(starts);
+            part.starts.handTo(starts);
             for (std::size_t length = 1; length < part.lengths.size(); ++length)
                 utf8Lengths_[length] += part.lengths[length];
         }
@@ -234,10 +231,8 @@ bool ViewLayout::findLinesInParts(UnitStarts* starts, int& units)
         for (const int32_t start : part.lineStarts)
             lineStarts.push_back(units + start);
         units += part.units;
-        if (starts) {
-            part.starts.flush();
-            part.words.appendTo(*starts);
-        }
+        if (starts)
+            part.starts.handTo(*starts);
     }
     return true;
 }
