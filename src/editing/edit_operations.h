@@ -89,7 +89,7 @@ private:
     void editBinaryUnit(uint32_t value, UnitEditMode mode);
     void editUtf32Unit(uint32_t value, UnitEditMode mode);
     template <typename Units>
-    void editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode, bool inStep);
+    void editRunUnit(const Units& buffer, uint32_t value, UnitEditMode mode, bool inStep);
     /// A new code point for the caret character whose units keep their roles.
     void writeCaretChar(uint32_t c, int changedUnit);
 

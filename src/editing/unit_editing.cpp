@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/norvia_doc.h"
 #include "document/undo_records.h"
@@ -22,18 +24,18 @@ uint32_t unitValue(char16_t c) { return c; }
 int unitRole(const ByteStore&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
 int unitRole(const Utf16Text&, uint32_t u) { return utf16SurrogateRole(static_cast<uint16_t>(u)); }
 
-std::vector<uint32_t> decodeRun(const ByteStore& buffer, int from, int to)
+std::vector<uint32_t> decodeRun(const std::string& units, std::size_t from, std::size_t to)
 {
-    return decodeUtf8Run(buffer.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    return decodeUtf8Run(units.substr(from, to - from));
 }
-std::vector<uint32_t> decodeRun(const Utf16Text& buffer, int from, int to)
+std::vector<uint32_t> decodeRun(const std::u16string& units, std::size_t from, std::size_t to)
 {
-    return decodeUtf16Run(buffer.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    return decodeUtf16Run(units.substr(from, to - from));
 }
 
 /// Where the run decoding of `buffer` from `from` stops when it may read up to the
 /// buffer's end: past `to` when the last character of [from, to) takes units beyond it.
-int decodedEnd(const ByteStore& buffer, int from, int to)
+int decodedEnd(const std::string& buffer, int from, int to)
 {
     const int size = static_cast<int>(buffer.size());
     int p = from;
@@ -44,7 +46,7 @@ int decodedEnd(const ByteStore& buffer, int from, int to)
     }
     return p;
 }
-int decodedEnd(const Utf16Text& buffer, int from, int to)
+int decodedEnd(const std::u16string& buffer, int from, int to)
 {
     const auto role = [&](int p) { return utf16SurrogateRole(buffer[static_cast<std::size_t>(p)]); };
     bool loneHighLast = false;
@@ -69,7 +71,7 @@ void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
     switch (view_.editFormat()) {
     case EditFormat::Binary: editBinaryUnit(value, mode); break;
     case EditFormat::Utf8: editRunUnit(view_.editableTables().utf8Bytes, value, mode, inStep); break;
-    case EditFormat::Utf16: editRunUnit(view_.editableTables().utf16Text, value, mode, inStep); break;
+    case EditFormat::Utf16: editRunUnit(std::as_const(view_).tables().utf16Text, value, mode, inStep); break;
     case EditFormat::Utf32: editUtf32Unit(value, mode); break;
     default: break;
     }
@@ -132,13 +134,14 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
     const int at = d.caretChar();
     const int digit = view_.caretDigit();
     if (mode == OverwriteDigit) {
-        auto& units = view_.editableTables().utf32Chars;
-        if (at < 0 || at >= static_cast<int>(units.size()))
+        if (at < 0 || at >= static_cast<int>(view_.tables().utf32Chars.size()))
             return;
+        auto& units = view_.editableTables().utf32Chars;
         const int shift = 4 * (7 - digit % 8);
         const uint32_t old = units[static_cast<std::size_t>(at)];
         const uint32_t c = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
-        units[static_cast<std::size_t>(at)] = static_cast<char32_t>(c);
+        // The view shows the value as typed, whatever the document makes of it.
+        units.overwrite(static_cast<std::size_t>(at), static_cast<char32_t>(c));
         writeCaretChar(c, at);
         return;
     }
@@ -160,11 +163,12 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
 }
 
 template <typename Units>
-void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mode, bool inStep)
+void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMode mode, bool inStep)
 {
     constexpr bool utf8 = sizeof(typename Units::value_type) == 1;
     constexpr int kDigits = utf8 ? 2 : 4;
     using Unit = typename Units::value_type;
+    using View = std::basic_string_view<Unit>;
     CNorviaDoc& d = doc();
     const ViewLayout& t = view_.tables();
     const int at = d.caretChar();
@@ -174,23 +178,38 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     const int n = d.charCount();
     // First unit of a character in the buffer as it was before the change.
     const auto unitStart = [&](int ch) { return ch >= n ? size : t.charToUnits(ch).first; };
+    // The caret character is decoded again with its neighbours, from a copy of the units
+    // around it that takes the change: from the character before the caret to enough
+    // characters after it for the longest sequence a changed unit can start (a UTF-8 lead
+    // byte takes up to five continuation bytes after the characters decoded).
+    const int first = std::max(at - 1, 0);
+    const int base = unitStart(first);
+    auto units = buffer.substr(static_cast<std::size_t>(base), static_cast<std::size_t>(unitStart(std::min(n, at + 8)) - base));
+    const auto local = [base](int unit) { return static_cast<std::size_t>(unit - base); };
+    // The UTF-8 grid keeps the units as given, not as the document re-encodes them: they
+    // change in the view as they change here.
+    const auto keepInView = [&](int unit, int oldCount, View with) {
+        if constexpr (utf8)
+            view_.editableTables().utf8Bytes.replace(static_cast<std::size_t>(unit), static_cast<std::size_t>(oldCount), with);
+    };
     int delta = 0;
     int pos = u;
-    // The unit that the change overwrote or deleted.
-    Unit replaced{};
     switch (mode) {
     case OverwriteDigit: {
         if (u < 0 || u >= size)
             return;
-        replaced = buffer[static_cast<std::size_t>(u)];
-        const uint32_t old = unitValue(replaced);
+        const uint32_t old = unitValue(units[local(u)]);
         const int shift = 4 * (kDigits - 1 - digit % kDigits);
         const uint32_t now = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
         const auto written = static_cast<Unit>(now);
-        buffer.replace(static_cast<std::size_t>(u), 1, std::basic_string_view<Unit>(&written, 1));
+        units[local(u)] = written;
+        keepInView(u, 1, View(&written, 1));
         if (unitRole(buffer, old) == unitRole(buffer, now)) {
-            const auto [first, count] = t.charToUnits(at);
-            const std::vector<uint32_t> cps = decodeRun(buffer, first, first + count);
+            // The view shows the unit as typed, whatever the document makes of it.
+            if constexpr (!utf8)
+                view_.editableTables().utf16Text.overwrite(static_cast<std::size_t>(u), written);
+            const auto [charFirst, count] = t.charToUnits(at);
+            const std::vector<uint32_t> cps = decodeRun(units, local(charFirst), local(charFirst + count));
             writeCaretChar(cps.empty() ? now : cps.front(), u);
             return;
         }
@@ -198,7 +217,9 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
     }
     case InsertUnit: {
         const auto unit = static_cast<Unit>((value & 0xF) << (utf8 ? 4 : 12));
-        buffer.replace(static_cast<std::size_t>(std::clamp(u, 0, size)), 0, std::basic_string_view<Unit>(&unit, 1));
+        const int insertAt = std::clamp(u, 0, size);
+        units.insert(local(insertAt), 1, unit);
+        keepInView(insertAt, 0, View(&unit, 1));
         delta = 1;
         break;
     }
@@ -208,8 +229,8 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         if (pos < 0 || pos >= size)
             return;
         digit -= digit % kDigits;
-        replaced = buffer[static_cast<std::size_t>(pos)];
-        buffer.replace(static_cast<std::size_t>(pos), 1, std::basic_string_view<Unit>());
+        units.erase(local(pos), 1);
+        keepInView(pos, 1, View());
         delta = -1;
         break;
     }
@@ -217,29 +238,14 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         return;
     }
 
-    // The caret character is decoded again with its neighbours, in the old maps' terms.
-    const int first = std::max(at - 1, 0);
     int end = at >= n - 1 ? n : at + 2;
-    const int firstUnit = unitStart(first);
     int endUnit = unitStart(end) + delta;
     // A character that now reaches into the next one takes that one in as well.
-    while (end < n && decodedEnd(buffer, firstUnit, endUnit) > endUnit) {
+    while (end < n && decodedEnd(units, 0, static_cast<int>(local(endUnit))) > static_cast<int>(local(endUnit))) {
         ++end;
         endUnit = unitStart(end) + delta;
     }
-    const std::vector<uint32_t> cps = decodeRun(buffer, firstUnit, endUnit);
-    if constexpr (!utf8) {
-        // The views take their units from the document: the unit changed here to decode the
-        // new characters is put back, so that tables that were the document's stay so and
-        // follow the change of the document like any other.
-        if (delta > 0)
-            buffer.replace(static_cast<std::size_t>(std::clamp(pos, 0, size)), 1, std::basic_string_view<Unit>());
-        else
-            buffer.replace(static_cast<std::size_t>(pos), delta < 0 ? 0 : 1, std::basic_string_view<Unit>(&replaced, 1));
-        view_.directEditTakenBack();
-        if (inStep)
-            view_.tablesNowInStep();
-    }
+    const std::vector<uint32_t> cps = decodeRun(units, 0, local(endUnit));
     auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int>(cps.size()));
     std::string bytes;
     bool fits = true;
@@ -247,7 +253,7 @@ void EditOperations::editRunUnit(Units& buffer, uint32_t value, UnitEditMode mod
         // In a UTF-8 document the view's bytes are the document's: the changed units are the
         // new bytes.
         if (d.effectiveReadFormat() == ReadFormat::Utf8)
-            bytes = buffer.substr(static_cast<std::size_t>(firstUnit), static_cast<std::size_t>(endUnit - firstUnit));
+            bytes = units.substr(0, local(endUnit));
         else
             fits = codePointBytes(first, end, cps, bytes);
     } else {

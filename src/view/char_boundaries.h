@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/utf16_text.h"
+#include "view/unit_text.h"
 
 namespace norvia {
 

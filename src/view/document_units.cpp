@@ -48,6 +48,7 @@ int DocumentUnits::offsetOf(int c) const
 template <typename Starts>
 void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts* starts) const
 {
+    end = static_cast<int>(std::min<int64_t>(end, doc_.charCount()));
     if (first >= end)
         return;
     switch (way_) {
@@ -140,5 +141,11 @@ void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, St
 
 template void DocumentUnits::appendUnits<UnitStarts>(int, int, std::u16string&, UnitStarts*) const;
 template void DocumentUnits::appendUnits<PartStarts>(int, int, std::u16string&, PartStarts*) const;
+
+void DocumentCodePoints::appendUnits(int first, int end, std::u32string& out) const
+{
+    end = static_cast<int>(std::min<int64_t>(end, doc_.charCount()));
+    doc_.forEachCodePointIn(first, end, [&out](int64_t, uint32_t c, uint8_t) { out.push_back(static_cast<char32_t>(c)); });
+}
 
 } // namespace norvia

@@ -1,13 +1,14 @@
 #pragma once
 
-// The UTF-16 units of a document's characters, decoded from its bytes a run of characters at
-// a time: what the text formats show, read as it is needed.
+// The units of a document's characters, decoded from its bytes a run of characters at a
+// time: the UTF-16 units that the text formats and the UTF-16 grid show, and the code points
+// that the UTF-32 grid shows, read as they are needed.
 
 #include <array>
 #include <string>
 
 #include "view/unit_map.h"
-#include "view/utf16_text.h"
+#include "view/unit_text.h"
 
 namespace norvia {
 
@@ -61,6 +62,17 @@ private:
     Way way_ = Way::CodePoints;
     bool bigEndian_ = false;
     std::array<char16_t, 256> byteUnits_{};
+};
+
+/// The code points of a document's characters, one UTF-32 value each.
+class DocumentCodePoints final : public Utf32Text::Source {
+public:
+    /// The code points of `doc` read as it is now.
+    explicit DocumentCodePoints(const CNorviaDoc& doc) : doc_(doc) {}
+    void appendUnits(int first, int end, std::u32string& out) const override;
+
+private:
+    const CNorviaDoc& doc_;
 };
 
 } // namespace norvia

@@ -275,7 +275,6 @@ bool CNorviaView::tablesChangedOnce(bool rowsKnown)
 
 void CNorviaView::afterLayout(std::optional<RowSpan> changed)
 {
-    directEdit_ = false;
     const bool byRows = tablesChangedOnce(changed.has_value());
     caretDigit_ = anchorDigit_ = 0;
     doc_.setAnchorChar(doc_.caretChar());

@@ -81,19 +81,8 @@ public:
     ViewLayout& editableTables()
     {
         laidOutSerial_ = 0;
-        if (!directEdit_)
-            versionBeforeDirectEdit_ = tablesVersion_;
-        directEdit_ = true;
         ++tablesVersion_;
         return tables_;
-    }
-    /// The editing code put back what it changed in the tables since editableTables(): they
-    /// are again what the screen shows.
-    void directEditTakenBack()
-    {
-        if (directEdit_)
-            tablesVersion_ = versionBeforeDirectEdit_;
-        directEdit_ = false;
     }
     /// Whether the tables are those of the document as it is now (false after the editing
     /// code changed them directly, until the next layout).
@@ -273,9 +262,6 @@ private:
     /// accountedVersion_ (painted, or its rows queued for painting).
     uint64_t tablesVersion_ = 1;
     uint64_t accountedVersion_ = 0;
-    /// The version before the editing code began to change the tables directly.
-    uint64_t versionBeforeDirectEdit_ = 0;
-    bool directEdit_ = false;
     /// What the last paint showed besides the characters.
     struct ShownState {
         bool selection = false;

@@ -9,8 +9,7 @@
 
 #include "document/read_formats.h"
 #include "document/stream_parts.h"
-#include "view/unit_blocks.h"
-#include "view/utf16_text.h"
+#include "view/unit_text.h"
 
 namespace norvia {
 namespace {
@@ -138,12 +137,6 @@ bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text)
 {
     NoStarts none;
     return decodeUtf8Units(p, size, 0, to, text, none, [](int) { return true; });
-}
-
-std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
-                              const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
-{
-    return decodeInParts<UnitBlocks<char16_t>>(p, size, text, starts, goOn, maxParts, [&text](UnitBlocks<char16_t>& units) { units.moveTo(text); });
 }
 
 std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,

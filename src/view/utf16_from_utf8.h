@@ -1,7 +1,7 @@
 #pragma once
 
-// The UTF-16 units of a UTF-8 stream and the start of each character among them, decoded in
-// parts at once on a large stream.
+// The UTF-16 units of a UTF-8 stream: the start of each character and of each line among them,
+// found in parts at once on a large stream, and the units of a stretch.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,19 +14,14 @@
 namespace norvia {
 
 /// Decodes the characters of p[0..size), cut as the UTF-8 read format cuts them, into UTF-16
-/// units appended to `text`, telling `starts` the units of each character (a surrogate
-/// pair's two units for a supplementary code point, U+FFFD for a value beyond U+10FFFF).
-/// A large stream is decoded in up to `maxParts` parts at once (0: as many as the machine
-/// runs threads); `goOn(offset)` is asked now and then, on this thread, with the share of the
-/// stream done as a byte offset, whether to go on. Returns the number of parts, or 0 when
-/// stopped or at a surrogate code point, which written as UTF-8 is a character of one unit
-/// (a high one before a low one would look like a pair to the unit map): `text` and `starts`
-/// then hold a part of the units.
-std::size_t decodeUtf8ToUtf16(const uint8_t* p, int size, std::u16string& text, UnitStarts& starts,
-                              const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
-
-/// The same pass without keeping the units: tells `starts` the units of each character and
-/// appends to `lineStarts` the unit after each line feed.
+/// units (a surrogate pair's two units for a supplementary code point, U+FFFD for a value
+/// beyond U+10FFFF) without keeping them: tells `starts` the units of each character and
+/// appends to `lineStarts` the unit after each line feed. A large stream is decoded in up to
+/// `maxParts` parts at once (0: as many as the machine runs threads); `goOn(offset)` is asked
+/// now and then, on this thread, with the share of the stream done as a byte offset, whether
+/// to go on. Returns the number of parts, or 0 when stopped or at a surrogate code point,
+/// which written as UTF-8 is a character of one unit (a high one before a low one would look
+/// like a pair to the unit map): `starts` and `lineStarts` then hold a part of the units.
 std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,
                                const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
 

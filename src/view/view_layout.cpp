@@ -15,8 +15,8 @@ namespace norvia {
 namespace {
 
 /// How many passes over the text a build makes: one over the units in every format but
-/// Binary, which has no tables of units.
-int buildPasses(EditFormat format) { return format == EditFormat::Binary ? 0 : 1; }
+/// Binary and UTF-32, which have no tables of units.
+int buildPasses(EditFormat format) { return format == EditFormat::Binary || format == EditFormat::Utf32 ? 0 : 1; }
 
 } // namespace
 
@@ -40,6 +40,8 @@ ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
     swap(longestLine, other.longestLine);
     swap(doc_, other.doc_);
     swap(textSource_, other.textSource_);
+    swap(codePointSource_, other.codePointSource_);
+    swap(oneValueEach_, other.oneValueEach_);
     swap(utf8Lengths_, other.utf8Lengths_);
     swap(progress_, other.progress_);
     swap(measurer_, other.measurer_);
@@ -54,6 +56,8 @@ void ViewLayout::rebindText()
 {
     if (utf16Text.isDerived())
         utf16Text.derive(*textSource_, unitMap);
+    if (utf32Chars.isDerived())
+        utf32Chars.derive(*codePointSource_, oneValueEach_);
 }
 
 bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasurer* measurer, Progress* progress)
@@ -77,6 +81,8 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     empty(utf32Chars);
     empty(lineStarts);
     textSource_.reset();
+    codePointSource_.reset();
+    oneValueEach_.clear();
     unitMap.clear();
     maxUtf8Length = 1;
     utf8Lengths_ = {};
@@ -88,25 +94,11 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     case EditFormat::Utf8:
         buildUtf8();
         break;
-    case EditFormat::Utf32: {
-        if (buildUtf32FromBytes())
-            break;
-        const int n = doc.charCount();
-        Utf32Chars::Building building(utf32Chars);
-        std::u32string& chars = building.text;
-        building.reserve(static_cast<std::size_t>(n));
-        chars.resize(static_cast<std::size_t>(n));
-        tracker.inSlices(n, [&](int first, int end) {
-            doc.forEachCodePointIn(first, end,
-                                   [&](int i, uint32_t c, uint8_t) { chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c); });
-        });
-        break;
-    }
-    case EditFormat::Utf16:
-        buildUtf16();
+    case EditFormat::Utf32:
+        deriveUtf32();
         break;
     default:
-        deriveText();
+        deriveUtf16();
         break;
     }
     progress_ = nullptr;
@@ -208,8 +200,10 @@ bool ViewLayout::charChanged(int i)
     case EditFormat::Binary:
         return true;
     case EditFormat::Utf32:
-        if (i < static_cast<int>(utf32Chars.size()))
-            utf32Chars[static_cast<std::size_t>(i)] = static_cast<char32_t>(c);
+        if (i < static_cast<int>(utf32Chars.size())) {
+            const auto value = static_cast<char32_t>(c);
+            utf32Chars.replace(static_cast<std::size_t>(i), 1, std::u32string_view(&value, 1));
+        }
         return true;
     case EditFormat::Utf8: {
         const auto [first, count] = charToUnits(i);

@@ -17,11 +17,12 @@
 #include "document/gap_string.h"
 #include "view/edit_format.h"
 #include "view/unit_map.h"
-#include "view/utf16_text.h"
+#include "view/unit_text.h"
 
 namespace norvia {
 
 class CNorviaDoc;
+class DocumentCodePoints;
 class DocumentUnits;
 struct ByteChange;
 class LayoutProgress;
@@ -113,10 +114,12 @@ public:
     /// The edit format the tables were built for (Automatic: none yet).
     EditFormat editFormat = EditFormat::Automatic;
     ByteStore utf8Bytes;
-    /// UTF-16 grid: its units, held; text formats: the units of the characters, derived
-    /// from the document as they are read.
+    /// UTF-16 grid and text formats: the units of the characters, derived from the document
+    /// as they are read.
     Utf16Text utf16Text;
-    Utf32Chars utf32Chars;
+    /// UTF-32 grid: the code points of the characters, derived from the document as they are
+    /// read.
+    Utf32Text utf32Chars;
     /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
     /// character.
     UnitMap unitMap;
@@ -132,16 +135,16 @@ public:
 private:
     // view_layout_units.cpp: the units that the bytes do not give as they stand.
     void buildUtf8();
-    /// UTF-16 grid: the units of the characters, held.
-    void buildUtf16();
-    /// Text formats: the unit map and the line table, the units then derived from the
-    /// document as they are read.
-    void deriveText();
-    /// One pass over the characters' units through textSource_: the unit map, and the units
-    /// appended to `keep`, or (null) the line starts found among them. False when stopped,
-    /// or when the units do not fit the document's cut (a stream that the source's faster
-    /// ways cut otherwise, decoded code point by code point instead).
-    bool passOverUnits(std::u16string* keep);
+    /// UTF-16 grid and text formats: the unit map and (text formats) the line table, the
+    /// units then derived from the document as they are read.
+    void deriveUtf16();
+    /// UTF-32 grid: one value per character, derived from the document as it is read.
+    void deriveUtf32();
+    /// One pass over the characters' units through textSource_: the unit map and the line
+    /// starts found among the units. False when stopped, or when the units do not fit the
+    /// document's cut (a stream that the source's faster ways cut otherwise, decoded code
+    /// point by code point instead).
+    bool passOverUnits();
     /// The text formats' pass over the characters that passOverUnits() makes for read
     /// formats other than UTF-8: the line starts, the characters' units told to `starts`
     /// (unless null: one unit each) and counted in `units`, in parts of the characters at once
@@ -153,11 +156,10 @@ private:
     /// of the characters, a slice at a time, in order within a part, each part on a thread of
     /// its own (part 0 on this thread, showing the progress of all). False when stopped.
     bool inCharacterParts(std::size_t count, const std::function<void(std::size_t, int, int)>& slice);
-    // view_layout_build.cpp: the same tables straight from the bytes of a Unicode read
-    // format; each returns false, leaving the tables to the general way, when it does not
-    // apply or its characters do not match the document's.
+    // view_layout_build.cpp: the UTF-8 grid's tables straight from the bytes of a UTF-8
+    // document; false, leaving the tables to the general way, when it does not apply or its
+    // characters do not match the document's.
     bool buildUtf8FromBytes();
-    bool buildUtf32FromBytes();
     /// True when the unit map just built holds `chars` characters over `units` units and the
     /// build was not cancelled; else empties the map.
     bool fitsTheCut(int chars, int units);
@@ -178,14 +180,16 @@ private:
     void patchLines(int u0, int oldUnits, int newUnits);
     void recountGridRows();
     bool startsWithByteOrderMark() const;
-    /// Points the derived units at this layout's map and source.
+    /// Points the derived units at this layout's map and sources.
     void rebindText();
 
     // Every member is exchanged by the move assignment.
     const CNorviaDoc* doc_ = nullptr;
-    /// Where the units of the UTF-16 formats come from (kept by the text formats, which read
-    /// through it).
+    /// Where the units of the UTF-16 formats come from.
     std::unique_ptr<DocumentUnits> textSource_;
+    /// Where the values of the UTF-32 grid come from, one for each character.
+    std::unique_ptr<DocumentCodePoints> codePointSource_;
+    UnitMap oneValueEach_;
     /// UTF-8: how many characters have 1..6 units (entry 0 unused), so that maxUtf8Length
     /// follows a patch without a pass over every character.
     std::array<int64_t, 7> utf8Lengths_{};

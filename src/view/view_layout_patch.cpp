@@ -141,6 +141,7 @@ bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
         values.push_back(static_cast<char32_t>(doc_->codePointAt(static_cast<int>(i))));
     }
     utf32Chars.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(oldChars), values);
+    oneValueEach_.setIdentity(charCount());
     return true;
 }
 

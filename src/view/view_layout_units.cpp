@@ -1,10 +1,10 @@
 // The units of the formats that a document's bytes do not give as they stand. The UTF-16 grid
-// keeps its units, the text formats find their line starts among theirs and read them from
-// the document again as they are needed: either is one pass over the characters, through the
-// document's units (DocumentUnits), a UTF-8 document over its bytes in parts at once, the
-// text formats' other read formats over parts of their characters at once. The UTF-8 grid
-// encodes the code points of a document that is not UTF-8, in parts of its characters at
-// once.
+// and the text formats read their units from the document as they are needed, after one pass
+// over the characters that finds the units of each and the line starts among them, through
+// the document's units (DocumentUnits): a UTF-8 document over its bytes in parts at once,
+// other read formats over parts of their characters at once. The UTF-32 grid reads its values
+// from the document with no pass at all. The UTF-8 grid encodes the code points of a document
+// that is not UTF-8, in parts of its characters at once.
 
 #include <algorithm>
 #include <array>
@@ -107,38 +107,34 @@ void ViewLayout::buildUtf8()
     recountMaxUtf8Length();
 }
 
-void ViewLayout::buildUtf16()
+void ViewLayout::deriveUtf16()
 {
     textSource_ = std::make_unique<DocumentUnits>(*doc_);
-    Utf16Text::Building building(utf16Text);
-    // Reserved memory that is never written costs nothing: room for every character as a
-    // surrogate pair without moving the units while they are made.
-    building.reserve(2 * static_cast<std::size_t>(charCount()));
-    if (!passOverUnits(&building.text) && !progress_->cancelled()) {
-        building.text.clear();
+    if (!passOverUnits() && !progress_->cancelled()) {
         textSource_->decodeCodePoints();
-        passOverUnits(&building.text);
-    }
-    textSource_.reset();
-}
-
-void ViewLayout::deriveText()
-{
-    textSource_ = std::make_unique<DocumentUnits>(*doc_);
-    if (!passOverUnits(nullptr) && !progress_->cancelled()) {
-        textSource_->decodeCodePoints();
-        passOverUnits(nullptr);
+        passOverUnits();
     }
     utf16Text.derive(*textSource_, unitMap);
-    recountLongestLine();
+    if (isTextFormat(editFormat)) {
+        recountLongestLine();
+    } else {
+        // The grid flows its units into rows of its own.
+        lineStarts.clear();
+        lineStarts.shrink_to_fit();
+    }
 }
 
-bool ViewLayout::passOverUnits(std::u16string* keep)
+void ViewLayout::deriveUtf32()
+{
+    codePointSource_ = std::make_unique<DocumentCodePoints>(*doc_);
+    oneValueEach_.setIdentity(charCount());
+    utf32Chars.derive(*codePointSource_, oneValueEach_);
+}
+
+bool ViewLayout::passOverUnits()
 {
     const int n = charCount();
-    const bool findLines = keep == nullptr;
-    if (findLines)
-        lineStarts.assign(1, 0);
+    lineStarts.assign(1, 0);
     const bool identity = textSource_->charactersAreUnits();
     int units = 0;
     bool done = true;
@@ -150,18 +146,11 @@ bool ViewLayout::passOverUnits(std::u16string* keep)
             const auto size = static_cast<int>(bytes.size());
             const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
             progress_->beginPass(size);
-            done = (findLines ? findUtf8LineStarts(p, size, starts, lineStarts, goOn, maxParts)
-                              : decodeUtf8ToUtf16(p, size, *keep, starts, goOn, maxParts)) > 0;
+            done = findUtf8LineStarts(p, size, starts, lineStarts, goOn, maxParts) > 0;
             starts.flush();
             units = unitMap.units();
-        } else if (findLines) {
-            done = findLinesInParts(identity ? nullptr : &starts, units);
         } else {
-            progress_->inSlices(n, [&](int first, int end) {
-                const std::size_t before = keep->size();
-                textSource_->appendUnits(first, end, *keep, identity ? nullptr : &starts);
-                units += static_cast<int>(keep->size() - before);
-            });
+            done = findLinesInParts(identity ? nullptr : &starts, units);
         }
     }
     if (identity)

@@ -65,6 +65,9 @@ const KeyCase kHexCases[] = {
     {"BinaryOverwritePastTheEndInserts", kCp, kBin, "12", true, 0, 1, 0, "34", "13 40", 2},
     {"BinaryInsertNewByte", kCp, kBin, "55", false, 0, 0, 0, "41", "41 55", 2},
     {"Utf16DigitMakesHighSurrogateJoiningNextUnit", kR16, kE16, "41 00 00 DC", true, 0, 0, 0, "D8", "41 D8 00 DC", 2},
+    // U+2041 and U+2011 have no byte in the code page: the view keeps the unit as typed for
+    // the digits that make it U+2014, which has.
+    {"Utf16ViewOfCodePageKeepsTheUnitAsTyped", kCp, kE16, "41", true, 0, 0, 0, "2014", "97", 1},
 };
 INSTANTIATE_TEST_SUITE_P(HexDigits, KeyTable, testing::ValuesIn(kHexCases),
                          [](const auto& info) { return std::string(info.param.name); });

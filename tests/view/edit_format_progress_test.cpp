@@ -73,8 +73,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-/// Each way the tables are built: straight from the bytes of each Unicode read format, and
-/// character by character from a code page.
+/// Each way the tables are built in a pass over the text: straight from the bytes of each
+/// Unicode read format, and character by character from a code page.
 const Case kCases[] = {
     {"utf8 bytes as Text", ReadFormat::Utf8, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
     {"utf8 bytes as Text with Markup", ReadFormat::Utf8, EditFormat::Text, EditFormat::TextMarkup,
@@ -82,9 +82,13 @@ const Case kCases[] = {
     {"utf8 bytes as UTF-8", ReadFormat::Utf8, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
     {"utf8 bytes as Automatic", ReadFormat::Utf8, EditFormat::Text, EditFormat::Automatic, EditFormat::Utf8},
     {"utf16 words as UTF-16", ReadFormat::Utf16, EditFormat::Text, EditFormat::Utf16, EditFormat::Utf16},
-    {"utf32 values as UTF-32", ReadFormat::Utf32, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
     {"code page as Text", ReadFormat::Codepage, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
     {"code page as UTF-8", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
+};
+
+/// The UTF-32 grid reads its values from the document as they are shown: it makes no pass.
+const Case kCasesWithoutPass[] = {
+    {"utf32 values as UTF-32", ReadFormat::Utf32, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
     {"code page as UTF-32", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
 };
 
@@ -203,6 +207,22 @@ TEST_P(EditFormatProgressTest, CancelLeavesTheViewAsItWas)
     EXPECT_EQ(state(), before);
 }
 
+class EditFormatWithoutPassTest : public EditFormatProgressTest {};
+
+TEST_P(EditFormatWithoutPassTest, TakesTheFormatAtOnceWithNothingToCancel)
+{
+    openCase();
+    source.cancel = true;
+    view->OnCmdMsg(editCommandOf(GetParam().command));
+
+    EXPECT_TRUE(source.steps.empty());
+    EXPECT_EQ(view->editFormat(), GetParam().expectedFormat);
+    ViewLayout unwatched;
+    ASSERT_TRUE(unwatched.build(doc, GetParam().expectedFormat, &env.metrics));
+    EXPECT_EQ(Tables::of(view->tables()), Tables::of(unwatched));
+    EXPECT_GT(view->tables().rows, 0);
+}
+
 // Reading the bytes anew and converting them lay the views out again on the progress of the
 // command; by then the document has changed, so a cancel is not heard.
 class RelayoutProgressTest : public ViewFixture {
@@ -269,13 +289,16 @@ TEST_F(RelayoutProgressTest, UndoAndRedoOfReadBytesAsLayOutOnAProgress)
     EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
 }
 
-INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatProgressTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatProgressTest, testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EditAs, EditFormatWithoutPassTest, testing::ValuesIn(kCasesWithoutPass), caseName);
 
 } // namespace
 } // namespace norvia::test

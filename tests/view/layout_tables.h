@@ -37,6 +37,9 @@ inline std::vector<int> charsOfUnits(const UnitMap& map)
     return out;
 }
 
+/// The values of a UTF-32 text.
+inline std::vector<uint32_t> valuesOf(const std::u32string& values) { return {values.begin(), values.end()}; }
+
 /// Every table of a layout, the implicit maps and the measured edges written out.
 struct Tables {
     EditFormat editFormat;
@@ -54,7 +57,7 @@ struct Tables {
     static Tables of(const ViewLayout& layout)
     {
         return {layout.editFormat, std::string(layout.utf8Bytes.whole()), std::u16string(layout.utf16Text.whole()),
-                std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), charsOfUnits(layout.unitMap), firstUnits(layout.unitMap),
+                valuesOf(layout.utf32Chars.whole()), charsOfUnits(layout.unitMap), firstUnits(layout.unitMap),
                 layout.lineStarts, edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};
     }

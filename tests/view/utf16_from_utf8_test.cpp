@@ -1,10 +1,11 @@
-// A UTF-8 stream decoded into UTF-16 units in parts at once: the same units and character
+// A UTF-8 stream decoded into UTF-16 units in parts at once: the same character and line
 // starts as one pass from the start.
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "document/stream_parts.h"
 #include "layout_tables.h"
@@ -15,7 +16,7 @@ namespace norvia {
 namespace {
 
 struct Decoded {
-    std::u16string text;
+    std::vector<int32_t> lineStarts;
     UnitMap map;
     std::size_t parts = 0;
 };
@@ -24,9 +25,9 @@ Decoded decode(const std::string& bytes, std::size_t maxParts)
 {
     Decoded out;
     UnitStarts starts(out.map);
-    out.parts = decodeUtf8ToUtf16(
-        reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), out.text,
-        starts, [](int64_t) { return true; }, maxParts);
+    out.parts = findUtf8LineStarts(
+        reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), starts, out.lineStarts,
+        [](int64_t) { return true; }, maxParts);
     starts.flush();
     return out;
 }
@@ -53,7 +54,8 @@ TEST(Utf16FromUtf8, PartsJoinIntoTheUnitsOfOnePass)
     const Decoded parts = decode(bytes, kParts);
     ASSERT_EQ(whole.parts, 1u);
     ASSERT_EQ(parts.parts, kParts);
-    ASSERT_TRUE(parts.text == whole.text);
+    ASSERT_FALSE(whole.lineStarts.empty());
+    ASSERT_TRUE(parts.lineStarts == whole.lineStarts);
     ASSERT_TRUE(test::charsOfUnits(parts.map) == test::charsOfUnits(whole.map));
 }
 

@@ -196,7 +196,7 @@ std::string unitsAsHex(const ViewLayout& l)
     char buffer[16];
     std::string out;
     if (l.editFormat == EditFormat::Utf32) {
-        for (uint32_t v : l.utf32Chars) {
+        for (const uint32_t v : l.utf32Chars.whole()) {
             std::snprintf(buffer, sizeof buffer, out.empty() ? "%08X" : " %08X", v);
             out += buffer;
         }
@@ -406,7 +406,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
             build(bytes, read, EditFormat::Text);
             ASSERT_EQ(layout.utf16Text, r.utf16);
             build(bytes, read, EditFormat::Utf32);
-            ASSERT_EQ(std::vector<uint32_t>(layout.utf32Chars.begin(), layout.utf32Chars.end()), r.utf32);
+            ASSERT_EQ(test::valuesOf(layout.utf32Chars.whole()), r.utf32);
             build(bytes, read, EditFormat::Utf8);
             if (read == ReadFormat::Utf8) {
                 ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes

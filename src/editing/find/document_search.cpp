@@ -51,6 +51,22 @@ int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, StreamMatcher& 
     return -1;
 }
 
+/// scanUnits over units [begin, end) of a view's text, a stretch at a time: they are decoded
+/// from the document as they are read.
+template <typename Text, typename Accept>
+int64_t scanStretches(const Text& text, int64_t begin, int64_t end, StreamMatcher& matcher, Accept accept)
+{
+    constexpr int64_t kStretch = 1 << 16;
+    typename Text::String scratch;
+    int64_t unit = -1;
+    for (int64_t at = begin; at < end && unit < 0; at += kStretch) {
+        const int64_t to = std::min(end, at + kStretch);
+        const auto units = text.peek(static_cast<std::size_t>(at), static_cast<std::size_t>(to - at), scratch);
+        unit = scanUnits(units.data(), at, to, matcher, accept);
+    }
+    return unit;
+}
+
 } // namespace
 
 DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, EditFormat editFormat, const FindState& state)
@@ -170,20 +186,8 @@ int DocumentSearch::findUnits(int from, int to) const
     case EditFormat::Utf8:
         unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))) + begin, begin, end, matcher, accept);
         break;
-    case EditFormat::Utf32:
-        unit = scanUnits(tables_.utf32Chars.readableFrom(static_cast<std::size_t>(begin)) + begin, begin, end, matcher, accept);
-        break;
-    default: {
-        // The units a stretch at a time: a text format's are decoded as they are read.
-        constexpr int64_t kStretch = 1 << 16;
-        std::u16string scratch;
-        for (int64_t at = begin; at < end && unit < 0; at += kStretch) {
-            const int64_t to = std::min(end, at + kStretch);
-            const std::u16string_view units = tables_.utf16Text.peek(static_cast<std::size_t>(at), static_cast<std::size_t>(to - at), scratch);
-            unit = scanUnits(units.data(), at, to, matcher, accept);
-        }
-        break;
-    }
+    case EditFormat::Utf32: unit = scanStretches(tables_.utf32Chars, begin, end, matcher, accept); break;
+    default: unit = scanStretches(tables_.utf16Text, begin, end, matcher, accept); break;
     }
     return unit < 0 ? -1 : charOfUnit(unit);
 }

@@ -1,4 +1,4 @@
-#include "view/utf16_text.h"
+#include "view/unit_text.h"
 
 #include <algorithm>
 
@@ -14,21 +14,30 @@ constexpr int kWindowChars = 16384;
 
 } // namespace
 
-void Utf16Text::derive(const Source& source, const UnitMap& map)
+template <typename Char>
+void UnitText<Char>::derive(const Source& source, const UnitMap& map)
 {
     held_.clear();
     held_.shrink_to_fit();
     source_ = &source;
     map_ = &map;
-    window_.clear();
-    windowFirst_ = 0;
+    forgetDerived();
 }
 
-std::size_t Utf16Text::size() const { return source_ ? static_cast<std::size_t>(map_->units()) : held_.size(); }
+template <typename Char>
+std::size_t UnitText<Char>::size() const
+{
+    return source_ ? static_cast<std::size_t>(map_->units()) : held_.size();
+}
 
-std::size_t Utf16Text::capacity() const { return source_ ? window_.capacity() : held_.capacity(); }
+template <typename Char>
+std::size_t UnitText<Char>::capacity() const
+{
+    return source_ ? window_.capacity() : held_.capacity();
+}
 
-void Utf16Text::fillWindow(std::size_t u) const
+template <typename Char>
+void UnitText<Char>::fillWindow(std::size_t u) const
 {
     const int c = map_->charOfUnit(static_cast<int>(u));
     const int first = std::max(0, c - kWindowChars / 4);
@@ -36,9 +45,26 @@ void Utf16Text::fillWindow(std::size_t u) const
     window_.clear();
     windowFirst_ = static_cast<std::size_t>(map_->firstUnitOf(first));
     source_->appendUnits(first, end, window_);
+    fitToMap(windowFirst_, end, window_);
+    applyOverwrites(windowFirst_, window_);
 }
 
-Utf16Text::View Utf16Text::peek(std::size_t offset, std::size_t length, String& scratch) const
+template <typename Char>
+void UnitText<Char>::fitToMap(std::size_t first, int end, String& units) const
+{
+    units.resize(static_cast<std::size_t>(map_->firstUnitOf(end)) - first);
+}
+
+template <typename Char>
+void UnitText<Char>::applyOverwrites(std::size_t first, String& units) const
+{
+    for (const auto& [unit, value] : overwrites_)
+        if (unit - first < units.size())
+            units[unit - first] = value;
+}
+
+template <typename Char>
+typename UnitText<Char>::View UnitText<Char>::peek(std::size_t offset, std::size_t length, String& scratch) const
 {
     if (!source_)
         return held_.peek(offset, length, scratch);
@@ -54,15 +80,18 @@ Utf16Text::View Utf16Text::peek(std::size_t offset, std::size_t length, String& 
     // The characters that hold the units, decoded whole.
     const int first = map_->charOfUnit(static_cast<int>(offset));
     const int end = map_->charOfUnit(static_cast<int>(offset + length - 1)) + 1;
-    const auto unitsBefore = offset - static_cast<std::size_t>(map_->firstUnitOf(first));
+    const auto firstUnit = static_cast<std::size_t>(map_->firstUnitOf(first));
     scratch.clear();
     source_->appendUnits(first, end, scratch);
-    scratch.erase(0, unitsBefore);
+    fitToMap(firstUnit, end, scratch);
+    applyOverwrites(firstUnit, scratch);
+    scratch.erase(0, offset - firstUnit);
     scratch.resize(length);
     return scratch;
 }
 
-Utf16Text::String Utf16Text::substr(std::size_t offset, std::size_t length) const
+template <typename Char>
+typename UnitText<Char>::String UnitText<Char>::substr(std::size_t offset, std::size_t length) const
 {
     if (!source_)
         return held_.substr(offset, length);
@@ -71,7 +100,8 @@ Utf16Text::String Utf16Text::substr(std::size_t offset, std::size_t length) cons
     return out;
 }
 
-bool Utf16Text::equals(std::size_t offset, View units) const
+template <typename Char>
+bool UnitText<Char>::equals(std::size_t offset, View units) const
 {
     if (offset > size() || units.size() > size() - offset)
         return false;
@@ -79,7 +109,8 @@ bool Utf16Text::equals(std::size_t offset, View units) const
     return peek(offset, units.size(), scratch) == units;
 }
 
-std::size_t Utf16Text::find(char16_t unit, std::size_t from) const
+template <typename Char>
+std::size_t UnitText<Char>::find(Char unit, std::size_t from) const
 {
     if (!source_)
         return held_.find(unit, from);
@@ -94,29 +125,55 @@ std::size_t Utf16Text::find(char16_t unit, std::size_t from) const
     return npos;
 }
 
-void Utf16Text::replace(std::size_t offset, std::size_t oldLength, View units)
+template <typename Char>
+void UnitText<Char>::replace(std::size_t offset, std::size_t oldLength, View units)
 {
     if (!source_) {
         held_.replace(offset, oldLength, units);
         return;
     }
-    window_.clear();
-    windowFirst_ = 0;
+    forgetDerived();
 }
 
-void Utf16Text::clear()
+template <typename Char>
+void UnitText<Char>::overwrite(std::size_t i, Char unit)
+{
+    if (!source_) {
+        held_[i] = unit;
+        return;
+    }
+    overwrites_.emplace_back(i, unit);
+    if (inWindow(i))
+        window_[i - windowFirst_] = unit;
+}
+
+template <typename Char>
+void UnitText<Char>::forgetDerived()
+{
+    window_.clear();
+    windowFirst_ = 0;
+    overwrites_.clear();
+}
+
+template <typename Char>
+void UnitText<Char>::clear()
 {
     source_ = nullptr;
     map_ = nullptr;
     window_ = String();
     windowFirst_ = 0;
+    overwrites_.clear();
     held_.clear();
 }
 
-GapString<char16_t>& Utf16Text::heldForBuilding()
+template <typename Char>
+GapString<Char>& UnitText<Char>::heldForBuilding()
 {
     clear();
     return held_;
 }
+
+template class UnitText<char16_t>;
+template class UnitText<char32_t>;
 
 } // namespace norvia

@@ -1,8 +1,9 @@
 #pragma once
 
-// The UTF-16 units of a view. The UTF-16 grid edits its units and holds them in a gap string;
-// the text formats only read theirs, and derive them from the document's characters as they
-// are read, a window at a time, so that a large file's text is never held beside its bytes.
+// The code units of a view: UTF-16 units (the UTF-16 grid and the text formats) or UTF-32
+// values (the UTF-32 grid). A view only reads its units, and derives them from the document's
+// characters as they are read, a window at a time, so that a large file's units are never held
+// beside its bytes. A text can also hold its units, built or edited in place.
 //
 // Reads never change what a reader sees, only which units are decoded: operator[] reads
 // through the window, peek and substr decode into memory of the caller's.
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,11 +25,12 @@ namespace norvia {
 
 class UnitMap;
 
-class Utf16Text {
+template <typename Char>
+class UnitText {
 public:
-    using String = std::u16string;
-    using View = std::u16string_view;
-    using value_type = char16_t;
+    using String = std::basic_string<Char>;
+    using View = std::basic_string_view<Char>;
+    using value_type = Char;
     static constexpr std::size_t npos = String::npos;
 
     /// Where derived units come from.
@@ -49,7 +53,7 @@ public:
     std::size_t capacity() const;
 
     /// Unit i (i < size()).
-    char16_t operator[](std::size_t i) const
+    Char operator[](std::size_t i) const
     {
         if (!source_)
             return held_[i];
@@ -65,35 +69,56 @@ public:
     /// Whether the units at `offset` are `units` (false when they run past the end).
     bool equals(std::size_t offset, View units) const;
     /// The first `unit` at or after `from`, or npos.
-    std::size_t find(char16_t unit, std::size_t from = 0) const;
+    std::size_t find(Char unit, std::size_t from = 0) const;
     /// Every unit.
     String whole() const { return substr(0, size()); }
-    friend bool operator==(const Utf16Text& text, View units) { return text.size() == units.size() && text.equals(0, units); }
+    friend bool operator==(const UnitText& text, View units) { return text.size() == units.size() && text.equals(0, units); }
 
     /// Held: units [offset, offset + oldLength) become `units`. Derived: the source and the
     /// map changed there; the units come from them.
     void replace(std::size_t offset, std::size_t oldLength, View units);
+    /// Unit i (i < size()) reads as `unit` from now on: in a derived text, until the next
+    /// replace() or derive(), whatever the source says (the view shows a unit as it was typed
+    /// where the document could not take it as it stands).
+    void overwrite(std::size_t i, Char unit);
     /// Empties the text, which holds its units from now on.
     void clear();
     void shrink_to_fit() { held_.shrink_to_fit(); }
 
-    /// A held text built as a plain std::u16string (see GapString::Building).
-    struct Building : GapString<char16_t>::Building {
-        explicit Building(Utf16Text& target) : GapString<char16_t>::Building(target.heldForBuilding()) {}
+    /// A held text built as a plain std::basic_string (see GapString::Building).
+    struct Building : GapString<Char>::Building {
+        explicit Building(UnitText& target) : GapString<Char>::Building(target.heldForBuilding()) {}
     };
 
 private:
-    GapString<char16_t>& heldForBuilding();
+    GapString<Char>& heldForBuilding();
     /// Decodes the window that holds unit u (u < size()).
     void fillWindow(std::size_t u) const;
     bool inWindow(std::size_t u) const { return u - windowFirst_ < window_.size(); }
+    /// Makes `units`, the units read from `first` on up to character `end`, as many as the
+    /// map tells: a view whose map is behind a change of the document reads what is there,
+    /// never past it, until it is laid out again.
+    void fitToMap(std::size_t first, int end, String& units) const;
+    /// Puts the units overwritten since the source last changed over `units`, which hold the
+    /// units from `first` on.
+    void applyOverwrites(std::size_t first, String& units) const;
+    /// Forgets the decoded window and the overwritten units.
+    void forgetDerived();
 
-    GapString<char16_t> held_;
+    GapString<Char> held_;
     const Source* source_ = nullptr;
     const UnitMap* map_ = nullptr;
     mutable String window_;
     mutable std::size_t windowFirst_ = 0;
+    /// (unit, value) overwritten in a derived text, in the order written.
+    std::vector<std::pair<std::size_t, Char>> overwrites_;
 };
+
+extern template class UnitText<char16_t>;
+extern template class UnitText<char32_t>;
+
+using Utf16Text = UnitText<char16_t>;
+using Utf32Text = UnitText<char32_t>;
 
 /// Calls fn(k) for every k, in order, where units[k] is a line feed.
 template <typename Fn>
