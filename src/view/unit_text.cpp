@@ -17,8 +17,6 @@ constexpr int kWindowChars = 16384;
 template <typename Char>
 void UnitText<Char>::derive(const Source& source, const UnitMap& map)
 {
-    held_.clear();
-    held_.shrink_to_fit();
     source_ = &source;
     map_ = &map;
     forgetDerived();
@@ -27,13 +25,7 @@ void UnitText<Char>::derive(const Source& source, const UnitMap& map)
 template <typename Char>
 std::size_t UnitText<Char>::size() const
 {
-    return source_ ? static_cast<std::size_t>(map_->units()) : held_.size();
-}
-
-template <typename Char>
-std::size_t UnitText<Char>::capacity() const
-{
-    return source_ ? window_.capacity() : held_.capacity();
+    return source_ ? static_cast<std::size_t>(map_->units()) : 0;
 }
 
 template <typename Char>
@@ -66,8 +58,6 @@ void UnitText<Char>::applyOverwrites(std::size_t first, String& units) const
 template <typename Char>
 typename UnitText<Char>::View UnitText<Char>::peek(std::size_t offset, std::size_t length, String& scratch) const
 {
-    if (!source_)
-        return held_.peek(offset, length, scratch);
     const std::size_t size = this->size();
     offset = std::min(offset, size);
     length = std::min(length, size - offset);
@@ -93,8 +83,6 @@ typename UnitText<Char>::View UnitText<Char>::peek(std::size_t offset, std::size
 template <typename Char>
 typename UnitText<Char>::String UnitText<Char>::substr(std::size_t offset, std::size_t length) const
 {
-    if (!source_)
-        return held_.substr(offset, length);
     String out;
     peek(offset, length, out);
     return out;
@@ -112,8 +100,6 @@ bool UnitText<Char>::equals(std::size_t offset, View units) const
 template <typename Char>
 std::size_t UnitText<Char>::find(Char unit, std::size_t from) const
 {
-    if (!source_)
-        return held_.find(unit, from);
     const std::size_t size = this->size();
     for (std::size_t at = from; at < size; at = windowFirst_ + window_.size()) {
         if (!inWindow(at))
@@ -126,22 +112,14 @@ std::size_t UnitText<Char>::find(Char unit, std::size_t from) const
 }
 
 template <typename Char>
-void UnitText<Char>::replace(std::size_t offset, std::size_t oldLength, View units)
+void UnitText<Char>::replace(std::size_t, std::size_t, View)
 {
-    if (!source_) {
-        held_.replace(offset, oldLength, units);
-        return;
-    }
     forgetDerived();
 }
 
 template <typename Char>
 void UnitText<Char>::overwrite(std::size_t i, Char unit)
 {
-    if (!source_) {
-        held_[i] = unit;
-        return;
-    }
     overwrites_.emplace_back(i, unit);
     if (inWindow(i))
         window_[i - windowFirst_] = unit;
@@ -163,14 +141,6 @@ void UnitText<Char>::clear()
     window_ = String();
     windowFirst_ = 0;
     overwrites_.clear();
-    held_.clear();
-}
-
-template <typename Char>
-GapString<Char>& UnitText<Char>::heldForBuilding()
-{
-    clear();
-    return held_;
 }
 
 template class UnitText<char16_t>;

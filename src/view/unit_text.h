@@ -3,7 +3,7 @@
 // The code units of a view: UTF-16 units (the UTF-16 grid and the text formats) or UTF-32
 // values (the UTF-32 grid). A view only reads its units, and derives them from the document's
 // characters as they are read, a window at a time, so that a large file's units are never held
-// beside its bytes. A text can also hold its units, built or edited in place.
+// beside its bytes. A text derived from nothing is empty.
 //
 // Reads never change what a reader sees, only which units are decoded: operator[] reads
 // through the window, peek and substr decode into memory of the caller's.
@@ -18,8 +18,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "document/gap_string.h"
 
 namespace norvia {
 
@@ -49,22 +47,19 @@ public:
 
     std::size_t size() const;
     bool empty() const { return size() == 0; }
-    /// Units kept in memory (a derived text keeps one window).
-    std::size_t capacity() const;
+    /// Units kept in memory: one window.
+    std::size_t capacity() const { return window_.capacity(); }
 
     /// Unit i (i < size()).
     Char operator[](std::size_t i) const
     {
-        if (!source_)
-            return held_[i];
         if (!inWindow(i))
             fillWindow(i);
         return window_[i - windowFirst_];
     }
     /// A copy of the units [offset, offset + length), clamped to the text.
     String substr(std::size_t offset, std::size_t length) const;
-    /// The units [offset, offset + length), clamped: in place in a held text, else copied into
-    /// `scratch`. Good until the text changes.
+    /// The units [offset, offset + length), clamped, copied into `scratch`.
     View peek(std::size_t offset, std::size_t length, String& scratch) const;
     /// Whether the units at `offset` are `units` (false when they run past the end).
     bool equals(std::size_t offset, View units) const;
@@ -74,24 +69,19 @@ public:
     String whole() const { return substr(0, size()); }
     friend bool operator==(const UnitText& text, View units) { return text.size() == units.size() && text.equals(0, units); }
 
-    /// Held: units [offset, offset + oldLength) become `units`. Derived: the source and the
-    /// map changed there; the units come from them.
+    /// The source and the map changed at units [offset, offset + oldLength), which are now
+    /// `units`: the units are read from them anew.
     void replace(std::size_t offset, std::size_t oldLength, View units);
-    /// Unit i (i < size()) reads as `unit` from now on: in a derived text, until the next
-    /// replace() or derive(), whatever the source says (the view shows a unit as it was typed
-    /// where the document could not take it as it stands).
+    /// Unit i (i < size()) reads as `unit` until the next replace() or derive(), whatever the
+    /// source says (the view shows a unit as it was typed where the document could not take
+    /// it as it stands).
     void overwrite(std::size_t i, Char unit);
-    /// Empties the text, which holds its units from now on.
+    /// Empties the text: it is derived from nothing.
     void clear();
-    void shrink_to_fit() { held_.shrink_to_fit(); }
-
-    /// A held text built as a plain std::basic_string (see GapString::Building).
-    struct Building : GapString<Char>::Building {
-        explicit Building(UnitText& target) : GapString<Char>::Building(target.heldForBuilding()) {}
-    };
+    /// Lets the memory of the window go.
+    void shrink_to_fit() { window_.shrink_to_fit(); }
 
 private:
-    GapString<Char>& heldForBuilding();
     /// Decodes the window that holds unit u (u < size()).
     void fillWindow(std::size_t u) const;
     bool inWindow(std::size_t u) const { return u - windowFirst_ < window_.size(); }
@@ -105,7 +95,6 @@ private:
     /// Forgets the decoded window and the overwritten units.
     void forgetDerived();
 
-    GapString<Char> held_;
     const Source* source_ = nullptr;
     const UnitMap* map_ = nullptr;
     mutable String window_;
