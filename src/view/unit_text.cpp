@@ -112,12 +112,6 @@ std::size_t UnitText<Char>::find(Char unit, std::size_t from) const
 }
 
 template <typename Char>
-void UnitText<Char>::replace(std::size_t, std::size_t, View)
-{
-    forgetDerived();
-}
-
-template <typename Char>
 void UnitText<Char>::overwrite(std::size_t i, Char unit)
 {
     overwrites_.emplace_back(i, unit);

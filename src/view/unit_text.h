@@ -41,7 +41,7 @@ public:
 
     /// Units derived from `source`, `map` telling the units of each character (the units are
     /// map.units() long). Both must outlive the derivation; a change of either is followed by
-    /// replace(), which forgets the units decoded before it.
+    /// sourceChanged().
     void derive(const Source& source, const UnitMap& map);
     bool isDerived() const { return source_ != nullptr; }
 
@@ -69,10 +69,9 @@ public:
     String whole() const { return substr(0, size()); }
     friend bool operator==(const UnitText& text, View units) { return text.size() == units.size() && text.equals(0, units); }
 
-    /// The source and the map changed at units [offset, offset + oldLength), which are now
-    /// `units`: the units are read from them anew.
-    void replace(std::size_t offset, std::size_t oldLength, View units);
-    /// Unit i (i < size()) reads as `unit` until the next replace() or derive(), whatever the
+    /// The source or the map changed: the units are read from them anew.
+    void sourceChanged() { forgetDerived(); }
+    /// Unit i (i < size()) reads as `unit` until the next sourceChanged() or derive(), whatever the
     /// source says (the view shows a unit as it was typed where the document could not take
     /// it as it stands).
     void overwrite(std::size_t i, Char unit);

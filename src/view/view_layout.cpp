@@ -200,10 +200,7 @@ bool ViewLayout::charChanged(int i)
     case EditFormat::Binary:
         return true;
     case EditFormat::Utf32:
-        if (i < static_cast<int>(utf32Chars.size())) {
-            const auto value = static_cast<char32_t>(c);
-            utf32Chars.replace(static_cast<std::size_t>(i), 1, std::u32string_view(&value, 1));
-        }
+        utf32Chars.sourceChanged();
         return true;
     case EditFormat::Utf8: {
         const auto [first, count] = charToUnits(i);
@@ -218,9 +215,7 @@ bool ViewLayout::charChanged(int i)
         const auto [first, count] = charToUnits(i);
         if (count == 0 || utf16UnitCount(c) != count)
             return false;
-        std::u16string units;
-        appendUtf16Units(c, units);
-        utf16Text.replace(static_cast<std::size_t>(first), units.size(), units);
+        utf16Text.sourceChanged();
         // Widths and line breaks of the text formats may change with the character.
         return editFormat == EditFormat::Utf16;
     }

@@ -171,13 +171,13 @@ private:
     void measureLine(int line, std::vector<int32_t>& out) const;
     // view_layout_patch.cpp: patch() for the formats of UTF-16 units, of UTF-8 units and of
     // UTF-32 values; the line table and edges after units [u0, u0 + oldUnits) became
-    // newUnits units.
+    // `units`.
     bool patchUtf16(int64_t firstChar, int64_t oldChars, int64_t newChars);
     bool patchUtf8(int64_t firstChar, int64_t oldChars, int64_t newChars);
     /// Appends the UTF-8 grid's units of character i, as the layout makes them, to `out`.
     void appendUtf8Units(int i, std::string& out) const;
     bool patchUtf32(int64_t firstChar, int64_t oldChars, int64_t newChars);
-    void patchLines(int u0, int oldUnits, int newUnits);
+    void patchLines(int u0, int oldUnits, std::u16string_view units);
     void recountGridRows();
     bool startsWithByteOrderMark() const;
     /// Points the derived units at this layout's map and sources.

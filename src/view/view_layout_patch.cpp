@@ -93,11 +93,10 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
         progress_->goOn(i - c0);
         lengths.push_back(static_cast<uint8_t>(appendUtf16Units(doc_->codePointAt(i), units)));
     }
-    const int newUnits = static_cast<int>(units.size());
-    utf16Text.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
+    utf16Text.sourceChanged();
     unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
     if (isTextFormat(editFormat))
-        patchLines(u0, oldUnits, newUnits);
+        patchLines(u0, oldUnits, units);
     return true;
 }
 
@@ -134,19 +133,14 @@ bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
     const auto oldCount = static_cast<int64_t>(utf32Chars.size());
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
-    std::u32string values;
-    values.reserve(static_cast<std::size_t>(newChars));
-    for (int64_t i = first; i < first + newChars; ++i) {
-        progress_->goOn(i - first);
-        values.push_back(static_cast<char32_t>(doc_->codePointAt(static_cast<int>(i))));
-    }
-    utf32Chars.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(oldChars), values);
+    utf32Chars.sourceChanged();
     oneValueEach_.setIdentity(charCount());
     return true;
 }
 
-void ViewLayout::patchLines(int u0, int oldUnits, int newUnits)
+void ViewLayout::patchLines(int u0, int oldUnits, std::u16string_view units)
 {
+    const int newUnits = static_cast<int>(units.size());
     const int shift = newUnits - oldUnits;
     const int length = static_cast<int>(utf16Text.size());
     const int oldLength = length - shift;
@@ -160,9 +154,7 @@ void ViewLayout::patchLines(int u0, int oldUnits, int newUnits)
         oldLongest = std::max(oldLongest, lineLength(lineStarts, line, oldLength));
 
     std::vector<int32_t> starts;
-    for (int i = u0; i < u0 + newUnits; ++i)
-        if (utf16Text[static_cast<std::size_t>(i)] == u'\n')
-            starts.push_back(i + 1);
+    forEachLineFeed(units, [&](std::size_t k) { starts.push_back(u0 + static_cast<int32_t>(k) + 1); });
     for (auto it = to; it != lineStarts.end(); ++it)
         *it += shift;
     replaceRange(lineStarts, firstLine + 1, oldEndLine - firstLine - 1, starts);
