@@ -87,11 +87,17 @@ private:
     void replaceSelectionWithRun(Units units, const Buffer& buffer, bool quiet, bool caretOnLast);
 
     void editBinaryUnit(uint32_t value, UnitEditMode mode);
-    void editUtf32Unit(uint32_t value, UnitEditMode mode);
+    void editUtf32Unit(uint32_t value, UnitEditMode mode, bool inStep);
     template <typename Units>
     void editRunUnit(const Units& buffer, uint32_t value, UnitEditMode mode, bool inStep);
-    /// A new code point for the caret character whose units keep their roles.
-    void writeCaretChar(uint32_t c, int changedUnit);
+    /// A new code point for the caret character whose units keep their roles; `inStep`: the
+    /// view's tables were the document's before its units were changed.
+    void writeCaretChar(uint32_t c, int changedUnit, bool inStep);
+    /// After the document took the caret character `at` as this view shows it: the tables are
+    /// the document's again when they were before the change, the change left the number of
+    /// characters as it was, and every character it cut anew has the units the view shows, so
+    /// that the next change is patched onto them.
+    void stayInStepAfterCharWritten(bool inStep, int at);
 
     CNorviaView& view_;
 };

@@ -72,7 +72,7 @@ void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
     case EditFormat::Binary: editBinaryUnit(value, mode); break;
     case EditFormat::Utf8: editRunUnit(view_.editableTables().utf8Bytes, value, mode, inStep); break;
     case EditFormat::Utf16: editRunUnit(std::as_const(view_).tables().utf16Text, value, mode, inStep); break;
-    case EditFormat::Utf32: editUtf32Unit(value, mode); break;
+    case EditFormat::Utf32: editUtf32Unit(value, mode, inStep); break;
     default: break;
     }
 }
@@ -128,7 +128,7 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
     d.undoStack().push(std::move(record));
 }
 
-void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
+void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode, bool inStep)
 {
     CNorviaDoc& d = doc();
     const int at = d.caretChar();
@@ -142,7 +142,7 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode)
         const uint32_t c = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
         // The view shows the value as typed, whatever the document makes of it.
         units.overwrite(static_cast<std::size_t>(at), static_cast<char32_t>(c));
-        writeCaretChar(c, at);
+        writeCaretChar(c, at, inStep);
         return;
     }
     if (mode != InsertUnit)
@@ -210,7 +210,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
                 view_.editableTables().utf16Text.overwrite(static_cast<std::size_t>(u), written);
             const auto [charFirst, count] = t.charToUnits(at);
             const std::vector<uint32_t> cps = decodeRun(units, local(charFirst), local(charFirst + count));
-            writeCaretChar(cps.empty() ? now : cps.front(), u);
+            writeCaretChar(cps.empty() ? now : cps.front(), u, inStep);
             return;
         }
         break;
@@ -285,7 +285,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     d.undoStack().push(std::move(record));
 }
 
-void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
+void EditOperations::writeCaretChar(uint32_t c, int changedUnit, bool inStep)
 {
     CNorviaDoc& d = doc();
     const int at = d.caretChar();
@@ -317,13 +317,36 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit)
         refreshAll();
     } else if (put == CNorviaDoc::Put::LengthChanged) {
         refreshOthers();
+        stayInStepAfterCharWritten(inStep, at);
         block->captureResult();
         d.undoStack().push(std::move(block));
     } else {
         hint.cutChanged = d.lastChange().cutChanged;
         d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
+        if (!hint.cutChanged)
+            stayInStepAfterCharWritten(inStep, at);
         d.undoStack().push(std::move(overwrite));
     }
+}
+
+void EditOperations::stayInStepAfterCharWritten(bool inStep, int at)
+{
+    if (!inStep)
+        return;
+    const ByteChange& change = doc().lastChange();
+    // The same bytes written again change nothing (no serial), and a change that cut no
+    // character anew changed the caret character alone; else the characters cut anew around
+    // it are checked, as many as there were.
+    int64_t first = at;
+    int64_t end = at + 1;
+    if (change.serial != 0 && change.cutChanged) {
+        if (change.oldChars != change.newChars || at < change.firstChar || at >= change.firstChar + change.newChars)
+            return;
+        first = change.firstChar;
+        end = change.firstChar + change.newChars;
+    }
+    if (view_.tables().showsCharsAsLaidOut(static_cast<int>(first), static_cast<int>(end)))
+        view_.tablesNowInStep();
 }
 
 } // namespace norvia

@@ -222,6 +222,37 @@ bool ViewLayout::charChanged(int i)
     }
 }
 
+bool ViewLayout::showsCharsAsLaidOut(int first, int end) const
+{
+    if (editFormat == EditFormat::Binary || first >= end)
+        return true;
+    if (editFormat == EditFormat::Utf32) {
+        bool same = true;
+        doc_->forEachCodePointIn(first, end, [&](int64_t i, uint32_t c, uint8_t) { same = same && utf32Chars[static_cast<std::size_t>(i)] == c; });
+        return same;
+    }
+    // The units the view shows for the characters, each character as many as a layout gives
+    // it, against the units a layout makes.
+    const int u0 = charToUnits(first).first;
+    const int u1 = end < charCount() ? charToUnits(end).first : unitTextLength();
+    std::string utf8;
+    std::u16string utf16;
+    bool sameLengths = true;
+    if (editFormat == EditFormat::Utf8) {
+        for (int i = first; i < end && sameLengths; ++i) {
+            const std::size_t before = utf8.size();
+            appendUtf8Units(i, utf8);
+            sameLengths = charToUnits(i).second == static_cast<int>(utf8.size() - before);
+        }
+        return sameLengths && utf8Bytes.substr(static_cast<std::size_t>(u0), static_cast<std::size_t>(u1 - u0)) == utf8;
+    }
+    doc_->forEachCodePointIn(first, end, [&](int64_t i, uint32_t c, uint8_t) {
+        sameLengths = sameLengths && charToUnits(static_cast<int>(i)).second == appendUtf16Units(c, utf16);
+    });
+    std::u16string scratch;
+    return sameLengths && utf16Text.peek(static_cast<std::size_t>(u0), static_cast<std::size_t>(u1 - u0), scratch) == utf16;
+}
+
 int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const

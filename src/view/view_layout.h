@@ -82,6 +82,10 @@ public:
     /// Character i was replaced by another. Patches the units in place and returns true, or
     /// returns false when the caller must lay out again.
     bool charChanged(int i);
+    /// Whether the units of characters [first, end) (within the document) are those a layout
+    /// of the document makes (not so where the editing code wrote units the document took
+    /// otherwise).
+    bool showsCharsAsLaidOut(int first, int end) const;
 
     int unitToCharIndex(int unit) const;
     UnitSpan charToUnits(int ch) const;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../view/layout_tables.h"
 #include "editing_fixture.h"
 #include "view/edit_format.h"
 
@@ -106,6 +107,52 @@ INSTANTIATE_TEST_SUITE_P(Typing, KeyTable, testing::ValuesIn(kTypingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class KeyboardEditing : public EditingFixture {};
+
+struct InStepCase {
+    const char* name;
+    ReadFormat readFormat;
+    EditFormat editFormat;
+    const char* before;
+    const char* keys;
+    const char* after;
+    /// Whether the view's tables are the document's after the keys.
+    bool inStep;
+};
+
+void PrintTo(const InStepCase& c, std::ostream* os) { *os << c.name; }
+
+class HexDigitsInStep : public EditingFixture, public testing::WithParamInterface<InStepCase> {};
+
+// Hex digits overwritten where the document takes the character as the view shows it leave
+// the view's tables the document's, so that the next change is patched onto them; where the
+// document takes it otherwise, the view shows the digits as typed and is laid out anew at the
+// next change. Either way the next change leaves the tables as a fresh layout makes them.
+TEST_P(HexDigitsInStep, TablesStayTheDocumentsWhereItTookTheDigits)
+{
+    const InStepCase& c = GetParam();
+    open(hexBytes(c.before), c.readFormat, c.editFormat);
+    env.overwriteMode = true;
+    setCaret(0, 0, 0, 0);
+    press(c.keys);
+    EXPECT_EQ(bytes(), c.after);
+    EXPECT_EQ(view->tablesInStep(), c.inStep);
+    press("<DEL>");
+    ViewLayout fresh;
+    ASSERT_TRUE(fresh.build(doc, c.editFormat, &env.metrics));
+    EXPECT_EQ(Tables::of(view->tables()), Tables::of(fresh));
+}
+
+const InStepCase kInStepCases[] = {
+    // name, read, edit, before, keys, after, in step
+    {"Utf16GridOfUtf8LongerCharacter", kR8, kE16, "41 42 43", "00E9", "C3 A9 42 43", true},
+    {"Utf32GridOfUtf8LongerCharacter", kR8, kE32, "41 42 43", "000000E9", "C3 A9 42 43", true},
+    {"Utf16GridOfCodePageSameLength", kCp, kE16, "41 42 43", "0044", "44 42 43", true},
+    {"Utf8GridOfCodePage", kCp, kE8, "41 42 43", "44", "44 42 43", true},
+    {"Utf16GridOfUtf16", kR16, kE16, "41 00 42 00", "5", "41 50 42 00", true},
+    {"Utf16GridOfCodePageTakenOtherwise", kCp, kE16, "41 42 43", "4E00", "3F 42 43", false},
+};
+INSTANTIATE_TEST_SUITE_P(Overwrite, HexDigitsInStep, testing::ValuesIn(kInStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardEditing, DigitOverByteSelectionLeavesCaretOnSecondDigit)
 {
