@@ -828,6 +828,10 @@ void registerBenchmarks()
                 [](benchmark::State& s) { changeEditFormat(s, EditFormat::Utf8, EditFormat::Text); });
             add("BM_EditAs/utf8", "Edit As UTF-8, 100MB utf8", 500, 2,
                 [](benchmark::State& s) { changeEditFormat(s, EditFormat::Text, EditFormat::Utf8); });
+            add("BM_EditAs/utf16", "Edit As UTF-16, 100MB utf8", 500, 2,
+                [](benchmark::State& s) { changeEditFormat(s, EditFormat::Utf8, EditFormat::Utf16); });
+            add("BM_EditAs/utf32", "Edit As UTF-32, 100MB utf8", 500, 2,
+                [](benchmark::State& s) { changeEditFormat(s, EditFormat::Utf16, EditFormat::Utf32); });
         }
         if (c.editFormat == EditFormat::Binary) {
             add("BM_ConvertBytes/utf8", "Convert Bytes To UTF-8, 100MB", 1500, 2,
