@@ -50,9 +50,8 @@ void UnitText<Char>::fitToMap(std::size_t first, int end, String& units) const
 template <typename Char>
 void UnitText<Char>::applyOverwrites(std::size_t first, String& units) const
 {
-    for (const auto& [unit, value] : overwrites_)
-        if (unit - first < units.size())
-            units[unit - first] = value;
+    for (auto it = overwrites_.lower_bound(first); it != overwrites_.end() && it->first - first < units.size(); ++it)
+        units[it->first - first] = it->second;
 }
 
 template <typename Char>
@@ -114,7 +113,7 @@ std::size_t UnitText<Char>::find(Char unit, std::size_t from) const
 template <typename Char>
 void UnitText<Char>::overwrite(std::size_t i, Char unit)
 {
-    overwrites_.emplace_back(i, unit);
+    overwrites_[i] = unit;
     if (inWindow(i))
         window_[i - windowFirst_] = unit;
 }

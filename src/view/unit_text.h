@@ -10,10 +10,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,8 +97,8 @@ private:
     const UnitMap* map_ = nullptr;
     mutable String window_;
     mutable std::size_t windowFirst_ = 0;
-    /// (unit, value) overwritten in a derived text, in the order written.
-    std::vector<std::pair<std::size_t, Char>> overwrites_;
+    /// The values of the units overwritten since the source last changed, by unit.
+    std::map<std::size_t, Char> overwrites_;
 };
 
 extern template class UnitText<char16_t>;
