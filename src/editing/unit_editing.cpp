@@ -181,10 +181,13 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     // The caret character is decoded again with its neighbours, from a copy of the units
     // around it that takes the change: from the character before the caret to enough
     // characters after it for the longest sequence a changed unit can start (a UTF-8 lead
-    // byte takes up to five continuation bytes after the characters decoded).
+    // byte takes up to five continuation bytes after the characters decoded), and the units
+    // on either side of the caret's unit wherever its digit puts it.
     const int first = std::max(at - 1, 0);
-    const int base = unitStart(first);
-    auto units = buffer.substr(static_cast<std::size_t>(base), static_cast<std::size_t>(unitStart(std::min(n, at + 8)) - base));
+    const int firstUnit = unitStart(first);
+    const int base = std::min(firstUnit, std::clamp(u - 1, 0, size));
+    const int copyEnd = std::max(unitStart(std::clamp(at + 8, 0, n)), std::clamp(u + 1, 0, size));
+    auto units = buffer.substr(static_cast<std::size_t>(base), static_cast<std::size_t>(copyEnd - base));
     const auto local = [base](int unit) { return static_cast<std::size_t>(unit - base); };
     // The UTF-8 grid keeps the units as given, not as the document re-encodes them: they
     // change in the view as they change here.
@@ -241,11 +244,12 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     int end = at >= n - 1 ? n : at + 2;
     int endUnit = unitStart(end) + delta;
     // A character that now reaches into the next one takes that one in as well.
-    while (end < n && decodedEnd(units, 0, static_cast<int>(local(endUnit))) > static_cast<int>(local(endUnit))) {
+    const auto from = static_cast<int>(local(firstUnit));
+    while (end < n && decodedEnd(units, from, static_cast<int>(local(endUnit))) > static_cast<int>(local(endUnit))) {
         ++end;
         endUnit = unitStart(end) + delta;
     }
-    const std::vector<uint32_t> cps = decodeRun(units, 0, local(endUnit));
+    const std::vector<uint32_t> cps = decodeRun(units, local(firstUnit), local(endUnit));
     auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int>(cps.size()));
     std::string bytes;
     bool fits = true;
@@ -253,7 +257,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
         // In a UTF-8 document the view's bytes are the document's: the changed units are the
         // new bytes.
         if (d.effectiveReadFormat() == ReadFormat::Utf8)
-            bytes = units.substr(0, local(endUnit));
+            bytes = units.substr(local(firstUnit), local(endUnit) - local(firstUnit));
         else
             fits = codePointBytes(first, end, cps, bytes);
     } else {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "../view/layout_tables.h"
 #include "editing_fixture.h"
 #include "view/edit_format.h"
@@ -153,6 +156,31 @@ const InStepCase kInStepCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Overwrite, HexDigitsInStep, testing::ValuesIn(kInStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Hex digits typed, inserted and deleted at random in every grid over every read format:
+// whenever the view takes its tables for the document's, they are what a fresh layout makes
+// (a later change is patched onto them, and the units it edits must be the document's).
+TEST_F(KeyboardEditing, GridTablesTakenForTheDocumentsAreWhatALayoutMakes)
+{
+    std::mt19937 rng(2026);
+    const char* const kKeys[] = {"0", "4", "7", "9", "A", "C", "D", "E", "F", "<DEL>", "<BS>", "<RIGHT>", "<LEFT>"};
+    for (const ReadFormat read : {kCp, kR8, kR16, kR32}) {
+        for (const EditFormat grid : {kE8, kE16, kE32}) {
+            open(hexBytes("41 C3 A9 E4 B8 80 F0 9F 98 80 42 0A 43 00 DC 3D D8 44"), read, grid);
+            for (int step = 0; step < 80; ++step) {
+                env.overwriteMode = rng() % 3 != 0;
+                const char* key = kKeys[rng() % std::size(kKeys)];
+                press(key);
+                if (!view->tablesInStep())
+                    continue;
+                ViewLayout fresh;
+                ASSERT_TRUE(fresh.build(doc, grid, &env.metrics));
+                ASSERT_EQ(Tables::of(view->tables()), Tables::of(fresh))
+                    << "read " << static_cast<int>(read) << " grid " << static_cast<int>(grid) << " step " << step << " key " << key;
+            }
+        }
+    }
+}
 
 TEST_F(KeyboardEditing, DigitOverByteSelectionLeavesCaretOnSecondDigit)
 {
