@@ -89,10 +89,11 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
     units.reserve(static_cast<std::size_t>(newChars));
     std::vector<uint8_t> lengths;
     lengths.reserve(static_cast<std::size_t>(newChars));
-    for (int i = c0; i < c0 + newChars; ++i) {
-        progress_->goOn(i - c0);
-        lengths.push_back(static_cast<uint8_t>(appendUtf16Units(doc_->codePointAt(i), units)));
-    }
+    // The new characters decoded in one run, not looked up one by one.
+    doc_->forEachCodePointIn(first, first + newChars, [&](int64_t i, uint32_t c, uint8_t) {
+        progress_->goOn(i - first);
+        lengths.push_back(static_cast<uint8_t>(appendUtf16Units(c, units)));
+    });
     utf16Text.sourceChanged();
     unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
     if (isTextFormat(editFormat))
