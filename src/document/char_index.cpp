@@ -357,8 +357,8 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
     chunk.countStarts();
 }
 
-template <typename ResyncFrom>
-bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
+template <typename Window, typename ResyncFrom>
+bool CharIndex::cutChunks(const Window& window, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
                           std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch) const
 {
     std::size_t pos = from;
@@ -371,6 +371,8 @@ bool CharIndex::cutChunks(const uint8_t* p, std::size_t size, std::size_t from, 
                                         ? resync.at
                                         : chunkStart + chunkBytes;
         Chunk chunk;
+        // A chunk reads its bytes and those its last character looks at past its end.
+        const uint8_t* p = window(chunkStart, std::min(size, closeAt + kMaxCutLookahead + 64));
         cutChunk(p, size, pos, closeAt, quote, chunk, scratch);
         out.push_back(std::move(chunk));
         if (resync.valid && pos == resync.at && quote == resync.quote)
@@ -402,6 +404,7 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
     const std::size_t count = bounds.size() - 1;
     if (count < 2)
         return 0;
+    const auto whole = [p](std::size_t, std::size_t) { return p; };
 
     // Each part stops exactly at the start of the next; the first part, cut on this thread,
     // shows the progress of them all, as often as a cut of the whole stream would.
@@ -413,7 +416,7 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
         cut[k].reserve((bounds[k + 1] - bounds[k]) / kChunkBytes + 2);
         std::size_t asked = 0;
         inStep[k] = cutChunks(
-            p, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
+            whole, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
                 if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0)
                     shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size));
                 return Resync{bounds[k + 1], 0, true};
@@ -471,11 +474,12 @@ std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat fo
         }
     }
     chunks_.reserve(size / kChunkBytes + 1);
+    const auto whole = [p](std::size_t, std::size_t) { return p; };
     // The cut runs to the end of the stream; it asks where it may stop once per chunk, which is
     // where it shows how far it has come.
     std::size_t asked = 0;
     cutChunks(
-        p, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
+        whole, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
             if (progress && ++asked % kChunksPerStep == 0)
                 progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size));
             return Resync{};
@@ -493,16 +497,7 @@ std::size_t CharIndex::firstChunkToCut(std::size_t offset) const
     return chunkOfByte(static_cast<int64_t>(std::min<std::size_t>(from, byteCount_ - 1)));
 }
 
-std::size_t CharIndex::patchReadsFrom(std::size_t offset) const
-{
-    if (width_ > 0)
-        return offset;
-    if (chunks_.empty())
-        return 0;
-    return static_cast<std::size_t>(byteStart_[firstChunkToCut(offset)]);
-}
-
-CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength,
+CharIndex::Patch CharIndex::patch(const ByteWindow& window, std::size_t size, std::size_t offset, std::size_t oldLength,
                                   std::size_t newLength)
 {
     const bool sameLength = oldLength == newLength;
@@ -522,7 +517,7 @@ CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_
         return {!sameLength, first, std::max<int64_t>(oldEnd - first, 0), std::max<int64_t>(newEnd - first, 0)};
     }
     if (chunks_.empty()) {
-        rebuild(p, size, format_, codePage_);
+        rebuild(window(0, size), size, format_, codePage_);
         return {true, 0, oldCount, count_};
     }
     const std::size_t first = firstChunkToCut(offset);
@@ -543,7 +538,7 @@ CharIndex::Patch CharIndex::patch(const uint8_t* p, std::size_t size, std::size_
         return Resync{static_cast<std::size_t>(byteStart_[next] + delta), chunks_[next].startQuote, true};
     };
     std::vector<Chunk> recut;
-    const bool inStep = cutChunks(p, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
+    const bool inStep = cutChunks(window, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
                                   kPatchChunkBytes, recut, resyncFrom, scratch_);
     const std::size_t last = inStep ? resyncChunk : chunks_.size();
 

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "document/formats.h"
@@ -62,13 +63,13 @@ public:
         int64_t newChars = 0;
     };
 
-    /// Brings the index in step with the stream p[0..size) after the `oldLength` bytes at
-    /// `offset` of the stream it was built for were replaced by `newLength` bytes, cutting
-    /// again only around the change.
-    Patch patch(const uint8_t* p, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
-    /// The first byte that patch() reads for a change at `offset`: p may hold nothing valid
-    /// before it.
-    std::size_t patchReadsFrom(std::size_t offset) const;
+    /// How patch() reads the stream: window(from, to) gives a pointer p with p[i] the byte at
+    /// i of the stream for every i in [from, to), good until the next call.
+    using ByteWindow = std::function<const uint8_t*(std::size_t from, std::size_t to)>;
+    /// Brings the index in step with the stream of `size` bytes that `window` reads, after the
+    /// `oldLength` bytes at `offset` of the stream it was built for were replaced by
+    /// `newLength` bytes, cutting again only around the change.
+    Patch patch(const ByteWindow& window, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);
@@ -238,8 +239,9 @@ private:
         std::vector<uint64_t> startBits;
         std::vector<uint8_t> quotes;
     };
-    template <typename ResyncFrom>
-    bool cutChunks(const uint8_t* p, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
+    /// `window(from, to)` gives a pointer p with p[i] the byte at i for i in [from, to).
+    template <typename Window, typename ResyncFrom>
+    bool cutChunks(const Window& window, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
                    std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch) const;
     /// Cuts the characters of one chunk from p[pos] up to `closeAt` (or a little beyond, to
     /// end on a character boundary), the stream ending at `size`.

@@ -42,7 +42,7 @@ void forEachCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 template <typename Fn>
 void forEachByteCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 {
-    const uint8_t* bytes = doc.bytesFrom(0);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     const int total = doc.byteLength();
     for (int start = 0; start < total; start += kCharsPerStep) {
         if (progress && start > 0 && !progress->step(start, total))
@@ -73,7 +73,7 @@ std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, ReadFormat targ
         table[b].length = static_cast<uint8_t>(units.size());
     }
     std::size_t size = 0;
-    const uint8_t* bytes = doc.bytesFrom(0);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
     for (int i = 0; i < doc.byteLength(); ++i)
         size += table[bytes[i]].length;
     // Each character writes four bytes and moves on by its length: room for three more.

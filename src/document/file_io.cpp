@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/gap_string.h"
 #include "document/huge_pages.h"
 
 namespace norvia {
@@ -81,23 +80,35 @@ bool writeAll(int fd, const char* p, std::size_t n)
 /// block as soon as it is written, and the one before it is waited for, so that the steps
 /// follow the disk and the flush at the end has little left to do. False with errno set when
 /// a write failed; `cancelled` when the progress answered false.
-bool writeInBlocks(int fd, std::string_view data, Progress* progress, bool& cancelled)
+bool writeInBlocks(int fd, const std::vector<std::string_view>& pieces, Progress* progress, bool& cancelled)
 {
     constexpr std::size_t kBlock = std::size_t(16) << 20;
-    const auto total = static_cast<int64_t>(data.size());
-    for (std::size_t done = 0; done < data.size(); done += kBlock) {
-        if (progress && !progress->step(static_cast<int64_t>(done), total)) {
-            cancelled = true;
-            return true;
+    int64_t total = 0;
+    for (const std::string_view piece : pieces)
+        total += static_cast<int64_t>(piece.size());
+    // done: the bytes written; flushed: the bytes handed to the disk to write.
+    std::size_t done = 0;
+    std::size_t flushed = 0;
+    for (const std::string_view piece : pieces) {
+        for (std::size_t at = 0; at < piece.size();) {
+            if (done == flushed && progress && !progress->step(static_cast<int64_t>(done), total)) {
+                cancelled = true;
+                return true;
+            }
+            const std::size_t n = std::min(kBlock - (done - flushed), piece.size() - at);
+            if (!writeAll(fd, piece.data() + at, n))
+                return false;
+            at += n;
+            done += n;
+            if (done - flushed < kBlock && done < static_cast<std::size_t>(total))
+                continue;
+            // Only a hint to the disk: where the file system cannot, the flush at the end does it.
+            ::sync_file_range(fd, static_cast<off_t>(flushed), static_cast<off_t>(done - flushed), SYNC_FILE_RANGE_WRITE);
+            if (flushed >= kBlock)
+                ::sync_file_range(fd, static_cast<off_t>(flushed - kBlock), static_cast<off_t>(kBlock),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            flushed = done;
         }
-        const std::size_t n = std::min(kBlock, data.size() - done);
-        if (!writeAll(fd, data.data() + done, n))
-            return false;
-        // Only a hint to the disk: where the file system cannot, the flush at the end does it.
-        ::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
-        if (done >= kBlock)
-            ::sync_file_range(fd, static_cast<off_t>(done - kBlock), static_cast<off_t>(kBlock),
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     }
     return true;
 }
@@ -207,8 +218,7 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::string buffer;
-    // With room for the first edits: reserved memory costs nothing until it is written.
-    buffer.reserve(size + ByteStore::spareRoomFor(size));
+    buffer.reserve(size);
     adviseHugePages(buffer.data(), buffer.capacity());
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();
@@ -245,6 +255,11 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
 }
 
 FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress)
+{
+    return writeFileAtomically(path, std::vector<std::string_view>{data}, progress);
+}
+
+FileError writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces, Progress* progress)
 {
     if (path.empty())
         return FileError::NotFound;
@@ -286,7 +301,7 @@ FileError writeFileAtomically(const std::string& path, std::string_view data, Pr
     }
 
     bool cancelled = false;
-    if (!writeInBlocks(fd.get(), data, progress, cancelled))
+    if (!writeInBlocks(fd.get(), pieces, progress, cancelled))
         return fail(errorFromErrno(errno, FileError::WriteFailed));
     if (cancelled)
         return fail(FileError::Cancelled);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/progress.h"
 
@@ -38,5 +39,7 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
 /// `progress` (when given) is shown how far the writing has come; a cancel there before the
 /// temporary file replaces the original leaves the original untouched (Cancelled).
 FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress = nullptr);
+/// writeFileAtomically() of the bytes of `pieces` one after another.
+FileError writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces, Progress* progress = nullptr);
 
 } // namespace norvia

@@ -234,9 +234,7 @@ private:
     mutable std::size_t gapStart_ = 0;
 };
 
-/// The bytes of a document.
-using ByteStore = GapString<char>;
-/// The code points of a view's UTF-32 grid.
-using Utf32Chars = GapString<char32_t>;
+/// The units of a view's UTF-8 grid.
+using Utf8Units = GapString<char>;
 
 } // namespace norvia

@@ -155,8 +155,10 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
     bytes_.replace(offset, oldLength, newBytes);
-    const uint8_t* readable = bytePtr(bytes_.readableFrom(index_.patchReadsFrom(offset)));
-    const CharIndex::Patch patch = index_.patch(readable, bytes_.size(), offset, oldLength, newBytes.size());
+    std::string scratch;
+    const CharIndex::Patch patch = index_.patch(
+        [&](std::size_t from, std::size_t to) { return bytePtr(bytes_.peek(from, to - from, scratch)) - from; },
+        bytes_.size(), offset, oldLength, newBytes.size());
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;
     change.oldChars = patch.oldChars;
@@ -319,7 +321,9 @@ void CNorviaDoc::applyReadFormat(ReadFormat format, uint32_t codePage, bool askF
     readFormat_ = format;
     ++changeSerial_;
     if (format == ReadFormat::Automatic) {
-        effectiveReadFormat_ = detectSignature(bytePtr(bytes_.whole()), bytes_.size());
+        std::string scratch;
+        const std::string_view start = bytes_.peek(0, kSignatureBytes, scratch);
+        effectiveReadFormat_ = detectSignature(bytePtr(start), start.size());
         if (effectiveReadFormat_ == ReadFormat::Codepage)
             codePage = 1252;
     } else {
@@ -439,7 +443,12 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
 
 FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
 {
-    const FileError error = writeFileAtomically(path, bytes_.whole(), progress);
+    std::vector<std::string_view> pieces;
+    bytes_.forEachSpan(0, bytes_.size(), [&pieces](std::size_t, std::string_view span) {
+        pieces.push_back(span);
+        return true;
+    });
+    const FileError error = writeFileAtomically(path, pieces, progress);
     if (error != FileError::None)
         return error;
     SetPathName(path);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "document/active_view.h"
+#include "document/byte_store.h"
 #include "document/char_index.h"
 #include "document/file_io.h"
 #include "document/formats.h"
-#include "document/gap_string.h"
 #include "document/read_formats.h"
 #include "document/undo_stack.h"
 #include "framework/command_ids.h"
@@ -113,48 +113,60 @@ public:
     {
         index_.forEachStartWord(fn);
     }
-    /// The whole stream in one block. Moving the bytes into one block may cost a pass over
-    /// them after a change: readers of a part use the calls below.
+    /// The whole stream in one block. After changes this joins the stream's pieces into one
+    /// block, a pass over the bytes: readers of a part use the calls below.
     std::string_view bytes() const { return bytes_.whole(); }
     /// Byte `offset` (0 <= offset < byteLength()).
     uint8_t byteAt(int64_t offset) const { return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(offset)]); }
     /// A copy of the bytes [from, to), clamped to the stream.
     std::string bytesBetween(int64_t from, int64_t to) const;
     /// The bytes [from, to) (0 <= from <= to), clamped to the stream, without moving any:
-    /// in place, or copied into `scratch` when they hold the room left by the last change.
+    /// in place, or copied into `scratch` when they lie in more than one piece of the stream.
     /// Good until the bytes change.
     std::string_view bytesIn(int64_t from, int64_t to, std::string& scratch) const
     {
         return bytes_.peek(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), scratch);
     }
+    /// Calls fn(offset, bytes) for the stretches of the bytes [from, to) (clamped) in order, as
+    /// they lie in memory, until fn returns false. Returns whether it went to the end.
+    template <typename Fn>
+    bool forEachByteSpan(int64_t from, int64_t to, Fn fn) const
+    {
+        from = std::max<int64_t>(from, 0);
+        return to <= from || bytes_.forEachSpan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from),
+                                                [&fn](std::size_t at, std::string_view span) { return fn(static_cast<int64_t>(at), span); });
+    }
     /// The bytes of character `index` (nothing outside the stream); `scratch` may hold them.
     std::string_view charBytes(int64_t index, std::string& scratch) const;
-    /// A pointer p with p[i] the byte at i for every i from `offset` to the end of the stream,
-    /// good until the bytes change or the next call of this or of bytes().
-    const uint8_t* bytesFrom(int64_t offset) const
-    {
-        return reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0))));
-    }
+    /// The pieces the stream lies in (for measurements).
+    std::size_t bytePieceCount() const { return bytes_.pieceCount(); }
     /// Bytes of memory the character index holds.
     std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
 
     // ---- decoding and encoding ----
     uint32_t codePointAt(int64_t index) const;
     /// Calls fn(i, codePoint, quoteState) for the characters [first, end) in order: the fast
-    /// way to decode a run of characters.
+    /// way to decode a run of characters. Readers on several threads may call it at once.
     template <typename Fn>
     void forEachCodePointIn(int64_t first, int64_t end, Fn fn) const
     {
-        int64_t length = 0;
-        int64_t offset = 0;
-        charSpan(first, length, offset);
-        const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.readableFrom(static_cast<std::size_t>(std::max<int64_t>(offset, 0))));
+        first = std::max<int64_t>(first, 0);
+        end = std::min(end, charCount());
         // In UTF-8 and Source Code a character of one byte below 80 is that code point.
         const bool asciiIsItself = effectiveReadFormat_ == ReadFormat::Utf8 || effectiveReadFormat_ == ReadFormat::SourceCode;
-        index_.forEachCharIn(first, end, [&](int64_t i, int64_t at, uint32_t n, uint8_t quote) {
-            const uint8_t lead = bytes[at];
-            fn(i, asciiIsItself && n == 1 && lead < 0x80 ? uint32_t{lead} : decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
-        });
+        std::string scratch;
+        // A window of characters at a time, whose bytes lie in one block (copied when they
+        // lie in several pieces).
+        for (int64_t from = first; from < end; from += kCodePointWindow) {
+            const int64_t to = std::min(end, from + kCodePointWindow);
+            const int64_t begin = byteOffsetOf(from);
+            const std::string_view window = bytesIn(begin, byteOffsetOf(to), scratch);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(window.data()) - begin;
+            index_.forEachCharIn(from, to, [&](int64_t i, int64_t at, uint32_t n, uint8_t quote) {
+                const uint8_t lead = bytes[at];
+                fn(i, asciiIsItself && n == 1 && lead < 0x80 ? uint32_t{lead} : decodeChar(effectiveReadFormat_, bytes + at, n, quote, codePageTables_), quote);
+            });
+        }
     }
     /// Whether every character is one byte that decodes on its own (any format but Source
     /// Code): a character's code point then depends on its byte alone.
@@ -312,6 +324,16 @@ public:
     const UndoStack& undoStack() const { return undoStack_; }
 
 private:
+    /// Characters that forEachCodePointIn() reads in one window.
+    static constexpr int64_t kCodePointWindow = 16 * 1024;
+    /// The byte where character `index` starts (the stream's length from charCount() on).
+    int64_t byteOffsetOf(int64_t index) const
+    {
+        int64_t length = 0;
+        int64_t offset = 0;
+        charSpan(index, length, offset);
+        return std::max<int64_t>(offset, 0);
+    }
     bool isUtf32() const
     {
         return effectiveReadFormat_ == ReadFormat::Utf32 || effectiveReadFormat_ == ReadFormat::Utf32BE;

@@ -22,6 +22,8 @@ class CodePage;
 /// The effective read format that Automatic picks for a stream starting with `p`
 /// (`size` bytes): a format id 1063..1067, or ReadFormat::Codepage when nothing matches.
 ReadFormat detectSignature(const uint8_t* p, std::size_t size);
+/// The most bytes detectSignature() looks at.
+constexpr std::size_t kSignatureBytes = 4;
 
 /// Largest number of continuation bytes each UTF-8 lead byte announces (0 for 00-7F, 80-BF,
 /// FE, FF).

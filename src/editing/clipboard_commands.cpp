@@ -74,7 +74,9 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
     if (format == ReadFormat::Utf8) {
         // Valid UTF-8 holds no U+FFFD after decoding unless it spells one out; then its
         // characters are exactly the document's.
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(doc.bytesFrom(from)) + from, to - from);
+        std::string scratch;
+        const std::string_view bytes = doc.bytesIn(from, to, scratch);
+        const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
         if (!text.contains(QChar::ReplacementCharacter))
             return text;
     }
@@ -82,7 +84,12 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
     int64_t firstLength = 0;
     int64_t firstOffset = 0;
     doc.charSpan(first, firstLength, firstOffset);
-    const uint8_t* bytes = doc.bytesFrom(firstOffset);
+    // The bytes of every character that meets [from, to), the last one's to its end.
+    int64_t lastLength = 0;
+    int64_t lastOffset = 0;
+    doc.charSpan(doc.charFromByte(std::max(from, to - 1)), lastLength, lastOffset);
+    std::string scratch;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(doc.bytesIn(firstOffset, lastOffset + lastLength, scratch).data()) - firstOffset;
     QString text;
     text.reserve(to - from);
     for (int i = first; i < doc.charCount(); ++i) {
@@ -131,7 +138,8 @@ void EditCommands::onEditCopy()
     QByteArray block;
     if (format == EditFormat::Binary) {
         std::tie(fromByte, toByte) = EditOperations(view_).byteSelection();
-        block = QByteArray(reinterpret_cast<const char*>(doc.bytesFrom(fromByte)) + fromByte, toByte - fromByte);
+        const std::string bytes = doc.bytesBetween(fromByte, toByte);
+        block = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } else if (format == EditFormat::Utf8) {
         const int from = t.charToUnits(start).first;
         const int to = t.charToUnits(end).first;

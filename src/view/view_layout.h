@@ -117,7 +117,7 @@ public:
 
     /// The edit format the tables were built for (Automatic: none yet).
     EditFormat editFormat = EditFormat::Automatic;
-    ByteStore utf8Bytes;
+    Utf8Units utf8Bytes;
     /// UTF-16 grid and text formats: the units of the characters, derived from the document
     /// as they are read.
     Utf16Text utf16Text;

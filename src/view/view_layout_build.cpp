@@ -53,7 +53,7 @@ bool ViewLayout::buildUtf8FromBytes()
         return false;
     }
     {
-        ByteStore::Building building(utf8Bytes);
+        Utf8Units::Building building(utf8Bytes);
         building.reserve(doc.bytes().size());
         building.text.assign(doc.bytes());
     }

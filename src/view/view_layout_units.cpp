@@ -74,7 +74,7 @@ void ViewLayout::buildUtf8()
         return;
     const CNorviaDoc& doc = *doc_;
     const int n = charCount();
-    ByteStore::Building building(utf8Bytes);
+    Utf8Units::Building building(utf8Bytes);
     std::string& units = building.text;
     // Reserved memory that is never written costs nothing: room for characters of three
     // bytes (a code page's letters) without moving the units while they are made.

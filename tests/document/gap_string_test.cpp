@@ -83,7 +83,7 @@ TEST(GapString, RandomChangesAndReadsKeepTheUnitsOfAPlainString)
 
 TEST(GapString, UnitsOfTheStringItselfCanBeWrittenElsewhereInIt)
 {
-    ByteStore store;
+    Utf8Units store;
     std::string bytes = "0123456789";
     store.swap(bytes);
     store.replace(5, 0, "ab"); // the gap now lies in the middle
@@ -99,25 +99,25 @@ TEST(GapString, TheFirstInsertsUseTheRoomTheStringCameWith)
 {
     const std::size_t size = 1 << 20;
     std::string bytes;
-    bytes.reserve(size + ByteStore::spareRoomFor(size));
+    bytes.reserve(size + Utf8Units::spareRoomFor(size));
     bytes.assign(size, 'a');
     const char* memory = bytes.data();
-    ByteStore store;
+    Utf8Units store;
     store.swap(bytes);
     for (int k = 0; k < 100; ++k)
         store.replace(size / 2, 0, "xy");
     EXPECT_EQ(store.data(), memory);
     EXPECT_EQ(store.size(), size + 200);
 
-    store.replace(0, 0, std::string(ByteStore::spareRoomFor(size), 'b'));
+    store.replace(0, 0, std::string(Utf8Units::spareRoomFor(size), 'b'));
     EXPECT_NE(store.data(), memory);
     EXPECT_LT(store.capacity(), 2 * size);
-    EXPECT_EQ(store[size / 2 + ByteStore::spareRoomFor(size)], 'x');
+    EXPECT_EQ(store[size / 2 + Utf8Units::spareRoomFor(size)], 'x');
 }
 
 TEST(GapString, EqualsIsFalseForUnitsPastTheEnd)
 {
-    ByteStore store;
+    Utf8Units store;
     std::string bytes = "abc";
     store.swap(bytes);
     EXPECT_TRUE(store.equals(1, "bc"));

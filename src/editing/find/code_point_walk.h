@@ -4,8 +4,11 @@
 // without asking the document character by character where a faster way gives the same
 // values: a table of 256 values when every character is one byte, a direct walk of UTF-8.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
@@ -27,32 +30,43 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         std::array<uint32_t, 256> values = doc.codePointsOfBytes();
         for (uint32_t& value : values)
             value = map(value);
-        const uint8_t* bytes = doc.bytesFrom(first);
-        for (int i = first; i < last; ++i)
-            if (feed(i, values[bytes[i]]))
-                return;
+        doc.forEachByteSpan(first, last, [&](int64_t offset, std::string_view bytes) {
+            for (std::size_t k = 0; k < bytes.size(); ++k)
+                if (feed(static_cast<int>(offset) + static_cast<int>(k), values[static_cast<uint8_t>(bytes[k])]))
+                    return false;
+            return true;
+        });
         return;
     }
     if (format == ReadFormat::Utf8) {
-        int64_t length = 0;
-        int64_t offset = 0;
-        doc.charSpan(first, length, offset);
-        const auto size = static_cast<std::size_t>(doc.byteLength());
-        const uint8_t* bytes = doc.bytesFrom(offset);
-        std::size_t p = static_cast<std::size_t>(offset);
-        for (int i = first; i < last; ++i) {
-            const uint8_t lead = bytes[p];
-            if (lead < 0x80) {
-                ++p;
-                if (feed(i, map(lead)))
+        // A window of characters at a time, whose bytes lie in one block.
+        constexpr int kWindow = 16 * 1024;
+        std::string scratch;
+        for (int from = first; from < last; from += kWindow) {
+            const int to = std::min(last, from + kWindow);
+            int64_t length = 0;
+            int64_t begin = 0;
+            int64_t end = 0;
+            doc.charSpan(from, length, begin);
+            doc.charSpan(to, length, end);
+            const std::string_view window = doc.bytesIn(begin, end, scratch);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(window.data());
+            const std::size_t size = window.size();
+            std::size_t p = 0;
+            for (int i = from; i < to; ++i) {
+                const uint8_t lead = bytes[p];
+                if (lead < 0x80) {
+                    ++p;
+                    if (feed(i, map(lead)))
+                        return;
+                    continue;
+                }
+                const int n = utf8CharLength(bytes + p, size - p);
+                const uint32_t cp = decodeUtf8(bytes + p, static_cast<std::size_t>(n));
+                p += static_cast<std::size_t>(n);
+                if (feed(i, map(cp)))
                     return;
-                continue;
             }
-            const int n = utf8CharLength(bytes + p, size - p);
-            const uint32_t cp = decodeUtf8(bytes + p, static_cast<std::size_t>(n));
-            p += static_cast<std::size_t>(n);
-            if (feed(i, map(cp)))
-                return;
         }
         return;
     }

@@ -174,9 +174,15 @@ int DocumentSearch::findUnits(int from, int to) const
     StreamMatcher matcher(pattern_);
     const auto m = static_cast<int64_t>(pattern_.size());
     if (bytePositions_) {
-        const uint8_t* bytes = doc_.bytesFrom(from);
         const int64_t end = std::min<int64_t>(doc_.byteLength(), static_cast<int64_t>(to) + m - 1);
-        return static_cast<int>(scanUnits(bytes + from, from, end, matcher, [](int64_t) { return true; }));
+        // The matcher carries a match that starts in one stretch of the bytes into the next.
+        int64_t found = -1;
+        doc_.forEachByteSpan(from, end, [&](int64_t offset, std::string_view bytes) {
+            found = scanUnits(reinterpret_cast<const uint8_t*>(bytes.data()), offset, offset + static_cast<int64_t>(bytes.size()),
+                              matcher, [](int64_t) { return true; });
+            return found < 0;
+        });
+        return static_cast<int>(found);
     }
     const int64_t begin = unitOfChar(from);
     const int64_t end = std::min(unitCount(), static_cast<int64_t>(unitOfChar(to)) + m - 1);

@@ -1,0 +1,217 @@
+#include "document/byte_store.h"
+
+#include <functional>
+#include <utility>
+
+#include "document/huge_pages.h"
+
+namespace norvia {
+
+std::string ByteStore::substr(std::size_t offset, std::size_t length) const
+{
+    std::string out;
+    offset = std::min(offset, size_);
+    out.reserve(std::min(length, size_ - offset));
+    forEachSpan(offset, length, [&out](std::size_t, View bytes) {
+        out.append(bytes);
+        return true;
+    });
+    return out;
+}
+
+ByteStore::View ByteStore::peek(std::size_t offset, std::size_t length, std::string& scratch) const
+{
+    offset = std::min(offset, size_);
+    length = std::min(length, size_ - offset);
+    if (length == 0)
+        return View(scratch.data(), 0);
+    const std::size_t k = pieceOf(offset);
+    if (offset + length <= starts_[k] + pieces_[k].length)
+        return View(pieces_[k].data() + (offset - starts_[k]), length);
+    scratch = substr(offset, length);
+    return scratch;
+}
+
+bool ByteStore::equals(std::size_t offset, View bytes) const
+{
+    if (offset > size_ || bytes.size() > size_ - offset)
+        return false;
+    return forEachSpan(offset, bytes.size(), [&](std::size_t at, View span) { return span == bytes.substr(at - offset, span.size()); });
+}
+
+ByteStore::View ByteStore::whole() const
+{
+    if (pieces_.empty())
+        return {};
+    if (pieces_.size() > 1) {
+        std::string joined;
+        joined.reserve(size_);
+        adviseHugePages(joined.data(), joined.capacity());
+        for (const Piece& piece : pieces_)
+            joined.append(piece.data(), piece.length);
+        setWhole(std::move(joined));
+    }
+    return View(pieces_[0].data(), pieces_[0].length);
+}
+
+void ByteStore::setWhole(std::string bytes) const
+{
+    pieces_.clear();
+    starts_.clear();
+    hint_.store(0, std::memory_order_relaxed);
+    if (bytes.empty())
+        return;
+    const std::size_t length = bytes.size();
+    pieces_.push_back({std::make_shared<Block>(Block{std::move(bytes)}), 0, length});
+    starts_.push_back(0);
+}
+
+void ByteStore::swap(std::string& other)
+{
+    std::string old;
+    if (pieces_.size() == 1 && pieces_[0].ownsBlock())
+        old.swap(pieces_[0].block->bytes);
+    else
+        old = substr(0, size_);
+    size_ = other.size();
+    setWhole(std::move(other));
+    other = std::move(old);
+}
+
+std::size_t ByteStore::memoryBytes() const
+{
+    std::size_t bytes = pieces_.capacity() * sizeof(Piece) + starts_.capacity() * sizeof(std::size_t);
+    const Block* last = nullptr;
+    for (const Piece& piece : pieces_) {
+        // Neighbouring pieces of one block count it once.
+        if (piece.block.get() != last)
+            bytes += piece.block->bytes.capacity() + sizeof(Block);
+        last = piece.block.get();
+    }
+    return bytes;
+}
+
+void ByteStore::replace(std::size_t offset, std::size_t oldLength, View bytes)
+{
+    if (oldLength == 0 && bytes.empty())
+        return;
+    if (replaceInPlace(offset, oldLength, bytes))
+        return;
+    // Room for the pieces a change can add, so that nothing fails once pieces are dropped.
+    pieces_.reserve(pieces_.size() + 3);
+    starts_.reserve(pieces_.size() + 3);
+    // The new bytes are copied before anything is dropped: they may be bytes of the stream.
+    Piece added;
+    if (!bytes.empty())
+        added = {std::make_shared<Block>(Block{std::string(bytes)}), 0, bytes.size()};
+    // Splits keep the bytes as they are.
+    const std::size_t first = splitAt(offset);
+    const std::size_t end = splitAt(offset + oldLength);
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first), pieces_.begin() + static_cast<std::ptrdiff_t>(end));
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first), starts_.begin() + static_cast<std::ptrdiff_t>(end));
+    if (added.block) {
+        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), std::move(added));
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first), 0);
+    }
+    size_ = size_ - oldLength + bytes.size();
+    restartFrom(first);
+    joinAround(first);
+}
+
+bool ByteStore::replaceInPlace(std::size_t offset, std::size_t oldLength, View bytes)
+{
+    if (pieces_.empty())
+        return false;
+    // The piece that holds the change; an insert between two pieces goes at the end of the
+    // first when it can.
+    std::size_t k = offset < size_ ? pieceOf(offset) : pieces_.size() - 1;
+    if (oldLength == 0 && k > 0 && offset == starts_[k] && pieces_[k - 1].ownsBlock())
+        --k;
+    Piece& piece = pieces_[k];
+    if (!piece.ownsBlock() || offset < starts_[k] || offset + oldLength > starts_[k] + piece.length)
+        return false;
+    std::string& block = piece.block->bytes;
+    const bool sameLength = oldLength == bytes.size();
+    if (!sameLength && block.size() - oldLength + bytes.size() > kMaxBlockInPlace)
+        return false;
+    const std::less<const char*> before;
+    if (!bytes.empty() && !before(bytes.data(), block.data()) && before(bytes.data(), block.data() + block.size())) {
+        // Bytes of this block move while it changes: they are taken from a copy.
+        const std::string own(bytes);
+        block.replace(offset - starts_[k], oldLength, own);
+    } else {
+        block.replace(offset - starts_[k], oldLength, bytes);
+    }
+    if (sameLength)
+        return true;
+    piece.length = block.size();
+    size_ = size_ - oldLength + bytes.size();
+    restartFrom(k + 1);
+    if (piece.length == 0) {
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k));
+        starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    joinAround(k);
+    return true;
+}
+
+std::size_t ByteStore::splitAt(std::size_t offset)
+{
+    if (offset >= size_)
+        return pieces_.size();
+    const std::size_t k = pieceOf(offset);
+    const std::size_t into = offset - starts_[k];
+    if (into == 0)
+        return k;
+    Piece tail{pieces_[k].block, pieces_[k].from + into, pieces_[k].length - into};
+    pieces_[k].length = into;
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(tail));
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(k + 1), offset);
+    return k + 1;
+}
+
+void ByteStore::joinAround(std::size_t at)
+{
+    // Only the pairs around the change can have become small: the pieces split on either
+    // side of the new bytes with their other neighbours, and with the new bytes between them,
+    // then whatever a join puts beside them.
+    std::size_t k = at > 2 ? at - 2 : 0;
+    std::size_t stop = at + 2;
+    while (k < stop && k + 1 < pieces_.size()) {
+        Piece& left = pieces_[k];
+        const Piece& right = pieces_[k + 1];
+        if (left.length + right.length > kJoinBytes) {
+            ++k;
+            continue;
+        }
+        if (left.ownsBlock()) {
+            left.block->bytes.append(right.data(), right.length);
+        } else {
+            std::string joined;
+            joined.reserve(left.length + right.length);
+            joined.append(left.data(), left.length);
+            joined.append(right.data(), right.length);
+            left.block = std::make_shared<Block>(Block{std::move(joined)});
+            left.from = 0;
+        }
+        left.length += right.length;
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k + 1));
+        starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k + 1));
+        --stop;
+    }
+    hint_.store(0, std::memory_order_relaxed);
+}
+
+void ByteStore::restartFrom(std::size_t first)
+{
+    if (first > pieces_.size())
+        return;
+    std::size_t at = first == 0 ? 0 : starts_[first - 1] + pieces_[first - 1].length;
+    for (std::size_t k = first; k < pieces_.size(); ++k) {
+        starts_[k] = at;
+        at += pieces_[k].length;
+    }
+    hint_.store(0, std::memory_order_relaxed);
+}
+
+} // namespace norvia

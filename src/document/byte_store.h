@@ -1,0 +1,137 @@
+#pragma once
+
+// The bytes of a document as a sequence of pieces, each a stretch of a block of memory.
+// A change splits the pieces it falls in and puts its new bytes between them, so that it
+// moves nothing of the rest of the stream wherever it lies: typing at one end of a large
+// file and then at the other costs the same as typing at one place.
+//
+// Blocks are shared: a piece may be a stretch of a block that other pieces (or, later,
+// other holders) also show, and a shared block is never written. Only a block held by one
+// piece that shows all of it is changed in place, and then only while it stays small, so
+// that typing on at one place fills one small block instead of adding a piece per key.
+// Small neighbours are joined after every change:
+// invariant: no two neighbouring pieces together hold kJoinBytes or fewer bytes, so that a
+// stream of n bytes has at most 2n / kJoinBytes + 1 pieces however it was changed.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norvia {
+
+class ByteStore {
+public:
+    using View = std::string_view;
+    static constexpr std::size_t npos = std::string::npos;
+
+    ByteStore() = default;
+    ByteStore(const ByteStore&) = delete;
+    ByteStore& operator=(const ByteStore&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    /// Byte i (i < size()).
+    char operator[](std::size_t i) const
+    {
+        const std::size_t k = pieceOf(i);
+        return pieces_[k].data()[i - starts_[k]];
+    }
+    /// A copy of the bytes [offset, offset + length), clamped to the stream.
+    std::string substr(std::size_t offset, std::size_t length) const;
+    /// The bytes [offset, offset + length), clamped, in place when they lie in one piece, else
+    /// copied into `scratch`. Good until the bytes change.
+    View peek(std::size_t offset, std::size_t length, std::string& scratch) const;
+    /// Whether the bytes at `offset` are `bytes` (false when they run past the end).
+    bool equals(std::size_t offset, View bytes) const;
+    /// Calls fn(offset, bytes) for the stretches of the bytes [offset, offset + length)
+    /// (clamped) in order, as they lie in memory, until fn returns false. Returns whether it
+    /// went to the end.
+    template <typename Fn>
+    bool forEachSpan(std::size_t offset, std::size_t length, Fn fn) const
+    {
+        offset = std::min(offset, size_);
+        const std::size_t end = offset + std::min(length, size_ - offset);
+        if (offset >= end)
+            return true;
+        for (std::size_t k = pieceOf(offset); k < pieces_.size() && starts_[k] < end; ++k) {
+            const std::size_t from = std::max(offset, starts_[k]);
+            const std::size_t to = std::min(end, starts_[k] + pieces_[k].length);
+            if (!fn(from, View(pieces_[k].data() + (from - starts_[k]), to - from)))
+                return false;
+        }
+        return true;
+    }
+
+    /// The whole stream in one block: the pieces are joined into one first when there are
+    /// several (a pass over the bytes). Good until the bytes change.
+    View whole() const;
+
+    /// Bytes [offset, offset + oldLength) become `bytes`; the range must lie inside the
+    /// stream. Throws std::bad_alloc, leaving the stream unchanged, when memory runs out.
+    void replace(std::size_t offset, std::size_t oldLength, View bytes);
+    /// Exchanges the whole stream with `other`.
+    void swap(std::string& other);
+
+    /// Number of pieces (for tests and measurements).
+    std::size_t pieceCount() const { return pieces_.size(); }
+    /// Bytes of memory the blocks of the pieces hold.
+    std::size_t memoryBytes() const;
+
+    /// Neighbouring pieces that hold this many bytes together or fewer are joined.
+    static constexpr std::size_t kJoinBytes = 16 * 1024;
+    /// A block is changed in place while it holds at most this many bytes.
+    static constexpr std::size_t kMaxBlockInPlace = 64 * 1024;
+
+private:
+    struct Block {
+        std::string bytes;
+    };
+    struct Piece {
+        std::shared_ptr<Block> block;
+        std::size_t from = 0;
+        std::size_t length = 0;
+        const char* data() const { return block->bytes.data() + from; }
+        /// Whether the piece may change its block in place: it is the block's only holder and
+        /// shows all of it.
+        bool ownsBlock() const { return block.use_count() == 1 && from == 0 && length == block->bytes.size(); }
+    };
+
+    /// The piece that holds byte i (i < size()).
+    std::size_t pieceOf(std::size_t i) const
+    {
+        const std::size_t hint = hint_.load(std::memory_order_relaxed);
+        if (hint < pieces_.size() && i >= starts_[hint] && i - starts_[hint] < pieces_[hint].length)
+            return hint;
+        const auto k = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin()) - 1;
+        hint_.store(k, std::memory_order_relaxed);
+        return k;
+    }
+    /// Makes a piece start at `offset` (<= size()) and returns its index (pieceCount() at
+    /// the end of the stream).
+    std::size_t splitAt(std::size_t offset);
+    /// Changes the bytes in place when the change lies in one block that a piece owns and the
+    /// block stays small; returns whether it did.
+    bool replaceInPlace(std::size_t offset, std::size_t oldLength, View bytes);
+    /// Joins the small neighbours around piece `at`, where the stream changed (the new bytes,
+    /// or the first piece after the bytes removed).
+    void joinAround(std::size_t at);
+    /// Recomputes the starts of the pieces from piece `first` on.
+    void restartFrom(std::size_t first);
+    void setWhole(std::string bytes) const;
+
+    /// The pieces and their starts; joining them all into one block (whole()) changes only
+    /// how the same bytes lie, which is why readers that do it are const.
+    mutable std::vector<Piece> pieces_;
+    /// invariant: starts_[k] is the sum of the lengths of the pieces before k; no piece is empty.
+    mutable std::vector<std::size_t> starts_;
+    std::size_t size_ = 0;
+    /// The piece of the last lookup: a hint that readers on several threads may each set.
+    mutable std::atomic<std::size_t> hint_ = 0;
+};
+
+} // namespace norvia

@@ -1,0 +1,162 @@
+#include "document/byte_store.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace norvia {
+namespace {
+
+std::string randomBytes(std::size_t n, std::mt19937& rng)
+{
+    std::string out(n, '\0');
+    for (char& c : out)
+        c = static_cast<char>(rng());
+    return out;
+}
+
+/// Every way of reading the store gives the bytes of `expected`, and the pieces stay as few
+/// as the joining of small neighbours promises.
+void expectBytes(const ByteStore& store, const std::string& expected, std::mt19937& rng)
+{
+    ASSERT_EQ(store.size(), expected.size());
+    ASSERT_LE(store.pieceCount(), 2 * expected.size() / ByteStore::kJoinBytes + 1);
+    for (std::size_t i = rng() % 97; i < expected.size(); i += 1 + rng() % 997)
+        ASSERT_EQ(store[i], expected[i]) << "byte " << i;
+    const std::size_t from = rng() % (expected.size() + 1);
+    const std::size_t length = rng() % 3 == 0 ? expected.size() : rng() % 70000;
+    const std::string part = expected.substr(from, length);
+    ASSERT_EQ(store.substr(from, length), part);
+    std::string scratch;
+    ASSERT_EQ(store.peek(from, length, scratch), part);
+    ASSERT_TRUE(store.equals(from, part));
+    if (!part.empty()) {
+        std::string wrong = part;
+        wrong.back() = static_cast<char>(wrong.back() ^ 1);
+        ASSERT_FALSE(store.equals(from, wrong));
+    }
+    ASSERT_FALSE(store.equals(from, expected.substr(from) + "x"));
+    std::string spans;
+    std::size_t next = from;
+    store.forEachSpan(from, length, [&](std::size_t at, std::string_view bytes) {
+        EXPECT_EQ(at, next);
+        next += bytes.size();
+        spans.append(bytes);
+        return true;
+    });
+    ASSERT_EQ(spans, part);
+}
+
+TEST(ByteStore, RandomChangesAndReadsKeepTheBytesOfAPlainString)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 12; ++round) {
+        ByteStore store;
+        std::string expected = randomBytes(round % 4 == 0 ? 0 : rng() % 300000, rng);
+        std::string loaded = expected;
+        store.swap(loaded);
+        EXPECT_TRUE(loaded.empty());
+        for (int step = 0; step < 300; ++step) {
+            const std::size_t offset = rng() % (expected.size() + 1);
+            const std::size_t room = expected.size() - offset;
+            std::size_t oldLength = 0;
+            std::string bytes;
+            switch (rng() % 6) {
+            case 0: // typing
+                bytes = randomBytes(1 + rng() % 3, rng);
+                break;
+            case 1: // deleting
+                oldLength = std::min<std::size_t>(room, 1 + rng() % 5);
+                break;
+            case 2: // overwriting
+                oldLength = std::min<std::size_t>(room, 1 + rng() % 8);
+                bytes = randomBytes(oldLength, rng);
+                break;
+            case 3: // a block pasted or cut
+                if (rng() % 2)
+                    bytes = randomBytes(rng() % 40000, rng);
+                else
+                    oldLength = std::min<std::size_t>(room, rng() % 40000);
+                break;
+            case 4: { // bytes of the store itself, which the change may drop or move
+                std::string scratch;
+                const std::size_t source = rng() % (expected.size() + 1);
+                const std::string_view own = store.peek(source, rng() % 30000, scratch);
+                oldLength = std::min<std::size_t>(room, rng() % 20000);
+                bytes = std::string(own);
+                expected.replace(offset, oldLength, bytes);
+                store.replace(offset, oldLength, own);
+                expectBytes(store, expected, rng);
+                continue;
+            }
+            default: // a change near the last one
+                oldLength = std::min<std::size_t>(room, rng() % 3);
+                bytes = randomBytes(rng() % 3, rng);
+                break;
+            }
+            store.replace(offset, oldLength, bytes);
+            expected.replace(offset, oldLength, bytes);
+            expectBytes(store, expected, rng);
+            if (step % 100 == 99) {
+                ASSERT_EQ(store.whole(), expected);
+                EXPECT_LE(store.pieceCount(), 1u);
+            }
+        }
+        std::string out = "the next bytes";
+        store.swap(out);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(store.whole(), "the next bytes");
+    }
+}
+
+TEST(ByteStore, AChangeMovesNoBytesOutsideIt)
+{
+    // The bytes between two changes far apart stay where they were in memory.
+    std::mt19937 rng(5);
+    std::string expected = randomBytes(4 << 20, rng);
+    std::string loaded = expected;
+    ByteStore store;
+    store.swap(loaded);
+    const std::size_t middle = 2 << 20;
+    std::string scratch;
+    const char* before = store.peek(middle, 64, scratch).data();
+    store.replace(10, 0, "typed at the start");
+    store.replace(store.size() - 10, 3, "typed at the end");
+    store.replace(middle + 1000, 0, "typed in the middle");
+    store.replace(5, 0, "typed at the start again");
+    expected.replace(10, 0, "typed at the start");
+    expected.replace(expected.size() - 10, 3, "typed at the end");
+    expected.replace(middle + 1000, 0, "typed in the middle");
+    expected.replace(5, 0, "typed at the start again");
+    const std::size_t moved = std::string("typed at the start").size() + std::string("typed at the start again").size();
+    EXPECT_EQ(store.peek(middle + moved, 64, scratch).data(), before);
+    EXPECT_EQ(store.substr(0, store.size()), expected);
+}
+
+TEST(ByteStore, TypingAtOnePlaceFillsOneSmallBlock)
+{
+    std::mt19937 rng(3);
+    std::string expected = randomBytes(1 << 20, rng);
+    std::string loaded = expected;
+    ByteStore store;
+    store.swap(loaded);
+    std::size_t caret = 300000;
+    for (int key = 0; key < 10000; ++key) {
+        const std::string typed(1, static_cast<char>('a' + key % 26));
+        store.replace(caret, 0, typed);
+        expected.insert(caret, typed);
+        ++caret;
+        if (key % 10 == 9) {
+            store.replace(caret - 1, 1, "");
+            expected.erase(caret - 1, 1);
+            --caret;
+        }
+    }
+    // The loaded bytes before and after the caret, and the typed ones between them.
+    EXPECT_EQ(store.pieceCount(), 3u);
+    EXPECT_EQ(store.substr(0, store.size()), expected);
+}
+
+} // namespace
+} // namespace norvia
