@@ -412,18 +412,29 @@ CNorviaView* prepare(const QString& path, ReadFormat readFormat, EditFormat edit
     return view->editFormat() == editFormat ? view : nullptr;
 }
 
-/// Puts the caret, with an empty selection, on the first character of the first line that
-/// starts after the middle of the document (or on the middle character), in view.
-void placeCaretInTheMiddle(CNorviaView& view)
+/// The first character of the first line that starts after character `from` (or a character
+/// up to 10,000 after it).
+int lineStartAfter(const CNorviaDoc& doc, int from)
 {
-    CNorviaDoc& doc = view.document();
-    int at = doc.charCount() / 2;
+    int at = from;
     for (int i = 0; i < 10000 && at + 1 < doc.charCount() && doc.codePointAt(at - 1) != '\n'; ++i)
         ++at;
-    doc.setCaretAndAnchor(at);
+    return at;
+}
+
+/// Puts the caret, with an empty selection, on character `at`, in view.
+void placeCaret(CNorviaView& view, int at)
+{
+    view.document().setCaretAndAnchor(at);
     view.setCaretAndAnchorDigit(0);
     view.scrollCaretIntoView(false);
     finishAndPaint();
+}
+
+/// Puts the caret on the first line that starts after the middle of the document.
+void placeCaretInTheMiddle(CNorviaView& view)
+{
+    placeCaret(view, lineStartAfter(view.document(), static_cast<int>(view.document().charCount() / 2)));
 }
 
 /// Overwrite mode on or off by the Insert key.
@@ -571,19 +582,20 @@ void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed
     state.counters["settled_ms"] = settledSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
-/// An "x" typed in insert mode (in the character column of the grids), then undone.
-void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t size)
+/// An "x" typed in insert mode (in the character column of the grids) at the caret, which
+/// `place()` puts before each key (untimed), then undone.
+template <typename Place>
+void typeXAt(benchmark::State& state, CNorviaView& view, Place place)
 {
-    CNorviaView* view = typingView(c, size, false, 1);
-    if (!view) {
-        reportFailure(state, "no view in insert mode");
-        return;
-    }
-    CNorviaDoc& doc = view->document();
-    const int at = doc.caretChar();
+    CNorviaDoc& doc = view.document();
     const int chars = doc.charCount();
+    int at = doc.caretChar();
     timeKeystrokes(
-        state, *view, [] { return Keystroke{Qt::Key_X, QStringLiteral("x")}; },
+        state, view,
+        [&] {
+            at = place();
+            return Keystroke{Qt::Key_X, QStringLiteral("x")};
+        },
         [&]() -> const char* {
             return doc.charCount() != chars + 1 || doc.codePointAt(at) != 'x' || doc.caretChar() != at + 1
                        ? "typing x did not insert an x before the caret"
@@ -592,6 +604,37 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
         [&]() -> const char* {
             return doc.charCount() != chars || doc.codePointAt(at) == 'x' ? "undo did not take the x back" : nullptr;
         });
+}
+
+/// An "x" typed in insert mode in the middle of the document, then undone.
+void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = typingView(c, size, false, 1);
+    if (!view) {
+        reportFailure(state, "no view in insert mode");
+        return;
+    }
+    const int at = static_cast<int>(view->document().caretChar());
+    typeXAt(state, *view, [at] { return at; });
+}
+
+/// An "x" typed in insert mode near the start and near the end of the document by turns, so
+/// that every key changes the bytes far from the change before it, then undone.
+void typeFarApart(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = typingView(c, size, false, 1);
+    if (!view) {
+        reportFailure(state, "no view in insert mode");
+        return;
+    }
+    const CNorviaDoc& doc = view->document();
+    const int places[2] = {lineStartAfter(doc, 1000), lineStartAfter(doc, static_cast<int>(doc.charCount()) - 20000)};
+    int turn = 0;
+    typeXAt(state, *view, [&] {
+        const int at = places[turn++ % 2];
+        placeCaret(*view, at);
+        return at;
+    });
 }
 
 /// One hex digit typed in overwrite mode on the top digit of the unit at the caret (the digit
@@ -803,6 +846,8 @@ void addTyping(const TypingCase& c, std::size_t size, const std::string& sizeNam
     const std::string where = std::string(", ") + c.name + " " + sizeName;
     add("BM_TypeCharacter" + suffix, "type a character" + where, 5, 3,
         [&c, size](benchmark::State& s) { typeCharacter(s, c, size); });
+    add("BM_TypeFarApart" + suffix, "type a character far from the last" + where, 5, 6,
+        [&c, size](benchmark::State& s) { typeFarApart(s, c, size); });
     if (c.unitBytes > 0) {
         add("BM_TypeHexDigit" + suffix, "type a hex digit" + where, 5, 3,
             [&c, size](benchmark::State& s) { typeHexDigit(s, c, size); });

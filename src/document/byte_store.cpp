@@ -78,6 +78,14 @@ void ByteStore::swap(std::string& other)
     other = std::move(old);
 }
 
+void ByteStore::swap(Shared& other)
+{
+    pieces_.swap(other.pieces_);
+    std::swap(size_, other.size_);
+    starts_.resize(pieces_.size());
+    restartFrom(0);
+}
+
 std::size_t ByteStore::memoryBytes() const
 {
     std::size_t bytes = pieces_.capacity() * sizeof(Piece) + starts_.capacity() * sizeof(std::size_t);

@@ -19,11 +19,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norvia {
 
 class ByteStore {
+    struct Block {
+        std::string bytes;
+    };
+    struct Piece {
+        std::shared_ptr<Block> block;
+        std::size_t from = 0;
+        std::size_t length = 0;
+        const char* data() const { return block->bytes.data() + from; }
+        /// Whether the piece may change its block in place: it is the block's only holder and
+        /// shows all of it.
+        bool ownsBlock() const { return block.use_count() == 1 && from == 0 && length == block->bytes.size(); }
+    };
+
 public:
     using View = std::string_view;
     static constexpr std::size_t npos = std::string::npos;
@@ -77,6 +91,24 @@ public:
     /// Exchanges the whole stream with `other`.
     void swap(std::string& other);
 
+    /// A stream kept beside the store that shares its blocks: keeping the bytes as they are
+    /// costs a list of pieces, not a copy, and the store writes no shared block.
+    class Shared {
+    public:
+        Shared() = default;
+        std::size_t size() const { return size_; }
+
+    private:
+        friend class ByteStore;
+        Shared(std::vector<Piece> pieces, std::size_t size) : pieces_(std::move(pieces)), size_(size) {}
+        std::vector<Piece> pieces_;
+        std::size_t size_ = 0;
+    };
+    /// The stream as it is now.
+    Shared share() const { return Shared(pieces_, size_); }
+    /// Exchanges the whole stream with `other`.
+    void swap(Shared& other);
+
     /// Number of pieces (for tests and measurements).
     std::size_t pieceCount() const { return pieces_.size(); }
     /// Bytes of memory the blocks of the pieces hold.
@@ -88,19 +120,6 @@ public:
     static constexpr std::size_t kMaxBlockInPlace = 64 * 1024;
 
 private:
-    struct Block {
-        std::string bytes;
-    };
-    struct Piece {
-        std::shared_ptr<Block> block;
-        std::size_t from = 0;
-        std::size_t length = 0;
-        const char* data() const { return block->bytes.data() + from; }
-        /// Whether the piece may change its block in place: it is the block's only holder and
-        /// shows all of it.
-        bool ownsBlock() const { return block.use_count() == 1 && from == 0 && length == block->bytes.size(); }
-    };
-
     /// The piece that holds byte i (i < size()).
     std::size_t pieceOf(std::size_t i) const
     {

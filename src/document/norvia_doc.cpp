@@ -240,6 +240,15 @@ bool CNorviaDoc::swapBytes(std::string& other)
     return true;
 }
 
+void CNorviaDoc::swapBytes(ByteStore::Shared& other)
+{
+    if (journalDepth_ > 0)
+        keepInJournal(0, bytes_.size(), other.size());
+    bytes_.swap(other);
+    lastChange_ = ByteChange{true, true};
+    ++changeSerial_;
+}
+
 // ---- taking back a command that failed ----
 
 void CNorviaDoc::keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength)

@@ -218,6 +218,10 @@ public:
     /// the caller. Returns false, exchanging nothing, for a stream longer than the largest
     /// 32-bit signed length.
     bool swapBytes(std::string& other);
+    /// The stream as it is now, sharing its memory with the document (no copy of the bytes).
+    ByteStore::Shared shareBytes() const { return bytes_.share(); }
+    /// swapBytes() with a stream that shareBytes() gave.
+    void swapBytes(ByteStore::Shared& other);
 
     // ---- taking back a command that failed ----
     /// From now on every change of the bytes also keeps what it replaced, until the matching

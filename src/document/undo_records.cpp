@@ -250,7 +250,7 @@ void UndoOpReadBytes::undo()
 }
 
 UndoOpConvertBytes::UndoOpConvertBytes(CNorviaDoc& doc)
-    : UndoOpReadBytes(doc, kTypeCode, 32 + int64_t{doc.byteLength()}), savedBytes_(doc.bytes())
+    : UndoOpReadBytes(doc, kTypeCode, 32 + int64_t{doc.byteLength()}), savedBytes_(doc.shareBytes())
 {
 }
 

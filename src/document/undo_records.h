@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/byte_store.h"
 #include "document/formats.h"
 
 namespace norvia {
@@ -190,14 +191,12 @@ private:
 class UndoOpConvertBytes : public UndoOpReadBytes {
 public:
     static constexpr int kTypeCode = 201;
-    /// Keeps a copy of the document's bytes.
+    /// Keeps the document's bytes, sharing their memory with it.
     explicit UndoOpConvertBytes(CNorviaDoc& doc);
     void undo() override;
-    /// The kept stream, which the conversion reads its characters from.
-    const std::string& savedBytes() const { return savedBytes_; }
 
 private:
-    std::string savedBytes_;
+    ByteStore::Shared savedBytes_;
 };
 
 /// Several edits made by one command (Replace All) as one undo step: undo takes them back

@@ -22,8 +22,7 @@ public:
     void appendUnits(int first, int end, std::u16string& out) const override { appendUnits<UnitStarts>(first, end, out, nullptr); }
     /// Appends the units of characters [first, end) to `out` and, when there is `starts`,
     /// tells it the units of each character (UnitStarts or PartStarts). Any number of threads
-    /// may call this at once while the document stays as it is and its bytes lie in one block
-    /// (after CNorviaDoc::bytes()).
+    /// may call this at once while the document stays as it is.
     template <typename Starts>
     void appendUnits(int first, int end, std::u16string& out, Starts* starts) const;
     /// Whether every character is one unit, so that the unit map is the identity (starts are

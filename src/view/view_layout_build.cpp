@@ -54,8 +54,11 @@ bool ViewLayout::buildUtf8FromBytes()
     }
     {
         Utf8Units::Building building(utf8Bytes);
-        building.reserve(doc.bytes().size());
-        building.text.assign(doc.bytes());
+        building.reserve(static_cast<std::size_t>(doc.byteLength()));
+        doc.forEachByteSpan(0, doc.byteLength(), [&building](int64_t, std::string_view bytes) {
+            building.text.append(bytes);
+            return true;
+        });
     }
     recountMaxUtf8Length();
     return true;

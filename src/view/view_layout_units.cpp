@@ -172,8 +172,6 @@ std::size_t ViewLayout::characterParts() const
 bool ViewLayout::inCharacterParts(std::size_t count, const std::function<void(std::size_t, int, int)>& slice)
 {
     const int n = charCount();
-    // The readers on other threads find the bytes in one block.
-    doc_->bytes();
     std::atomic<bool> stop = false;
     progress_->beginPass(n);
     runParts(count, [&](std::size_t k) {

@@ -158,5 +158,28 @@ TEST(ByteStore, TypingAtOnePlaceFillsOneSmallBlock)
     EXPECT_EQ(store.substr(0, store.size()), expected);
 }
 
+TEST(ByteStore, ASharedStreamKeepsItsBytesWhileTheStoreChanges)
+{
+    std::mt19937 rng(9);
+    const std::string original = randomBytes(200000, rng);
+    std::string loaded = original;
+    ByteStore store;
+    store.swap(loaded);
+    // Small blocks, which the store would otherwise change in place, are shared too.
+    store.replace(1000, 0, "abc");
+    std::string expected = original;
+    expected.replace(1000, 0, "abc");
+    ByteStore::Shared kept = store.share();
+    EXPECT_EQ(kept.size(), expected.size());
+    store.replace(1001, 1, "");
+    store.replace(150000, 10, "overwrite!");
+    std::string other = "converted";
+    store.swap(other);
+    ASSERT_EQ(store.whole(), "converted");
+    store.swap(kept);
+    EXPECT_EQ(kept.size(), std::string("converted").size());
+    EXPECT_EQ(store.substr(0, store.size()), expected);
+}
+
 } // namespace
 } // namespace norvia
