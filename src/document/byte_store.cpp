@@ -61,9 +61,20 @@ void ByteStore::setWhole(std::string bytes) const
     hint_.store(0, std::memory_order_relaxed);
     if (bytes.empty())
         return;
-    const std::size_t length = bytes.size();
-    pieces_.push_back({std::make_shared<Block>(Block{std::move(bytes)}), 0, length});
+    pieces_.push_back(wholeBlock(std::make_shared<Block>(Block{std::move(bytes), nullptr})));
     starts_.push_back(0);
+}
+
+ByteStore::Shared::Shared(std::string bytes) : size_(bytes.size())
+{
+    if (size_ > 0)
+        pieces_.push_back(wholeBlock(std::make_shared<Block>(Block{std::move(bytes), nullptr})));
+}
+
+ByteStore::Shared::Shared(std::shared_ptr<const MappedFile> file) : size_(file ? file->size() : 0)
+{
+    if (size_ > 0)
+        pieces_.push_back(wholeBlock(std::make_shared<Block>(Block{{}, std::move(file)})));
 }
 
 void ByteStore::swap(std::string& other)
@@ -93,7 +104,7 @@ std::size_t ByteStore::memoryBytes() const
     for (const Piece& piece : pieces_) {
         // Neighbouring pieces of one block count it once.
         if (piece.block.get() != last)
-            bytes += piece.block->bytes.capacity() + sizeof(Block);
+            bytes += (piece.block->mapped ? 0 : piece.block->bytes.capacity()) + sizeof(Block);
         last = piece.block.get();
     }
     return bytes;
@@ -111,7 +122,7 @@ void ByteStore::replace(std::size_t offset, std::size_t oldLength, View bytes)
     // The new bytes are copied before anything is dropped: they may be bytes of the stream.
     Piece added;
     if (!bytes.empty())
-        added = {std::make_shared<Block>(Block{std::string(bytes)}), 0, bytes.size()};
+        added = wholeBlock(std::make_shared<Block>(Block{std::string(bytes), nullptr}));
     // Splits keep the bytes as they are.
     const std::size_t first = splitAt(offset);
     const std::size_t end = splitAt(offset + oldLength);
@@ -199,7 +210,7 @@ void ByteStore::joinAround(std::size_t at)
             joined.reserve(left.length + right.length);
             joined.append(left.data(), left.length);
             joined.append(right.data(), right.length);
-            left.block = std::make_shared<Block>(Block{std::move(joined)});
+            left.block = std::make_shared<Block>(Block{std::move(joined), nullptr});
             left.from = 0;
         }
         left.length += right.length;

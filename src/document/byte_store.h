@@ -22,20 +22,29 @@
 #include <utility>
 #include <vector>
 
+#include "document/mapped_file.h"
+
 namespace norvia {
 
 class ByteStore {
+    /// Bytes of the store's own, or of a mapped file, which are never written.
     struct Block {
         std::string bytes;
+        std::shared_ptr<const MappedFile> mapped;
+        const char* data() const { return mapped ? mapped->data() : bytes.data(); }
+        std::size_t size() const { return mapped ? mapped->size() : bytes.size(); }
     };
     struct Piece {
         std::shared_ptr<Block> block;
         std::size_t from = 0;
         std::size_t length = 0;
-        const char* data() const { return block->bytes.data() + from; }
-        /// Whether the piece may change its block in place: it is the block's only holder and
-        /// shows all of it.
-        bool ownsBlock() const { return block.use_count() == 1 && from == 0 && length == block->bytes.size(); }
+        const char* data() const { return block->data() + from; }
+        /// Whether the piece may change its block in place: the block is the store's own, the
+        /// piece is its only holder and shows all of it.
+        bool ownsBlock() const
+        {
+            return !block->mapped && block.use_count() == 1 && from == 0 && length == block->bytes.size();
+        }
     };
 
 public:
@@ -96,6 +105,10 @@ public:
     class Shared {
     public:
         Shared() = default;
+        /// A stream of `bytes`.
+        explicit Shared(std::string bytes);
+        /// A stream of the bytes of a mapped file.
+        explicit Shared(std::shared_ptr<const MappedFile> file);
         std::size_t size() const { return size_; }
 
     private:
@@ -111,7 +124,7 @@ public:
 
     /// Number of pieces (for tests and measurements).
     std::size_t pieceCount() const { return pieces_.size(); }
-    /// Bytes of memory the blocks of the pieces hold.
+    /// Bytes of memory the blocks of the pieces hold (a mapped file's pages not counted).
     std::size_t memoryBytes() const;
 
     /// Neighbouring pieces that hold this many bytes together or fewer are joined.
@@ -142,6 +155,12 @@ private:
     /// Recomputes the starts of the pieces from piece `first` on.
     void restartFrom(std::size_t first);
     void setWhole(std::string bytes) const;
+    /// A piece that shows all of `block` (of at least one byte).
+    static Piece wholeBlock(std::shared_ptr<Block> block)
+    {
+        const std::size_t length = block->size();
+        return {std::move(block), 0, length};
+    }
 
     /// The pieces and their starts; joining them all into one block (whole()) changes only
     /// how the same bytes lie, which is why readers that do it are const.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -197,6 +198,13 @@ const char* fileErrorKey(FileError error)
 
 FileError readWholeFile(const std::string& path, std::string& out, Progress* progress)
 {
+    std::shared_ptr<const MappedFile> none;
+    return loadWholeFile(path, out, none, SIZE_MAX, progress);
+}
+
+FileError loadWholeFile(const std::string& path, std::string& out, std::shared_ptr<const MappedFile>& mapped,
+                        std::size_t mapFrom, Progress* progress)
+{
     // Non-blocking, so that opening a pipe or device by mistake cannot hang; anything but a
     // regular file is refused right after.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -216,6 +224,12 @@ FileError readWholeFile(const std::string& path, std::string& out, Progress* pro
     // a block at a time inside the room reserved: its memory is first touched (which is slow
     // for a large file) block by block, between the steps, and not all before the first.
     const std::size_t size = static_cast<std::size_t>(st.st_size);
+    if (size > 0 && size >= mapFrom) {
+        if (std::shared_ptr<const MappedFile> file = MappedFile::map(fd.get(), size)) {
+            mapped = std::move(file);
+            return FileError::None;
+        }
+    }
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::string buffer;
     buffer.reserve(size);

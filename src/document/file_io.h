@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "document/mapped_file.h"
 #include "framework/progress.h"
 
 namespace norvia {
@@ -30,6 +33,10 @@ constexpr long long kMaxFileSize = 0x7FFFFFFF;
 /// Reads a whole regular file into `out`, showing on `progress` (when given) how far it has
 /// come; a cancel there is not heard. On failure `out` is left as it was.
 FileError readWholeFile(const std::string& path, std::string& out, Progress* progress = nullptr);
+/// readWholeFile(), but a file of at least `mapFrom` bytes is mapped into `mapped` instead of
+/// read (read when it cannot be mapped); `mapped` is left null when the file was read.
+FileError loadWholeFile(const std::string& path, std::string& out, std::shared_ptr<const MappedFile>& mapped,
+                        std::size_t mapFrom, Progress* progress = nullptr);
 
 /// Writes `data` to `path` so that a failure never damages the file that is there: the bytes
 /// go to a temporary file in the same folder, are flushed to disk, and the temporary file

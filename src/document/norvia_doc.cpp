@@ -403,7 +403,9 @@ void CNorviaDoc::convertBytesTo(ReadFormat target)
     if (!converted)
         return;
     undoStack_.push(std::move(record));
-    swapBytes(*converted);
+    // The record keeps the old bytes.
+    ByteStore::Shared next(std::move(*converted));
+    swapBytes(next);
     markContentChanged();
     setReadFormat(target, targetCodePage);
     rebuildIndex();
@@ -416,6 +418,7 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 {
     std::string empty;
     bytes_.swap(empty);
+    mapped_.reset();
     contentVersion_ = ++lastVersion_;
     readFormat_ = readFormatOfCommand(static_cast<int>(defaults.readFormat)).value_or(ReadFormat::Automatic);
     effectiveReadFormat_ = readFormat_ == ReadFormat::Automatic ? ReadFormat::Codepage : readFormat_;
@@ -432,12 +435,15 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress)
 {
     std::string loaded;
+    std::shared_ptr<const MappedFile> mapped;
     // The reading shows the first half of the load's progress, the cut the second.
     ProgressStage reading(progress, 0, 50);
-    const FileError error = readWholeFile(path, loaded, &reading);
+    const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &reading);
     if (error != FileError::None)
         return error;
-    bytes_.swap(loaded);
+    ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
+    bytes_.swap(stream);
+    mapped_ = std::move(mapped);
     contentVersion_ = ++lastVersion_;
     undoStack_.clear();
     setReadFormat(defaults.readFormat, defaults.codePage);

@@ -306,6 +306,13 @@ public:
     /// `progress` (when given) how far the reading and the cut have come. On failure the
     /// document is left as it was and the error is returned.
     FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
+    /// Files of at least this many bytes are mapped into memory when they are loaded instead
+    /// of read: their pages are read as they are first looked at.
+    static constexpr std::size_t kMapFilesFrom = std::size_t(256) << 20;
+    void setMapFilesFrom(std::size_t bytes) { mapFilesFrom_ = bytes; }
+    /// Whether the file this document mapped was cut short behind it: bytes it had not read
+    /// yet are lost (they read as zeros).
+    bool lostMappedBytes() const { return mapped_ && mapped_->wasCut(); }
     /// Writes the bytes exactly, safely (see writeFileAtomically), showing on `progress` (when
     /// given) how far it has come. On success the modified flag is cleared and the path taken;
     /// on failure or cancel nothing changes.
@@ -356,6 +363,9 @@ private:
     UndoStack undoStack_;
 
     ByteStore bytes_;
+    /// The file the bytes were mapped from (null: they were read or made).
+    std::shared_ptr<const MappedFile> mapped_;
+    std::size_t mapFilesFrom_ = kMapFilesFrom;
     CharIndex index_;
     ByteChange lastChange_;
     uint64_t changeSerial_ = 1;

@@ -262,6 +262,47 @@ TEST_F(FileTest, FailedSaveLeavesTheFileAndTheModifiedFlag)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temporary file left
 }
 
+TEST_F(FileTest, AMappedFileIsEditedAndSavedOverItselfLikeARead)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 5 * 4096; ++i)
+        bytes += "line " + std::to_string(i) + " \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n";
+    write(path("file"), bytes);
+    CNorviaDoc doc;
+    doc.setMapFilesFrom(1);
+    ASSERT_EQ(doc.loadFile(path("file"), {ReadFormat::Utf8, 1252}), FileError::None);
+    EXPECT_EQ(doc.bytes(), bytes);
+    // Edits at both ends, saved over the file the bytes were mapped from, twice.
+    for (int round = 0; round < 2; ++round) {
+        doc.changeBytes(doc.byteLength(), 0, "end");
+        doc.changeBytes(3, 2, "X");
+        bytes += "end";
+        bytes.replace(3, 2, "X");
+        ASSERT_EQ(doc.saveFile(path("file")), FileError::None);
+        EXPECT_EQ(read(path("file")), bytes);
+    }
+    EXPECT_FALSE(doc.lostMappedBytes());
+    const auto characters = std::count_if(bytes.begin(), bytes.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; });
+    EXPECT_EQ(doc.charCount(), characters);
+}
+
+TEST_F(FileTest, AMappedFileCutBehindTheDocumentReadsAsZerosAndSaysSo)
+{
+    const std::string bytes(6 * 4096 + 100, 'a');
+    write(path("file"), bytes);
+    CNorviaDoc doc;
+    doc.setMapFilesFrom(1);
+    ASSERT_EQ(doc.loadFile(path("file"), {ReadFormat::Codepage, 1252}), FileError::None);
+    EXPECT_FALSE(doc.lostMappedBytes());
+    ASSERT_EQ(::truncate(path("file").c_str(), 1000), 0);
+    // The pages past the new end are gone: they read as zeros instead of ending the program.
+    const std::string now = doc.bytesBetween(0, doc.byteLength());
+    ASSERT_EQ(now.size(), bytes.size());
+    EXPECT_EQ(now.substr(0, 1000), bytes.substr(0, 1000));
+    EXPECT_EQ(now.substr(4096), std::string(now.size() - 4096, '\0'));
+    EXPECT_TRUE(doc.lostMappedBytes());
+}
+
 TEST_F(FileTest, SavingShowsHowFarTheWritingHasCome)
 {
     struct Recorder final : Progress {
