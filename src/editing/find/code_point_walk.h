@@ -15,11 +15,11 @@ namespace norvia {
 /// Calls feed(index, codePoint) for the characters first .. last - 1 in order, until feed
 /// returns true. `map` is applied to each code point (folding or the identity).
 template <typename Map, typename Feed>
-void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed feed)
+void walkCodePoints(const CNorviaDoc& doc, int64_t first, int64_t last, Map map, Feed feed)
 {
     if (first < 0)
         first = 0;
-    last = static_cast<int>(std::min<int64_t>(last, doc.charCount()));
+    last = std::min(last, doc.charCount());
     if (first >= last)
         return;
     const ReadFormat format = doc.effectiveReadFormat();
@@ -28,7 +28,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         for (uint32_t& value : values)
             value = map(value);
         const uint8_t* bytes = doc.bytesFrom(first);
-        for (int i = first; i < last; ++i)
+        for (int64_t i = first; i < last; ++i)
             if (feed(i, values[bytes[i]]))
                 return;
         return;
@@ -40,7 +40,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         const auto size = static_cast<std::size_t>(doc.byteLength());
         const uint8_t* bytes = doc.bytesFrom(offset);
         std::size_t p = static_cast<std::size_t>(offset);
-        for (int i = first; i < last; ++i) {
+        for (int64_t i = first; i < last; ++i) {
             const uint8_t lead = bytes[p];
             if (lead < 0x80) {
                 ++p;
@@ -56,7 +56,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         }
         return;
     }
-    for (int i = first; i < last; ++i)
+    for (int64_t i = first; i < last; ++i)
         if (feed(i, map(doc.codePointAt(i))))
             return;
 }
