@@ -167,7 +167,7 @@ void FindController::replaceAllInActiveView()
         return;
     CNorviaDoc& doc = view->document();
     const ViewSelection selection(*view);
-    int replacements = -1; // set when the pass is over
+    int64_t replacements = -1; // set when the pass is over
     {
         DocumentSnapshot before(doc);
         LongOperation operation(view);
@@ -183,7 +183,7 @@ void FindController::replaceAllInActiveView()
         auto records = std::make_unique<UndoOpGroup>(doc);
         const UndoOpGroup& made = *records;
         doc.undoStack().beginGroup(std::move(records));
-        const auto finished = [&replacements, &made] { replacements = static_cast<int>(made.size()); };
+        const auto finished = [&replacements, &made] { replacements = static_cast<int64_t>(made.size()); };
         const int64_t startChar = doc.caretChar();
         bool cancelled = false;
         while (replaceOnce(*view, true, state_, finished, &cancelled)) {
