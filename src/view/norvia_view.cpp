@@ -346,7 +346,7 @@ void CNorviaView::updateScrollSizes()
         const int64_t contentWidth = isTextFormat(editFormat_)
                                          ? int64_t(tables_.columns) * cw
                                          : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + 9) * cw;
-        const int64_t contentHeight = int64_t(tables_.rows) * lh;
+        const int64_t contentHeight = tables_.rows * lh;
         const int64_t totalWidth = contentWidth + w % cw + 4;
         const int64_t totalHeight = contentHeight + lh + h % lh + 4;
         const auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
