@@ -150,17 +150,17 @@ void EncodingInsight::showDetectionReport()
     if (frame_.runDialog)
         frame_.runDialog(dialog);
     if (dialog.chosenOffset() >= 0 && frame_.activeDocument() == doc)
-        selectInActiveView(doc->charFromByte(static_cast<int>(dialog.chosenOffset())));
+        selectInActiveView(doc->charFromByte(dialog.chosenOffset()));
 }
 
-void EncodingInsight::selectInActiveView(int index)
+void EncodingInsight::selectInActiveView(int64_t index)
 {
     CNorviaView* view = windows_.viewOf(frame_.activeDocumentWindow());
     if (!view || index < 0)
         return;
     CNorviaDoc& doc = view->document();
-    doc.setAnchorChar(std::min<int64_t>(index, doc.charCount()));
-    doc.setCaretChar(std::min<int64_t>(index + 1, doc.charCount()));
+    doc.setAnchorChar(std::min(index, doc.charCount()));
+    doc.setCaretChar(std::min(index + 1, doc.charCount()));
     view->setAnchorDigit(0);
     view->setCaretDigit(0);
     view->scrollCaretIntoView(false);

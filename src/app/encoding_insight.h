@@ -54,7 +54,7 @@ private:
     /// `codePage` as the answer when the command asks for a code page.
     void runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage);
     /// Selects character `index` in the active view of the active document.
-    void selectInActiveView(int index);
+    void selectInActiveView(int64_t index);
 
     CMainFrame& frame_;
     ChildFrameFactory& windows_;

@@ -30,8 +30,8 @@ class CodePage;
 /// Hint object of update hints 5 and 6: the index of the character replaced in place.
 class CUpdateCharChanged : public CObject {
 public:
-    explicit CUpdateCharChanged(int index, bool recut = false) : charIndex(index), cutChanged(recut) {}
-    int charIndex;
+    explicit CUpdateCharChanged(int64_t index, bool recut = false) : charIndex(index), cutChanged(recut) {}
+    int64_t charIndex;
     /// The change also changed how the neighbouring bytes are cut into characters: the views
     /// lay out again instead of patching one character.
     bool cutChanged;

@@ -45,7 +45,7 @@ uint32_t readLittleEndian(const QByteArray& in, qsizetype at, int bytes)
 /// Unicode scalar value in the document's read format. Code page conversions and the escapes
 /// of Source Code literals stand as their format decodes them; every other Source Code
 /// character is UTF-8.
-bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b, int n)
+bool wellFormed(const CNorviaDoc& doc, int64_t index, uint32_t cp, const uint8_t* b, int64_t n)
 {
     if (cp > 0x10FFFF || isSurrogate(cp))
         return false;
@@ -68,7 +68,7 @@ bool wellFormed(const CNorviaDoc& doc, int index, uint32_t cp, const uint8_t* b,
 
 /// The characters whose bytes lie in [from, to) as valid text; a character cut by either end
 /// or not well formed is one U+FFFD. Nothing when `progress` cancels.
-std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to, Progress* progress)
+std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int64_t from, int64_t to, Progress* progress)
 {
     const ReadFormat format = doc.effectiveReadFormat();
     if (format == ReadFormat::Utf8) {
@@ -80,7 +80,7 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
         if (!text.contains(QChar::ReplacementCharacter))
             return text;
     }
-    const int first = static_cast<int>(std::max<int64_t>(0, doc.charFromByte(from)));
+    const int64_t first = std::max<int64_t>(0, doc.charFromByte(from));
     int64_t firstLength = 0;
     int64_t firstOffset = 0;
     doc.charSpan(first, firstLength, firstOffset);
@@ -92,7 +92,7 @@ std::optional<QString> plainTextOfBytes(const CNorviaDoc& doc, int from, int to,
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(doc.bytesIn(firstOffset, lastOffset + lastLength, scratch).data()) - firstOffset;
     QString text;
     text.reserve(to - from);
-    for (int i = first; i < doc.charCount(); ++i) {
+    for (int64_t i = first; i < doc.charCount(); ++i) {
         int64_t n = 0;
         int64_t offset = 0;
         doc.charSpan(i, n, offset);
@@ -124,33 +124,33 @@ void EditCommands::onEditCopy()
     const CNorviaDoc& doc = view_.document();
     const ViewLayout& t = view_.tables();
     const EditFormat format = view_.editFormat();
-    const int start = std::min(doc.caretChar(), doc.anchorChar());
-    const int end = std::max(doc.caretChar(), doc.anchorChar());
-    const auto offsetOf = [&doc](int ch) {
+    const int64_t start = std::min(doc.caretChar(), doc.anchorChar());
+    const int64_t end = std::max(doc.caretChar(), doc.anchorChar());
+    const auto offsetOf = [&doc](int64_t ch) {
         int64_t length = 0;
         int64_t offset = 0;
         doc.charSpan(ch, length, offset);
         return offset;
     };
     // the bytes whose characters the plain text shows
-    int fromByte = offsetOf(start);
-    int toByte = offsetOf(end);
+    int64_t fromByte = offsetOf(start);
+    int64_t toByte = offsetOf(end);
     QByteArray block;
     if (format == EditFormat::Binary) {
         std::tie(fromByte, toByte) = EditOperations(view_).byteSelection();
         const std::string bytes = doc.bytesBetween(fromByte, toByte);
         block = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } else if (format == EditFormat::Utf8) {
-        const int from = t.charToUnits(start).first;
-        const int to = t.charToUnits(end).first;
+        const int64_t from = t.charToUnits(start).first;
+        const int64_t to = t.charToUnits(end).first;
         block = QByteArray(t.utf8Bytes.readableFrom(static_cast<std::size_t>(from)) + from, to - from);
     } else if (format == EditFormat::Utf32) {
-        for (int i = start; i < end && i < static_cast<int>(t.utf32Chars.size()); ++i)
+        for (int64_t i = start; i < end && i < static_cast<int64_t>(t.utf32Chars.size()); ++i)
             appendLittleEndian(block, t.utf32Chars[static_cast<std::size_t>(i)], 4);
     } else {
-        const int from = t.charToUnits(start).first;
-        const int to = t.charToUnits(end).first;
-        for (int i = from; i < to; ++i)
+        const int64_t from = t.charToUnits(start).first;
+        const int64_t to = t.charToUnits(end).first;
+        for (int64_t i = from; i < to; ++i)
             appendLittleEndian(block, t.utf16Text[static_cast<std::size_t>(i)], 2);
     }
     std::optional<QString> text;
@@ -190,14 +190,14 @@ void EditCommands::onEditPaste()
     EditOperations edit(view_);
     switch (format) {
     case EditFormat::Binary:
-        edit.replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<int>(block.size()));
+        edit.replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()));
         break;
     case EditFormat::Utf8: edit.replaceSelectionWithUtf8Bytes(block.toStdString()); break;
     case EditFormat::Utf32: {
         std::vector<uint32_t> cps;
         for (qsizetype i = 0; i + 4 <= block.size(); i += 4)
             cps.push_back(readLittleEndian(block, i, 4));
-        edit.replaceSelectionWithCodePoints(cps.data(), static_cast<int>(cps.size()));
+        edit.replaceSelectionWithCodePoints(cps.data(), cps.size());
         break;
     }
     default: {

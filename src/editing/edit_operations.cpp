@@ -22,12 +22,12 @@ EditOperations::EditOperations(CNorviaView& view) : view_(view) {}
 
 CNorviaDoc& EditOperations::doc() const { return view_.document(); }
 
-int EditOperations::offsetOf(int ch) const
+int64_t EditOperations::offsetOf(int64_t ch) const
 {
     int64_t length = 0;
     int64_t offset = 0;
     doc().charSpan(ch, length, offset);
-    return static_cast<int>(std::max<int64_t>(offset, 0));
+    return std::max<int64_t>(offset, 0);
 }
 
 void EditOperations::refreshAll()
@@ -46,19 +46,19 @@ void EditOperations::collapseOntoCaret()
     view_.moveCaret(kNavNone, false, true, false);
 }
 
-std::pair<int, int> EditOperations::byteSelection() const
+std::pair<int64_t, int64_t> EditOperations::byteSelection() const
 {
     const CNorviaDoc& d = doc();
-    std::pair<int, int> caret{d.caretChar(), view_.caretDigit()};
-    std::pair<int, int> anchor{d.anchorChar(), view_.anchorDigit()};
+    std::pair<int64_t, int> caret{d.caretChar(), view_.caretDigit()};
+    std::pair<int64_t, int> anchor{d.anchorChar(), view_.anchorDigit()};
     if (anchor < caret)
         std::swap(caret, anchor);
-    const int start = static_cast<int>(std::min<int64_t>(offsetOf(caret.first) + caret.second / 2, d.byteLength()));
-    const int end = static_cast<int>(std::min<int64_t>(offsetOf(anchor.first) + anchor.second / 2, d.byteLength()));
+    const int64_t start = std::min(offsetOf(caret.first) + caret.second / 2, d.byteLength());
+    const int64_t end = std::min(offsetOf(anchor.first) + anchor.second / 2, d.byteLength());
     return {start, std::max(start, end)};
 }
 
-bool EditOperations::encodeAt(int at, const uint32_t* cps, std::size_t count, std::string& out) const
+bool EditOperations::encodeAt(int64_t at, const uint32_t* cps, std::size_t count, std::string& out) const
 {
     // Written one after another at the same place, each takes the literal state of `at`. In
     // blocks, so that a text too large for the document stops early.
@@ -72,24 +72,24 @@ bool EditOperations::encodeAt(int at, const uint32_t* cps, std::size_t count, st
     return true;
 }
 
-bool EditOperations::codePointBytes(int first, int end, const std::vector<uint32_t>& cps, std::string& out) const
+bool EditOperations::codePointBytes(int64_t first, int64_t end, const std::vector<uint32_t>& cps, std::string& out) const
 {
     // The last characters are overwritten in turn, from the last one down; characters left
     // over at the front are deleted, code points left over go in before `first`.
-    const std::size_t kept = std::min(cps.size(), static_cast<std::size_t>(std::max(end - first, 0)));
+    const std::size_t kept = std::min(cps.size(), static_cast<std::size_t>(std::max<int64_t>(end - first, 0)));
     const std::size_t left = cps.size() - kept;
     if (!encodeAt(first, cps.data(), left, out))
         return false;
-    const int firstKept = end - static_cast<int>(kept);
+    const int64_t firstKept = end - static_cast<int64_t>(kept);
     for (std::size_t k = 0; k < kept; ++k)
-        out += doc().encodeChar(cps[left + k], firstKept + static_cast<int>(k));
+        out += doc().encodeChar(cps[left + k], firstKept + static_cast<int64_t>(k));
     return out.size() <= static_cast<std::size_t>(kMaxFileSize);
 }
 
-bool EditOperations::replaceCharacters(int first, int end, std::string_view bytes)
+bool EditOperations::replaceCharacters(int64_t first, int64_t end, std::string_view bytes)
 {
-    const int from = offsetOf(first);
-    return doc().changeBytes(from, std::max(offsetOf(end) - from, 0), bytes).applied;
+    const int64_t from = offsetOf(first);
+    return doc().changeBytes(from, std::max<int64_t>(offsetOf(end) - from, 0), bytes).applied;
 }
 
 void EditOperations::refuseTooLarge()
@@ -98,14 +98,14 @@ void EditOperations::refuseTooLarge()
                          QString::fromStdU16String(languageText("EDIT_TOO_LARGE")));
 }
 
-void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int count, bool quiet, bool caretOnLast)
+void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, std::size_t count, bool quiet, bool caretOnLast)
 {
     CNorviaDoc& d = doc();
-    const int start = std::min(d.caretChar(), d.anchorChar());
-    const int end = std::max(d.caretChar(), d.anchorChar());
-    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
+    const int64_t start = std::min(d.caretChar(), d.anchorChar());
+    const int64_t end = std::max(d.caretChar(), d.anchorChar());
+    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, static_cast<int64_t>(count));
     std::string bytes;
-    if (!encodeAt(start, cps, static_cast<std::size_t>(std::max(count, 0)), bytes) ||
+    if (!encodeAt(start, cps, count, bytes) ||
         !replaceCharacters(start, end, bytes)) {
         refuseTooLarge();
         return;
@@ -115,8 +115,8 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int cou
     // The caret goes after the new bytes, found by byte offset: one code point may be written
     // as several characters (a code page that cuts it into single bytes), and a search that
     // went on from inside them would find its own replacement again.
-    const int endByte = offsetOf(start) + static_cast<int>(bytes.size());
-    int newEnd = d.charFromByte(endByte);
+    const int64_t endByte = offsetOf(start) + static_cast<int64_t>(bytes.size());
+    int64_t newEnd = d.charFromByte(endByte);
     if (offsetOf(newEnd) < endByte)
         ++newEnd; // the last new byte joined the character after it
     newEnd = std::max(start, newEnd);
@@ -132,22 +132,23 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, int cou
         collapseOntoCaret();
 }
 
-void EditOperations::replaceSelectionWithBytes(const uint8_t* data, int count, bool quiet, bool caretOnLast)
+void EditOperations::replaceSelectionWithBytes(const uint8_t* data, std::size_t count, bool quiet, bool caretOnLast)
 {
     CNorviaDoc& d = doc();
     const auto [startByte, endByte] = byteSelection();
-    auto record = std::make_unique<UndoOpBlockReplaceBytes>(d, startByte, endByte, count);
-    const std::string_view bytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(std::max(count, 0)));
+    const auto length = static_cast<int64_t>(count);
+    auto record = std::make_unique<UndoOpBlockReplaceBytes>(d, startByte, endByte, length);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), count);
     if (!d.changeBytes(startByte, endByte - startByte, bytes).applied) {
         refuseTooLarge();
         return;
     }
     if (!quiet)
         d.UpdateAllViews(nullptr, kHintRelayout);
-    const int p = startByte + count - (caretOnLast && count > 0 ? 1 : 0);
+    const int64_t p = startByte + length - (caretOnLast && count > 0 ? 1 : 0);
     d.setCaretChar(d.charFromByte(p));
     if (view_.focusColumn() == 0)
-        view_.setCaretDigit(2 * (p - offsetOf(d.caretChar())) + (caretOnLast && count > 0 ? 1 : 0));
+        view_.setCaretDigit(static_cast<int>(2 * (p - offsetOf(d.caretChar()))) + (caretOnLast && count > 0 ? 1 : 0));
     record->captureResult();
     d.undoStack().push(std::move(record));
     if (!quiet)
@@ -185,8 +186,8 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     const ViewLayout& t = view_.tables();
     const bool inStep = view_.tablesInStep();
     // The new units are decoded together with the characters on either side of them.
-    int start = std::min(d.caretChar(), d.anchorChar());
-    int end = std::max(d.caretChar(), d.anchorChar());
+    int64_t start = std::min(d.caretChar(), d.anchorChar());
+    int64_t end = std::max(d.caretChar(), d.anchorChar());
     if (start > 0) {
         --start;
         const auto [first, n] = t.charToUnits(start);
@@ -203,8 +204,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         cps = decodeUtf8Run(units);
     else
         cps = decodeUtf16Run(units);
-    const int count = static_cast<int>(cps.size());
-    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, count);
+    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, static_cast<int64_t>(cps.size()));
     std::string bytes;
     // The bytes the character after the selection was written back as; the caret goes there.
     std::size_t nextBytes = 0;
@@ -220,7 +220,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     } else if (hasNext && !cps.empty()) {
         nextBytes = d.encodeChar(cps.back(), start).size();
     }
-    const int startByte = offsetOf(start);
+    const int64_t startByte = offsetOf(start);
     if (!replaceCharacters(start, end, bytes)) {
         refuseTooLarge();
         return;
@@ -228,11 +228,11 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     bool keepsGrid = false;
     if constexpr (utf8) {
         // The view keeps the bytes as they were given, not as the document re-encodes them.
-        const int spanStart = t.charToUnits(start).first;
-        const int spanEnd = t.charToUnits(end).first;
+        const int64_t spanStart = t.charToUnits(start).first;
+        const int64_t spanEnd = t.charToUnits(end).first;
         view_.editableTables().utf8Bytes.replace(static_cast<std::size_t>(spanStart),
                                                  static_cast<std::size_t>(spanEnd - spanStart), units);
-        view_.regroupUtf8Units(spanStart, spanEnd - spanStart, static_cast<int>(units.size()));
+        view_.regroupUtf8Units(spanStart, spanEnd - spanStart, static_cast<int64_t>(units.size()));
         // A read format that wrote the units as another number of characters (a code page
         // that cuts byte by byte) leaves the grid nothing to keep: it is laid out again.
         keepsGrid = !utf8GridStale();
@@ -247,8 +247,8 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     // The caret goes by byte offset to where the character after the selection was written
     // back: counting code points would put it inside a replacement that the read format wrote
     // as several characters, and a search going on from there would find it again.
-    const int caretByte = startByte + static_cast<int>(bytes.size() - nextBytes);
-    int caret = d.charFromByte(caretByte);
+    const int64_t caretByte = startByte + static_cast<int64_t>(bytes.size() - nextBytes);
+    int64_t caret = d.charFromByte(caretByte);
     if (!hasNext && offsetOf(caret) < caretByte)
         ++caret; // the last new byte joined the character after it
     d.setCaretChar(std::max(start, caret));
@@ -267,7 +267,7 @@ void EditOperations::typeCharacter(char32_t c)
 {
     CNorviaDoc& d = doc();
     const int digit = view_.caretDigit();
-    const int at = d.caretChar();
+    const int64_t at = d.caretChar();
     if (view_.environment().overwriteMode && at < d.charCount()) {
         auto overwrite = std::make_unique<UndoOpOverwrite>(d);
         auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
@@ -297,7 +297,7 @@ void EditOperations::typeCharacter(char32_t c)
     d.undoStack().push(std::move(record));
 }
 
-void EditOperations::deleteCharacterAt(int i)
+void EditOperations::deleteCharacterAt(int64_t i)
 {
     CNorviaDoc& d = doc();
     view_.setCaretDigit(0);

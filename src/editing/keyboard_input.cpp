@@ -115,7 +115,7 @@ void KeyboardInput::deleteAtCaret(bool backspace)
     }
     if (backspace ? doc.caretChar() == 0 && view_.caretDigit() == 0 : doc.caretChar() >= doc.charCount())
         return;
-    const int i = backspace && view_.caretDigit() == 0 ? doc.caretChar() - 1 : doc.caretChar();
+    const int64_t i = backspace && view_.caretDigit() == 0 ? doc.caretChar() - 1 : doc.caretChar();
     const bool unitOfMany = (format == EditFormat::Utf8 || format == EditFormat::Utf16) && hexColumn(view_) && view_.charToUnits(i).second > 1;
     if (format == EditFormat::Binary || unitOfMany) {
         edit.editUnitAtCaret(backspace ? kBackspaceValue : kDeleteValue, DeleteUnit);

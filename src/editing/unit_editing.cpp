@@ -35,10 +35,10 @@ std::vector<uint32_t> decodeRun(const std::u16string& units, std::size_t from, s
 
 /// Where the run decoding of `buffer` from `from` stops when it may read up to the
 /// buffer's end: past `to` when the last character of [from, to) takes units beyond it.
-int decodedEnd(const std::string& buffer, int from, int to)
+int64_t decodedEnd(const std::string& buffer, int64_t from, int64_t to)
 {
-    const int size = static_cast<int>(buffer.size());
-    int p = from;
+    const auto size = static_cast<int64_t>(buffer.size());
+    int64_t p = from;
     while (p < to) {
         const int role = utf8ByteRole(static_cast<uint8_t>(buffer[static_cast<std::size_t>(p++)]));
         for (int k = 1; role >= 2 && k < role && p < size && utf8ByteRole(static_cast<uint8_t>(buffer[static_cast<std::size_t>(p)])) == 1; ++k)
@@ -46,11 +46,11 @@ int decodedEnd(const std::string& buffer, int from, int to)
     }
     return p;
 }
-int decodedEnd(const std::u16string& buffer, int from, int to)
+int64_t decodedEnd(const std::u16string& buffer, int64_t from, int64_t to)
 {
-    const auto role = [&](int p) { return utf16SurrogateRole(buffer[static_cast<std::size_t>(p)]); };
+    const auto role = [&](int64_t p) { return utf16SurrogateRole(buffer[static_cast<std::size_t>(p)]); };
     bool loneHighLast = false;
-    for (int p = from; p < to;) {
+    for (int64_t p = from; p < to;) {
         if (role(p) == 1 && p + 1 < to && role(p + 1) == 2) {
             p += 2;
             loneHighLast = false;
@@ -59,7 +59,7 @@ int decodedEnd(const std::u16string& buffer, int from, int to)
             ++p;
         }
     }
-    return loneHighLast && to < static_cast<int>(buffer.size()) && role(to) == 2 ? to + 1 : to;
+    return loneHighLast && to < static_cast<int64_t>(buffer.size()) && role(to) == 2 ? to + 1 : to;
 }
 
 } // namespace
@@ -81,8 +81,8 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
 {
     CNorviaDoc& d = doc();
     int digit = view_.caretDigit();
-    const int u = offsetOf(d.caretChar()) + digit / 2;
-    int p = u;
+    const int64_t u = offsetOf(d.caretChar()) + digit / 2;
+    int64_t p = u;
     std::unique_ptr<UndoOpBlockReplaceBase> record;
     switch (mode) {
     case OverwriteDigit:
@@ -123,7 +123,7 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
     }
     refreshAll();
     d.setCaretAndAnchor(d.charFromByte(p));
-    view_.setCaretAndAnchorDigit(2 * (p - offsetOf(d.caretChar())) + (view_.focusColumn() == 0 ? digit % 2 : 0));
+    view_.setCaretAndAnchorDigit(static_cast<int>(2 * (p - offsetOf(d.caretChar()))) + (view_.focusColumn() == 0 ? digit % 2 : 0));
     record->captureResult();
     d.undoStack().push(std::move(record));
 }
@@ -131,10 +131,10 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
 void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode, bool inStep)
 {
     CNorviaDoc& d = doc();
-    const int at = d.caretChar();
+    const int64_t at = d.caretChar();
     const int digit = view_.caretDigit();
     if (mode == OverwriteDigit) {
-        if (at < 0 || at >= static_cast<int>(view_.tables().utf32Chars.size()))
+        if (at < 0 || at >= static_cast<int64_t>(view_.tables().utf32Chars.size()))
             return;
         auto& units = view_.editableTables().utf32Chars;
         const int shift = 4 * (7 - digit % 8);
@@ -171,32 +171,32 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     using View = std::basic_string_view<Unit>;
     CNorviaDoc& d = doc();
     const ViewLayout& t = view_.tables();
-    const int at = d.caretChar();
+    const int64_t at = d.caretChar();
     int digit = view_.caretDigit();
-    const int u = t.charToUnits(at).first + digit / kDigits;
-    const int size = static_cast<int>(buffer.size());
-    const int n = d.charCount();
+    const int64_t u = t.charToUnits(at).first + digit / kDigits;
+    const auto size = static_cast<int64_t>(buffer.size());
+    const int64_t n = d.charCount();
     // First unit of a character in the buffer as it was before the change.
-    const auto unitStart = [&](int ch) { return ch >= n ? size : t.charToUnits(ch).first; };
+    const auto unitStart = [&](int64_t ch) { return ch >= n ? size : t.charToUnits(ch).first; };
     // The caret character is decoded again with its neighbours, from a copy of the units
     // around it that takes the change: from the character before the caret to enough
     // characters after it for the longest sequence a changed unit can start (a UTF-8 lead
     // byte takes up to five continuation bytes after the characters decoded), and the units
     // on either side of the caret's unit wherever its digit puts it.
-    const int first = std::max(at - 1, 0);
-    const int firstUnit = unitStart(first);
-    const int base = std::min(firstUnit, std::clamp(u - 1, 0, size));
-    const int copyEnd = std::max(unitStart(std::clamp(at + 8, 0, n)), std::clamp(u + 1, 0, size));
+    const int64_t first = std::max<int64_t>(at - 1, 0);
+    const int64_t firstUnit = unitStart(first);
+    const int64_t base = std::min(firstUnit, std::clamp<int64_t>(u - 1, 0, size));
+    const int64_t copyEnd = std::max(unitStart(std::clamp<int64_t>(at + 8, 0, n)), std::clamp<int64_t>(u + 1, 0, size));
     auto units = buffer.substr(static_cast<std::size_t>(base), static_cast<std::size_t>(copyEnd - base));
-    const auto local = [base](int unit) { return static_cast<std::size_t>(unit - base); };
+    const auto local = [base](int64_t unit) { return static_cast<std::size_t>(unit - base); };
     // The UTF-8 grid keeps the units as given, not as the document re-encodes them: they
     // change in the view as they change here.
-    const auto keepInView = [&](int unit, int oldCount, View with) {
+    const auto keepInView = [&](int64_t unit, int oldCount, View with) {
         if constexpr (utf8)
             view_.editableTables().utf8Bytes.replace(static_cast<std::size_t>(unit), static_cast<std::size_t>(oldCount), with);
     };
     int delta = 0;
-    int pos = u;
+    int64_t pos = u;
     switch (mode) {
     case OverwriteDigit: {
         if (u < 0 || u >= size)
@@ -220,7 +220,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     }
     case InsertUnit: {
         const auto unit = static_cast<Unit>((value & 0xF) << (utf8 ? 4 : 12));
-        const int insertAt = std::clamp(u, 0, size);
+        const int64_t insertAt = std::clamp<int64_t>(u, 0, size);
         units.insert(local(insertAt), 1, unit);
         keepInView(insertAt, 0, View(&unit, 1));
         delta = 1;
@@ -241,16 +241,16 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
         return;
     }
 
-    int end = at >= n - 1 ? n : at + 2;
-    int endUnit = unitStart(end) + delta;
+    int64_t end = at >= n - 1 ? n : at + 2;
+    int64_t endUnit = unitStart(end) + delta;
     // A character that now reaches into the next one takes that one in as well.
-    const auto from = static_cast<int>(local(firstUnit));
-    while (end < n && decodedEnd(units, from, static_cast<int>(local(endUnit))) > static_cast<int>(local(endUnit))) {
+    const int64_t from = firstUnit - base;
+    while (end < n && decodedEnd(units, from, endUnit - base) > endUnit - base) {
         ++end;
         endUnit = unitStart(end) + delta;
     }
     const std::vector<uint32_t> cps = decodeRun(units, local(firstUnit), local(endUnit));
-    auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int>(cps.size()));
+    auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int64_t>(cps.size()));
     std::string bytes;
     bool fits = true;
     if constexpr (utf8) {
@@ -273,7 +273,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     }
     if constexpr (utf8) {
         // One unit at pos was overwritten (delta 0), inserted (1) or deleted (-1).
-        view_.regroupUtf8Units(std::clamp(pos, 0, size), delta > 0 ? 0 : 1, delta < 0 ? 0 : 1);
+        view_.regroupUtf8Units(std::clamp<int64_t>(pos, 0, size), delta > 0 ? 0 : 1, delta < 0 ? 0 : 1);
         keepUtf8GridInStep(inStep);
         refreshOthers();
     } else {
@@ -281,7 +281,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     }
     d.setCaretAndAnchor(t.unitToCharIndex(pos));
     if (view_.focusColumn() == 0)
-        digit = digit % kDigits + kDigits * std::max(0, pos - t.charToUnits(d.caretChar()).first);
+        digit = digit % kDigits + kDigits * static_cast<int>(std::max<int64_t>(0, pos - t.charToUnits(d.caretChar()).first));
     else
         digit = 0;
     view_.setCaretAndAnchorDigit(digit);
@@ -289,15 +289,15 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     d.undoStack().push(std::move(record));
 }
 
-void EditOperations::writeCaretChar(uint32_t c, int changedUnit, bool inStep)
+void EditOperations::writeCaretChar(uint32_t c, int64_t changedUnit, bool inStep)
 {
     CNorviaDoc& d = doc();
-    const int at = d.caretChar();
+    const int64_t at = d.caretChar();
     CUpdateCharChanged hint(at);
     if (view_.editFormat() == EditFormat::Utf8 && d.effectiveReadFormat() == ReadFormat::Utf8) {
         // The view's bytes are the document's: the changed byte is copied as it stands.
         auto record = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
-        const int byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;
+        const int64_t byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;
         const bool changed =
             byte >= 0 && byte < d.byteLength() &&
             d.changeBytes(byte, 1, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)])).applied;
@@ -333,7 +333,7 @@ void EditOperations::writeCaretChar(uint32_t c, int changedUnit, bool inStep)
     }
 }
 
-void EditOperations::stayInStepAfterCharWritten(bool inStep, int at)
+void EditOperations::stayInStepAfterCharWritten(bool inStep, int64_t at)
 {
     if (!inStep)
         return;
@@ -349,7 +349,7 @@ void EditOperations::stayInStepAfterCharWritten(bool inStep, int at)
         first = change.firstChar;
         end = change.firstChar + change.newChars;
     }
-    if (view_.tables().showsCharsAsLaidOut(static_cast<int>(first), static_cast<int>(end)))
+    if (view_.tables().showsCharsAsLaidOut(first, end))
         view_.tablesNowInStep();
 }
 

@@ -28,12 +28,12 @@ int run(const std::vector<std::string>& args)
     CNorviaDoc doc;
     loadDocument(doc, path, options);
     const CharClassSearch search(doc, *charClass);
-    const int count = doc.charCount();
-    for (int index = search.findFirst(0, count); index >= 0; index = search.findFirst(index + 1, count)) {
+    const int64_t count = doc.charCount();
+    for (int64_t index = search.findFirst(0, count); index >= 0; index = search.findFirst(index + 1, count)) {
         int64_t length = 0;
         int64_t offset = 0;
         doc.charSpan(index, length, offset);
-        std::printf("%d %lld %04X\n", index, static_cast<long long>(offset), doc.codePointAt(index));
+        std::printf("%lld %lld %04X\n", static_cast<long long>(index), static_cast<long long>(offset), doc.codePointAt(index));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
 }

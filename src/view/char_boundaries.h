@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "view/unit_text.h"
 
 namespace norvia {
@@ -8,8 +10,8 @@ namespace norvia {
 // combining marks that follow it are one step, and so are a surrogate pair and CR LF.
 
 /// The boundary before `pos` (0 at the start).
-int previousCharBoundary(const Utf16Text& text, int pos);
+int64_t previousCharBoundary(const Utf16Text& text, int64_t pos);
 /// The boundary after `pos` (the text length at the end).
-int nextCharBoundary(const Utf16Text& text, int pos);
+int64_t nextCharBoundary(const Utf16Text& text, int64_t pos);
 
 } // namespace norvia

@@ -35,20 +35,20 @@ bool DocumentUnits::charactersAreUnits() const
     return way_ == Way::ByteTable || (way_ == Way::Words && doc_.charCount() == (doc_.byteLength() + 1) / 2);
 }
 
-int DocumentUnits::offsetOf(int c) const
+int64_t DocumentUnits::offsetOf(int64_t c) const
 {
     if (c >= doc_.charCount())
-        return static_cast<int>(doc_.byteLength());
+        return doc_.byteLength();
     int64_t length = 0;
     int64_t offset = 0;
     doc_.charSpan(c, length, offset);
-    return static_cast<int>(offset);
+    return offset;
 }
 
 template <typename Starts>
-void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts* starts) const
+void DocumentUnits::appendUnits(int64_t first, int64_t end, std::u16string& out, Starts* starts) const
 {
-    end = static_cast<int>(std::min<int64_t>(end, doc_.charCount()));
+    end = std::min(end, doc_.charCount());
     if (first >= end)
         return;
     switch (way_) {
@@ -65,19 +65,19 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts*
         return;
     }
     case Way::Words: {
-        const int from = offsetOf(first);
-        const int to = offsetOf(end);
+        const int64_t from = offsetOf(first);
+        const int64_t to = offsetOf(end);
         std::string scratch;
         const std::string_view bytes = doc_.bytesIn(from, to, scratch);
         const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-        const int words = (to - from) / 2;
+        const int64_t words = (to - from) / 2;
         const bool odd = (to - from) % 2 != 0;
         const std::size_t at = out.size();
         out.resize(at + static_cast<std::size_t>(words) + (odd ? 1 : 0));
         char16_t* units = out.data() + at;
         std::memcpy(units, p, 2 * static_cast<std::size_t>(words));
         if (bigEndian_ != (std::endian::native == std::endian::big))
-            for (int k = 0; k < words; ++k)
+            for (int64_t k = 0; k < words; ++k)
                 units[k] = static_cast<char16_t>(units[k] << 8 | units[k] >> 8);
         // A last odd byte is a unit of its own, the high half of a word.
         if (odd)
@@ -91,13 +91,13 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts*
         // findUtf8LineStarts instead.
         if (starts)
             break;
-        const int from = offsetOf(first);
-        const int to = offsetOf(end);
+        const int64_t from = offsetOf(first);
+        const int64_t to = offsetOf(end);
         // The bytes of the characters and a few after them, which the decoder may look at.
         std::string scratch;
         const std::string_view bytes = doc_.bytesIn(from, to + 8, scratch);
         const std::size_t at = out.size();
-        if (appendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), to - from, out))
+        if (appendUtf8AsUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()), to - from, out))
             return;
         // A surrogate code point: written as UTF-8 it is a character of one unit.
         out.resize(at);
@@ -109,19 +109,19 @@ void DocumentUnits::appendUnits(int first, int end, std::u16string& out, Starts*
 }
 
 template <typename Starts>
-void DocumentUnits::pushWordStarts(const char16_t* units, int words, bool odd, Starts& starts)
+void DocumentUnits::pushWordStarts(const char16_t* units, int64_t words, bool odd, Starts& starts)
 {
     // A low surrogate continues the character of a high one before it, when both are whole
     // words; every other unit starts a character.
-    const int count = words + (odd ? 1 : 0);
-    for (int k = 0; k < count; k += 64) {
-        const int n = std::min(64, count - k);
+    const int64_t count = words + (odd ? 1 : 0);
+    for (int64_t k = 0; k < count; k += 64) {
+        const auto n = static_cast<int>(std::min<int64_t>(64, count - k));
         bool surrogates = false;
         for (int j = 0; j < n; ++j)
             surrogates |= (units[k + j] & 0xF800) == 0xD800;
         uint64_t bits = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
         for (int j = surrogates ? 0 : n; j < n; ++j) {
-            const int u = k + j;
+            const int64_t u = k + j;
             if (u > 0 && u < words && isLowSurrogate(units[u]) && isHighSurrogate(units[u - 1]))
                 bits &= ~(uint64_t{1} << j);
         }
@@ -130,7 +130,7 @@ void DocumentUnits::pushWordStarts(const char16_t* units, int words, bool odd, S
 }
 
 template <typename Starts>
-void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, Starts* starts) const
+void DocumentUnits::appendCodePoints(int64_t first, int64_t end, std::u16string& out, Starts* starts) const
 {
     doc_.forEachCodePointIn(first, end, [&](int64_t, uint32_t c, uint8_t) {
         const int units = appendUtf16Units(c, out);
@@ -139,12 +139,12 @@ void DocumentUnits::appendCodePoints(int first, int end, std::u16string& out, St
     });
 }
 
-template void DocumentUnits::appendUnits<UnitStarts>(int, int, std::u16string&, UnitStarts*) const;
-template void DocumentUnits::appendUnits<PartStarts>(int, int, std::u16string&, PartStarts*) const;
+template void DocumentUnits::appendUnits<UnitStarts>(int64_t, int64_t, std::u16string&, UnitStarts*) const;
+template void DocumentUnits::appendUnits<PartStarts>(int64_t, int64_t, std::u16string&, PartStarts*) const;
 
-void DocumentCodePoints::appendUnits(int first, int end, std::u32string& out) const
+void DocumentCodePoints::appendUnits(int64_t first, int64_t end, std::u32string& out) const
 {
-    end = static_cast<int>(std::min<int64_t>(end, doc_.charCount()));
+    end = std::min(end, doc_.charCount());
     doc_.forEachCodePointIn(first, end, [&out](int64_t, uint32_t c, uint8_t) { out.push_back(static_cast<char32_t>(c)); });
 }
 

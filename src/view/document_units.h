@@ -5,6 +5,7 @@
 // that the UTF-32 grid shows, read as they are needed.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "view/unit_map.h"
@@ -19,12 +20,12 @@ public:
     /// The units of `doc` read as it is now: a change of its read format needs a new source.
     explicit DocumentUnits(const CNorviaDoc& doc);
 
-    void appendUnits(int first, int end, std::u16string& out) const override { appendUnits<UnitStarts>(first, end, out, nullptr); }
+    void appendUnits(int64_t first, int64_t end, std::u16string& out) const override { appendUnits<UnitStarts>(first, end, out, nullptr); }
     /// Appends the units of characters [first, end) to `out` and, when there is `starts`,
     /// tells it the units of each character (UnitStarts or PartStarts). Any number of threads
     /// may call this at once while the document stays as it is.
     template <typename Starts>
-    void appendUnits(int first, int end, std::u16string& out, Starts* starts) const;
+    void appendUnits(int64_t first, int64_t end, std::u16string& out, Starts* starts) const;
     /// Whether every character is one unit, so that the unit map is the identity (starts are
     /// then told nothing).
     bool charactersAreUnits() const;
@@ -49,13 +50,13 @@ private:
     };
 
     /// The first byte of character c (the stream's length for the end).
-    int offsetOf(int c) const;
+    int64_t offsetOf(int64_t c) const;
     template <typename Starts>
-    void appendCodePoints(int first, int end, std::u16string& out, Starts* starts) const;
+    void appendCodePoints(int64_t first, int64_t end, std::u16string& out, Starts* starts) const;
     /// Tells `starts` the characters of UTF-16 units read from `words` whole words and, when
     /// `odd`, a last odd byte.
     template <typename Starts>
-    static void pushWordStarts(const char16_t* units, int words, bool odd, Starts& starts);
+    static void pushWordStarts(const char16_t* units, int64_t words, bool odd, Starts& starts);
 
     const CNorviaDoc& doc_;
     Way way_ = Way::CodePoints;
@@ -68,7 +69,7 @@ class DocumentCodePoints final : public Utf32Text::Source {
 public:
     /// The code points of `doc` read as it is now.
     explicit DocumentCodePoints(const CNorviaDoc& doc) : doc_(doc) {}
-    void appendUnits(int first, int end, std::u32string& out) const override;
+    void appendUnits(int64_t first, int64_t end, std::u32string& out) const override;
 
 private:
     const CNorviaDoc& doc_;

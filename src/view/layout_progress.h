@@ -36,13 +36,13 @@ public:
     /// units after the other, so that the loop inside looks at nothing else. False when
     /// cancelled before the end.
     template <typename Fn>
-    bool inSlices(int units, Fn fn)
+    bool inSlices(int64_t units, Fn fn)
     {
         beginPass(units);
         for (int64_t first = 0; first < units; first += kUnitsPerStep) {
             if (!goOn(first))
                 return false;
-            fn(static_cast<int>(first), static_cast<int>(std::min<int64_t>(units, first + kUnitsPerStep)));
+            fn(first, std::min(units, first + kUnitsPerStep));
         }
         return true;
     }

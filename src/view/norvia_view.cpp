@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <utility>
 
 #include "document/norvia_doc.h"
@@ -19,6 +20,9 @@ namespace {
 
 /// Characters changed at once (old and new) from which patching them in shows a progress.
 constexpr int64_t kCharsShowingProgress = 256 * 1024;
+
+/// The end of a span of rows that runs to the last row, whatever the number of rows.
+constexpr int64_t kToLastRow = std::numeric_limits<int64_t>::max();
 
 } // namespace
 
@@ -131,7 +135,7 @@ void CNorviaView::layout()
     // would make.
     const bool inStep = tablesInStep() && tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
                         measuredFontGeneration_ == env_.metrics.fontGeneration();
-    const int linesBefore = tables_.lineCount();
+    const int64_t linesBefore = tables_.lineCount();
     std::optional<RowSpan> changed;
     if (inStep)
         changed = RowSpan{};
@@ -142,7 +146,7 @@ void CNorviaView::layout()
     afterLayout(changed);
 }
 
-int CNorviaView::rowOfChar(int ch) const
+int64_t CNorviaView::rowOfChar(int64_t ch) const
 {
     if (isTextFormat(editFormat_))
         return tables_.lineOfChar(ch).first;
@@ -150,29 +154,29 @@ int CNorviaView::rowOfChar(int ch) const
     return k > 0 ? gridCellOf(ch) / k : 0;
 }
 
-int CNorviaView::gridCellOf(int ch) const
+int64_t CNorviaView::gridCellOf(int64_t ch) const
 {
     switch (editFormat_) {
     case EditFormat::Binary: {
         int64_t length = 0;
         int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
-        return static_cast<int>(offset);
+        return offset;
     }
     case EditFormat::Utf16: return tables_.charToUnits(ch).first;
     default: return ch;
     }
 }
 
-CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int linesBefore) const
+CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int64_t linesBefore) const
 {
     const ByteChange& change = doc_.lastChange();
-    const int first = rowOfChar(static_cast<int>(change.firstChar));
+    const int64_t first = rowOfChar(change.firstChar);
     // Text with as many lines as before shows the same lines after the change; the grids
     // move every cell after it, and markup may colour the rest anew.
     if (editFormat_ == EditFormat::Text && tables_.lineCount() == linesBefore)
-        return {first, rowOfChar(static_cast<int>(change.firstChar + change.newChars)) + 1};
-    return {first, INT_MAX};
+        return {first, rowOfChar(change.firstChar + change.newChars) + 1};
+    return {first, kToLastRow};
 }
 
 CNorviaView::ShownState CNorviaView::currentState() const
@@ -181,7 +185,7 @@ CNorviaView::ShownState CNorviaView::currentState() const
             focusColumn_,
             isActiveView(),
             hasFocus(),
-            static_cast<int>(doc_.hoverChar()),
+            doc_.hoverChar(),
             scrollPosition(),
             editFormat_,
             env_.metrics.fontGeneration(),
@@ -192,18 +196,23 @@ CNorviaView::ShownState CNorviaView::currentState() const
 
 bool CNorviaView::shownStateIsCurrent() const { return shownKnown_ && shown_ == currentState(); }
 
-QRect CNorviaView::rowRect(int row) const
+QRect CNorviaView::rowRect(int64_t row) const
 {
     const int lh = env_.metrics.lineHeight();
-    return {0, 2 + row * lh - scrollPosition().y(), viewport()->width(), lh};
+    const int64_t y = 2 + row * lh - scrollPosition().y();
+    return {0, static_cast<int>(std::clamp<int64_t>(y, INT_MIN, INT_MAX - lh)), viewport()->width(), lh};
 }
 
 void CNorviaView::updateRows(RowSpan rows)
 {
     const int lh = env_.metrics.lineHeight();
-    const int64_t top = 2 + int64_t(rows.first) * lh - scrollPosition().y();
-    const int64_t bottom = 2 + int64_t(rows.end) * lh - scrollPosition().y();
     const int height = viewport()->height();
+    // Rows more than a row or two away from the client fall outside it all the same: held
+    // to those, they give the same pixels without overflowing.
+    const int64_t firstShown = scrollPosition().y() / lh;
+    const auto near = [&](int64_t row) { return std::clamp<int64_t>(row, firstShown - 2, firstShown + height / lh + 3); };
+    const int64_t top = 2 + near(rows.first) * lh - scrollPosition().y();
+    const int64_t bottom = 2 + near(rows.end) * lh - scrollPosition().y();
     const int from = static_cast<int>(std::clamp<int64_t>(top, 0, height));
     const int to = static_cast<int>(std::clamp<int64_t>(bottom, 0, height));
     if (to > from)
@@ -245,15 +254,15 @@ void CNorviaView::flushRepaint()
     updateRows(rows);
     // The caret and its character's highlight, and the highlight of the hovered character
     // (the same index may now be another character), where they were and where they are.
-    for (const int row : {paintedCaretRow_, paintedHoverRow_})
+    for (const int64_t row : {paintedCaretRow_, paintedHoverRow_})
         if (row >= 0)
             updateRows({row, row + 1});
     viewport()->update(paintedCaret_);
-    const int row = rowOfChar(doc_.caretChar());
+    const int64_t row = rowOfChar(doc_.caretChar());
     updateRows({row, row + 1});
     viewport()->update(caretRect());
     if (doc_.hoverChar() >= 0) {
-        const int hoverRow = rowOfChar(static_cast<int>(doc_.hoverChar()));
+        const int64_t hoverRow = rowOfChar(doc_.hoverChar());
         updateRows({hoverRow, hoverRow + 1});
     }
 }
@@ -337,7 +346,7 @@ void CNorviaView::updateScrollSizes()
         const int64_t contentWidth = isTextFormat(editFormat_)
                                          ? int64_t(tables_.columns) * cw
                                          : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + 9) * cw;
-        const int64_t contentHeight = int64_t(tables_.rows) * lh;
+        const int64_t contentHeight = tables_.rows * lh;
         const int64_t totalWidth = contentWidth + w % cw + 4;
         const int64_t totalHeight = contentHeight + lh + h % lh + 4;
         const auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
@@ -362,20 +371,20 @@ void CNorviaView::updateScrollSizes()
     notifyOthers(kHintScrollToCaret);
 }
 
-void CNorviaView::regroupUtf8Units(int at, int oldCount, int newCount)
+void CNorviaView::regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount)
 {
     editableTables().regroupUtf8Units(at, oldCount, newCount);
 }
 
-void CNorviaView::charChanged(int charIndex)
+void CNorviaView::charChanged(int64_t charIndex)
 {
     // Patched in place, the tables are in step with the change when they were before it.
     const bool inStep = oneChangeBehind();
     if (tables_.charChanged(charIndex)) {
         laidOutSerial_ = inStep ? doc_.changeSerial() : 0;
         if (tablesChangedOnce(true)) {
-            const int row = rowOfChar(charIndex);
-            repaintChanged({row, editFormat_ == EditFormat::TextMarkup ? INT_MAX : row + 1});
+            const int64_t row = rowOfChar(charIndex);
+            repaintChanged({row, editFormat_ == EditFormat::TextMarkup ? kToLastRow : row + 1});
         } else {
             viewport()->update();
         }

@@ -19,7 +19,7 @@ class CNorviaDoc;
 
 /// Where a point lies: a character (-1 for none), the hex digit inside it and the column.
 struct HitResult {
-    int charIndex = -1;
+    int64_t charIndex = -1;
     int digit = 0;
     bool inCharColumn = false;
     bool operator==(const HitResult&) const = default;
@@ -67,13 +67,13 @@ public:
     void resolveAutomaticFormat();
     void layout();
     void updateScrollSizes();
-    void regroupUtf8Units(int at, int oldCount, int newCount);
-    void charChanged(int charIndex);
-    int unitToCharIndex(int unit) const { return tables_.unitToCharIndex(unit); }
-    UnitSpan charToUnits(int ch) const { return tables_.charToUnits(ch); }
-    UnitSpan lineRange(int line) const { return tables_.lineRange(line); }
-    UnitSpan lineOfChar(int ch) const { return tables_.lineOfChar(ch); }
-    std::pair<int, int> unitEdges(int unit) const { return tables_.unitEdges(unit); }
+    void regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount);
+    void charChanged(int64_t charIndex);
+    int64_t unitToCharIndex(int64_t unit) const { return tables_.unitToCharIndex(unit); }
+    UnitSpan charToUnits(int64_t ch) const { return tables_.charToUnits(ch); }
+    UnitSpan lineRange(int64_t line) const { return tables_.lineRange(line); }
+    UnitSpan lineOfChar(int64_t ch) const { return tables_.lineOfChar(ch); }
+    std::pair<int, int> unitEdges(int64_t unit) const { return tables_.unitEdges(unit); }
     const ViewLayout& tables() const { return tables_; }
     /// The tables for the editing code to change directly (the units of the grids, then
     /// regroupUtf8Units()): they keep the units as given, so the next layout derives them anew
@@ -139,9 +139,9 @@ public:
     void setAnchorDigit(int digit) { anchorDigit_ = digit; }
     void setFocusColumn(int column) { focusColumn_ = column; }
     int mouseState() const { return mouseState_; }
-    int selStartChar() const { return selStartChar_; }
+    int64_t selStartChar() const { return selStartChar_; }
     int selStartDigit() const { return selStartDigit_; }
-    void setSelStart(int ch, int digit)
+    void setSelStart(int64_t ch, int digit)
     {
         selStartChar_ = ch;
         selStartDigit_ = digit;
@@ -190,8 +190,8 @@ private:
     void takeLayout(ViewLayout&& built);
     /// Rows [first, end) of the client's rows (end may lie past the last row).
     struct RowSpan {
-        int first = 0;
-        int end = 0;
+        int64_t first = 0;
+        int64_t end = 0;
     };
     /// What follows every layout: the digits and the anchor collapse onto the caret, the
     /// scroll sizes and the screen follow the new tables. `changed`: the rows whose content
@@ -199,12 +199,12 @@ private:
     void afterLayout(std::optional<RowSpan> changed = std::nullopt);
     /// The rows that the last change of the document, just patched into the tables, changed;
     /// `rowsBefore` is the number of rows before it.
-    RowSpan rowsOfLastChange(int rowsBefore) const;
+    RowSpan rowsOfLastChange(int64_t rowsBefore) const;
     /// The row that shows character `ch`.
-    int rowOfChar(int ch) const;
+    int64_t rowOfChar(int64_t ch) const;
     /// The first cell of character `ch` in a grid: its byte (Binary), its first unit
     /// (UTF-16), else its own cell.
-    int gridCellOf(int ch) const;
+    int64_t gridCellOf(int64_t ch) const;
     /// Asks for a repaint of what changed since the last paint: the rows `changed` (the tables
     /// changed there, and nowhere else since they were last accounted for), and the rows of
     /// the caret where it was painted and where it is now. The repaint is decided once the
@@ -248,7 +248,7 @@ private:
     int anchorDigit_ = 0;
     int focusColumn_ = 0;
     int mouseState_ = 0;
-    int selStartChar_ = 0;
+    int64_t selStartChar_ = 0;
     int selStartDigit_ = 0;
     int wheelRemainder_ = 0;
     bool caretExists_ = false;
@@ -268,7 +268,7 @@ private:
         int focusColumn = -1;
         bool active = false;
         bool focus = false;
-        int hover = -1;
+        int64_t hover = -1;
         QPoint scroll;
         EditFormat format = EditFormat::Automatic;
         int fontGeneration = -1;
@@ -290,11 +290,11 @@ private:
     bool shownKnown_ = false;
     /// The caret rectangle and caret row as last painted (an empty rectangle: no caret).
     QRect paintedCaret_;
-    int paintedCaretRow_ = -1;
+    int64_t paintedCaretRow_ = -1;
     /// The row of the hovered character as last painted (-1: none).
-    int paintedHoverRow_ = -1;
-    /// The client rectangle of row `row`.
-    QRect rowRect(int row) const;
+    int64_t paintedHoverRow_ = -1;
+    /// The client rectangle of row `row` (held to the pixels a QRect counts).
+    QRect rowRect(int64_t row) const;
     ShownState currentState() const;
 };
 

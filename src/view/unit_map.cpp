@@ -15,7 +15,7 @@ UnitMap::~UnitMap() = default;
 
 void UnitMap::clear() { setIdentity(0); }
 
-void UnitMap::setIdentity(int count)
+void UnitMap::setIdentity(int64_t count)
 {
     identity_ = true;
     units_ = count;
@@ -78,9 +78,9 @@ void UnitMap::materialize()
 {
     blocks_.clear();
     blocks_.reserve(static_cast<std::size_t>(units_ / kBlockUnits + 2));
-    for (int left = units_; left > 0;) {
+    for (int64_t left = units_; left > 0;) {
         auto block = std::make_unique<Block>();
-        const int n = std::min(left, kBlockUnits);
+        const auto n = static_cast<int>(std::min<int64_t>(left, kBlockUnits));
         block->units = n;
         block->chars = n;
         for (int w = 0; w * 64 < n; ++w)
@@ -108,7 +108,7 @@ void UnitMap::recountFrom(std::size_t from)
     lastBlock_ = std::min(lastBlock_, n == 0 ? 0 : n - 1);
 }
 
-std::size_t UnitMap::blockWith(const std::vector<int>& before, int value) const
+std::size_t UnitMap::blockWith(const std::vector<int64_t>& before, int64_t value) const
 {
     if (lastBlock_ < blocks_.size() && before[lastBlock_] <= value && value < before[lastBlock_ + 1])
         return lastBlock_;
@@ -119,17 +119,18 @@ std::size_t UnitMap::blockWith(const std::vector<int>& before, int value) const
     return lastBlock_;
 }
 
-std::size_t UnitMap::blockOfUnit(int u) const { return blockWith(unitsBefore_, u); }
+std::size_t UnitMap::blockOfUnit(int64_t u) const { return blockWith(unitsBefore_, u); }
 
-std::size_t UnitMap::blockOfChar(int c) const { return blockWith(charsBefore_, c); }
+std::size_t UnitMap::blockOfChar(int64_t c) const { return blockWith(charsBefore_, c); }
 
-int UnitMap::charOfUnit(int u) const
+int64_t UnitMap::charOfUnit(int64_t u) const
 {
     if (identity_)
         return u;
     const std::size_t b = blockOfUnit(u);
     const Block& block = *blocks_[b];
-    const int k = u - unitsBefore_[b];
+    // Within the block: fewer than kBlockUnits.
+    const auto k = static_cast<int>(u - unitsBefore_[b]);
     // The starts among units [0, k] of the block, the last of them unit u's character's.
     const int word = k >> 6;
     int count = 0;
@@ -139,13 +140,13 @@ int UnitMap::charOfUnit(int u) const
     return charsBefore_[b] + count - 1;
 }
 
-int UnitMap::firstUnitOf(int c) const
+int64_t UnitMap::firstUnitOf(int64_t c) const
 {
     if (identity_ || c >= chars_)
         return c >= chars_ ? units_ : c;
     const std::size_t b = blockOfChar(c);
     const Block& block = *blocks_[b];
-    int k = c - charsBefore_[b];
+    auto k = static_cast<int>(c - charsBefore_[b]);
     for (int w = 0;; ++w) {
         const uint64_t word = block.bits[static_cast<std::size_t>(w)];
         const int count = std::popcount(word);
@@ -155,13 +156,13 @@ int UnitMap::firstUnitOf(int c) const
     }
 }
 
-int UnitMap::nextStartFrom(int u) const
+int64_t UnitMap::nextStartFrom(int64_t u) const
 {
     if (u >= units_)
         return units_;
     for (std::size_t b = blockOfUnit(u); b < blocks_.size(); ++b) {
         const Block& block = *blocks_[b];
-        const int from = std::max(0, u - unitsBefore_[b]);
+        const auto from = static_cast<int>(std::max<int64_t>(0, u - unitsBefore_[b]));
         for (int w = from >> 6; w * 64 < block.units; ++w) {
             uint64_t word = block.bits[static_cast<std::size_t>(w)];
             if (w == from >> 6)
@@ -173,15 +174,15 @@ int UnitMap::nextStartFrom(int u) const
     return units_;
 }
 
-std::pair<int, int> UnitMap::unitsOf(int c) const
+std::pair<int64_t, int64_t> UnitMap::unitsOf(int64_t c) const
 {
     if (identity_)
         return {c, 1};
-    const int first = firstUnitOf(c);
+    const int64_t first = firstUnitOf(c);
     return {first, nextStartFrom(first + 1) - first};
 }
 
-void UnitMap::splice(int first, int oldChars, const uint8_t* lengths, int newChars)
+void UnitMap::splice(int64_t first, int64_t oldChars, const uint8_t* lengths, int64_t newChars)
 {
     if (identity_) {
         if (std::all_of(lengths, lengths + newChars, [](uint8_t n) { return n == 1; })) {
@@ -191,8 +192,8 @@ void UnitMap::splice(int first, int oldChars, const uint8_t* lengths, int newCha
         }
         materialize();
     }
-    const int u0 = firstUnitOf(first);
-    const int u1 = firstUnitOf(first + oldChars);
+    const int64_t u0 = firstUnitOf(first);
+    const int64_t u1 = firstUnitOf(first + oldChars);
     // Blocks [b0, b1) hold units [u0, u1); their units outside it are kept.
     std::size_t b0 = 0;
     std::size_t b1 = 0;
@@ -203,11 +204,12 @@ void UnitMap::splice(int first, int oldChars, const uint8_t* lengths, int newCha
     Blocks made;
     if (b0 < b1) {
         const Block& head = *blocks_[b0];
-        for (int k = 0; k < u0 - unitsBefore_[b0]; ++k)
+        // Offsets within a block: fewer than kBlockUnits.
+        for (int k = 0, end = static_cast<int>(u0 - unitsBefore_[b0]); k < end; ++k)
             pushUnit(made, head.bit(k));
     }
-    int newUnits = 0;
-    for (int i = 0; i < newChars; ++i) {
+    int64_t newUnits = 0;
+    for (int64_t i = 0; i < newChars; ++i) {
         assert(lengths[i] >= 1);
         for (int k = 0; k < lengths[i]; ++k)
             pushUnit(made, k == 0);
@@ -215,7 +217,7 @@ void UnitMap::splice(int first, int oldChars, const uint8_t* lengths, int newCha
     }
     if (b0 < b1) {
         const Block& tail = *blocks_[b1 - 1];
-        for (int k = u1 - unitsBefore_[b1 - 1]; k < tail.units; ++k)
+        for (auto k = static_cast<int>(u1 - unitsBefore_[b1 - 1]); k < tail.units; ++k)
             pushUnit(made, tail.bit(k));
     }
     const auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(b0);
@@ -234,7 +236,7 @@ void UnitMap::splice(int first, int oldChars, const uint8_t* lengths, int newCha
 std::size_t UnitMap::memoryBytes() const
 {
     return blocks_.capacity() * sizeof(Blocks::value_type) + blocks_.size() * sizeof(Block) +
-           (unitsBefore_.capacity() + charsBefore_.capacity()) * sizeof(int);
+           (unitsBefore_.capacity() + charsBefore_.capacity()) * sizeof(int64_t);
 }
 
 } // namespace norvia

@@ -29,7 +29,7 @@ public:
     /// No characters.
     void clear();
     /// `count` characters of one unit each.
-    void setIdentity(int count);
+    void setIdentity(int64_t count);
     /// Appends a character of `units` units (1..64).
     void append(int units);
     /// Appends `count` units (1..64), bit k of `starts` telling whether unit k starts a
@@ -37,17 +37,17 @@ public:
     void appendStarts(uint64_t starts, int count);
     /// Characters [first, first + oldChars) become `newChars` characters, of lengths[k] units
     /// each (at least 1).
-    void splice(int first, int oldChars, const uint8_t* lengths, int newChars);
+    void splice(int64_t first, int64_t oldChars, const uint8_t* lengths, int64_t newChars);
 
-    int chars() const { return chars_; }
-    int units() const { return units_; }
+    int64_t chars() const { return chars_; }
+    int64_t units() const { return units_; }
     bool isIdentity() const { return identity_; }
     /// The character that unit u (0 <= u < units()) belongs to.
-    int charOfUnit(int u) const;
+    int64_t charOfUnit(int64_t u) const;
     /// The first unit of character c (0 <= c <= chars(); chars() gives units()).
-    int firstUnitOf(int c) const;
+    int64_t firstUnitOf(int64_t c) const;
     /// (first unit, unit count) of character c (0 <= c < chars()).
-    std::pair<int, int> unitsOf(int c) const;
+    std::pair<int64_t, int64_t> unitsOf(int64_t c) const;
     std::size_t memoryBytes() const;
 
 private:
@@ -77,20 +77,20 @@ private:
     /// The counts before every block from block `from` on.
     void recountFrom(std::size_t from);
     /// The block that holds unit u (u < units_), or character c's first unit (c < chars_).
-    std::size_t blockOfUnit(int u) const;
-    std::size_t blockOfChar(int c) const;
+    std::size_t blockOfUnit(int64_t u) const;
+    std::size_t blockOfChar(int64_t c) const;
     /// The block whose entry in `before` (unitsBefore_ or charsBefore_) is the last at most
     /// `value`.
-    std::size_t blockWith(const std::vector<int>& before, int value) const;
+    std::size_t blockWith(const std::vector<int64_t>& before, int64_t value) const;
     /// The first unit at or after unit u that starts a character, or units_.
-    int nextStartFrom(int u) const;
+    int64_t nextStartFrom(int64_t u) const;
 
     bool identity_ = true;
-    int units_ = 0;
-    int chars_ = 0;
+    int64_t units_ = 0;
+    int64_t chars_ = 0;
     Blocks blocks_;
-    std::vector<int> unitsBefore_;
-    std::vector<int> charsBefore_;
+    std::vector<int64_t> unitsBefore_;
+    std::vector<int64_t> charsBefore_;
     /// The block the last lookup found: lookups tend to stay near each other.
     mutable std::size_t lastBlock_ = 0;
 };

@@ -10,7 +10,7 @@ namespace {
 
 /// Characters decoded at a time for reads one unit at a time: a screen of lines and the
 /// steps around it; a quarter of them lie before the unit asked for, for steps back.
-constexpr int kWindowChars = 16384;
+constexpr int64_t kWindowChars = 16384;
 
 } // namespace
 
@@ -31,9 +31,9 @@ std::size_t UnitText<Char>::size() const
 template <typename Char>
 void UnitText<Char>::fillWindow(std::size_t u) const
 {
-    const int c = map_->charOfUnit(static_cast<int>(u));
-    const int first = std::max(0, c - kWindowChars / 4);
-    const int end = std::min(map_->chars(), first + kWindowChars);
+    const int64_t c = map_->charOfUnit(static_cast<int64_t>(u));
+    const int64_t first = std::max<int64_t>(0, c - kWindowChars / 4);
+    const int64_t end = std::min(map_->chars(), first + kWindowChars);
     window_.clear();
     windowFirst_ = static_cast<std::size_t>(map_->firstUnitOf(first));
     source_->appendUnits(first, end, window_);
@@ -42,7 +42,7 @@ void UnitText<Char>::fillWindow(std::size_t u) const
 }
 
 template <typename Char>
-void UnitText<Char>::fitToMap(std::size_t first, int end, String& units) const
+void UnitText<Char>::fitToMap(std::size_t first, int64_t end, String& units) const
 {
     units.resize(static_cast<std::size_t>(map_->firstUnitOf(end)) - first);
 }
@@ -67,8 +67,8 @@ typename UnitText<Char>::View UnitText<Char>::peek(std::size_t offset, std::size
         return scratch;
     }
     // The characters that hold the units, decoded whole.
-    const int first = map_->charOfUnit(static_cast<int>(offset));
-    const int end = map_->charOfUnit(static_cast<int>(offset + length - 1)) + 1;
+    const int64_t first = map_->charOfUnit(static_cast<int64_t>(offset));
+    const int64_t end = map_->charOfUnit(static_cast<int64_t>(offset + length - 1)) + 1;
     const auto firstUnit = static_cast<std::size_t>(map_->firstUnitOf(first));
     scratch.clear();
     source_->appendUnits(first, end, scratch);

@@ -9,6 +9,7 @@
 // through the window, peek and substr decode into memory of the caller's.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,7 +36,7 @@ public:
     public:
         virtual ~Source() = default;
         /// Appends the units of characters [first, end) to `out`.
-        virtual void appendUnits(int first, int end, String& out) const = 0;
+        virtual void appendUnits(int64_t first, int64_t end, String& out) const = 0;
     };
 
     /// Units derived from `source`, `map` telling the units of each character (the units are
@@ -86,7 +87,7 @@ private:
     /// Makes `units`, the units read from `first` on up to character `end`, as many as the
     /// map tells: a view whose map is behind a change of the document reads what is there,
     /// never past it, until it is laid out again.
-    void fitToMap(std::size_t first, int end, String& units) const;
+    void fitToMap(std::size_t first, int64_t end, String& units) const;
     /// Puts the units overwritten since the source last changed over `units`, which hold the
     /// units from `first` on.
     void applyOverwrites(std::size_t first, String& units) const;

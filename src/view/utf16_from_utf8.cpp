@@ -21,12 +21,12 @@ namespace {
 /// at a surrogate code point: written as UTF-8 it is a character of one unit, and a high one
 /// before a low one would look like a pair to the unit map.
 template <typename Text, typename Starts, typename GoOn>
-bool decodeUtf8Units(const uint8_t* p, int size, int from, int to, Text& text, Starts& starts, GoOn goOn)
+bool decodeUtf8Units(const uint8_t* p, int64_t size, int64_t from, int64_t to, Text& text, Starts& starts, GoOn goOn)
 {
     constexpr int kBlock = 4096;
     std::array<char16_t, kBlock + 2> block;
     int used = 0;
-    int offset = from;
+    int64_t offset = from;
     while (offset < to) {
         if (used == 0 && !goOn(offset))
             return false;
@@ -63,14 +63,14 @@ struct NoStarts {
 /// Units that are not kept: only the line starts among them (after each line feed) and how
 /// many they are.
 struct LineStartsOnly {
-    std::vector<int32_t>& starts;
-    int32_t units = 0;
+    std::vector<int64_t>& starts;
+    int64_t units = 0;
 
     void append(const char16_t* block, std::size_t count)
     {
         forEachLineFeed(std::u16string_view(block, count),
-                        [this](std::size_t k) { starts.push_back(units + static_cast<int32_t>(k) + 1); });
-        units += static_cast<int32_t>(count);
+                        [this](std::size_t k) { starts.push_back(units + static_cast<int64_t>(k) + 1); });
+        units += static_cast<int64_t>(count);
     }
 };
 
@@ -84,7 +84,7 @@ struct LaterPart {
 
 /// A part of the line starts of a stream.
 struct LineStartsPart {
-    std::vector<int32_t> starts;
+    std::vector<int64_t> starts;
     LineStartsOnly units{starts};
     void append(const char16_t* block, std::size_t count) { units.append(block, count); }
 };
@@ -94,7 +94,7 @@ struct LineStartsPart {
 /// to join(part) and to `starts` once every part is done. Returns the number of parts, or 0
 /// when stopped or at a surrogate code point.
 template <typename PartUnits, typename FirstUnits, typename Join>
-std::size_t decodeInParts(const uint8_t* p, int size, FirstUnits& first, UnitStarts& starts,
+std::size_t decodeInParts(const uint8_t* p, int64_t size, FirstUnits& first, UnitStarts& starts,
                           const std::function<bool(int64_t)>& goOn, std::size_t maxParts, Join join)
 {
     const std::vector<std::size_t> bounds =
@@ -106,13 +106,13 @@ std::size_t decodeInParts(const uint8_t* p, int size, FirstUnits& first, UnitSta
     runParts(count, [&](std::size_t k) {
         try {
             if (k == 0) {
-                done[0] = decodeUtf8Units(p, size, 0, static_cast<int>(bounds[1]), first, starts, [&](int offset) {
-                    return !stop.load(std::memory_order_relaxed) && goOn(static_cast<int64_t>(offset) * static_cast<int64_t>(count));
+                done[0] = decodeUtf8Units(p, size, 0, static_cast<int64_t>(bounds[1]), first, starts, [&](int64_t offset) {
+                    return !stop.load(std::memory_order_relaxed) && goOn(offset * static_cast<int64_t>(count));
                 });
             } else {
                 LaterPart<PartUnits>& part = later[k - 1];
-                done[k] = decodeUtf8Units(p, size, static_cast<int>(bounds[k]), static_cast<int>(bounds[k + 1]), part.units,
-                                          part.starts, [&stop](int) { return !stop.load(std::memory_order_relaxed); });
+                done[k] = decodeUtf8Units(p, size, static_cast<int64_t>(bounds[k]), static_cast<int64_t>(bounds[k + 1]), part.units,
+                                          part.starts, [&stop](int64_t) { return !stop.load(std::memory_order_relaxed); });
             }
         } catch (...) {
             stop = true;
@@ -133,18 +133,18 @@ std::size_t decodeInParts(const uint8_t* p, int size, FirstUnits& first, UnitSta
 
 } // namespace
 
-bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text)
+bool appendUtf8AsUtf16(const uint8_t* p, int64_t size, int64_t to, std::u16string& text)
 {
     NoStarts none;
-    return decodeUtf8Units(p, size, 0, to, text, none, [](int) { return true; });
+    return decodeUtf8Units(p, size, 0, to, text, none, [](int64_t) { return true; });
 }
 
-std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,
+std::size_t findUtf8LineStarts(const uint8_t* p, int64_t size, UnitStarts& starts, std::vector<int64_t>& lineStarts,
                                const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
 {
     LineStartsOnly first{lineStarts, 0};
     return decodeInParts<LineStartsPart>(p, size, first, starts, goOn, maxParts, [&first](LineStartsPart& part) {
-        for (const int32_t start : part.starts)
+        for (const int64_t start : part.starts)
             first.starts.push_back(first.units + start);
         first.units += part.units.units;
     });

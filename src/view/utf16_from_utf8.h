@@ -22,12 +22,12 @@ namespace norvia {
 /// to go on. Returns the number of parts, or 0 when stopped or at a surrogate code point,
 /// which written as UTF-8 is a character of one unit (a high one before a low one would look
 /// like a pair to the unit map): `starts` and `lineStarts` then hold a part of the units.
-std::size_t findUtf8LineStarts(const uint8_t* p, int size, UnitStarts& starts, std::vector<int32_t>& lineStarts,
+std::size_t findUtf8LineStarts(const uint8_t* p, int64_t size, UnitStarts& starts, std::vector<int64_t>& lineStarts,
                                const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
 
 /// Decodes the characters of p[0, to), a stream that goes on to p[size - 1] and has a
 /// character start at `to`, on this thread, appending their units to `text`. False at a
 /// surrogate code point, with a part of the units appended.
-bool appendUtf8AsUtf16(const uint8_t* p, int size, int to, std::u16string& text);
+bool appendUtf8AsUtf16(const uint8_t* p, int64_t size, int64_t to, std::u16string& text);
 
 } // namespace norvia

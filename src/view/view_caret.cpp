@@ -7,11 +7,22 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 
 #include "document/norvia_doc.h"
 #include "view/edit_format.h"
 
 namespace norvia {
+
+namespace {
+
+/// A point in document pixels, held to what a QPoint counts.
+QPoint pointOf(int64_t x, int64_t y)
+{
+    return {static_cast<int>(std::clamp<int64_t>(x, INT_MIN, INT_MAX)), static_cast<int>(std::clamp<int64_t>(y, INT_MIN, INT_MAX))};
+}
+
+} // namespace
 
 QPoint CNorviaView::scrollPosition() const
 {
@@ -30,27 +41,27 @@ QPoint CNorviaView::caretPoint() const
 {
     const int cw = env_.metrics.charWidth();
     const int lh = env_.metrics.lineHeight();
-    const int caret = doc_.caretChar();
-    int x = 2;
-    int y = 2;
+    const int64_t caret = doc_.caretChar();
+    int64_t x = 2;
+    int64_t y = 2;
     if (editFormat_ == EditFormat::Text) {
         const auto [line, unit] = tables_.lineOfChar(caret);
         y += line * lh;
         x += tables_.unitEdges(unit).first;
-        return {x, y};
+        return pointOf(x, y);
     }
     if (editFormat_ == EditFormat::TextMarkup) {
         const auto [line, unit] = tables_.lineOfChar(caret);
         y += line * lh;
         x += (caret - tables_.unitToCharIndex(tables_.lineRange(line).first)) * cw;
-        return {x, y};
+        return pointOf(x, y);
     }
     x += 9 * cw;
     const int k = tables_.columns;
     if (k <= 0)
-        return {x, y};
+        return pointOf(x, y);
     int d = caretDigit_;
-    int u = gridCellOf(caret);
+    int64_t u = gridCellOf(caret);
     switch (editFormat_) {
     case EditFormat::Binary:
         u += d / 2;
@@ -71,7 +82,7 @@ QPoint CNorviaView::caretPoint() const
     const int h = tables_.hexCellWidth();
     y += (u / k) * lh;
     x += focusColumn_ == 1 ? cw * (h * k + u % k) : cw * ((u % k) * h + d);
-    return {x, y};
+    return pointOf(x, y);
 }
 
 void CNorviaView::scrollCaretIntoView(bool keepStarts)
@@ -119,30 +130,30 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
     const QPoint scroll = scrollPosition();
     const int x = point.x() + scroll.x() - 2;
     const int y = point.y() + scroll.y() - 2;
-    const int row = y < 0 ? -1 : y / lh;
-    const int count = doc_.charCount();
+    const int64_t row = y < 0 ? -1 : y / lh;
+    const int64_t count = doc_.charCount();
     HitResult hit;
 
     if (isTextFormat(editFormat_)) {
-        const int rows = tables_.lineCount();
+        const int64_t rows = tables_.lineCount();
         if (row >= 0 && row < rows) {
             const auto [first, units] = tables_.lineRange(row);
-            const int end = first + units;
+            const int64_t end = first + units;
             if (editFormat_ == EditFormat::Text) {
                 // Right edges never decrease along a line: the unit hit is the first whose
                 // right edge lies beyond x; its left edge is the previous right edge.
                 if (x >= 0 && units > 0) {
                     const std::vector<int32_t>& edges = tables_.lineEdges(row);
-                    const int limit = std::min<int>(end, first + static_cast<int>(edges.size()));
-                    const int i = first + static_cast<int>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
+                    const int64_t limit = std::min(end, first + static_cast<int64_t>(edges.size()));
+                    const int64_t i = first + (std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
                     if (i < limit && tables_.unitEdges(i).first <= x) {
                         hit.charIndex = tables_.unitToCharIndex(i);
                         return hit;
                     }
                 }
             } else {
-                const int s = tables_.unitToCharIndex(first);
-                const int e = tables_.unitToCharIndex(end);
+                const int64_t s = tables_.unitToCharIndex(first);
+                const int64_t e = tables_.unitToCharIndex(end);
                 if (x >= 0 && x < (e - s) * cw) {
                     hit.charIndex = s + x / cw;
                     return hit;
@@ -168,7 +179,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
     const int h = tables_.hexCellWidth();
     const int half = cw / 2;
     const int charColumnX = (k * h + 9) * cw;
-    int unit = -2; // none yet
+    int64_t unit = -2; // none yet
     if (row < 0) {
         hit.inCharColumn = x >= charColumnX;
         if (clamp)
@@ -215,7 +226,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
     };
     switch (editFormat_) {
     case EditFormat::Binary: {
-        const int i = static_cast<int>(std::min<int64_t>(unit, doc_.byteLength()));
+        const int64_t i = std::min(unit, doc_.byteLength());
         hit.charIndex = doc_.charFromByte(i);
         if (hit.charIndex >= count) {
             beyond();
@@ -223,7 +234,8 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
             int64_t length = 0;
             int64_t offset = 0;
             doc_.charSpan(hit.charIndex, length, offset);
-            hit.digit += 2 * (i - offset);
+            // Within the character: a few bytes.
+            hit.digit += static_cast<int>(2 * (i - offset));
         }
         break;
     }
@@ -234,14 +246,14 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         }
         hit.charIndex = unit;
         int d = hit.digit - hit.digit / 3;
-        const int n = tables_.charToUnits(unit).second;
+        const int64_t n = tables_.charToUnits(unit).second;
         if (n > 0 && d >= 2 * n)
-            d = 2 * n - 1;
+            d = static_cast<int>(2 * n - 1);
         hit.digit = d;
         break;
     }
     case EditFormat::Utf16: {
-        if (unit >= static_cast<int>(tables_.utf16Text.size())) {
+        if (unit >= static_cast<int64_t>(tables_.utf16Text.size())) {
             beyond();
             break;
         }

@@ -3,6 +3,7 @@
 #include "view/view_layout.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
@@ -105,7 +106,7 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     return !tracker.cancelled();
 }
 
-void ViewLayout::appendUtf8Units(int i, std::string& out) const
+void ViewLayout::appendUtf8Units(int64_t i, std::string& out) const
 {
     // A UTF-8 document's units are its bytes as they stand (a malformed byte stays itself);
     // other documents' characters are encoded.
@@ -126,13 +127,13 @@ void ViewLayout::recountLongestLine()
     for (std::size_t line = 0; line + 1 < lines; ++line)
         longestLine = std::max(longestLine, lineStarts[line + 1] - lineStarts[line]);
     if (lines > 0)
-        longestLine = std::max(longestLine, static_cast<int>(utf16Text.size()) - lineStarts[lines - 1] + 1);
+        longestLine = std::max(longestLine, static_cast<int64_t>(utf16Text.size()) - lineStarts[lines - 1] + 1);
 }
 
 void ViewLayout::flowGrid(int width, int charWidth)
 {
     if (isTextFormat(editFormat)) {
-        columns = longestLine;
+        columns = static_cast<int>(std::min<int64_t>(longestLine, INT_MAX));
         rows = lineCount();
         return;
     }
@@ -147,8 +148,8 @@ void ViewLayout::recountGridRows()
         rows = 0;
         return;
     }
-    const int n = gridUnitCount();
-    rows = n == 0 ? 0 : static_cast<int>((static_cast<int64_t>(n) - 1 + columns) / columns);
+    const int64_t n = gridUnitCount();
+    rows = n == 0 ? 0 : (n - 1 + columns) / columns;
 }
 
 void ViewLayout::recountMaxUtf8Length()
@@ -159,25 +160,25 @@ void ViewLayout::recountMaxUtf8Length()
             maxUtf8Length = length;
 }
 
-void ViewLayout::regroupUtf8Units(int at, int oldCount, int newCount)
+void ViewLayout::regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount)
 {
-    const int size = static_cast<int>(utf8Bytes.size());
-    const auto continuation = [this](int u) { return (static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(u)]) & 0xC0) == 0x80; };
+    const auto size = static_cast<int64_t>(utf8Bytes.size());
+    const auto continuation = [this](int64_t u) { return (static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(u)]) & 0xC0) == 0x80; };
     // The group that holds the unit before the change may reach into it; the groups before
     // that one cannot. After the change, the first unit that is no continuation byte starts
     // a group in the old units and in the new alike.
-    const int firstChar = at > 0 ? unitMap.charOfUnit(at - 1) : 0;
-    const int from = unitMap.firstUnitOf(firstChar);
-    int to = at + newCount;
+    const int64_t firstChar = at > 0 ? unitMap.charOfUnit(at - 1) : 0;
+    const int64_t from = unitMap.firstUnitOf(firstChar);
+    int64_t to = at + newCount;
     while (to < size && continuation(to))
         ++to;
-    const int oldTo = to - newCount + oldCount;
-    const int endChar = oldTo < unitMap.units() ? unitMap.charOfUnit(oldTo) : unitMap.chars();
-    for (int c = firstChar; c < endChar; ++c)
-        --utf8Lengths_[static_cast<std::size_t>(std::min(unitMap.unitsOf(c).second, 6))];
+    const int64_t oldTo = to - newCount + oldCount;
+    const int64_t endChar = oldTo < unitMap.units() ? unitMap.charOfUnit(oldTo) : unitMap.chars();
+    for (int64_t c = firstChar; c < endChar; ++c)
+        --utf8Lengths_[static_cast<std::size_t>(std::min<int64_t>(unitMap.unitsOf(c).second, 6))];
     // A lead byte takes as many continuation bytes after it as it announces.
     std::vector<uint8_t> lengths;
-    for (int i = from; i < to;) {
+    for (int64_t i = from; i < to;) {
         const int want = utf8ContinuationCount(static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(i)]));
         int group = 1;
         for (++i; group <= want && i < to && continuation(i); ++i)
@@ -185,13 +186,13 @@ void ViewLayout::regroupUtf8Units(int at, int oldCount, int newCount)
         lengths.push_back(static_cast<uint8_t>(group));
         ++utf8Lengths_[static_cast<std::size_t>(std::min(group, 6))];
     }
-    unitMap.splice(firstChar, endChar - firstChar, lengths.data(), static_cast<int>(lengths.size()));
+    unitMap.splice(firstChar, endChar - firstChar, lengths.data(), static_cast<int64_t>(lengths.size()));
     recountMaxUtf8Length();
     if (columns > 0)
         rows = (unitMap.chars() + columns - 1) / columns;
 }
 
-bool ViewLayout::charChanged(int i)
+bool ViewLayout::charChanged(int64_t i)
 {
     if (!doc_ || i < 0)
         return true;
@@ -206,7 +207,7 @@ bool ViewLayout::charChanged(int i)
         const auto [first, count] = charToUnits(i);
         std::string encoded;
         appendUtf8Units(i, encoded);
-        if (count == 0 || static_cast<int>(encoded.size()) != count)
+        if (count == 0 || static_cast<int64_t>(encoded.size()) != count)
             return false;
         utf8Bytes.replace(static_cast<std::size_t>(first), encoded.size(), encoded);
         return true;
@@ -222,7 +223,7 @@ bool ViewLayout::charChanged(int i)
     }
 }
 
-bool ViewLayout::showsCharsAsLaidOut(int first, int end) const
+bool ViewLayout::showsCharsAsLaidOut(int64_t first, int64_t end) const
 {
     if (editFormat == EditFormat::Binary || first >= end)
         return true;
@@ -233,39 +234,39 @@ bool ViewLayout::showsCharsAsLaidOut(int first, int end) const
     }
     // The units the view shows for the characters, each character as many as a layout gives
     // it, against the units a layout makes.
-    const int u0 = charToUnits(first).first;
-    const int u1 = end < charCount() ? charToUnits(end).first : unitTextLength();
+    const int64_t u0 = charToUnits(first).first;
+    const int64_t u1 = end < charCount() ? charToUnits(end).first : unitTextLength();
     std::string utf8;
     std::u16string utf16;
     bool sameLengths = true;
     if (editFormat == EditFormat::Utf8) {
-        for (int i = first; i < end && sameLengths; ++i) {
+        for (int64_t i = first; i < end && sameLengths; ++i) {
             const std::size_t before = utf8.size();
             appendUtf8Units(i, utf8);
-            sameLengths = charToUnits(i).second == static_cast<int>(utf8.size() - before);
+            sameLengths = charToUnits(i).second == static_cast<int64_t>(utf8.size() - before);
         }
         return sameLengths && utf8Bytes.substr(static_cast<std::size_t>(u0), static_cast<std::size_t>(u1 - u0)) == utf8;
     }
     doc_->forEachCodePointIn(first, end, [&](int64_t i, uint32_t c, uint8_t) {
-        sameLengths = sameLengths && charToUnits(static_cast<int>(i)).second == appendUtf16Units(c, utf16);
+        sameLengths = sameLengths && charToUnits(i).second == appendUtf16Units(c, utf16);
     });
     std::u16string scratch;
     return sameLengths && utf16Text.peek(static_cast<std::size_t>(u0), static_cast<std::size_t>(u1 - u0), scratch) == utf16;
 }
 
-int ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
+int64_t ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.capacity() * sizeof(int32_t);
+    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.capacity() * sizeof(int64_t);
 }
 
-int ViewLayout::unitTextLength() const
+int64_t ViewLayout::unitTextLength() const
 {
-    return editFormat == EditFormat::Utf8 ? static_cast<int>(utf8Bytes.size()) : static_cast<int>(utf16Text.size());
+    return static_cast<int64_t>(editFormat == EditFormat::Utf8 ? utf8Bytes.size() : utf16Text.size());
 }
 
-int ViewLayout::unitToCharIndex(int unit) const
+int64_t ViewLayout::unitToCharIndex(int64_t unit) const
 {
     if (editFormat == EditFormat::Binary || editFormat == EditFormat::Utf32)
         return unit;
@@ -276,13 +277,13 @@ int ViewLayout::unitToCharIndex(int unit) const
     return charCount();
 }
 
-UnitSpan ViewLayout::charToUnits(int ch) const
+UnitSpan ViewLayout::charToUnits(int64_t ch) const
 {
     if (editFormat == EditFormat::Binary || editFormat == EditFormat::Utf32)
         return {ch, ch >= 0 && ch < charCount() ? 1 : 0};
     if (ch < 0)
         return {-1, 0};
-    const int end = unitTextLength();
+    const int64_t end = unitTextLength();
     if (ch >= unitMap.chars())
         return {end, 0};
     return unitMap.unitsOf(ch);
@@ -293,24 +294,24 @@ bool ViewLayout::startsWithByteOrderMark() const
     return editFormat == EditFormat::Text && !utf16Text.empty() && utf16Text[0] == u'\uFEFF';
 }
 
-UnitSpan ViewLayout::lineRange(int line) const
+UnitSpan ViewLayout::lineRange(int64_t line) const
 {
     if (line < 0)
         return {-1, 0};
-    const int length = static_cast<int>(utf16Text.size());
+    const auto length = static_cast<int64_t>(utf16Text.size());
     if (line >= lineCount())
         return {length, 0};
-    int first = lineStarts[static_cast<std::size_t>(line)];
-    const int next = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
+    int64_t first = lineStarts[static_cast<std::size_t>(line)];
+    const int64_t next = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
     if (line == 0 && startsWithByteOrderMark())
         first = 1;
     return {first, next - first};
 }
 
-int ViewLayout::lineContentEnd(int line) const
+int64_t ViewLayout::lineContentEnd(int64_t line) const
 {
     const auto [first, count] = lineRange(line);
-    int end = first + count;
+    int64_t end = first + count;
     if (end > first && utf16Text[static_cast<std::size_t>(end) - 1] == u'\n') {
         --end;
         if (end > first && utf16Text[static_cast<std::size_t>(end) - 1] == u'\r')
@@ -321,24 +322,24 @@ int ViewLayout::lineContentEnd(int line) const
 
 // A binary search gives the same line as a scan from line 0: the last start at or before
 // the unit.
-UnitSpan ViewLayout::lineOfChar(int ch) const
+UnitSpan ViewLayout::lineOfChar(int64_t ch) const
 {
-    const int unit = charToUnits(ch).first;
+    const int64_t unit = charToUnits(ch).first;
     if (lineStarts.empty())
         return {0, unit};
     if (ch >= charCount())
         return {lineCount() - 1, unit};
     const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
-    const int line = it == lineStarts.begin() ? 0 : static_cast<int>(it - lineStarts.begin()) - 1;
+    const int64_t line = it == lineStarts.begin() ? 0 : (it - lineStarts.begin()) - 1;
     return {line, unit};
 }
 
-std::pair<int, int> ViewLayout::unitEdges(int unit) const
+std::pair<int, int> ViewLayout::unitEdges(int64_t unit) const
 {
-    if (unit < 0 || unit > static_cast<int>(utf16Text.size()) || lineStarts.empty())
+    if (unit < 0 || unit > static_cast<int64_t>(utf16Text.size()) || lineStarts.empty())
         return {0, 0};
     const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
-    const auto line = static_cast<int>(it - lineStarts.begin()) - 1;
+    const int64_t line = (it - lineStarts.begin()) - 1;
     return edgesAt(lineEdges(line), static_cast<std::size_t>(unit - lineStarts[static_cast<std::size_t>(line)]));
 }
 
@@ -361,10 +362,10 @@ int ViewLayout::hexCellWidth() const
     }
 }
 
-int ViewLayout::gridUnitCount() const
+int64_t ViewLayout::gridUnitCount() const
 {
     switch (editFormat) {
-    case EditFormat::Utf16: return static_cast<int>(utf16Text.size());
+    case EditFormat::Utf16: return static_cast<int64_t>(utf16Text.size());
     case EditFormat::Binary: return doc_ ? doc_->byteLength() : 0;
     default: return charCount();
     }

@@ -40,7 +40,7 @@ public:
 };
 
 /// (first unit, unit count) or (line, first unit) pairs.
-using UnitSpan = std::pair<int, int>;
+using UnitSpan = std::pair<int64_t, int64_t>;
 
 class ViewLayout {
 public:
@@ -77,40 +77,40 @@ public:
     /// After an edit replaced `oldCount` units of `utf8Bytes` at unit `at` by `newCount`
     /// units directly: groups the units around them into characters again (a lead byte and
     /// the continuation bytes it announces), with maxUtf8Length and rows.
-    void regroupUtf8Units(int at, int oldCount, int newCount);
+    void regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount);
 
     /// Character i was replaced by another. Patches the units in place and returns true, or
     /// returns false when the caller must lay out again.
-    bool charChanged(int i);
+    bool charChanged(int64_t i);
     /// Whether the units of characters [first, end) (within the document) are those a layout
     /// of the document makes (not so where the editing code wrote units the document took
     /// otherwise).
-    bool showsCharsAsLaidOut(int first, int end) const;
+    bool showsCharsAsLaidOut(int64_t first, int64_t end) const;
 
-    int unitToCharIndex(int unit) const;
-    UnitSpan charToUnits(int ch) const;
-    UnitSpan lineRange(int line) const;
+    int64_t unitToCharIndex(int64_t unit) const;
+    UnitSpan charToUnits(int64_t ch) const;
+    UnitSpan lineRange(int64_t line) const;
     /// (line, first unit of the character).
-    UnitSpan lineOfChar(int ch) const;
+    UnitSpan lineOfChar(int64_t ch) const;
     /// (left, right) pixel edges of a unit from its line start (Text).
-    std::pair<int, int> unitEdges(int unit) const;
+    std::pair<int, int> unitEdges(int64_t unit) const;
     /// Text: the right edges of the units of `line` from its start, which never decrease along
     /// the line (empty in the other formats). A line is measured when it is first asked for
     /// and kept until the tables change: what is painted or hit is measured, not the file.
-    const std::vector<int32_t>& lineEdges(int line) const;
+    const std::vector<int32_t>& lineEdges(int64_t line) const;
     /// (left, right) pixel edges of unit k of a line whose right edges are `edges`.
     static std::pair<int, int> edgesAt(const std::vector<int32_t>& edges, std::size_t k);
 
     /// Hex cell width in character widths: 3, 3 x maxUtf8Length, 5, 9 (0 in text formats).
     int hexCellWidth() const;
     /// Grid units of the byte formats: utf16Text length (UTF-16), bytes (Binary), characters.
-    int gridUnitCount() const;
-    int lineCount() const { return static_cast<int>(lineStarts.size()); }
+    int64_t gridUnitCount() const;
+    int64_t lineCount() const { return static_cast<int64_t>(lineStarts.size()); }
     /// Length of utf8Bytes (UTF-8) or utf16Text (other formats): the end of charToUnit.
-    int unitTextLength() const;
+    int64_t unitTextLength() const;
     /// End of content of a line: before its CR LF or LF, or its end.
-    int lineContentEnd(int line) const;
-    int charCount() const;
+    int64_t lineContentEnd(int64_t line) const;
+    int64_t charCount() const;
     /// Bytes held by the tables.
     std::size_t memoryBytes() const;
     const CNorviaDoc* document() const { return doc_; }
@@ -127,11 +127,13 @@ public:
     /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
     /// character.
     UnitMap unitMap;
-    std::vector<int32_t> lineStarts;
+    std::vector<int64_t> lineStarts;
+    /// Grids: units per row. Text formats: the longest line, held to what an int counts
+    /// (its width in pixels is an int all the same).
     int columns = 0;
-    int rows = 0;
+    int64_t rows = 0;
     int maxUtf8Length = 1;
-    int longestLine = 1;
+    int64_t longestLine = 1;
     /// The most parts of a large document a build reads at once (0: as many as the machine
     /// runs threads).
     std::size_t maxParts = 0;
@@ -153,35 +155,35 @@ private:
     /// formats other than UTF-8: the line starts, the characters' units told to `starts`
     /// (unless null: one unit each) and counted in `units`, in parts of the characters at once
     /// on a large document. False when stopped.
-    bool findLinesInParts(UnitStarts* starts, int& units);
+    bool findLinesInParts(UnitStarts* starts, int64_t& units);
     /// How many parts of its characters a build reads at once.
     std::size_t characterParts() const;
     /// Calls slice(k, first, end) for the characters [first, end) of part k of `count` parts
     /// of the characters, a slice at a time, in order within a part, each part on a thread of
     /// its own (part 0 on this thread, showing the progress of all). False when stopped.
-    bool inCharacterParts(std::size_t count, const std::function<void(std::size_t, int, int)>& slice);
+    bool inCharacterParts(std::size_t count, const std::function<void(std::size_t, int64_t, int64_t)>& slice);
     // view_layout_build.cpp: the UTF-8 grid's tables straight from the bytes of a UTF-8
     // document; false, leaving the tables to the general way, when it does not apply or its
     // characters do not match the document's.
     bool buildUtf8FromBytes();
     /// True when the unit map just built holds `chars` characters over `units` units and the
     /// build was not cancelled; else empties the map.
-    bool fitsTheCut(int chars, int units);
+    bool fitsTheCut(int64_t chars, int64_t units);
     /// maxUtf8Length from the count of characters of each length.
     void recountMaxUtf8Length();
     /// longestLine from the line table.
     void recountLongestLine();
     /// Appends the right edges of the units of `line` to `out`.
-    void measureLine(int line, std::vector<int32_t>& out) const;
+    void measureLine(int64_t line, std::vector<int32_t>& out) const;
     // view_layout_patch.cpp: patch() for the formats of UTF-16 units, of UTF-8 units and of
     // UTF-32 values; the line table and edges after units [u0, u0 + oldUnits) became
     // `units`.
     bool patchUtf16(int64_t firstChar, int64_t oldChars, int64_t newChars);
     bool patchUtf8(int64_t firstChar, int64_t oldChars, int64_t newChars);
     /// Appends the UTF-8 grid's units of character i, as the layout makes them, to `out`.
-    void appendUtf8Units(int i, std::string& out) const;
+    void appendUtf8Units(int64_t i, std::string& out) const;
     bool patchUtf32(int64_t firstChar, int64_t oldChars, int64_t newChars);
-    void patchLines(int u0, int oldUnits, std::u16string_view units);
+    void patchLines(int64_t u0, int64_t oldUnits, std::u16string_view units);
     void recountGridRows();
     bool startsWithByteOrderMark() const;
     /// Points the derived units at this layout's map and sources.
@@ -202,7 +204,7 @@ private:
     /// What Text measures its lines with (null: nothing is measured, every edge is 0).
     const TextMeasurer* measurer_ = nullptr;
     /// The lines measured since the tables last changed, by line.
-    mutable std::unordered_map<int, std::vector<int32_t>> measuredLines_;
+    mutable std::unordered_map<int64_t, std::vector<int32_t>> measuredLines_;
 };
 
 } // namespace norvia

@@ -14,7 +14,7 @@
 
 namespace norvia {
 
-bool ViewLayout::fitsTheCut(int chars, int units)
+bool ViewLayout::fitsTheCut(int64_t chars, int64_t units)
 {
     if (unitMap.chars() == chars && unitMap.units() == units && !progress_->cancelled())
         return true;
@@ -29,7 +29,7 @@ bool ViewLayout::buildUtf8FromBytes()
     const CNorviaDoc& doc = *doc_;
     if (doc.effectiveReadFormat() != ReadFormat::Utf8)
         return false;
-    const int size = doc.byteLength();
+    const int64_t size = doc.byteLength();
     unitMap.clear();
     // The length of each character is the distance from its start to the next one.
     int64_t at = 0;

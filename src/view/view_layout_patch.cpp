@@ -35,15 +35,15 @@ void replaceRange(Container& target, std::size_t pos, std::size_t oldCount, cons
 
 /// Length of line `line` of a table of line starts over `length` units, as longestLine counts
 /// it (the last line one more).
-int lineLength(const std::vector<int32_t>& starts, std::size_t line, int length)
+int64_t lineLength(const std::vector<int64_t>& starts, std::size_t line, int64_t length)
 {
     return line + 1 < starts.size() ? starts[line + 1] - starts[line] : length - starts[line] + 1;
 }
 
 /// First unit and unit count of characters [first, first + count) of `map`.
-std::pair<int, int> unitRange(const UnitMap& map, int first, int count)
+std::pair<int64_t, int64_t> unitRange(const UnitMap& map, int64_t first, int64_t count)
 {
-    const int u0 = map.firstUnitOf(first);
+    const int64_t u0 = map.firstUnitOf(first);
     return {u0, map.firstUnitOf(first + count) - u0};
 }
 
@@ -79,11 +79,10 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
 
 bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 {
-    const int oldCount = unitMap.chars();
+    const int64_t oldCount = unitMap.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
-    const int c0 = static_cast<int>(first);
-    const auto [u0, oldUnits] = unitRange(unitMap, c0, static_cast<int>(oldChars));
+    const auto [u0, oldUnits] = unitRange(unitMap, first, oldChars);
     // Every character is at least one unit.
     std::u16string units;
     units.reserve(static_cast<std::size_t>(newChars));
@@ -95,7 +94,7 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
         lengths.push_back(static_cast<uint8_t>(appendUtf16Units(c, units)));
     });
     utf16Text.sourceChanged();
-    unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
+    unitMap.splice(first, oldChars, lengths.data(), newChars);
     if (isTextFormat(editFormat))
         patchLines(u0, oldUnits, units);
     return true;
@@ -103,20 +102,19 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 
 bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
 {
-    const int oldCount = unitMap.chars();
+    const int64_t oldCount = unitMap.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
-    const int c0 = static_cast<int>(first);
-    const auto [u0, oldUnits] = unitRange(unitMap, c0, static_cast<int>(oldChars));
-    for (int i = c0; i < c0 + oldChars; ++i)
-        --utf8Lengths_[static_cast<std::size_t>(std::min(charToUnits(i).second, 6))];
+    const auto [u0, oldUnits] = unitRange(unitMap, first, oldChars);
+    for (int64_t i = first; i < first + oldChars; ++i)
+        --utf8Lengths_[static_cast<std::size_t>(std::min<int64_t>(charToUnits(i).second, 6))];
     // Every character is at least one unit.
     std::string units;
     units.reserve(static_cast<std::size_t>(newChars));
     std::vector<uint8_t> lengths;
     lengths.reserve(static_cast<std::size_t>(newChars));
-    for (int i = c0; i < c0 + newChars; ++i) {
-        progress_->goOn(i - c0);
+    for (int64_t i = first; i < first + newChars; ++i) {
+        progress_->goOn(i - first);
         const std::size_t start = units.size();
         appendUtf8Units(i, units);
         const int length = static_cast<int>(units.size() - start);
@@ -124,7 +122,7 @@ bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
         lengths.push_back(static_cast<uint8_t>(length));
     }
     utf8Bytes.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
-    unitMap.splice(c0, static_cast<int>(oldChars), lengths.data(), static_cast<int>(newChars));
+    unitMap.splice(first, oldChars, lengths.data(), newChars);
     recountMaxUtf8Length();
     return true;
 }
@@ -139,30 +137,30 @@ bool ViewLayout::patchUtf32(int64_t first, int64_t oldChars, int64_t newChars)
     return true;
 }
 
-void ViewLayout::patchLines(int u0, int oldUnits, std::u16string_view units)
+void ViewLayout::patchLines(int64_t u0, int64_t oldUnits, std::u16string_view units)
 {
-    const int newUnits = static_cast<int>(units.size());
-    const int shift = newUnits - oldUnits;
-    const int length = static_cast<int>(utf16Text.size());
-    const int oldLength = length - shift;
+    const auto newUnits = static_cast<int64_t>(units.size());
+    const int64_t shift = newUnits - oldUnits;
+    const auto length = static_cast<int64_t>(utf16Text.size());
+    const int64_t oldLength = length - shift;
     // Starts up to u0 stay; those among the old units go; those after them move.
     const auto from = std::upper_bound(lineStarts.begin(), lineStarts.end(), u0);
     const auto to = std::upper_bound(from, lineStarts.end(), u0 + oldUnits);
     const std::size_t firstLine = static_cast<std::size_t>(from - lineStarts.begin()) - 1;
     const auto oldEndLine = static_cast<std::size_t>(to - lineStarts.begin());
-    int oldLongest = 0;
+    int64_t oldLongest = 0;
     for (std::size_t line = firstLine; line < oldEndLine; ++line)
         oldLongest = std::max(oldLongest, lineLength(lineStarts, line, oldLength));
 
-    std::vector<int32_t> starts;
-    forEachLineFeed(units, [&](std::size_t k) { starts.push_back(u0 + static_cast<int32_t>(k) + 1); });
+    std::vector<int64_t> starts;
+    forEachLineFeed(units, [&](std::size_t k) { starts.push_back(u0 + static_cast<int64_t>(k) + 1); });
     for (auto it = to; it != lineStarts.end(); ++it)
         *it += shift;
     replaceRange(lineStarts, firstLine + 1, oldEndLine - firstLine - 1, starts);
 
     // Lines from firstLine to endLine hold the new units; the others only moved.
     const std::size_t endLine = firstLine + 1 + starts.size();
-    int newLongest = 0;
+    int64_t newLongest = 0;
     for (std::size_t line = firstLine; line < endLine; ++line)
         newLongest = std::max(newLongest, lineLength(lineStarts, line, length));
     if (newLongest >= longestLine)

@@ -18,7 +18,7 @@ void ViewLayout::remeasureText(const TextMeasurer& measurer)
     measuredLines_.clear();
 }
 
-const std::vector<int32_t>& ViewLayout::lineEdges(int line) const
+const std::vector<int32_t>& ViewLayout::lineEdges(int64_t line) const
 {
     static const std::vector<int32_t> kNone;
     if (editFormat != EditFormat::Text || !measurer_ || line < 0 || line >= lineCount())
@@ -34,13 +34,13 @@ const std::vector<int32_t>& ViewLayout::lineEdges(int line) const
     return edges;
 }
 
-void ViewLayout::measureLine(int line, std::vector<int32_t>& out) const
+void ViewLayout::measureLine(int64_t line, std::vector<int32_t>& out) const
 {
     const TextMeasurer& measurer = *measurer_;
     const int tabWidth = 8 * measurer.charWidth();
-    int i = lineStarts[static_cast<std::size_t>(line)];
-    const int end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1]
-                                           : static_cast<int>(utf16Text.size());
+    int64_t i = lineStarts[static_cast<std::size_t>(line)];
+    const int64_t end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1]
+                                               : static_cast<int64_t>(utf16Text.size());
     out.reserve(static_cast<std::size_t>(end - i));
     if (line == 0 && startsWithByteOrderMark()) {
         out.push_back(0);

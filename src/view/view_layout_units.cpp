@@ -28,14 +28,14 @@ namespace norvia {
 namespace {
 
 /// Characters read into units at a time.
-constexpr int kSliceChars = 64 * 1024;
+constexpr int64_t kSliceChars = 64 * 1024;
 
 /// The line starts, characters and units of a part of the characters after the first.
 struct LinesPart {
     /// The units after each line feed, from the part's first unit.
-    std::vector<int32_t> lineStarts;
+    std::vector<int64_t> lineStarts;
     PartStarts starts;
-    int units = 0;
+    int64_t units = 0;
 };
 
 /// The UTF-8 grid's units of a part of the characters after the first.
@@ -49,7 +49,7 @@ struct Utf8Part {
 /// Appends the UTF-8 units of characters [first, end) of `doc` to `out`, telling `starts` the
 /// units of each and counting their lengths in `lengths`.
 template <typename Starts>
-void encodeUtf8Units(const CNorviaDoc& doc, int first, int end, std::string& out, Starts& starts, std::array<int64_t, 7>& lengths)
+void encodeUtf8Units(const CNorviaDoc& doc, int64_t first, int64_t end, std::string& out, Starts& starts, std::array<int64_t, 7>& lengths)
 {
     doc.forEachCodePointIn(first, end, [&](int64_t, uint32_t c, uint8_t) {
         if (c < 0x80) {
@@ -73,7 +73,7 @@ void ViewLayout::buildUtf8()
     if (buildUtf8FromBytes() || progress_->cancelled())
         return;
     const CNorviaDoc& doc = *doc_;
-    const int n = charCount();
+    const int64_t n = charCount();
     Utf8Units::Building building(utf8Bytes);
     std::string& units = building.text;
     // Reserved memory that is never written costs nothing: room for characters of three
@@ -84,7 +84,7 @@ void ViewLayout::buildUtf8()
     {
         UnitStarts starts(unitMap);
         std::vector<std::string> slices(count - 1);
-        const bool done = inCharacterParts(count, [&](std::size_t k, int first, int end) {
+        const bool done = inCharacterParts(count, [&](std::size_t k, int64_t first, int64_t end) {
             if (k == 0) {
                 encodeUtf8Units(doc, first, end, units, starts, utf8Lengths_);
                 return;
@@ -133,17 +133,17 @@ void ViewLayout::deriveUtf32()
 
 bool ViewLayout::passOverUnits()
 {
-    const int n = charCount();
+    const int64_t n = charCount();
     lineStarts.assign(1, 0);
     const bool identity = textSource_->charactersAreUnits();
-    int units = 0;
+    int64_t units = 0;
     bool done = true;
     {
         UnitStarts starts(unitMap);
         if (textSource_->readsUtf8()) {
             const std::string_view bytes = doc_->bytes();
             const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-            const auto size = static_cast<int>(bytes.size());
+            const auto size = static_cast<int64_t>(bytes.size());
             const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
             progress_->beginPass(size);
             done = findUtf8LineStarts(p, size, starts, lineStarts, goOn, maxParts) > 0;
@@ -169,18 +169,18 @@ std::size_t ViewLayout::characterParts() const
                                              static_cast<std::size_t>(charCount() / kSliceChars)));
 }
 
-bool ViewLayout::inCharacterParts(std::size_t count, const std::function<void(std::size_t, int, int)>& slice)
+bool ViewLayout::inCharacterParts(std::size_t count, const std::function<void(std::size_t, int64_t, int64_t)>& slice)
 {
-    const int n = charCount();
+    const int64_t n = charCount();
     std::atomic<bool> stop = false;
     progress_->beginPass(n);
     runParts(count, [&](std::size_t k) {
-        const int from = static_cast<int>(static_cast<int64_t>(n) * static_cast<int64_t>(k) / static_cast<int64_t>(count));
-        const int to = static_cast<int>(static_cast<int64_t>(n) * static_cast<int64_t>(k + 1) / static_cast<int64_t>(count));
+        const int64_t from = n * static_cast<int64_t>(k) / static_cast<int64_t>(count);
+        const int64_t to = n * static_cast<int64_t>(k + 1) / static_cast<int64_t>(count);
         try {
-            for (int first = from; first < to && !stop.load(std::memory_order_relaxed); first += kSliceChars) {
+            for (int64_t first = from; first < to && !stop.load(std::memory_order_relaxed); first += kSliceChars) {
                 // The first part, on this thread, shows the progress of all.
-                if (k == 0 && !progress_->goOn(static_cast<int64_t>(first - from) * static_cast<int64_t>(count))) {
+                if (k == 0 && !progress_->goOn((first - from) * static_cast<int64_t>(count))) {
                     stop = true;
                     return;
                 }
@@ -194,28 +194,28 @@ bool ViewLayout::inCharacterParts(std::size_t count, const std::function<void(st
     return !stop;
 }
 
-bool ViewLayout::findLinesInParts(UnitStarts* starts, int& units)
+bool ViewLayout::findLinesInParts(UnitStarts* starts, int64_t& units)
 {
     const std::size_t count = characterParts();
     std::vector<LinesPart> later(count - 1);
     std::vector<std::u16string> slices(count);
-    const bool done = inCharacterParts(count, [&](std::size_t k, int first, int end) {
+    const bool done = inCharacterParts(count, [&](std::size_t k, int64_t first, int64_t end) {
         // The first part goes into the tables.
         std::u16string& slice = slices[k];
-        std::vector<int32_t>& lines = k == 0 ? lineStarts : later[k - 1].lineStarts;
-        int& partUnits = k == 0 ? units : later[k - 1].units;
+        std::vector<int64_t>& lines = k == 0 ? lineStarts : later[k - 1].lineStarts;
+        int64_t& partUnits = k == 0 ? units : later[k - 1].units;
         slice.clear();
         if (k == 0)
             textSource_->appendUnits(first, end, slice, starts);
         else
             textSource_->appendUnits(first, end, slice, starts ? &later[k - 1].starts : nullptr);
-        forEachLineFeed(slice, [&](std::size_t j) { lines.push_back(partUnits + static_cast<int32_t>(j) + 1); });
-        partUnits += static_cast<int>(slice.size());
+        forEachLineFeed(slice, [&](std::size_t j) { lines.push_back(partUnits + static_cast<int64_t>(j) + 1); });
+        partUnits += static_cast<int64_t>(slice.size());
     });
     if (!done)
         return false;
     for (LinesPart& part : later) {
-        for (const int32_t start : part.lineStarts)
+        for (const int64_t start : part.lineStarts)
             lineStarts.push_back(units + start);
         units += part.units;
         if (starts)

@@ -79,7 +79,7 @@ void CNorviaView::mouseMoveEvent(QMouseEvent* event)
         notifyOthers(kHintScrollToCaret);
         return;
     }
-    const int c = hitTest(point, false).charIndex;
+    const int64_t c = hitTest(point, false).charIndex;
     if (c != doc_.hoverChar()) {
         doc_.setHoverChar(c);
         viewport()->update();

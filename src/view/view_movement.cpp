@@ -18,28 +18,31 @@ namespace {
 /// needs to read from the view and the document.
 class CaretMover {
 public:
-    CaretMover(const CNorviaView& view, int caret, int digit)
+    CaretMover(const CNorviaView& view, int64_t caret, int digit)
         : view_(view), doc_(view.document()), t_(view.tables()), caret(caret), digit(digit)
     {
     }
 
-    int firstByte(int ch) const
+    int64_t firstByte(int64_t ch) const
     {
         int64_t length = 0;
         int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
-        return static_cast<int>(std::max<int64_t>(offset, 0));
+        return std::max<int64_t>(offset, 0);
     }
-    int byteCount(int ch) const
+    // The bytes and units of one character are a few, counted in digits.
+    int byteCount(int64_t ch) const
     {
         int64_t length = 0;
         int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
-        return length;
+        return static_cast<int>(length);
     }
     /// Units of the character in the view's own units (UTF-8 bytes, UTF-16 words).
-    int unitCount(int ch) const { return t_.charToUnits(ch).second; }
-    int lastDigit(int ch) const
+    int unitCount(int64_t ch) const { return static_cast<int>(t_.charToUnits(ch).second); }
+    /// Hex digits from the first unit of character `ch` to `unit`, `perUnit` to a unit.
+    int digitsFrom(int64_t ch, int64_t unit, int perUnit) const { return static_cast<int>(perUnit * (unit - t_.charToUnits(ch).first)); }
+    int lastDigit(int64_t ch) const
     {
         switch (t_.editFormat) {
         case EditFormat::Utf8: return 2 * unitCount(ch) - 1;
@@ -47,6 +50,13 @@ public:
         case EditFormat::Utf32: return ch < doc_.charCount() ? 7 : -1;
         default: return 2 * byteCount(ch) - 1;
         }
+    }
+    /// Whether unit `pos` of the Text format lies between the CR and the LF of a CR LF.
+    bool endsInCrLf(int64_t pos) const
+    {
+        const Utf16Text& text = t_.utf16Text;
+        const auto at = static_cast<std::size_t>(pos);
+        return pos > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n';
     }
     void nextChar()
     {
@@ -56,8 +66,8 @@ public:
         }
     }
 
-    void vertical(int rowsDelta, bool extend, bool digitwise, int d0);
-    void verticalText(int linesDelta);
+    void vertical(int64_t rowsDelta, bool extend, bool digitwise, int d0);
+    void verticalText(int64_t linesDelta);
     void rowEnd(bool toEnd);
     void left(bool extend, bool digitwise, bool hexColumn);
     void right(bool extend, bool digitwise, bool hexColumn);
@@ -65,50 +75,50 @@ public:
     const CNorviaView& view_;
     const CNorviaDoc& doc_;
     const ViewLayout& t_;
-    int caret;
+    int64_t caret;
     int digit;
 };
 
-void CaretMover::vertical(int rowsDelta, bool extend, bool digitwise, int d0)
+void CaretMover::vertical(int64_t rowsDelta, bool extend, bool digitwise, int d0)
 {
-    const int count = doc_.charCount();
-    const int step = rowsDelta * t_.columns;
+    const int64_t count = doc_.charCount();
+    const int64_t step = rowsDelta * t_.columns;
     switch (t_.editFormat) {
     case EditFormat::Binary: {
-        const int64_t target = int64_t(firstByte(caret)) + digit / 2 + step;
+        const int64_t target = firstByte(caret) + digit / 2 + step;
         if (target < 0) {
             caret = digit = 0;
         } else if (target >= doc_.byteLength()) {
             caret = count;
             digit = 0;
         } else {
-            caret = doc_.charFromByte(static_cast<int>(target));
-            digit = 2 * (static_cast<int>(target) - firstByte(caret)) + (digitwise ? d0 % 2 : 0);
+            caret = doc_.charFromByte(target);
+            digit = static_cast<int>(2 * (target - firstByte(caret))) + (digitwise ? d0 % 2 : 0);
         }
         return;
     }
     case EditFormat::Utf16: {
-        const int64_t target = int64_t(t_.charToUnits(caret).first) + digit / 4 + step;
+        const int64_t target = t_.charToUnits(caret).first + digit / 4 + step;
         if (target < 0) {
             caret = digit = 0;
         } else if (target >= static_cast<int64_t>(t_.utf16Text.size())) {
             caret = count;
             digit = 0;
         } else {
-            caret = t_.unitToCharIndex(static_cast<int>(target));
-            digit = extend ? 0 : 4 * (static_cast<int>(target) - t_.charToUnits(caret).first) + (digitwise ? d0 % 4 : 0);
+            caret = t_.unitToCharIndex(target);
+            digit = extend ? 0 : digitsFrom(caret, target, 4) + (digitwise ? d0 % 4 : 0);
         }
         return;
     }
     default: {
-        const int64_t target = int64_t(caret) + step;
+        const int64_t target = caret + step;
         if (target < 0) {
             caret = digit = 0;
         } else if (target >= count) {
             caret = count;
             digit = 0;
         } else {
-            caret = static_cast<int>(target);
+            caret = target;
             if (t_.editFormat == EditFormat::Utf8) {
                 const int b = unitCount(caret);
                 if (digit >= 2 * b)
@@ -120,10 +130,10 @@ void CaretMover::vertical(int rowsDelta, bool extend, bool digitwise, int d0)
     }
 }
 
-void CaretMover::verticalText(int linesDelta)
+void CaretMover::verticalText(int64_t linesDelta)
 {
-    const int line = t_.lineOfChar(caret).first;
-    const int target = line + linesDelta;
+    const int64_t line = t_.lineOfChar(caret).first;
+    const int64_t target = line + linesDelta;
     if (target < 0) {
         caret = 0;
         return;
@@ -132,68 +142,68 @@ void CaretMover::verticalText(int linesDelta)
         caret = doc_.charCount();
         return;
     }
-    const int first = t_.lineRange(target).first;
-    const int end = t_.lineContentEnd(target);
+    const int64_t first = t_.lineRange(target).first;
+    const int64_t end = t_.lineContentEnd(target);
     if (t_.editFormat == EditFormat::TextMarkup) {
-        const int column = caret - t_.unitToCharIndex(t_.lineRange(line).first);
+        const int64_t column = caret - t_.unitToCharIndex(t_.lineRange(line).first);
         caret = std::min(t_.unitToCharIndex(first) + column, t_.unitToCharIndex(end));
         return;
     }
     const int x = t_.unitEdges(t_.lineOfChar(caret).second).first;
     // Left edges never decrease along a line: the last position at or before x.
-    int lo = first;
-    int hi = end;
+    int64_t lo = first;
+    int64_t hi = end;
     while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
+        const int64_t mid = lo + (hi - lo + 1) / 2;
         if (t_.unitEdges(mid).first <= x)
             lo = mid;
         else
             hi = mid - 1;
     }
-    int pos = lo;
+    int64_t pos = lo;
     if (pos != 0)
         pos = nextCharBoundary(t_.utf16Text, previousCharBoundary(t_.utf16Text, pos));
-    if (pos > 0 && pos < static_cast<int>(t_.utf16Text.size()) && t_.utf16Text[pos - 1] == u'\r' && t_.utf16Text[pos] == u'\n')
+    if (endsInCrLf(pos))
         --pos;
     caret = t_.unitToCharIndex(pos);
 }
 
 void CaretMover::rowEnd(bool toEnd)
 {
-    const int count = doc_.charCount();
+    const int64_t count = doc_.charCount();
     const int k = std::max(1, t_.columns);
     switch (t_.editFormat) {
     case EditFormat::Binary: {
-        const int byte = firstByte(caret) + digit / 2;
-        const int target = toEnd ? byte / k * k + k - 1 : byte / k * k;
+        const int64_t byte = firstByte(caret) + digit / 2;
+        const int64_t target = toEnd ? byte / k * k + k - 1 : byte / k * k;
         if (toEnd && target >= doc_.byteLength()) {
             caret = count;
             digit = 0;
             return;
         }
         caret = doc_.charFromByte(target);
-        digit = caret < count ? 2 * (target - firstByte(caret)) : 0;
+        digit = caret < count ? static_cast<int>(2 * (target - firstByte(caret))) : 0;
         return;
     }
     case EditFormat::Utf16: {
-        const int word = t_.charToUnits(caret).first + digit / 4;
-        const int target = toEnd ? word / k * k + k - 1 : word / k * k;
-        if (target >= static_cast<int>(t_.utf16Text.size())) {
+        const int64_t word = t_.charToUnits(caret).first + digit / 4;
+        const int64_t target = toEnd ? word / k * k + k - 1 : word / k * k;
+        if (target >= static_cast<int64_t>(t_.utf16Text.size())) {
             caret = count;
             digit = 0;
             return;
         }
         caret = t_.unitToCharIndex(target);
-        digit = 4 * (target - t_.charToUnits(caret).first);
+        digit = digitsFrom(caret, target, 4);
         return;
     }
     case EditFormat::Utf8:
     case EditFormat::Utf32:
-        caret = toEnd ? std::min(count, caret / k * k + k - 1) : caret / k * k;
+        caret = toEnd ? std::min<int64_t>(count, caret / k * k + k - 1) : caret / k * k;
         digit = 0;
         return;
     default: {
-        const int line = t_.lineOfChar(caret).first;
+        const int64_t line = t_.lineOfChar(caret).first;
         caret = t_.unitToCharIndex(toEnd ? t_.lineContentEnd(line) : t_.lineRange(line).first);
         return;
     }
@@ -218,8 +228,8 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
     }
     if (format == EditFormat::Text) {
         if (caret > 0) {
-            int pos = previousCharBoundary(t_.utf16Text, t_.charToUnits(caret).first);
-            if (pos > 0 && t_.utf16Text[pos - 1] == u'\r' && t_.utf16Text[pos] == u'\n')
+            int64_t pos = previousCharBoundary(t_.utf16Text, t_.charToUnits(caret).first);
+            if (endsInCrLf(pos))
                 --pos;
             caret = t_.unitToCharIndex(pos);
         }
@@ -256,7 +266,7 @@ void CaretMover::left(bool extend, bool digitwise, bool hexColumn)
 void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
 {
     const EditFormat format = t_.editFormat;
-    const int count = doc_.charCount();
+    const int64_t count = doc_.charCount();
     if (format == EditFormat::Binary) {
         const int b = byteCount(caret);
         if (!digitwise) {
@@ -275,8 +285,8 @@ void CaretMover::right(bool extend, bool digitwise, bool hexColumn)
     if (format == EditFormat::Text) {
         if (caret < count) {
             const auto [first, units] = t_.charToUnits(caret);
-            int pos = nextCharBoundary(t_.utf16Text, first + std::max(units, 1) - 1);
-            if (pos > 0 && pos < static_cast<int>(t_.utf16Text.size()) && t_.utf16Text[pos - 1] == u'\r' && t_.utf16Text[pos] == u'\n')
+            int64_t pos = nextCharBoundary(t_.utf16Text, first + std::max<int64_t>(units, 1) - 1);
+            if (endsInCrLf(pos))
                 ++pos;
             caret = t_.unitToCharIndex(pos);
         }
@@ -314,13 +324,13 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise)
 
 void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
 {
-    const int c0 = doc_.caretChar();
+    const int64_t c0 = doc_.caretChar();
     const int d0 = caretDigit_;
     const int f0 = focusColumn_;
     const bool s0 = !selectionEmpty();
     const bool binary = editFormat_ == EditFormat::Binary;
     const bool hexColumn = isByteFormat(editFormat_) && focusColumn_ == 0;
-    const int count = doc_.charCount();
+    const int64_t count = doc_.charCount();
     const int pageRows = std::max(1, pageSize().height() / env_.metrics.lineHeight());
     CaretMover m(*this, c0, d0);
 

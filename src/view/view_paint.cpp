@@ -92,7 +92,7 @@ void CNorviaView::paintEvent(QPaintEvent* event)
         paintedCaret_ = caretShown() ? caret : QRect();
         paintedCaretRow_ = tables_.document() ? rowOfChar(doc_.caretChar()) : -1;
     }
-    const int hoverRow = tables_.document() && doc_.hoverChar() >= 0 ? rowOfChar(static_cast<int>(doc_.hoverChar())) : -1;
+    const int64_t hoverRow = tables_.document() && doc_.hoverChar() >= 0 ? rowOfChar(doc_.hoverChar()) : -1;
     if (whole || hoverRow < 0 || event->region().contains(rowRect(hoverRow)))
         paintedHoverRow_ = hoverRow;
 }
@@ -112,7 +112,7 @@ void ViewPainter::draw(const QRect& clip)
 
     const int first = scroll_.y() / lh_;
     const int visibleRows = (client_.height() + lh_ - 1) / lh_;
-    lastRow_ = std::min(t_.rows, first + visibleRows);
+    lastRow_ = std::min<int64_t>(t_.rows, first + visibleRows);
     firstRow_ = first >= 1 ? first - 1 : 0;
     firstVisibleRow_ = firstRow_;
     lastVisibleRow_ = lastRow_;
@@ -120,9 +120,10 @@ void ViewPainter::draw(const QRect& clip)
     // their row.
     const int clipFirst = (clip.top() + scroll_.y() - 2) / lh_ - 1;
     const int clipEnd = (clip.bottom() + scroll_.y() - 2) / lh_ + 2;
-    firstRow_ = std::max(firstRow_, clipFirst);
-    lastRow_ = std::min(lastRow_, clipEnd);
-    y0_ = 2 + firstRow_ * lh_ - scroll_.y();
+    firstRow_ = std::max<int64_t>(firstRow_, clipFirst);
+    lastRow_ = std::min<int64_t>(lastRow_, clipEnd);
+    // The first painted row lies at or above the scroll position, one row at most.
+    y0_ = 2 + static_cast<int>(firstRow_) * lh_ - scroll_.y();
     const int x = 2 - scroll_.x();
 
     if (isTextFormat(format_)) {
@@ -147,16 +148,16 @@ void ViewPainter::draw(const QRect& clip)
 void ViewPainter::drawAddressColumn(int x)
 {
     // The frame spans the rows in the client, whichever of them are painted now.
-    const int shown = std::max(0, lastVisibleRow_ - firstVisibleRow_);
+    const auto shown = static_cast<int>(std::max<int64_t>(0, lastVisibleRow_ - firstVisibleRow_));
     const int top = rowY(firstVisibleRow_);
     const QRect frame(QPoint(x - 3, top - 1), QPoint(x + 17 * cw_ / 2 - 1, top + shown * lh_));
     p_.fillRect(frame, colours::kAddressFill);
     p_.setPen(colours::kAddressFrame);
     p_.drawRect(frame.adjusted(0, 0, -1, -1));
-    for (int row = firstRow_; row < lastRow_; ++row) {
-        int64_t address = int64_t(row) * t_.columns;
+    for (int64_t row = firstRow_; row < lastRow_; ++row) {
+        int64_t address = row * t_.columns;
         if (format_ == EditFormat::Utf8)
-            address = t_.charToUnits(static_cast<int>(address)).first;
+            address = t_.charToUnits(address).first;
         drawHex(static_cast<uint32_t>(address), 8, colours::kText, x, rowY(row));
     }
 }
@@ -171,17 +172,17 @@ void ViewPainter::drawShading(int hexX)
     const int charX = hexX + k * h * cw_;
     const bool hexFocused = active_ && view_.focusColumn() == 0;
     const bool charFocused = active_ && view_.focusColumn() == 1;
-    const int firstBlock = firstRow_ / 4;
-    const int lastBlock = (lastRow_ - 1) / 4;
+    const int64_t firstBlock = firstRow_ / 4;
+    const int64_t lastBlock = (lastRow_ - 1) / 4;
     const int top = rowY(firstBlock * 4);
     int bottom = top;
-    for (int block = firstBlock; block <= lastBlock; ++block) {
-        const int blockRows = std::min(4, t_.rows - block * 4);
+    for (int64_t block = firstBlock; block <= lastBlock; ++block) {
+        const auto blockRows = static_cast<int>(std::min<int64_t>(4, t_.rows - block * 4));
         const int y = rowY(block * 4);
         bottom = y + blockRows * lh_;
         for (int group = 0; group * 4 < k; ++group) {
             const int units = std::min(4, k - group * 4);
-            const int shade = (block % 2) * 2 + group % 2;
+            const int shade = static_cast<int>(block % 2) * 2 + group % 2;
             p_.fillRect(hexX - half + group * 4 * h * cw_, y, units * h * cw_, blockRows * lh_,
                         colours::shading(hexFocused, shade));
             p_.fillRect(charX + group * 4 * cw_, y, units * cw_, blockRows * lh_, colours::shading(charFocused, shade));
@@ -192,10 +193,10 @@ void ViewPainter::drawShading(int hexX)
     p_.drawLine(separatorX, top, separatorX, bottom - 1);
 }
 
-std::optional<QColor> ViewPainter::charHighlight(int ch, int column) const
+std::optional<QColor> ViewPainter::charHighlight(int64_t ch, int column) const
 {
-    const int caret = doc_.caretChar();
-    const int anchor = doc_.anchorChar();
+    const int64_t caret = doc_.caretChar();
+    const int64_t anchor = doc_.anchorChar();
     if (ch == doc_.hoverChar())
         return colours::kHover;
     if (ch >= std::min(caret, anchor) && ch < std::max(caret, anchor)) {
@@ -207,9 +208,9 @@ std::optional<QColor> ViewPainter::charHighlight(int ch, int column) const
     return std::nullopt;
 }
 
-std::optional<QColor> ViewPainter::byteHighlight(int byte, int column) const
+std::optional<QColor> ViewPainter::byteHighlight(int64_t byte, int column) const
 {
-    const auto spanOf = [this](int ch) {
+    const auto spanOf = [this](int64_t ch) {
         int64_t length = 0;
         int64_t offset = 0;
         doc_.charSpan(ch, length, offset);
@@ -220,8 +221,8 @@ std::optional<QColor> ViewPainter::byteHighlight(int byte, int column) const
         if (byte >= offset && byte < offset + length)
             return colours::kHover;
     }
-    const int p = spanOf(doc_.caretChar()).first + view_.caretDigit() / 2;
-    const int q = spanOf(doc_.anchorChar()).first + view_.anchorDigit() / 2;
+    const int64_t p = spanOf(doc_.caretChar()).first + view_.caretDigit() / 2;
+    const int64_t q = spanOf(doc_.anchorChar()).first + view_.anchorDigit() / 2;
     if (byte >= std::min(p, q) && byte < std::max(p, q))
         return active_ && view_.focusColumn() == column ? colours::kSelection : colours::kSelectionDark;
     if (doc_.caretChar() == doc_.anchorChar() && view_.caretDigit() == view_.anchorDigit()) {

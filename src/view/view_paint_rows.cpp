@@ -27,27 +27,27 @@ uint32_t groupValue(const uint8_t* p, int n)
 
 } // namespace
 
-std::pair<int, int> ViewPainter::lineCut(int length) const
+std::pair<int, int> ViewPainter::lineCut(int64_t length) const
 {
     const int skip = std::max(0, (scroll_.x() - 2) / cw_ - 250);
     const int most = (client_.width() + cw_ - 1) / cw_ + 251;
     if (skip >= length)
         return {skip, 0};
-    return {skip, std::min(length - skip, most)};
+    return {skip, static_cast<int>(std::min<int64_t>(length - skip, most))};
 }
 
 template <typename PaintCell>
-void ViewPainter::paintGridRows(int hexX, int unitCount, PaintCell paintCell)
+void ViewPainter::paintGridRows(int hexX, int64_t unitCount, PaintCell paintCell)
 {
     const int k = t_.columns;
     const int h = t_.hexCellWidth();
     const int charX = hexX + k * h * cw_;
     CellTextBatch hex;
     CellTextBatch chars;
-    for (int row = firstRow_; row < lastRow_; ++row) {
+    for (int64_t row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         for (int col = 0; col < k; ++col) {
-            const int unit = row * k + col;
+            const int64_t unit = row * k + col;
             if (unit >= unitCount)
                 break;
             paintCell(GridCell{unit, col, hexX + col * h * cw_, charX + col * cw_, y}, hex, chars);
@@ -75,7 +75,9 @@ void ViewPainter::drawUtf8Rows(int hexX)
     const int half = cw_ / 2;
     std::string scratch;
     paintGridRows(hexX, doc_.charCount(), [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
-        const auto [first, n] = t_.charToUnits(cell.unit);
+        const auto [first, units] = t_.charToUnits(cell.unit);
+        // A UTF-8 group: a few bytes.
+        const auto n = static_cast<int>(units);
         const auto* bytes =
             reinterpret_cast<const uint8_t*>(t_.utf8Bytes.peek(static_cast<std::size_t>(first), static_cast<std::size_t>(n), scratch).data());
         const uint32_t value = groupValue(bytes, n);
@@ -99,13 +101,13 @@ void ViewPainter::drawUtf16Rows(int hexX)
 {
     const int half = cw_ / 2;
     const Utf16Text& text = t_.utf16Text;
-    const int size = static_cast<int>(text.size());
+    const auto size = static_cast<int64_t>(text.size());
     paintGridRows(hexX, size, [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
-        const int i = cell.unit;
+        const int64_t i = cell.unit;
         const char16_t w = text[static_cast<std::size_t>(i)];
         const bool pairStart = isHighSurrogate(w) && i + 1 < size && isLowSurrogate(text[static_cast<std::size_t>(i) + 1]);
         const bool pairEnd = isLowSurrogate(w) && i > 0 && isHighSurrogate(text[static_cast<std::size_t>(i) - 1]);
-        const int ch = t_.unitToCharIndex(i);
+        const int64_t ch = t_.unitToCharIndex(i);
         const int x = cell.x;
         const int y = cell.y;
         fillHighlight(charHighlight(ch, 0), x - half, y, 5 * cw_);
@@ -138,7 +140,7 @@ void ViewPainter::drawUtf16Rows(int hexX)
 void ViewPainter::drawUtf32Rows(int hexX)
 {
     const int half = cw_ / 2;
-    paintGridRows(hexX, static_cast<int>(t_.utf32Chars.size()),
+    paintGridRows(hexX, static_cast<int64_t>(t_.utf32Chars.size()),
                   [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
                       const uint32_t v = t_.utf32Chars[static_cast<std::size_t>(cell.unit)];
                       fillHighlight(charHighlight(cell.unit, 0), cell.x - half, cell.y, 9 * cw_);
@@ -159,22 +161,22 @@ void ViewPainter::drawUtf32Rows(int hexX)
 void ViewPainter::drawTextLines(int x)
 {
     const Utf16Text& text = t_.utf16Text;
-    for (int row = firstRow_; row < lastRow_; ++row) {
+    for (int64_t row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         const auto [first, units] = t_.lineRange(row);
         const auto [skip, drawn] = lineCut(units);
-        const int begin = first + skip;
-        const int end = begin + drawn;
+        const int64_t begin = first + skip;
+        const int64_t end = begin + drawn;
         // The line's edges once, not a search of the line table per unit.
         const std::vector<int32_t>& edges = t_.lineEdges(row);
-        const auto edgesOf = [&](int u) { return ViewLayout::edgesAt(edges, static_cast<std::size_t>(u - first)); };
-        for (int u = begin; u < end; ++u) {
+        const auto edgesOf = [&](int64_t u) { return ViewLayout::edgesAt(edges, static_cast<std::size_t>(u - first)); };
+        for (int64_t u = begin; u < end; ++u) {
             const auto [left, right] = edgesOf(u);
             if (right > left)
                 fillHighlight(charHighlight(t_.unitToCharIndex(u), 0), x + left, y, right - left);
         }
-        int runStart = begin;
-        const auto flush = [&](int runEnd) {
+        int64_t runStart = begin;
+        const auto flush = [&](int64_t runEnd) {
             if (runEnd > runStart) {
                 std::u16string scratch;
                 const std::u16string_view run = text.peek(static_cast<std::size_t>(runStart),
@@ -185,7 +187,7 @@ void ViewPainter::drawTextLines(int x)
             runStart = runEnd;
         };
         bool runOfCells = true;
-        for (int u = begin; u < end; ++u) {
+        for (int64_t u = begin; u < end; ++u) {
             const char16_t unit = text[static_cast<std::size_t>(u)];
             if (isControlValue(unit) || isFormatCharacter(unit)) {
                 flush(u);
@@ -210,14 +212,14 @@ void ViewPainter::drawMarkupLines(int x)
 {
     const Utf16Text& text = t_.utf16Text;
     CellTextBatch cells;
-    for (int row = firstRow_; row < lastRow_; ++row) {
+    for (int64_t row = firstRow_; row < lastRow_; ++row) {
         const int y = rowY(row);
         const auto [first, units] = t_.lineRange(row);
-        const int lineChar = t_.unitToCharIndex(first);
-        const int chars = t_.unitToCharIndex(first + units) - lineChar;
+        const int64_t lineChar = t_.unitToCharIndex(first);
+        const int64_t chars = t_.unitToCharIndex(first + units) - lineChar;
         const auto [skip, drawn] = lineCut(chars);
         for (int k = skip; k < skip + drawn; ++k) {
-            const int ch = lineChar + k;
+            const int64_t ch = lineChar + k;
             const int cx = x + k * cw_;
             fillHighlight(charHighlight(ch, 0), cx, y, cw_);
             const auto [u, n] = t_.charToUnits(ch);

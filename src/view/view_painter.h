@@ -45,8 +45,8 @@ private:
     // view_paint.cpp: frame, address column, shading, highlights and the glyph routines.
     void drawAddressColumn(int x);
     void drawShading(int hexX);
-    std::optional<QColor> charHighlight(int ch, int column) const;
-    std::optional<QColor> byteHighlight(int byte, int column) const;
+    std::optional<QColor> charHighlight(int64_t ch, int column) const;
+    std::optional<QColor> byteHighlight(int64_t byte, int column) const;
     void fillHighlight(const std::optional<QColor>& color, int x, int y, int width);
     void drawControlPicture(uint32_t c, int x, int y, bool centred = false);
     void drawReplacementMarker(int x, int y);
@@ -69,12 +69,13 @@ private:
     /// fit are drawn at the cell's x, or centred when `centred`.
     void drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column, bool centred = false);
     void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, editorRuns_, x, y + m_.ascent()); }
-    int rowY(int row) const { return y0_ + (row - firstRow_) * lh_; }
+    /// Client y of a painted row (painted rows lie in the client).
+    int rowY(int64_t row) const { return y0_ + static_cast<int>(row - firstRow_) * lh_; }
 
     // view_paint_rows.cpp: the rows of each format.
     /// One cell of the grid: its unit, column, hex cell x, character cell x and row y.
     struct GridCell {
-        int unit;
+        int64_t unit;
         int column;
         int x;
         int cx;
@@ -83,7 +84,7 @@ private:
     /// Calls paintCell(cell, hexBatch, charBatch) for every painted unit below `unitCount`
     /// and draws the batches row by row.
     template <typename PaintCell>
-    void paintGridRows(int hexX, int unitCount, PaintCell paintCell);
+    void paintGridRows(int hexX, int64_t unitCount, PaintCell paintCell);
     void drawBinaryRows(int hexX);
     void drawUtf8Rows(int hexX);
     void drawUtf16Rows(int hexX);
@@ -91,7 +92,7 @@ private:
     void drawTextLines(int x);
     void drawMarkupLines(int x);
     /// The stretch of a line that is drawn: [skip, skip + count) of `length` cells.
-    std::pair<int, int> lineCut(int length) const;
+    std::pair<int, int> lineCut(int64_t length) const;
 
     const CNorviaView& view_;
     QPainter& p_;
@@ -104,11 +105,11 @@ private:
     bool active_;
     QPoint scroll_;
     QSize client_;
-    int firstRow_ = 0; ///< first painted row
-    int lastRow_ = 0;  ///< one past the last painted row
-    int firstVisibleRow_ = 0;
-    int lastVisibleRow_ = 0; ///< one past the last row in the client
-    int y0_ = 0;             ///< client y of the first painted row
+    int64_t firstRow_ = 0; ///< first painted row
+    int64_t lastRow_ = 0;  ///< one past the last painted row
+    int64_t firstVisibleRow_ = 0;
+    int64_t lastVisibleRow_ = 0; ///< one past the last row in the client
+    int y0_ = 0;                 ///< client y of the first painted row
     GlyphInkCache& editorInks_;
     GlyphInkCache& markupInks_;
     GlyphInkCache& replacementInks_;

@@ -71,10 +71,10 @@ std::u16string CNorviaView::formatNumber(int64_t n)
 std::u16string CNorviaView::statusText() const
 {
     const int lh = env_.metrics.lineHeight();
-    const int rows = tables_.rows;
-    int first = verticalScrollBar()->value() / lh;
+    const int64_t rows = tables_.rows;
+    int64_t first = verticalScrollBar()->value() / lh;
     const int visible = viewport()->height() / lh;
-    int end = first + visible;
+    int64_t end = first + visible;
     if (visible == 0) {
         if (first < rows)
             ++end;
@@ -99,9 +99,7 @@ std::u16string CNorviaView::statusText() const
             lastUnit = end * k - 1;
             total = static_cast<int64_t>(tables_.utf16Text.size());
         } else {
-            const auto unitOf = [this](int64_t ch) {
-                return tables_.charToUnits(static_cast<int>(std::clamp<int64_t>(ch, -1, INT32_MAX))).first;
-            };
+            const auto unitOf = [this](int64_t ch) { return tables_.charToUnits(std::max<int64_t>(ch, -1)).first; };
             firstUnit = unitOf(first * k);
             lastUnit = unitOf(end * k - 1);
             if (editFormat_ == EditFormat::Binary) {
@@ -123,22 +121,22 @@ std::u16string CNorviaView::statusText() const
 
 std::u16string CNorviaView::caretStatusText() const
 {
-    const int caret = doc_.caretChar();
-    const int count = doc_.charCount();
+    const int64_t caret = doc_.caretChar();
+    const int64_t count = doc_.charCount();
     std::u16string text;
     if (isTextFormat(editFormat_)) {
-        const int line = tables_.lineOfChar(caret).first;
-        const int lineStart = tables_.unitToCharIndex(tables_.lineRange(line).first);
+        const int64_t line = tables_.lineOfChar(caret).first;
+        const int64_t lineStart = tables_.unitToCharIndex(tables_.lineRange(line).first);
         text = textWith("STATUS_LINECOL", {formatNumber(line + 1), formatNumber(caret - lineStart + 1)});
     } else {
         text = textWith("STATUS_OFFSET", {hex8(tables_.charToUnits(caret).first)});
     }
     if (caret >= 0 && caret < count)
         text += u"  " + textWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
-    const int first = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(caret, doc_.anchorChar()), 0, count));
-    const int end = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(caret, doc_.anchorChar()), 0, count));
+    const int64_t first = std::clamp<int64_t>(std::min(caret, doc_.anchorChar()), 0, count);
+    const int64_t end = std::clamp<int64_t>(std::max(caret, doc_.anchorChar()), 0, count);
     if (end > first) {
-        const auto byteOffset = [this, count](int ch) {
+        const auto byteOffset = [this, count](int64_t ch) {
             if (ch >= count)
                 return doc_.byteLength();
             int64_t length = 0;

@@ -21,7 +21,7 @@ struct ClassCase {
     const char* bytes;
     ReadFormat readFormat;
     uint32_t codePage;
-    std::vector<int> matches;
+    std::vector<int64_t> matches;
 };
 
 void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
@@ -34,11 +34,11 @@ TEST_P(CharClassMatches, FindsEveryCharacterOfTheClassInOrder)
     CNorviaDoc doc;
     test::setContent(doc, hexBytes(c.bytes), c.readFormat, c.codePage);
     const CharClassSearch search(doc, c.charClass);
-    std::vector<int> found;
-    for (int i = search.findFirst(0, doc.charCount()); i >= 0; i = search.findFirst(i + 1, doc.charCount()))
+    std::vector<int64_t> found;
+    for (int64_t i = search.findFirst(0, doc.charCount()); i >= 0; i = search.findFirst(i + 1, doc.charCount()))
         found.push_back(i);
     EXPECT_EQ(found, c.matches);
-    for (int i = 0; i < doc.charCount(); ++i)
+    for (int64_t i = 0; i < doc.charCount(); ++i)
         EXPECT_EQ(search.matches(i), std::count(found.begin(), found.end(), i) == 1) << i;
 }
 

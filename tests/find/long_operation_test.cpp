@@ -31,7 +31,10 @@ struct DocState {
     UndoShape undo;
     int64_t version;
     bool modified;
-    int caret, anchor, caretDigit, anchorDigit, selStartChar, selStartDigit;
+    int64_t caret, anchor;
+    int caretDigit, anchorDigit;
+    int64_t selStartChar;
+    int selStartDigit;
     bool operator==(const DocState&) const = default;
 };
 
@@ -69,7 +72,7 @@ protected:
     DocState state() const
     {
         return {std::string(doc.bytes()), doc.readFormat(), doc.codePage(), UndoShape::of(doc.undoStack()), doc.contentVersion(),
-                doc.IsModified(), static_cast<int>(doc.caretChar()), static_cast<int>(doc.anchorChar()), view->caretDigit(), view->anchorDigit(),
+                doc.IsModified(), doc.caretChar(), doc.anchorChar(), view->caretDigit(), view->anchorDigit(),
                 view->selStartChar(), view->selStartDigit()};
     }
     /// One undo step and one redo step, so that a cancel can be seen to keep both lists.

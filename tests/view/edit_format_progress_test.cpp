@@ -99,8 +99,9 @@ struct ViewState {
     std::vector<int> checkedFormats;
     Tables tables;
     int columns;
-    int rows;
-    int caret, anchor, caretDigit, anchorDigit, focusColumn;
+    int64_t rows;
+    int64_t caret, anchor;
+    int caretDigit, anchorDigit, focusColumn;
     int scrollX, scrollY;
     bool operator==(const ViewState&) const = default;
 };
@@ -159,8 +160,8 @@ protected:
                 Tables::of(tables),
                 tables.columns,
                 tables.rows,
-                static_cast<int>(doc.caretChar()),
-                static_cast<int>(doc.anchorChar()),
+                doc.caretChar(),
+                doc.anchorChar(),
                 view->caretDigit(),
                 view->anchorDigit(),
                 view->focusColumn(),

@@ -12,7 +12,7 @@ namespace norvia::test {
 inline std::vector<int32_t> edgesOf(const ViewLayout& layout)
 {
     std::vector<int32_t> out;
-    for (int line = 0; line < layout.lineCount(); ++line) {
+    for (int64_t line = 0; line < layout.lineCount(); ++line) {
         const std::vector<int32_t>& edges = layout.lineEdges(line);
         out.insert(out.end(), edges.begin(), edges.end());
     }
@@ -20,19 +20,19 @@ inline std::vector<int32_t> edgesOf(const ViewLayout& layout)
 }
 
 /// The first unit of every character of a unit map.
-inline std::vector<int> firstUnits(const UnitMap& map)
+inline std::vector<int64_t> firstUnits(const UnitMap& map)
 {
-    std::vector<int> out;
-    for (int c = 0; c < map.chars(); ++c)
+    std::vector<int64_t> out;
+    for (int64_t c = 0; c < map.chars(); ++c)
         out.push_back(map.firstUnitOf(c));
     return out;
 }
 
 /// The character of every unit of a unit map.
-inline std::vector<int> charsOfUnits(const UnitMap& map)
+inline std::vector<int64_t> charsOfUnits(const UnitMap& map)
 {
-    std::vector<int> out;
-    for (int u = 0; u < map.units(); ++u)
+    std::vector<int64_t> out;
+    for (int64_t u = 0; u < map.units(); ++u)
         out.push_back(map.charOfUnit(u));
     return out;
 }
@@ -46,12 +46,12 @@ struct Tables {
     std::string utf8Bytes;
     std::u16string utf16Text;
     std::vector<uint32_t> utf32Chars;
-    std::vector<int> unitToChar;
-    std::vector<int> charToUnit;
-    std::vector<int32_t> lineStarts;
+    std::vector<int64_t> unitToChar;
+    std::vector<int64_t> charToUnit;
+    std::vector<int64_t> lineStarts;
     std::vector<int32_t> unitRightEdges;
     int maxUtf8Length;
-    int longestLine;
+    int64_t longestLine;
     bool operator==(const Tables&) const = default;
 
     static Tables of(const ViewLayout& layout)

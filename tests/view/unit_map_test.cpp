@@ -15,10 +15,10 @@ namespace {
 struct Model {
     std::vector<uint8_t> lengths;
 
-    std::vector<int> firstUnits() const
+    std::vector<int64_t> firstUnits() const
     {
-        std::vector<int> out;
-        int u = 0;
+        std::vector<int64_t> out;
+        int64_t u = 0;
         for (const uint8_t n : lengths) {
             out.push_back(u);
             u += n;
@@ -26,28 +26,28 @@ struct Model {
         out.push_back(u);
         return out;
     }
-    std::vector<int> charsOfUnits() const
+    std::vector<int64_t> charsOfUnits() const
     {
-        std::vector<int> out;
+        std::vector<int64_t> out;
         for (std::size_t c = 0; c < lengths.size(); ++c)
-            out.insert(out.end(), lengths[c], static_cast<int>(c));
+            out.insert(out.end(), lengths[c], static_cast<int64_t>(c));
         return out;
     }
 };
 
 void expectSame(const UnitMap& map, const Model& model)
 {
-    const std::vector<int> first = model.firstUnits();
-    const std::vector<int> chars = model.charsOfUnits();
-    ASSERT_EQ(map.chars(), static_cast<int>(model.lengths.size()));
-    ASSERT_EQ(map.units(), static_cast<int>(chars.size()));
-    for (int c = 0; c <= map.chars(); ++c)
+    const std::vector<int64_t> first = model.firstUnits();
+    const std::vector<int64_t> chars = model.charsOfUnits();
+    ASSERT_EQ(map.chars(), static_cast<int64_t>(model.lengths.size()));
+    ASSERT_EQ(map.units(), static_cast<int64_t>(chars.size()));
+    for (int64_t c = 0; c <= map.chars(); ++c)
         ASSERT_EQ(map.firstUnitOf(c), first[static_cast<std::size_t>(c)]) << "character " << c;
-    for (int c = 0; c < map.chars(); ++c)
-        ASSERT_EQ(map.unitsOf(c), std::make_pair(first[static_cast<std::size_t>(c)], int{model.lengths[static_cast<std::size_t>(c)]}))
+    for (int64_t c = 0; c < map.chars(); ++c)
+        ASSERT_EQ(map.unitsOf(c), std::make_pair(first[static_cast<std::size_t>(c)], int64_t{model.lengths[static_cast<std::size_t>(c)]}))
             << "character " << c;
     // Backwards too: the map remembers the block of the last lookup.
-    for (int u = map.units() - 1; u >= 0; --u)
+    for (int64_t u = map.units() - 1; u >= 0; --u)
         ASSERT_EQ(map.charOfUnit(u), chars[static_cast<std::size_t>(u)]) << "unit " << u;
 }
 

@@ -16,7 +16,7 @@ namespace norvia {
 namespace {
 
 struct Decoded {
-    std::vector<int32_t> lineStarts;
+    std::vector<int64_t> lineStarts;
     UnitMap map;
     std::size_t parts = 0;
 };
@@ -26,7 +26,7 @@ Decoded decode(const std::string& bytes, std::size_t maxParts)
     Decoded out;
     UnitStarts starts(out.map);
     out.parts = findUtf8LineStarts(
-        reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), starts, out.lineStarts,
+        reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()), starts, out.lineStarts,
         [](int64_t) { return true; }, maxParts);
     starts.flush();
     return out;

@@ -111,7 +111,7 @@ TEST(DerivedUnits, PartsReadAtOnceGiveTheTablesOfOnePass)
             ASSERT_GT(one.lineCount(), 1000) << context;
             // Units read back from the end of the first part on.
             const int64_t from = doc.charCount() / 3 - 100;
-            const auto unit = static_cast<std::size_t>(parts.charToUnits(static_cast<int>(from)).first);
+            const auto unit = static_cast<std::size_t>(parts.charToUnits(from).first);
             const std::u16string expected = unitsOfEveryCharacter(doc, from + 5000).substr(unit);
             std::u16string scratch;
             EXPECT_EQ(parts.utf16Text.peek(unit, expected.size(), scratch), expected) << context;
@@ -124,6 +124,48 @@ TEST(DerivedUnits, PartsReadAtOnceGiveTheTablesOfOnePass)
     parts.maxParts = 3;
     ASSERT_TRUE(parts.build(doc, EditFormat::Utf8, nullptr));
     EXPECT_EQ(parts.maxUtf8Length, 4);
+}
+
+/// One unit per character, a value that differs between characters 2^32 apart.
+class IndexUnits final : public Utf16Text::Source {
+public:
+    static char16_t unitOf(int64_t c) { return static_cast<char16_t>((c ^ (c >> 16) ^ (c >> 32)) & 0xFFFF); }
+    void appendUnits(int64_t first, int64_t end, std::u16string& out) const override
+    {
+        for (int64_t c = first; c < end; ++c)
+            out.push_back(unitOf(c));
+    }
+};
+
+// A text of more units than 32 bits count reads, peeks at and overwrites each unit where it
+// lies: the map of one unit per character holds nothing, so the units cost one window.
+TEST(DerivedUnits, UnitsPastFourGigaUnitsAreTheirOwn)
+{
+    constexpr int64_t kUnits = int64_t{5} << 30;
+    constexpr int64_t kTwoGiga = int64_t{1} << 31;
+    constexpr int64_t kFourGiga = int64_t{1} << 32;
+    UnitMap map;
+    map.setIdentity(kUnits);
+    IndexUnits source;
+    Utf16Text text;
+    text.derive(source, map);
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(kUnits));
+    for (const int64_t u : {kTwoGiga - 1, kTwoGiga, kFourGiga + 7, kUnits - 1, int64_t{3}})
+        EXPECT_EQ(text[static_cast<std::size_t>(u)], IndexUnits::unitOf(u)) << u;
+    std::u16string scratch;
+    const std::u16string_view across = text.peek(static_cast<std::size_t>(kFourGiga - 2), 4, scratch);
+    EXPECT_EQ(std::u16string(across), (std::u16string{IndexUnits::unitOf(kFourGiga - 2), IndexUnits::unitOf(kFourGiga - 1),
+                                                      IndexUnits::unitOf(kFourGiga), IndexUnits::unitOf(kFourGiga + 1)}));
+    text.overwrite(static_cast<std::size_t>(kFourGiga + 7), u'#');
+    EXPECT_EQ(text[7], IndexUnits::unitOf(7));
+    EXPECT_EQ(text[static_cast<std::size_t>(kFourGiga + 7)], u'#');
+    // A splice of characters of one unit each keeps the map empty and moves the end.
+    const uint8_t ones[] = {1, 1, 1};
+    map.splice(kFourGiga, 1, ones, 3);
+    EXPECT_TRUE(map.isIdentity());
+    EXPECT_EQ(map.units(), kUnits + 2);
+    EXPECT_EQ(map.charOfUnit(kUnits + 1), kUnits + 1);
+    EXPECT_EQ(map.unitsOf(kUnits + 1), UnitSpan(kUnits + 1, 1));
 }
 
 } // namespace

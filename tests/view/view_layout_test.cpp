@@ -44,9 +44,9 @@ struct LineCase {
     const char* name;
     std::string text;
     EditFormat editFormat;
-    std::vector<int32_t> lineStarts;
-    int longestLine;
-    int line0First; // lineRange(0).first
+    std::vector<int64_t> lineStarts;
+    int64_t longestLine;
+    int64_t line0First; // lineRange(0).first
 };
 
 TEST_F(LayoutTest, LinesOfTheTextFormats)
@@ -76,8 +76,8 @@ TEST_F(LayoutTest, SurrogatesWrittenAsUtf8AreCharactersOfOneUnit)
 {
     for (const EditFormat editFormat : {EditFormat::Text, EditFormat::Utf16}) {
         const ViewLayout& t = build(hexBytes("F0 9F 98 80 ED A0 BD ED B8 80 41"), ReadFormat::Utf8, editFormat);
-        EXPECT_EQ(test::firstUnits(t.unitMap), (std::vector<int>{0, 2, 3, 4})) << static_cast<int>(editFormat);
-        EXPECT_EQ(test::charsOfUnits(t.unitMap), (std::vector<int>{0, 0, 1, 2, 3})) << static_cast<int>(editFormat);
+        EXPECT_EQ(test::firstUnits(t.unitMap), (std::vector<int64_t>{0, 2, 3, 4})) << static_cast<int>(editFormat);
+        EXPECT_EQ(test::charsOfUnits(t.unitMap), (std::vector<int64_t>{0, 0, 1, 2, 3})) << static_cast<int>(editFormat);
     }
 }
 
@@ -184,8 +184,8 @@ struct UnitCase {
     ReadFormat readFormat;
     EditFormat editFormat;
     std::string units; // utf8Bytes, or the UTF-16/UTF-32 values as hex
-    std::vector<int> unitToChar;
-    std::vector<int> charToUnit;
+    std::vector<int64_t> unitToChar;
+    std::vector<int64_t> charToUnit;
     int maxUtf8Length;
 };
 
@@ -246,8 +246,8 @@ TEST_F(LayoutTest, RebuildUtf8MapsAfterADirectEdit)
     build("abc", ReadFormat::Utf8, EditFormat::Utf8, 400);
     layout.utf8Bytes = hexBytes("41 C3 A9 80 F0 9F 98");
     layout.regroupUtf8Units(0, 3, 7);
-    EXPECT_EQ(test::firstUnits(layout.unitMap), (std::vector<int>{0, 1, 3, 4}));
-    EXPECT_EQ(test::charsOfUnits(layout.unitMap), (std::vector<int>{0, 1, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(test::firstUnits(layout.unitMap), (std::vector<int64_t>{0, 1, 3, 4}));
+    EXPECT_EQ(test::charsOfUnits(layout.unitMap), (std::vector<int64_t>{0, 1, 1, 2, 3, 3, 3}));
     EXPECT_EQ(layout.maxUtf8Length, 3);
 }
 
@@ -271,7 +271,7 @@ TEST_F(LayoutTest, RegroupingAfterDirectEditsMatchesGroupingEveryUnit)
         layout.utf8Bytes.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(oldCount), units);
         layout.regroupUtf8Units(at, oldCount, static_cast<int>(units.size()));
 
-        std::vector<int> starts;
+        std::vector<int64_t> starts;
         int widest = 1;
         const auto* p = reinterpret_cast<const uint8_t*>(layout.utf8Bytes.data());
         const int n = static_cast<int>(layout.utf8Bytes.size());
@@ -346,7 +346,7 @@ struct Reference {
     std::string utf8;
     std::u16string utf16;
     std::vector<uint32_t> utf32;
-    std::vector<int> utf8ToChar, utf16ToChar;
+    std::vector<int64_t> utf8ToChar, utf16ToChar;
 };
 
 Reference referenceOf(const CNorviaDoc& doc)
@@ -396,7 +396,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
             SCOPED_TRACE(toHex(bytes) + " read as " + std::to_string(static_cast<int>(read)));
             build(bytes, read, EditFormat::Utf16);
             const Reference r = referenceOf(doc);
-            std::vector<int> charStarts16;
+            std::vector<int64_t> charStarts16;
             for (int i = 0; i < static_cast<int>(r.utf16ToChar.size()); ++i)
                 if (i == 0 || r.utf16ToChar[i] != r.utf16ToChar[i - 1])
                     charStarts16.push_back(i);

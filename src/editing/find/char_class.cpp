@@ -64,7 +64,7 @@ std::optional<CharClass> charClassFromName(std::string_view name)
     return std::nullopt;
 }
 
-bool CharClassSearch::isMalformed(int index) const
+bool CharClassSearch::isMalformed(int64_t index) const
 {
     std::string scratch;
     const std::string_view bytes = doc_.charBytes(index, scratch);
@@ -72,7 +72,7 @@ bool CharClassSearch::isMalformed(int index) const
                            doc_.quoteStateAt(index), doc_.codePageTables());
 }
 
-bool CharClassSearch::matchesCodePoint(int index, uint32_t c) const
+bool CharClassSearch::matchesCodePoint(int64_t index, uint32_t c) const
 {
     switch (class_) {
     case CharClass::Malformed: return isMalformed(index);
@@ -98,18 +98,18 @@ bool CharClassSearch::matchesCodePoint(int index, uint32_t c) const
     return false;
 }
 
-bool CharClassSearch::matches(int index) const
+bool CharClassSearch::matches(int64_t index) const
 {
     if (index < 0 || index >= doc_.charCount())
         return false;
     return matchesCodePoint(index, doc_.codePointAt(index));
 }
 
-int CharClassSearch::findFirst(int from, int to) const
+int64_t CharClassSearch::findFirst(int64_t from, int64_t to) const
 {
-    int found = -1;
+    int64_t found = -1;
     walkCodePoints(
-        doc_, from, to, [](uint32_t c) { return c; }, [&](int index, uint32_t c) {
+        doc_, from, to, [](uint32_t c) { return c; }, [&](int64_t index, uint32_t c) {
         if (!matchesCodePoint(index, c))
             return false;
         found = index;

@@ -47,13 +47,13 @@ public:
 
     /// The first character c with from <= c < to that is in the class, or -1. Linear in
     /// what it scans.
-    int findFirst(int from, int to) const;
+    int64_t findFirst(int64_t from, int64_t to) const;
     /// Whether character `index` is in the class.
-    bool matches(int index) const;
+    bool matches(int64_t index) const;
 
 private:
-    bool matchesCodePoint(int index, uint32_t codePoint) const;
-    bool isMalformed(int index) const;
+    bool matchesCodePoint(int64_t index, uint32_t codePoint) const;
+    bool isMalformed(int64_t index) const;
 
     const CNorviaDoc& doc_;
     CharClass class_;

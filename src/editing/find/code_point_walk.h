@@ -18,11 +18,11 @@ namespace norvia {
 /// Calls feed(index, codePoint) for the characters first .. last - 1 in order, until feed
 /// returns true. `map` is applied to each code point (folding or the identity).
 template <typename Map, typename Feed>
-void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed feed)
+void walkCodePoints(const CNorviaDoc& doc, int64_t first, int64_t last, Map map, Feed feed)
 {
     if (first < 0)
         first = 0;
-    last = static_cast<int>(std::min<int64_t>(last, doc.charCount()));
+    last = std::min(last, doc.charCount());
     if (first >= last)
         return;
     const ReadFormat format = doc.effectiveReadFormat();
@@ -32,7 +32,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
             value = map(value);
         doc.forEachByteSpan(first, last, [&](int64_t offset, std::string_view bytes) {
             for (std::size_t k = 0; k < bytes.size(); ++k)
-                if (feed(static_cast<int>(offset) + static_cast<int>(k), values[static_cast<uint8_t>(bytes[k])]))
+                if (feed(offset + static_cast<int64_t>(k), values[static_cast<uint8_t>(bytes[k])]))
                     return false;
             return true;
         });
@@ -40,10 +40,10 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
     }
     if (format == ReadFormat::Utf8) {
         // A window of characters at a time, whose bytes lie in one block.
-        constexpr int kWindow = 16 * 1024;
+        constexpr int64_t kWindow = 16 * 1024;
         std::string scratch;
-        for (int from = first; from < last; from += kWindow) {
-            const int to = std::min(last, from + kWindow);
+        for (int64_t from = first; from < last; from += kWindow) {
+            const int64_t to = std::min(last, from + kWindow);
             int64_t length = 0;
             int64_t begin = 0;
             int64_t end = 0;
@@ -53,7 +53,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
             const auto* bytes = reinterpret_cast<const uint8_t*>(window.data());
             const std::size_t size = window.size();
             std::size_t p = 0;
-            for (int i = from; i < to; ++i) {
+            for (int64_t i = from; i < to; ++i) {
                 const uint8_t lead = bytes[p];
                 if (lead < 0x80) {
                     ++p;
@@ -70,7 +70,7 @@ void walkCodePoints(const CNorviaDoc& doc, int first, int last, Map map, Feed fe
         }
         return;
     }
-    for (int i = first; i < last; ++i)
+    for (int64_t i = first; i < last; ++i)
         if (feed(i, map(doc.codePointAt(i))))
             return;
 }

@@ -82,7 +82,7 @@ DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, 
         length_ = 1;
     } else if (text_) {
         pattern_ = searchCodePoints(state.findText, !matchCase_);
-        length_ = static_cast<int>(pattern_.size());
+        length_ = static_cast<int64_t>(pattern_.size());
     } else {
         pattern_ = state.findWords;
         length_ = hexPatternLength(pattern_, editFormat);
@@ -91,17 +91,17 @@ DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, 
     }
 }
 
-int DocumentSearch::positionCount() const
+int64_t DocumentSearch::positionCount() const
 {
     return bytePositions_ ? doc_.byteLength() : doc_.charCount();
 }
 
-int DocumentSearch::findFirst(int from, int to) const
+int64_t DocumentSearch::findFirst(int64_t from, int64_t to) const
 {
     if (patternEmpty() || impossible_)
         return -1;
-    from = std::max(from, 0);
-    to = std::min<int64_t>(to, static_cast<int64_t>(positionCount()) - length_ + 1);
+    from = std::max<int64_t>(from, 0);
+    to = std::min(to, positionCount() - length_ + 1);
     if (from >= to)
         return -1;
     if (classSearch_)
@@ -109,13 +109,13 @@ int DocumentSearch::findFirst(int from, int to) const
     return text_ ? findText(from, to) : findUnits(from, to);
 }
 
-int DocumentSearch::findText(int from, int to) const
+int64_t DocumentSearch::findText(int64_t from, int64_t to) const
 {
     StreamMatcher matcher(pattern_);
-    const int n = length_;
-    const int scanEnd = static_cast<int>(std::min<int64_t>(doc_.charCount(), static_cast<int64_t>(to) + n - 1));
-    int found = -1;
-    auto feed = [&](int index, uint32_t value) {
+    const int64_t n = length_;
+    const int64_t scanEnd = std::min(doc_.charCount(), to + n - 1);
+    int64_t found = -1;
+    auto feed = [&](int64_t index, uint32_t value) {
         if (matcher.feed(value)) {
             found = index - n + 1;
             return true;
@@ -143,38 +143,38 @@ int64_t DocumentSearch::unitCount() const
     }
 }
 
-int DocumentSearch::unitOfChar(int ch) const
+int64_t DocumentSearch::unitOfChar(int64_t ch) const
 {
     if (editFormat_ == EditFormat::Utf32)
         return ch;
     return tables_.charToUnits(ch).first;
 }
 
-int DocumentSearch::charOfUnit(int64_t unit) const
+int64_t DocumentSearch::charOfUnit(int64_t unit) const
 {
     if (editFormat_ == EditFormat::Utf32)
-        return static_cast<int>(unit);
-    return tables_.unitToCharIndex(static_cast<int>(unit));
+        return unit;
+    return tables_.unitToCharIndex(unit);
 }
 
 bool DocumentSearch::unitMatchAccepted(int64_t unit) const
 {
     if (editFormat_ == EditFormat::Utf32)
         return true;
-    const int first = charOfUnit(unit);
+    const int64_t first = charOfUnit(unit);
     if (unitOfChar(first) != unit)
         return false;
     const int64_t end = unit + static_cast<int64_t>(pattern_.size());
-    const int last = end >= unitCount() ? tables_.charCount() : charOfUnit(end);
+    const int64_t last = end >= unitCount() ? tables_.charCount() : charOfUnit(end);
     return unitOfChar(last) == end && last - first == length_;
 }
 
-int DocumentSearch::findUnits(int from, int to) const
+int64_t DocumentSearch::findUnits(int64_t from, int64_t to) const
 {
     StreamMatcher matcher(pattern_);
     const auto m = static_cast<int64_t>(pattern_.size());
     if (bytePositions_) {
-        const int64_t end = std::min<int64_t>(doc_.byteLength(), static_cast<int64_t>(to) + m - 1);
+        const int64_t end = std::min(doc_.byteLength(), to + m - 1);
         // The matcher carries a match that starts in one stretch of the bytes into the next.
         int64_t found = -1;
         doc_.forEachByteSpan(from, end, [&](int64_t offset, std::string_view bytes) {
@@ -182,10 +182,10 @@ int DocumentSearch::findUnits(int from, int to) const
                               matcher, [](int64_t) { return true; });
             return found < 0;
         });
-        return static_cast<int>(found);
+        return found;
     }
     const int64_t begin = unitOfChar(from);
-    const int64_t end = std::min(unitCount(), static_cast<int64_t>(unitOfChar(to)) + m - 1);
+    const int64_t end = std::min(unitCount(), unitOfChar(to) + m - 1);
     auto accept = [this](int64_t unit) { return unitMatchAccepted(unit); };
     int64_t unit = -1;
     switch (editFormat_) {
@@ -198,7 +198,7 @@ int DocumentSearch::findUnits(int from, int to) const
     return unit < 0 ? -1 : charOfUnit(unit);
 }
 
-bool DocumentSearch::matchesRange(int first, int last) const
+bool DocumentSearch::matchesRange(int64_t first, int64_t last) const
 {
     if (patternEmpty() || first < 0 || last > positionCount() || last - first != length_)
         return false;
@@ -207,7 +207,7 @@ bool DocumentSearch::matchesRange(int first, int last) const
     if (text_) {
         bool equal = true;
         std::size_t k = 0;
-        auto compare = [&](int, uint32_t value) {
+        auto compare = [&](int64_t, uint32_t value) {
             equal = value == pattern_[k++];
             return !equal;
         };
@@ -245,7 +245,7 @@ bool DocumentSearch::matchesRange(int first, int last) const
     return true;
 }
 
-int DocumentSearch::rawPosition(int ch, int digit) const
+int64_t DocumentSearch::rawPosition(int64_t ch, int digit) const
 {
     if (editFormat_ != EditFormat::Binary)
         return ch;
@@ -255,15 +255,15 @@ int DocumentSearch::rawPosition(int ch, int digit) const
     return std::min(offset + digit / 2, doc_.byteLength());
 }
 
-int DocumentSearch::searchPosition(int raw) const
+int64_t DocumentSearch::searchPosition(int64_t raw) const
 {
     if (editFormat_ != EditFormat::Binary || bytePositions_)
         return raw;
-    const int ch = doc_.charFromByte(raw);
+    const int64_t ch = doc_.charFromByte(raw);
     return isSearchBoundary(raw) ? ch : ch + 1;
 }
 
-bool DocumentSearch::isSearchBoundary(int raw) const
+bool DocumentSearch::isSearchBoundary(int64_t raw) const
 {
     if (editFormat_ != EditFormat::Binary || bytePositions_)
         return true;
@@ -273,15 +273,16 @@ bool DocumentSearch::isSearchBoundary(int raw) const
     return offset == raw;
 }
 
-std::pair<int, int> DocumentSearch::viewPosition(int position) const
+std::pair<int64_t, int> DocumentSearch::viewPosition(int64_t position) const
 {
     if (!bytePositions_)
         return {position, 0};
-    const int ch = doc_.charFromByte(position);
+    const int64_t ch = doc_.charFromByte(position);
     int64_t length = 0;
     int64_t offset = 0;
     doc_.charSpan(ch, length, offset);
-    return {ch, 2 * (position - offset)};
+    // Within the character: a few bytes.
+    return {ch, static_cast<int>(2 * (position - offset))};
 }
 
 } // namespace norvia

@@ -32,34 +32,34 @@ public:
     /// Whether positions are bytes (hex search in Binary) rather than characters.
     bool bytePositions() const { return bytePositions_; }
     /// Number of positions of the document (characters or bytes).
-    int positionCount() const;
+    int64_t positionCount() const;
     /// The pattern's length in positions.
-    int patternLength() const { return length_; }
+    int64_t patternLength() const { return length_; }
 
     /// The first match at a position a with from <= a < to and a <= positionCount() -
     /// patternLength(), or -1.
-    int findFirst(int from, int to) const;
+    int64_t findFirst(int64_t from, int64_t to) const;
     /// Whether the positions [first, last) hold exactly the pattern.
-    bool matchesRange(int first, int last) const;
+    bool matchesRange(int64_t first, int64_t last) const;
 
     /// A view position (character and hex digit) on the scale of the edit format: the byte
     /// it lies on in Binary, else the character.
-    int rawPosition(int ch, int digit) const;
+    int64_t rawPosition(int64_t ch, int digit) const;
     /// A raw position as a search position: in Binary a text search starts at the first
     /// character that begins at or after the byte; otherwise unchanged.
-    int searchPosition(int raw) const;
+    int64_t searchPosition(int64_t raw) const;
     /// Whether a raw position is also a search position (a character start in Binary).
-    bool isSearchBoundary(int raw) const;
+    bool isSearchBoundary(int64_t raw) const;
 
     /// The view position (character, digit) of a search position.
-    std::pair<int, int> viewPosition(int position) const;
+    std::pair<int64_t, int> viewPosition(int64_t position) const;
 
 private:
-    int findText(int from, int to) const;
-    int findUnits(int from, int to) const;
+    int64_t findText(int64_t from, int64_t to) const;
+    int64_t findUnits(int64_t from, int64_t to) const;
     bool unitMatchAccepted(int64_t unit) const;
-    int unitOfChar(int ch) const;
-    int charOfUnit(int64_t unit) const;
+    int64_t unitOfChar(int64_t ch) const;
+    int64_t charOfUnit(int64_t unit) const;
     int64_t unitCount() const;
 
     const CNorviaDoc& doc_;
@@ -71,7 +71,7 @@ private:
     /// Text: the code points (folded unless matchCase_); hex: the words.
     std::vector<uint32_t> pattern_;
     /// In positions; 0 for an empty pattern.
-    int length_ = 0;
+    int64_t length_ = 0;
     /// Hex search: a word that no unit of the format can hold makes every match impossible.
     bool impossible_ = false;
     /// Class search: the class's characters.

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "document/document_snapshot.h"
@@ -41,7 +42,10 @@ struct ViewSelection {
         view.setSelStart(selStartChar, selStartDigit);
         doc.UpdateAllViews(nullptr, kHintRepaint);
     }
-    int caretChar, anchorChar, caretDigit, anchorDigit, selStartChar, selStartDigit;
+    int64_t caretChar, anchorChar;
+    int caretDigit, anchorDigit;
+    int64_t selStartChar;
+    int selStartDigit;
 };
 
 /// Whether `watched` is a view of `doc` or a part of one.
@@ -163,7 +167,7 @@ void FindController::replaceAllInActiveView()
         return;
     CNorviaDoc& doc = view->document();
     const ViewSelection selection(*view);
-    int replacements = -1; // set when the pass is over
+    int64_t replacements = -1; // set when the pass is over
     {
         DocumentSnapshot before(doc);
         LongOperation operation(view);
@@ -179,8 +183,8 @@ void FindController::replaceAllInActiveView()
         auto records = std::make_unique<UndoOpGroup>(doc);
         const UndoOpGroup& made = *records;
         doc.undoStack().beginGroup(std::move(records));
-        const auto finished = [&replacements, &made] { replacements = static_cast<int>(made.size()); };
-        const int startChar = doc.caretChar();
+        const auto finished = [&replacements, &made] { replacements = static_cast<int64_t>(made.size()); };
+        const int64_t startChar = doc.caretChar();
         bool cancelled = false;
         while (replaceOnce(*view, true, state_, finished, &cancelled)) {
             const int64_t count = std::max<int64_t>(doc.charCount(), 1);
@@ -212,7 +216,8 @@ void FindController::onEditGoTo()
     const GotoRequest request = gotoRequestFor(*view);
     CGotoDlg dialog(dialogParent_);
     dialog.gotoUnit = request.gotoUnit;
-    dialog.gotoNumber = request.gotoNumber;
+    // The number box reads and shows a 32-bit number.
+    dialog.gotoNumber = static_cast<int>(std::clamp<int64_t>(request.gotoNumber, INT32_MIN, INT32_MAX));
     dialog.OnInitDialog();
     if (!runGotoDialog(dialog))
         return;

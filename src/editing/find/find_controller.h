@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 
 #include "editing/find/find_state.h"
@@ -60,7 +61,7 @@ private:
     FindState state_;
     QPointer<CFindDlg> findDialog_;
     /// While Replace All tells that its pass is over: the replacements it made, else -1.
-    int replacementsMade_ = -1;
+    int64_t replacementsMade_ = -1;
 };
 
 } // namespace norvia

@@ -11,14 +11,14 @@ namespace norvia {
 GotoRequest gotoRequestFor(const CNorviaView& view)
 {
     const CNorviaDoc& doc = view.document();
-    const int caret = doc.caretChar();
+    const int64_t caret = doc.caretChar();
     GotoRequest request;
     switch (view.editFormat()) {
     case EditFormat::Binary: {
         int64_t length = 0;
         int64_t offset = 0;
         doc.charSpan(caret, length, offset);
-        request = {GotoByte, static_cast<int>(offset + view.caretDigit() / 2)};
+        request = {GotoByte, offset + view.caretDigit() / 2};
         break;
     }
     case EditFormat::Utf8:
@@ -37,21 +37,21 @@ GotoRequest gotoRequestFor(const CNorviaView& view)
     return request;
 }
 
-void goToNumber(CNorviaView& view, int number)
+void goToNumber(CNorviaView& view, int64_t number)
 {
     CNorviaDoc& doc = view.document();
     const ViewLayout& tables = view.tables();
-    number = std::max(number, 0);
-    int caret = 0;
+    number = std::max<int64_t>(number, 0);
+    int64_t caret = 0;
     int digit = 0;
     switch (view.editFormat()) {
     case EditFormat::Binary: {
-        number = static_cast<int>(std::min<int64_t>(number, doc.byteLength()));
+        number = std::min(number, doc.byteLength());
         caret = doc.charFromByte(number);
         int64_t length = 0;
         int64_t offset = 0;
         doc.charSpan(caret, length, offset);
-        digit = 2 * (number - offset);
+        digit = static_cast<int>(2 * (number - offset));
         break;
     }
     case EditFormat::Utf8:
@@ -59,14 +59,14 @@ void goToNumber(CNorviaView& view, int number)
         number = std::min(number, tables.unitTextLength());
         caret = view.unitToCharIndex(number);
         const int perUnit = view.editFormat() == EditFormat::Utf8 ? 2 : 4;
-        digit = perUnit * (number - view.charToUnits(caret).first);
+        digit = static_cast<int>(perUnit * (number - view.charToUnits(caret).first));
         break;
     }
     case EditFormat::Utf32:
-        caret = std::min(number, static_cast<int>(tables.utf32Chars.size()));
+        caret = std::min(number, static_cast<int64_t>(tables.utf32Chars.size()));
         break;
     default: {
-        const int line = std::clamp(number, 1, std::max(1, tables.lineCount()));
+        const int64_t line = std::clamp<int64_t>(number, 1, std::max<int64_t>(1, tables.lineCount()));
         caret = view.unitToCharIndex(view.lineRange(line - 1).first);
         break;
     }

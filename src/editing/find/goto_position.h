@@ -3,6 +3,8 @@
 // What Go To means in each edit format: lines (one-based) in the text formats, bytes in
 // Binary and UTF-8, words in UTF-16 and UTF-32 (zero-based offsets).
 
+#include <cstdint>
+
 namespace norvia {
 
 class CNorviaView;
@@ -16,7 +18,7 @@ enum GotoUnit : int {
 struct GotoRequest {
     int gotoUnit = GotoLine;
     /// The caret's line or offset, shown when the dialog opens.
-    int gotoNumber = 0;
+    int64_t gotoNumber = 0;
     /// Whether the number is typed in hex (byte and word offsets).
     bool hexInput() const { return gotoUnit != GotoLine; }
 };
@@ -27,6 +29,6 @@ GotoRequest gotoRequestFor(const CNorviaView& view);
 /// Puts the caret of `view` at `number` (a negative number counts as 0; beyond its range it
 /// is the last line or the end), collapses the selection onto it, scrolls it into view
 /// (the search origin moves there too), places it and tells the other views.
-void goToNumber(CNorviaView& view, int number);
+void goToNumber(CNorviaView& view, int64_t number);
 
 } // namespace norvia

@@ -21,14 +21,14 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
     EditOperations ops(view);
     if (state.findType == FindTextString) {
         const std::vector<uint32_t> cps = searchCodePoints(state.replaceText, false);
-        ops.replaceSelectionWithCodePoints(cps.data(), static_cast<int>(cps.size()), true);
+        ops.replaceSelectionWithCodePoints(cps.data(), cps.size(), true);
         return false;
     }
     const std::vector<uint32_t>& words = state.replaceWords;
     switch (view.editFormat()) {
     case EditFormat::Binary: {
         std::vector<uint8_t> bytes(words.begin(), words.end());
-        ops.replaceSelectionWithBytes(bytes.data(), static_cast<int>(bytes.size()), true);
+        ops.replaceSelectionWithBytes(bytes.data(), bytes.size(), true);
         return false;
     }
     case EditFormat::Utf8: {
@@ -39,7 +39,7 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
         return ops.utf8GridStale(); // the operation keeps utf8Bytes in step when it can
     }
     case EditFormat::Utf32:
-        ops.replaceSelectionWithCodePoints(words.data(), static_cast<int>(words.size()), true);
+        ops.replaceSelectionWithCodePoints(words.data(), words.size(), true);
         return true;
     default: {
         std::u16string units;
@@ -60,22 +60,22 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
     const bool binary = view.editFormat() == EditFormat::Binary;
     if (searchDocument(view, SearchMatchesSelection, state, finished)) {
         // Ordered by the test above: the anchor is the selection's start, the caret its end.
-        int selStart = 0;
-        int selEnd = 0;
-        int origin = 0;
+        int64_t selStart = 0;
+        int64_t selEnd = 0;
+        int64_t origin = 0;
         {
             const DocumentSearch positions(doc, view.tables(), view.editFormat(), state);
             selStart = positions.rawPosition(doc.anchorChar(), view.anchorDigit());
             selEnd = positions.rawPosition(doc.caretChar(), view.caretDigit());
             origin = positions.rawPosition(view.selStartChar(), view.selStartDigit());
         }
-        const int lengthBefore = binary ? doc.byteLength() : doc.charCount();
+        const int64_t lengthBefore = binary ? doc.byteLength() : doc.charCount();
         const bool tablesStale = replaceSelection(view, state);
-        const int change = (binary ? doc.byteLength() : doc.charCount()) - lengthBefore;
+        const int64_t change = (binary ? doc.byteLength() : doc.charCount()) - lengthBefore;
         const int caretDigit = view.caretDigit();
         // A refresh scrolls the caret into view and so would make it the origin: the pass
         // would end right after this replacement. The origin is kept through it.
-        const int originChar = view.selStartChar();
+        const int64_t originChar = view.selStartChar();
         const int originDigit = view.selStartDigit();
         if (!all) {
             doc.UpdateAllViews(nullptr, kHintRelayout);
@@ -94,24 +94,24 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
             if (binary) {
                 int64_t length = 0;
                 int64_t offset = 0;
-                const int ch = doc.charFromByte(origin);
+                const int64_t ch = doc.charFromByte(origin);
                 doc.charSpan(ch, length, offset);
-                view.setSelStart(ch, 2 * (origin - offset));
+                view.setSelStart(ch, static_cast<int>(2 * (origin - offset)));
             } else {
                 view.setSelStart(origin, 0);
             }
         }
-        const int caret = positions.rawPosition(doc.caretChar(), view.caretDigit());
+        const int64_t caret = positions.rawPosition(doc.caretChar(), view.caretDigit());
         const bool replacementEmpty =
             state.findType == FindTextString ? state.replaceText.empty() : state.replaceWords.empty();
         if (!replacementEmpty && caret > 0) {
             if (binary) {
                 int64_t length = 0;
                 int64_t offset = 0;
-                const int ch = doc.charFromByte(caret - 1);
+                const int64_t ch = doc.charFromByte(caret - 1);
                 doc.charSpan(ch, length, offset);
                 doc.setAnchorChar(ch);
-                view.setAnchorDigit(2 * (caret - 1 - offset));
+                view.setAnchorDigit(static_cast<int>(2 * (caret - 1 - offset)));
             } else {
                 doc.setAnchorChar(doc.caretChar() - 1);
                 view.setAnchorDigit(0);

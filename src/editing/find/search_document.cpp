@@ -1,7 +1,7 @@
 #include "editing/find/search_document.h"
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 #include <utility>
 
 #include "document/norvia_doc.h"
@@ -14,18 +14,18 @@ namespace norvia {
 namespace {
 
 /// Positions searched between two steps of the progress.
-constexpr int kPositionsPerStep = 1 << 16;
+constexpr int64_t kPositionsPerStep = 1 << 16;
 
 /// The first match at a position in [from, to), or -1, searched in slices so that a long
 /// pass shows its progress (`done` of `total` positions) and can be cancelled; -2 when it was.
-int findWithProgress(const DocumentSearch& search, int from, int to, Progress& progress, int64_t& done, int64_t total)
+int64_t findWithProgress(const DocumentSearch& search, int64_t from, int64_t to, Progress& progress, int64_t& done, int64_t total)
 {
     to = std::min(to, search.positionCount());
-    for (int first = std::max(from, 0); first < to;) {
+    for (int64_t first = std::max<int64_t>(from, 0); first < to;) {
         if (!progress.step(done, total))
             return -2;
-        const int last = to - first > kPositionsPerStep ? first + kPositionsPerStep : to;
-        const int found = search.findFirst(first, last);
+        const int64_t last = to - first > kPositionsPerStep ? first + kPositionsPerStep : to;
+        const int64_t found = search.findFirst(first, last);
         if (found >= 0)
             return found;
         done += last - first;
@@ -38,7 +38,7 @@ void orderSelection(CNorviaView& view)
 {
     CNorviaDoc& doc = view.document();
     if (doc.caretChar() < doc.anchorChar() || (doc.caretChar() == doc.anchorChar() && view.caretDigit() < view.anchorDigit())) {
-        const int caret = doc.caretChar();
+        const int64_t caret = doc.caretChar();
         doc.setCaretChar(doc.anchorChar());
         doc.setAnchorChar(caret);
         const int caretDigit = view.caretDigit();
@@ -53,14 +53,14 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
                     bool* cancelled)
 {
     CNorviaDoc& doc = view.document();
-    const int caretBefore = doc.caretChar();
-    const int anchorBefore = doc.anchorChar();
+    const int64_t caretBefore = doc.caretChar();
+    const int64_t anchorBefore = doc.anchorChar();
     const int caretDigitBefore = view.caretDigit();
     const int anchorDigitBefore = view.anchorDigit();
     orderSelection(view);
     const DocumentSearch search(doc, view.tables(), view.editFormat(), state);
-    const int selStart = search.rawPosition(doc.anchorChar(), view.anchorDigit());
-    const int selEnd = search.rawPosition(doc.caretChar(), view.caretDigit());
+    const int64_t selStart = search.rawPosition(doc.anchorChar(), view.anchorDigit());
+    const int64_t selEnd = search.rawPosition(doc.caretChar(), view.caretDigit());
 
     if (mode == SearchMatchesSelection) {
         if (!search.isSearchBoundary(selStart) || !search.isSearchBoundary(selEnd))
@@ -68,16 +68,16 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
         return search.matchesRange(search.searchPosition(selStart), search.searchPosition(selEnd));
     }
 
-    const int originRaw = search.rawPosition(view.selStartChar(), view.selStartDigit());
-    const int origin = search.searchPosition(originRaw);
-    const int start = search.searchPosition(std::min(selEnd, selStart + 1));
-    int found = -1;
+    const int64_t originRaw = search.rawPosition(view.selStartChar(), view.selStartDigit());
+    const int64_t origin = search.searchPosition(originRaw);
+    const int64_t start = search.searchPosition(std::min(selEnd, selStart + 1));
+    int64_t found = -1;
     {
         LongOperation operation(&view);
         const bool wraps = selStart >= originRaw;
-        const int64_t total = wraps ? int64_t{search.positionCount()} - start + origin : int64_t{origin} - start;
+        const int64_t total = wraps ? search.positionCount() - start + origin : origin - start;
         int64_t done = 0;
-        found = findWithProgress(search, start, wraps ? INT_MAX : origin, operation, done, total);
+        found = findWithProgress(search, start, wraps ? std::numeric_limits<int64_t>::max() : origin, operation, done, total);
         if (found == -1 && wraps)
             found = findWithProgress(search, 0, origin, operation, done, total);
     }
