@@ -1,5 +1,7 @@
 #include "document/byte_store.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -43,7 +45,7 @@ ByteStore::View ByteStore::whole() const
 {
     if (pieces_.empty())
         return {};
-    if (pieces_.size() > 1) {
+    if (pieces_.size() > 1 && !joinInPlace()) {
         std::string joined;
         joined.reserve(size_);
         adviseHugePages(joined.data(), joined.capacity());
@@ -52,6 +54,46 @@ ByteStore::View ByteStore::whole() const
         setWhole(std::move(joined));
     }
     return View(pieces_[0].data(), pieces_[0].length);
+}
+
+bool ByteStore::joinInPlace() const
+{
+    // The largest block of the store's own that only the pieces hold, with room for the
+    // whole stream.
+    const Piece* largest = &pieces_[0];
+    for (const Piece& piece : pieces_)
+        if (piece.block->size() > largest->block->size())
+            largest = &piece;
+    Block* target = largest->block.get();
+    const auto holders = std::count_if(pieces_.begin(), pieces_.end(), [target](const Piece& p) { return p.block.get() == target; });
+    if (target->mapped || target->bytes.capacity() < size_ || largest->block.use_count() != holders)
+        return false;
+    // The target's pieces lie in it in order (a change never puts a stretch of a block before
+    // an earlier one), each to move to where it starts in the stream, as a gap buffer moves
+    // its units: those that move towards the start first, from the start on, then those that
+    // move towards the end, from the end on, then the other pieces into the room between.
+    std::string& bytes = target->bytes;
+    const std::size_t oldSize = bytes.size();
+    bytes.resize(std::max(oldSize, size_));
+    char* d = bytes.data();
+    for (std::size_t k = 0; k < pieces_.size(); ++k)
+        if (pieces_[k].block.get() == target && starts_[k] < pieces_[k].from)
+            std::memmove(d + starts_[k], d + pieces_[k].from, pieces_[k].length);
+    for (std::size_t k = pieces_.size(); k-- > 0;)
+        if (pieces_[k].block.get() == target && starts_[k] > pieces_[k].from)
+            std::memmove(d + starts_[k], d + pieces_[k].from, pieces_[k].length);
+    for (std::size_t k = 0; k < pieces_.size(); ++k)
+        if (pieces_[k].block.get() != target)
+            std::memcpy(d + starts_[k], pieces_[k].data(), pieces_[k].length);
+    bytes.resize(size_);
+    std::shared_ptr<Block> kept;
+    for (const Piece& piece : pieces_)
+        if (piece.block.get() == target)
+            kept = piece.block;
+    pieces_.assign(1, wholeBlock(std::move(kept)));
+    starts_.assign(1, 0);
+    hint_.store(0, std::memory_order_relaxed);
+    return true;
 }
 
 void ByteStore::setWhole(std::string bytes) const
@@ -87,6 +129,12 @@ void ByteStore::swap(std::string& other)
     size_ = other.size();
     setWhole(std::move(other));
     other = std::move(old);
+}
+
+void ByteStore::Building::reserve(std::size_t size)
+{
+    text.reserve(size);
+    adviseHugePages(text.data(), text.capacity());
 }
 
 void ByteStore::swap(Shared& other)

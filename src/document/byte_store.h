@@ -49,11 +49,21 @@ class ByteStore {
 
 public:
     using View = std::string_view;
+    using String = std::string;
+    using value_type = char;
     static constexpr std::size_t npos = std::string::npos;
 
     ByteStore() = default;
     ByteStore(const ByteStore&) = delete;
     ByteStore& operator=(const ByteStore&) = delete;
+    friend void swap(ByteStore& a, ByteStore& b) noexcept
+    {
+        a.pieces_.swap(b.pieces_);
+        a.starts_.swap(b.starts_);
+        std::swap(a.size_, b.size_);
+        a.hint_.store(0, std::memory_order_relaxed);
+        b.hint_.store(0, std::memory_order_relaxed);
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -99,6 +109,33 @@ public:
     void replace(std::size_t offset, std::size_t oldLength, View bytes);
     /// Exchanges the whole stream with `other`.
     void swap(std::string& other);
+    /// The stream becomes `bytes`.
+    ByteStore& operator=(View bytes)
+    {
+        size_ = bytes.size();
+        setWhole(std::string(bytes));
+        return *this;
+    }
+    void clear() { *this = View(); }
+    void shrink_to_fit()
+    {
+        pieces_.shrink_to_fit();
+        starts_.shrink_to_fit();
+    }
+    friend bool operator==(const ByteStore& store, View bytes) { return store.size() == bytes.size() && store.equals(0, bytes); }
+
+    /// A stream built as a plain std::string: `text` takes over the bytes of `target` and
+    /// becomes `target` when the building ends.
+    struct Building {
+        explicit Building(ByteStore& target) : target(target) { target.swap(text); }
+        ~Building() { target.swap(text); }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+        /// Room for `size` bytes.
+        void reserve(std::size_t size);
+        ByteStore& target;
+        std::string text;
+    };
 
     /// A stream kept beside the store that shares its blocks: keeping the bytes as they are
     /// costs a list of pieces, not a copy, and the store writes no shared block.
@@ -155,6 +192,9 @@ private:
     /// Recomputes the starts of the pieces from piece `first` on.
     void restartFrom(std::size_t first);
     void setWhole(std::string bytes) const;
+    /// Joins the pieces into the memory of their largest block when it has room for the whole
+    /// stream and no one else holds it; returns whether it did.
+    bool joinInPlace() const;
     /// A piece that shows all of `block` (of at least one byte).
     static Piece wholeBlock(std::shared_ptr<Block> block)
     {

@@ -232,7 +232,9 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
     }
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::string buffer;
-    buffer.reserve(size);
+    // With room for the bytes of later changes, so that joining the stream into one block
+    // again moves them in place: reserved memory costs nothing until it is written.
+    buffer.reserve(size + std::max<std::size_t>(size / 64, 64 * 1024));
     adviseHugePages(buffer.data(), buffer.capacity());
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();

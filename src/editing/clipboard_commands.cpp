@@ -143,7 +143,8 @@ void EditCommands::onEditCopy()
     } else if (format == EditFormat::Utf8) {
         const int64_t from = t.charToUnits(start).first;
         const int64_t to = t.charToUnits(end).first;
-        block = QByteArray(t.utf8Bytes.readableFrom(static_cast<std::size_t>(from)) + from, to - from);
+        const std::string units = t.utf8Bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        block = QByteArray(units.data(), static_cast<qsizetype>(units.size()));
     } else if (format == EditFormat::Utf32) {
         for (int64_t i = start; i < end && i < static_cast<int64_t>(t.utf32Chars.size()); ++i)
             appendLittleEndian(block, t.utf32Chars[static_cast<std::size_t>(i)], 4);

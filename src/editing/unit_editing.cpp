@@ -21,7 +21,7 @@ namespace {
 uint32_t unitValue(char c) { return static_cast<uint8_t>(c); }
 uint32_t unitValue(char16_t c) { return c; }
 
-int unitRole(const Utf8Units&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
+int unitRole(const ByteStore&, uint32_t u) { return utf8ByteRole(static_cast<uint8_t>(u)); }
 int unitRole(const Utf16Text&, uint32_t u) { return utf16SurrogateRole(static_cast<uint16_t>(u)); }
 
 std::vector<uint32_t> decodeRun(const std::string& units, std::size_t from, std::size_t to)

@@ -142,12 +142,37 @@ bool appendUtf8AsUtf16(const uint8_t* p, int64_t size, int64_t to, std::u16strin
 std::size_t findUtf8LineStarts(const uint8_t* p, int64_t size, UnitStarts& starts, std::vector<int64_t>& lineStarts,
                                const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
 {
+    const auto whole = [p, size](int64_t offset) {
+        return std::string_view(reinterpret_cast<const char*>(p) + offset, static_cast<std::size_t>(size - offset));
+    };
+    return findUtf8LineStarts(whole, size, starts, lineStarts, goOn, maxParts);
+}
+
+std::size_t findUtf8LineStarts(const Utf8Window& window, int64_t size, UnitStarts& starts, std::vector<int64_t>& lineStarts,
+                               const std::function<bool(int64_t)>& goOn, std::size_t maxParts)
+{
     LineStartsOnly first{lineStarts, 0};
-    return decodeInParts<LineStartsPart>(p, size, first, starts, goOn, maxParts, [&first](LineStartsPart& part) {
+    const auto join = [&first](LineStartsPart& part) {
         for (const int64_t start : part.starts)
             first.starts.push_back(first.units + start);
         first.units += part.units.units;
-    });
+    };
+    std::size_t fewest = 0;
+    int64_t offset = 0;
+    do {
+        const std::string_view bytes = window(offset);
+        const auto n = static_cast<int64_t>(bytes.size());
+        const auto goOnFrom = [&goOn, offset](int64_t at) { return goOn(offset + at); };
+        const std::size_t parts = decodeInParts<LineStartsPart>(reinterpret_cast<const uint8_t*>(bytes.data()), n, first,
+                                                                starts, goOnFrom, maxParts, join);
+        if (parts == 0)
+            return 0;
+        fewest = fewest == 0 ? parts : std::min(fewest, parts);
+        offset += n;
+        if (n == 0)
+            break;
+    } while (offset < size);
+    return fewest;
 }
 
 } // namespace norvia

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "view/unit_map.h"
@@ -23,6 +24,13 @@ namespace norvia {
 /// which written as UTF-8 is a character of one unit (a high one before a low one would look
 /// like a pair to the unit map): `starts` and `lineStarts` then hold a part of the units.
 std::size_t findUtf8LineStarts(const uint8_t* p, int64_t size, UnitStarts& starts, std::vector<int64_t>& lineStarts,
+                               const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
+/// The bytes of a stream from byte `offset` on, up to a byte where a character starts (or the
+/// end): at least one byte while there are any.
+using Utf8Window = std::function<std::string_view(int64_t offset)>;
+/// findUtf8LineStarts() of a stream of `size` bytes read a window at a time; returns the
+/// fewest parts a window was decoded in.
+std::size_t findUtf8LineStarts(const Utf8Window& window, int64_t size, UnitStarts& starts, std::vector<int64_t>& lineStarts,
                                const std::function<bool(int64_t)>& goOn, std::size_t maxParts = 0);
 
 /// Decodes the characters of p[0, to), a stream that goes on to p[size - 1] and has a

@@ -258,7 +258,7 @@ int64_t ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.capacity() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.capacity() * sizeof(int64_t);
+    return utf8Bytes.memoryBytes() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.capacity() * sizeof(int64_t);
 }
 
 int64_t ViewLayout::unitTextLength() const

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/gap_string.h"
+#include "document/byte_store.h"
 #include "view/edit_format.h"
 #include "view/unit_map.h"
 #include "view/unit_text.h"
@@ -117,7 +117,7 @@ public:
 
     /// The edit format the tables were built for (Automatic: none yet).
     EditFormat editFormat = EditFormat::Automatic;
-    Utf8Units utf8Bytes;
+    ByteStore utf8Bytes;
     /// UTF-16 grid and text formats: the units of the characters, derived from the document
     /// as they are read.
     Utf16Text utf16Text;

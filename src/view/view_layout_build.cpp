@@ -52,14 +52,9 @@ bool ViewLayout::buildUtf8FromBytes()
         utf8Lengths_ = {};
         return false;
     }
-    {
-        Utf8Units::Building building(utf8Bytes);
-        building.reserve(static_cast<std::size_t>(doc.byteLength()));
-        doc.forEachByteSpan(0, doc.byteLength(), [&building](int64_t, std::string_view bytes) {
-            building.text.append(bytes);
-            return true;
-        });
-    }
+    // The units share the document's memory until either of them changes it.
+    ByteStore::Shared bytes = doc.shareBytes();
+    utf8Bytes.swap(bytes);
     recountMaxUtf8Length();
     return true;
 }

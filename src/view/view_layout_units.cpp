@@ -27,6 +27,9 @@ namespace norvia {
 
 namespace {
 
+/// Bytes of a UTF-8 document that the line pass reads at a time.
+constexpr int64_t kWindowBytes = int64_t{32} << 20;
+
 /// Characters read into units at a time.
 constexpr int64_t kSliceChars = 64 * 1024;
 
@@ -74,7 +77,7 @@ void ViewLayout::buildUtf8()
         return;
     const CNorviaDoc& doc = *doc_;
     const int64_t n = charCount();
-    Utf8Units::Building building(utf8Bytes);
+    ByteStore::Building building(utf8Bytes);
     std::string& units = building.text;
     // Reserved memory that is never written costs nothing: room for characters of three
     // bytes (a code page's letters) without moving the units while they are made.
@@ -141,12 +144,27 @@ bool ViewLayout::passOverUnits()
     {
         UnitStarts starts(unitMap);
         if (textSource_->readsUtf8()) {
-            const std::string_view bytes = doc_->bytes();
-            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-            const auto size = static_cast<int64_t>(bytes.size());
+            const int64_t size = doc_->byteLength();
+            // Windows of the bytes where they lie, each ending where a character starts: up to
+            // the end of a piece of the stream, or the one character that runs on past it.
+            std::string scratch;
+            const auto window = [this, size, &scratch](int64_t offset) {
+                int64_t end = std::min(size, offset + kWindowBytes);
+                doc_->forEachByteSpan(offset, end, [&end](int64_t at, std::string_view bytes) {
+                    end = at + static_cast<int64_t>(bytes.size());
+                    return false;
+                });
+                if (end < size) {
+                    int64_t length = 0;
+                    int64_t start = 0;
+                    doc_->charSpan(doc_->charFromByte(end), length, start);
+                    end = start > offset ? start : start + length;
+                }
+                return doc_->bytesIn(offset, end, scratch);
+            };
             const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
             progress_->beginPass(size);
-            done = findUtf8LineStarts(p, size, starts, lineStarts, goOn, maxParts) > 0;
+            done = findUtf8LineStarts(window, size, starts, lineStarts, goOn, maxParts) > 0;
             starts.flush();
             units = unitMap.units();
         } else {

@@ -158,6 +158,40 @@ TEST(ByteStore, TypingAtOnePlaceFillsOneSmallBlock)
     EXPECT_EQ(store.substr(0, store.size()), expected);
 }
 
+TEST(ByteStore, JoiningThePiecesMovesThemInTheMemoryTheyCameIn)
+{
+    std::mt19937 rng(13);
+    for (int round = 0; round < 20; ++round) {
+        std::string expected = randomBytes(1 << 20, rng);
+        std::string loaded;
+        loaded.reserve(expected.size() + 100000);
+        loaded = expected;
+        const char* memory = loaded.data();
+        ByteStore store;
+        store.swap(loaded);
+        // Changes that move the loaded bytes both ways: inserts and deletes, near and far.
+        for (int step = 0; step < 40; ++step) {
+            const std::size_t offset = rng() % (expected.size() + 1);
+            const std::size_t oldLength = std::min<std::size_t>(expected.size() - offset, rng() % 2 ? rng() % 3000 : 0);
+            const std::string bytes = randomBytes(rng() % 2500, rng);
+            store.replace(offset, oldLength, bytes);
+            expected.replace(offset, oldLength, bytes);
+        }
+        ASSERT_EQ(store.whole(), expected);
+        EXPECT_EQ(store.whole().data(), memory);
+        EXPECT_EQ(store.pieceCount(), 1u);
+    }
+    // Memory that another holder shares is left as it is.
+    std::string loaded(100000, 'a');
+    ByteStore store;
+    store.swap(loaded);
+    const char* memory = store.whole().data();
+    store.replace(10, 0, "b");
+    const ByteStore::Shared kept = store.share();
+    EXPECT_NE(store.whole().data(), memory);
+    EXPECT_EQ(store.substr(9, 3), "aba");
+}
+
 TEST(ByteStore, ASharedStreamKeepsItsBytesWhileTheStoreChanges)
 {
     std::mt19937 rng(9);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "document/read_formats.h"
 #include "document/stream_parts.h"
 #include "layout_tables.h"
 #include "view/unit_map.h"
@@ -57,6 +59,39 @@ TEST(Utf16FromUtf8, PartsJoinIntoTheUnitsOfOnePass)
     ASSERT_FALSE(whole.lineStarts.empty());
     ASSERT_TRUE(parts.lineStarts == whole.lineStarts);
     ASSERT_TRUE(test::charsOfUnits(parts.map) == test::charsOfUnits(whole.map));
+}
+
+TEST(Utf16FromUtf8, WindowsEndingAtCharacterStartsGiveTheUnitsOfOnePass)
+{
+    const uint8_t palette[] = {0x41, 0x0A, 0xC3, 0xA9, 0xE2, 0x82, 0xF0, 0x9F, 0x98, 0x80, 0xBF, 0xFF, 0xF4, 0x90};
+    std::mt19937 rng(99);
+    std::string bytes(3 * kMinPartBytes + 11, 'a');
+    for (char& b : bytes)
+        b = static_cast<char>(palette[rng() % sizeof palette]);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::vector<int64_t> characterStarts;
+    for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(utf8CharLength(p + at, bytes.size() - at)))
+        characterStarts.push_back(static_cast<int64_t>(at));
+    const Decoded whole = decode(bytes, 1);
+    for (const std::size_t maxParts : {std::size_t{1}, std::size_t{3}}) {
+        // Windows of a few bytes to many parts, each copied so that no window reads past its end.
+        std::string copy;
+        const auto window = [&](int64_t offset) {
+            const auto next = std::upper_bound(characterStarts.begin(), characterStarts.end(),
+                                               offset + static_cast<int64_t>(rng() % (2 * kMinPartBytes)));
+            const int64_t end = next == characterStarts.end() ? static_cast<int64_t>(bytes.size()) : *next;
+            copy = bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset));
+            return std::string_view(copy);
+        };
+        Decoded windows;
+        UnitStarts starts(windows.map);
+        windows.parts = findUtf8LineStarts(
+            window, static_cast<int64_t>(bytes.size()), starts, windows.lineStarts, [](int64_t) { return true; }, maxParts);
+        starts.flush();
+        EXPECT_GE(windows.parts, 1u);
+        ASSERT_TRUE(windows.lineStarts == whole.lineStarts) << maxParts << " parts";
+        ASSERT_TRUE(test::charsOfUnits(windows.map) == test::charsOfUnits(whole.map)) << maxParts << " parts";
+    }
 }
 
 TEST(Utf16FromUtf8, ASurrogateWrittenAsUtf8InAnyPartStopsTheDecoding)

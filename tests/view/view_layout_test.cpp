@@ -273,7 +273,7 @@ TEST_F(LayoutTest, RegroupingAfterDirectEditsMatchesGroupingEveryUnit)
 
         std::vector<int64_t> starts;
         int widest = 1;
-        const auto* p = reinterpret_cast<const uint8_t*>(layout.utf8Bytes.data());
+        const auto* p = reinterpret_cast<const uint8_t*>(layout.utf8Bytes.whole().data());
         const int n = static_cast<int>(layout.utf8Bytes.size());
         for (int i = 0; i < n;) {
             starts.push_back(i);

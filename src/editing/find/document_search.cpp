@@ -190,7 +190,11 @@ int64_t DocumentSearch::findUnits(int64_t from, int64_t to) const
     int64_t unit = -1;
     switch (editFormat_) {
     case EditFormat::Utf8:
-        unit = scanUnits(reinterpret_cast<const uint8_t*>(tables_.utf8Bytes.readableFrom(static_cast<std::size_t>(begin))) + begin, begin, end, matcher, accept);
+        tables_.utf8Bytes.forEachSpan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin), [&](std::size_t at, std::string_view units) {
+            const auto offset = static_cast<int64_t>(at);
+            unit = scanUnits(reinterpret_cast<const uint8_t*>(units.data()), offset, offset + static_cast<int64_t>(units.size()), matcher, accept);
+            return unit < 0;
+        });
         break;
     case EditFormat::Utf32: unit = scanStretches(tables_.utf32Chars, begin, end, matcher, accept); break;
     default: unit = scanStretches(tables_.utf16Text, begin, end, matcher, accept); break;
