@@ -77,27 +77,57 @@ bool writeAll(int fd, const char* p, std::size_t n)
     return true;
 }
 
+/// Writes the n bytes at p (null: n zeros) to the file at `offset` (where the file's position
+/// stands), leaving a hole in place of every aligned block of 64 KB that holds only zero bytes:
+/// the file reads the same, a sparse file stays sparse, and zeros cost no disk. `holeAtEnd`
+/// tells whether the last block was left as a hole (the file's length must then be set).
+/// False with errno set when a write failed.
+bool writeSparse(int fd, const char* p, std::size_t n, std::size_t offset, bool& holeAtEnd)
+{
+    constexpr std::size_t kHole = 64 * 1024;
+    static const char zeros[kHole] = {};
+    while (n > 0) {
+        // Up to the next boundary of a block, so that holes fall on block boundaries.
+        const std::size_t block = std::min(n, kHole - offset % kHole);
+        if (block == kHole && (!p || std::memcmp(p, zeros, kHole) == 0)) {
+            if (::lseek(fd, static_cast<off_t>(kHole), SEEK_CUR) < 0)
+                return false;
+            holeAtEnd = true;
+        } else {
+            if (!writeAll(fd, p ? p : zeros, block))
+                return false;
+            holeAtEnd = false;
+        }
+        if (p)
+            p += block;
+        n -= block;
+        offset += block;
+    }
+    return true;
+}
+
 /// Writes `data` in blocks, showing on `progress` how far it has come. The disk writes each
 /// block as soon as it is written, and the one before it is waited for, so that the steps
 /// follow the disk and the flush at the end has little left to do. False with errno set when
 /// a write failed; `cancelled` when the progress answered false.
-bool writeInBlocks(int fd, const std::vector<std::string_view>& pieces, Progress* progress, bool& cancelled)
+bool writeInBlocks(int fd, const std::vector<ByteRun>& runs, Progress* progress, bool& cancelled)
 {
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     int64_t total = 0;
-    for (const std::string_view piece : pieces)
-        total += static_cast<int64_t>(piece.size());
+    for (const ByteRun& run : runs)
+        total += static_cast<int64_t>(run.size);
     // done: the bytes written; flushed: the bytes handed to the disk to write.
     std::size_t done = 0;
     std::size_t flushed = 0;
-    for (const std::string_view piece : pieces) {
-        for (std::size_t at = 0; at < piece.size();) {
+    bool holeAtEnd = false;
+    for (const ByteRun& run : runs) {
+        for (std::size_t at = 0; at < run.size;) {
             if (done == flushed && progress && !progress->step(static_cast<int64_t>(done), total)) {
                 cancelled = true;
                 return true;
             }
-            const std::size_t n = std::min(kBlock - (done - flushed), piece.size() - at);
-            if (!writeAll(fd, piece.data() + at, n))
+            const std::size_t n = std::min(kBlock - (done - flushed), run.size - at);
+            if (!writeSparse(fd, run.data ? run.data + at : nullptr, n, done, holeAtEnd))
                 return false;
             at += n;
             done += n;
@@ -111,7 +141,8 @@ bool writeInBlocks(int fd, const std::vector<std::string_view>& pieces, Progress
             flushed = done;
         }
     }
-    return true;
+    // A hole at the end is only room until the file is that long.
+    return !holeAtEnd || ::ftruncate(fd, static_cast<off_t>(done)) == 0;
 }
 
 std::string folderOf(const std::string& path)
@@ -272,10 +303,10 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
 
 FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress)
 {
-    return writeFileAtomically(path, std::vector<std::string_view>{data}, progress);
+    return writeFileAtomically(path, std::vector<ByteRun>{{data.data(), data.size()}}, progress);
 }
 
-FileError writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces, Progress* progress)
+FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress)
 {
     if (path.empty())
         return FileError::NotFound;
@@ -317,7 +348,7 @@ FileError writeFileAtomically(const std::string& path, const std::vector<std::st
     }
 
     bool cancelled = false;
-    if (!writeInBlocks(fd.get(), pieces, progress, cancelled))
+    if (!writeInBlocks(fd.get(), runs, progress, cancelled))
         return fail(errorFromErrno(errno, FileError::WriteFailed));
     if (cancelled)
         return fail(FileError::Cancelled);

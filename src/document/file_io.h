@@ -27,8 +27,9 @@ enum class FileError {
 /// The language key of the message that describes `error` ("" for None and Cancelled).
 const char* fileErrorKey(FileError error);
 
-/// Largest file the document can hold: the largest 32-bit signed length.
-constexpr long long kMaxFileSize = 0x7FFFFFFF;
+/// Largest stream the document takes: beyond what memory or a file system holds, so that
+/// lengths and their sums never overflow; a file too large for memory fails to map or read.
+constexpr long long kMaxFileSize = 1LL << 60;
 
 /// Reads a whole regular file into `out`, showing on `progress` (when given) how far it has
 /// come; a cancel there is not heard. On failure `out` is left as it was.
@@ -46,7 +47,12 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
 /// `progress` (when given) is shown how far the writing has come; a cancel there before the
 /// temporary file replaces the original leaves the original untouched (Cancelled).
 FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress = nullptr);
-/// writeFileAtomically() of the bytes of `pieces` one after another.
-FileError writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces, Progress* progress = nullptr);
+/// A run of the bytes of a file: `size` bytes at `data`, or, without data, that many zeros.
+struct ByteRun {
+    const char* data = nullptr;
+    std::size_t size = 0;
+};
+/// writeFileAtomically() of the runs one after another.
+FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress = nullptr);
 
 } // namespace norvia

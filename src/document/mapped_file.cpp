@@ -1,8 +1,10 @@
 #include "document/mapped_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -113,7 +115,7 @@ std::shared_ptr<MappedFile> MappedFile::map(int fd, std::size_t size)
     void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (data == MAP_FAILED)
         return nullptr;
-    std::shared_ptr<MappedFile> file(new MappedFile(static_cast<char*>(data), size));
+    std::shared_ptr<MappedFile> file(new MappedFile(static_cast<char*>(data), size, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)));
     if (MappedFileGuard::enter(*file) < 0) {
         errno = ENOMEM;
         return nullptr;
@@ -125,6 +127,32 @@ MappedFile::~MappedFile()
 {
     MappedFileGuard::leave(*this);
     ::munmap(data_, size_);
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::size_t MappedFile::runAt(std::size_t offset, std::size_t end, bool& hole) const
+{
+    hole = false;
+    end = std::min(end, size_);
+    if (offset >= end)
+        return 0;
+    if (fd_ < 0)
+        return end - offset;
+    const off_t data = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0) {
+        // No data after `offset` (ENXIO): a hole to the end; anything else: unknown.
+        hole = errno == ENXIO;
+        return end - offset;
+    }
+    if (static_cast<std::size_t>(data) > offset) {
+        hole = true;
+        return std::min(static_cast<std::size_t>(data), end) - offset;
+    }
+    const off_t next = ::lseek(fd_, static_cast<off_t>(offset), SEEK_HOLE);
+    if (next < 0 || static_cast<std::size_t>(next) <= offset)
+        return end - offset;
+    return std::min(static_cast<std::size_t>(next), end) - offset;
 }
 
 } // namespace norvia

@@ -25,16 +25,24 @@ public:
 
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    /// Whether `p` points into the mapped bytes.
+    bool holds(const char* p) const { return p >= data_ && p < data_ + size_; }
+    /// The length of the run of bytes from `offset` on, up to `end` at most, that the file
+    /// holds all as data or all as a hole (which reads as zeros and takes no disk); `hole`
+    /// tells which. Where the file system cannot tell, the whole run is data.
+    std::size_t runAt(std::size_t offset, std::size_t end, bool& hole) const;
     /// Whether a page of the file was gone when it was read: the file was cut behind the
     /// mapping, and the bytes from that page on read as zeros.
     bool wasCut() const { return cut_.load(std::memory_order_acquire); }
 
 private:
-    MappedFile(char* data, std::size_t size) : data_(data), size_(size) {}
+    MappedFile(char* data, std::size_t size, int fd) : data_(data), size_(size), fd_(fd) {}
     friend struct MappedFileGuard;
 
     char* data_;
     std::size_t size_;
+    /// The file, open for asking where its holes are (-1: not open).
+    int fd_;
     std::atomic<bool> cut_ = false;
 };
 

@@ -458,12 +458,23 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
 
 FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
 {
-    std::vector<std::string_view> pieces;
-    bytes_.forEachSpan(0, bytes_.size(), [&pieces](std::size_t, std::string_view span) {
-        pieces.push_back(span);
+    // The pieces as they lie; the holes of a mapped file are written as holes, unread.
+    std::vector<ByteRun> runs;
+    bytes_.forEachSpan(0, bytes_.size(), [&](std::size_t, std::string_view span) {
+        if (!mapped_ || !mapped_->holds(span.data())) {
+            runs.push_back({span.data(), span.size()});
+            return true;
+        }
+        const auto from = static_cast<std::size_t>(span.data() - mapped_->data());
+        for (std::size_t at = from; at < from + span.size();) {
+            bool hole = false;
+            const std::size_t n = mapped_->runAt(at, from + span.size(), hole);
+            runs.push_back({hole ? nullptr : mapped_->data() + at, n});
+            at += n;
+        }
         return true;
     });
-    const FileError error = writeFileAtomically(path, pieces, progress);
+    const FileError error = writeFileAtomically(path, runs, progress);
     if (error != FileError::None)
         return error;
     SetPathName(path);

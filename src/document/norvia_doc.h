@@ -186,7 +186,7 @@ public:
     /// The one way the bytes change: bytes [offset, offset + oldLength) (clamped to the
     /// stream) become `newBytes`. The character index is cut again around the change, the
     /// content version moves on when the bytes differ, and the modified flag follows. Refused,
-    /// with nothing changed, when the stream would grow past the largest 32-bit signed length.
+    /// with nothing changed, when the stream would grow past kMaxFileSize.
     ByteChange changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes);
     /// What the most recent change of the bytes did.
     const ByteChange& lastChange() const { return lastChange_; }
@@ -203,11 +203,11 @@ public:
         LengthChanged
     };
     /// Writes `codePoint` as character `index`, before it (`insert`) or in its place. Refused,
-    /// with nothing changed, when the stream would grow past the largest 32-bit signed length.
+    /// with nothing changed, when the stream would grow past kMaxFileSize.
     Put putCodePoint(uint32_t codePoint, int64_t index, bool insert);
     void deleteChar(int64_t index);
     /// Inserts `count` bytes of value FF before `byteOffset` (clamped). Returns false, leaving
-    /// the document unchanged, when the stream would grow past the largest 32-bit signed length.
+    /// the document unchanged, when the stream would grow past kMaxFileSize.
     bool insertBytes(int64_t count, int64_t byteOffset);
     void deleteBytes(int64_t byteOffset, int64_t count);
     /// Overwrites bytes in place from `byteOffset`. Returns false, leaving the document
@@ -215,8 +215,7 @@ public:
     bool writeBytes(int64_t byteOffset, const std::string& data);
     /// Exchanges the whole stream with `other` (conversion and its undo). The index is stale
     /// afterwards until rebuildIndex(); the modified flag and the content version are left to
-    /// the caller. Returns false, exchanging nothing, for a stream longer than the largest
-    /// 32-bit signed length.
+    /// the caller. Returns false, exchanging nothing, for a stream longer than kMaxFileSize.
     bool swapBytes(std::string& other);
     /// The stream as it is now, sharing its memory with the document (no copy of the bytes).
     ByteStore::Shared shareBytes() const { return bytes_.share(); }
@@ -354,7 +353,7 @@ private:
     void addCommands();
     /// Replaces `oldLength` bytes at `offset` (clamped) by `data` and cuts the characters
     /// again around them; the modified flag is left to the caller. Refused when the result
-    /// would be longer than the largest 32-bit signed length.
+    /// would be longer than kMaxFileSize.
     ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
 
     int64_t hoverChar_ = -1;

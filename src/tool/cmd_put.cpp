@@ -19,7 +19,7 @@ int run(const std::vector<std::string>& args)
     if (insert == overwrite)
         throw UsageError(std::string("give exactly one of --insert and --overwrite\nusage: norvia-tool ") + kUsage);
     const std::vector<std::string> words = parser.positionals(4, kUsage);
-    const long long index = parseDecimal(words[0], 0, 0x7FFFFFFF, "index");
+    const long long index = parseDecimal(words[0], 0, kMaxFileSize, "index");
     const uint32_t codePoint = parseCodePointHex(words[1]);
 
     CNorviaDoc doc;

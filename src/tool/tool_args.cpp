@@ -114,7 +114,7 @@ std::string fileErrorMessage(FileError error, const std::string& path)
     case FileError::NotFound: return "'" + path + "': no such file";
     case FileError::IsFolder: return "'" + path + "' is a folder, not a file";
     case FileError::AccessDenied: return "'" + path + "': permission denied";
-    case FileError::TooLarge: return "'" + path + "' is too large (2 GiB or more)";
+    case FileError::TooLarge: return "'" + path + "' is too large to open (the memory for it cannot be had)";
     case FileError::ReadFailed: return "'" + path + "' could not be read";
     case FileError::WriteFailed: return "'" + path + "' could not be written";
     case FileError::LinkLoop: return "'" + path + "' is a symbolic link that loops";

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,15 +154,80 @@ TEST_F(FileTest, UnreadableFileIsAccessDenied)
     EXPECT_EQ(failed, 0);
 }
 
-TEST_F(FileTest, FileOfTwoGibibytesIsRefusedWithoutReadingIt)
+TEST_F(FileTest, AFileOfFiveGibibytesOpensEditsAndSavesWithoutBeingRead)
 {
+    // Sparse: the file takes no disk space, and its holes read as zeros.
+    constexpr int64_t kSize = int64_t{5} << 30;
     const int fd = ::open(path("huge").c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 0x80000000LL), 0); // sparse: takes no disk space
+    ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, kSize - 4), 4);
     ::close(fd);
+    struct stat original {};
+    ASSERT_EQ(::stat(path("huge").c_str(), &original), 0);
+    const bool sparse = original.st_blocks * 512 < kSize;
     CNorviaDoc doc;
-    EXPECT_EQ(doc.loadFile(path("huge"), {}), FileError::TooLarge);
-    EXPECT_EQ(doc.byteLength(), 0);
+    ASSERT_EQ(doc.loadFile(path("huge"), {ReadFormat::Codepage, 1252}), FileError::None);
+    ASSERT_EQ(doc.byteLength(), kSize);
+    EXPECT_EQ(doc.charCount(), kSize);
+    EXPECT_EQ(doc.bytesBetween(0, 5), std::string("head\0", 5));
+    EXPECT_EQ(doc.bytesBetween(kSize - 5, kSize), std::string("\0tail", 5));
+    // Edits at both ends and past 4 GiB, found again by their character index.
+    doc.changeBytes(2, 1, "AD");
+    doc.changeBytes(kSize + 1 - 2, 0, "<end>");
+    doc.changeBytes(int64_t{4} << 30, 1, "!");
+    EXPECT_EQ(doc.byteLength(), kSize + 6);
+    EXPECT_EQ(doc.codePointAt(2), uint32_t{'A'});
+    EXPECT_EQ(doc.codePointAt(int64_t{4} << 30), uint32_t{'!'});
+    EXPECT_EQ(doc.bytesBetween(doc.byteLength() - 10, doc.byteLength()), std::string("\0ta<end>il", 10));
+    EXPECT_TRUE(doc.IsModified());
+
+    // Saved over itself, every byte is as the edits left it: the edited bytes where they are,
+    // zeros everywhere else.
+    ASSERT_EQ(doc.saveFile(path("huge")), FileError::None);
+    EXPECT_FALSE(doc.IsModified());
+    const std::string head("heADd");
+    const std::string tail("ta<end>il");
+    const int64_t tailAt = kSize + 6 - static_cast<int64_t>(tail.size());
+    const std::map<int64_t, char> edited = [&] {
+        std::map<int64_t, char> out{{int64_t{4} << 30, '!'}};
+        for (std::size_t k = 0; k < head.size(); ++k)
+            out[static_cast<int64_t>(k)] = head[k];
+        for (std::size_t k = 0; k < tail.size(); ++k)
+            out[tailAt + static_cast<int64_t>(k)] = tail[k];
+        return out;
+    }();
+    // The file's data (where the file system keeps holes, only the blocks around the edits:
+    // the holes between read as zeros by its promise) is read and compared.
+    const int in = ::open(path("huge").c_str(), O_RDONLY);
+    ASSERT_GE(in, 0);
+    const int64_t size = ::lseek(in, 0, SEEK_END);
+    std::string block;
+    const std::string zeros(16 << 20, '\0');
+    int64_t mismatches = 0;
+    std::size_t editsSeen = 0;
+    int64_t read = 0;
+    for (int64_t at = ::lseek(in, 0, SEEK_DATA); at >= 0 && at < size; at = ::lseek(in, at, SEEK_DATA)) {
+        const int64_t end = std::min(::lseek(in, at, SEEK_HOLE), at + static_cast<int64_t>(zeros.size()));
+        block.resize(static_cast<std::size_t>(end - at));
+        ASSERT_EQ(::pread(in, block.data(), block.size(), at), static_cast<ssize_t>(block.size()));
+        for (auto it = edited.lower_bound(at); it != edited.end() && it->first < end; ++it) {
+            mismatches += block[static_cast<std::size_t>(it->first - at)] != it->second;
+            block[static_cast<std::size_t>(it->first - at)] = '\0';
+            ++editsSeen;
+        }
+        mismatches += std::memcmp(block.data(), zeros.data(), block.size()) != 0;
+        read += end - at;
+        at = end;
+    }
+    ::close(in);
+    EXPECT_EQ(size, kSize + 6);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(editsSeen, edited.size());
+    // A sparse file stays sparse: its holes are not written as zeros.
+    if (sparse) {
+        EXPECT_LT(read, kSize);
+    }
 }
 
 TEST_F(FileTest, SaveKeepsPermissionsAndReplacesTheTargetOfALink)

@@ -175,7 +175,7 @@ TEST_F(DocTest, DeleteBytesClampsAndLeavesTheModifiedFlag)
 TEST_F(DocTest, GrowingPastTheLargestLengthIsRefusedAndChangesNothing)
 {
     load("ab", ReadFormat::Utf8);
-    EXPECT_FALSE(doc.insertBytes(INT_MAX, 0));
+    EXPECT_FALSE(doc.insertBytes(kMaxFileSize - 1, 0));
     EXPECT_EQ(doc.bytes(), "ab");
     EXPECT_FALSE(doc.writeBytes(1, "xy"));
     EXPECT_FALSE(doc.writeBytes(-1, "x"));
