@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "document/huge_pages.h"
@@ -36,6 +37,9 @@ FileError errorFromErrno(int err, FileError fallback)
         return FileError::TooLarge;
     case ELOOP:
         return FileError::LinkLoop;
+    case ENOSPC:
+    case EDQUOT:
+        return FileError::NoRoom;
     default:
         return fallback;
     }
@@ -145,6 +149,17 @@ bool writeInBlocks(int fd, const std::vector<ByteRun>& runs, Progress* progress,
     return !holeAtEnd || ::ftruncate(fd, static_cast<off_t>(done)) == 0;
 }
 
+/// The bytes the folder's file system has room for, for this user; unknown: as many as can be.
+std::size_t freeSpaceOf(const std::string& folder)
+{
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0)
+        return SIZE_MAX;
+    // The blocks kept back for the administrator are there for root.
+    const auto blocks = static_cast<std::size_t>(::geteuid() == 0 ? fs.f_bfree : fs.f_bavail);
+    return blocks > SIZE_MAX / fs.f_frsize ? SIZE_MAX : blocks * fs.f_frsize;
+}
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -223,6 +238,7 @@ const char* fileErrorKey(FileError error)
     case FileError::ReadFailed: return "FILEERR_READ_FAILED";
     case FileError::WriteFailed: return "FILEERR_WRITE_FAILED";
     case FileError::LinkLoop: return "FILEERR_LINK_LOOP";
+    case FileError::NoRoom: return "FILEERR_NO_ROOM";
     }
     return "FILEERR_READ_FAILED";
 }
@@ -328,6 +344,13 @@ FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun
     // starts private and then takes the original's owner, group and mode (in that order:
     // changing the owner clears the set-user-ID and set-group-ID bits).
     const std::string folder = folderOf(target);
+    // The new file is written beside the old one before it replaces it: the folder must hold
+    // all of its bytes (runs of zeros may take less).
+    std::size_t needed = 0;
+    for (const ByteRun& run : runs)
+        needed += run.data ? run.size : 0;
+    if (needed > freeSpaceOf(folder))
+        return FileError::NoRoom;
     std::string temp;
     Fd fd(createTemporaryFile(folder, exists ? 0600 : 0666, temp));
     if (fd.get() < 0)

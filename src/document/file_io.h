@@ -20,6 +20,9 @@ enum class FileError {
     ReadFailed,
     WriteFailed,
     LinkLoop,
+    /// The folder has no room for the file (found before anything was written, or when a
+    /// write ran out of it); the file there is unchanged.
+    NoRoom,
     /// The user stopped the work; nothing changed. No message is shown for it.
     Cancelled,
 };

@@ -73,7 +73,7 @@ int run(const std::vector<std::string>& args)
     if (undo)
         doc.undoStack().undo();
 
-    saveBytes(words[1], doc.bytes());
+    saveDocument(words[1], doc);
     std::printf("read %d effective %d codepage %u bytes %lld\n", readCommandOf(doc.readFormat()),
                 readCommandOf(doc.effectiveReadFormat()), doc.codePage(), static_cast<long long>(doc.byteLength()));
     return kExitOk;

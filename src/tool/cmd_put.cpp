@@ -28,10 +28,10 @@ int run(const std::vector<std::string>& args)
         throw UsageError("index " + words[0] + " is past the end (the file has " + std::to_string(doc.charCount()) +
                          " characters)");
 
-    const CNorviaDoc::Put put = doc.putCodePoint(codePoint, static_cast<int>(index), insert);
+    const CNorviaDoc::Put put = doc.putCodePoint(codePoint, index, insert);
     if (put == CNorviaDoc::Put::Refused)
-        throw UsageError("byte stream would exceed the largest 32-bit length");
-    saveBytes(words[3], doc.bytes());
+        throw UsageError("byte stream would grow too large to be held");
+    saveDocument(words[3], doc);
     std::printf("changed %d\n", put == CNorviaDoc::Put::LengthChanged ? 1 : 0);
     return kExitOk;
 }

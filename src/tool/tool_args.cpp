@@ -118,6 +118,7 @@ std::string fileErrorMessage(FileError error, const std::string& path)
     case FileError::ReadFailed: return "'" + path + "' could not be read";
     case FileError::WriteFailed: return "'" + path + "' could not be written";
     case FileError::LinkLoop: return "'" + path + "' is a symbolic link that loops";
+    case FileError::NoRoom: return "'" + path + "': not enough free space on the disk";
     case FileError::Cancelled: return "'" + path + "': cancelled";
     }
     return "'" + path + "': file error";
@@ -142,9 +143,9 @@ void loadDocument(CNorviaDoc& doc, const std::string& path, const ReadOptions& o
         throw UsageError(fileErrorMessage(error, path));
 }
 
-void saveBytes(const std::string& path, std::string_view bytes)
+void saveDocument(const std::string& path, CNorviaDoc& doc)
 {
-    const FileError error = writeFileAtomically(path, bytes);
+    const FileError error = doc.saveFile(path);
     if (error != FileError::None)
         throw UsageError(fileErrorMessage(error, path));
 }

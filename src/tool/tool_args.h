@@ -56,7 +56,7 @@ ReadOptions parseReadOptions(ArgParser& parser);
 void loadDocument(CNorviaDoc& doc, const std::string& path, const ReadOptions& options);
 
 /// Writes `bytes` to `path` safely; throws UsageError when it fails.
-void saveBytes(const std::string& path, std::string_view bytes);
+void saveDocument(const std::string& path, CNorviaDoc& doc);
 
 /// The English message of a file error, for the tool's stderr.
 std::string fileErrorMessage(FileError error, const std::string& path);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -368,6 +370,46 @@ TEST_F(FileTest, AMappedFileCutBehindTheDocumentReadsAsZerosAndSaysSo)
     EXPECT_EQ(now.substr(0, 1000), bytes.substr(0, 1000));
     EXPECT_EQ(now.substr(4096), std::string(now.size() - 4096, '\0'));
     EXPECT_TRUE(doc.lostMappedBytes());
+}
+
+TEST_F(FileTest, SaveIntoAFolderWithoutRoomIsRefusedBeforeWritingAndKeepsTheFile)
+{
+    // A folder of 256 KB of its own: a file system mounted in a mount namespace of a child
+    // process, which takes it away when it ends.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string folder = path("small");
+    fs::create_directories(folder);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+            ::_exit(77);
+        const std::string file = folder + "/file";
+        std::ofstream(file, std::ios::binary) << "old";
+        CNorviaDoc doc;
+        if (doc.loadFile(file, {}) != FileError::None)
+            ::_exit(1);
+        doc.changeBytes(0, 0, std::string(1 << 20, 'x'));
+        if (doc.saveFile(file) != FileError::NoRoom)
+            ::_exit(2);
+        std::ifstream in(file, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (now != "old" || !doc.IsModified())
+            ::_exit(3);
+        // No temporary file is left behind.
+        if (std::distance(fs::directory_iterator(folder), fs::directory_iterator()) != 1)
+            ::_exit(4);
+        // What fits is saved.
+        doc.changeBytes(0, 1 << 20, "new");
+        ::_exit(doc.saveFile(file) == FileError::None ? 0 : 5);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no small file system could be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileTest, SavingShowsHowFarTheWritingHasCome)

@@ -247,6 +247,7 @@ const std::vector<std::string> kLaterKeys = {
     "FILEERR_READ_FAILED",
     "FILEERR_WRITE_FAILED",
     "FILEERR_LINK_LOOP",
+    "FILEERR_NO_ROOM",
     "DOC_UNTITLED",
     "DOC_SAVE_CHANGES",
     "DOC_COMMAND_FAILED",
@@ -398,7 +399,7 @@ TEST(BuiltInTable, HoldsTheMessageOfEveryFileError)
     loadStartupLanguage(table, "");
     for (const FileError error : {FileError::NotFound, FileError::IsFolder, FileError::AccessDenied,
                                   FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed,
-                                  FileError::LinkLoop}) {
+                                  FileError::LinkLoop, FileError::NoRoom}) {
         EXPECT_TRUE(table.contains(fileErrorKey(error))) << fileErrorKey(error);
     }
 }
