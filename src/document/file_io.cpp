@@ -226,6 +226,15 @@ FileError syncFolder(const std::string& folder)
 
 } // namespace
 
+std::optional<DiskStamp> diskStampOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return DiskStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+                     static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 const char* fileErrorKey(FileError error)
 {
     switch (error) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,18 @@ enum class FileError {
     /// The user stopped the work; nothing changed. No message is shown for it.
     Cancelled,
 };
+
+/// What tells whether a file changed on disk: which file a path names, its length and the
+/// time it was last written.
+struct DiskStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const DiskStamp&) const = default;
+};
+/// The stamp of the file at `path` (links followed); nothing when there is no such file.
+std::optional<DiskStamp> diskStampOf(const std::string& path);
 
 /// The language key of the message that describes `error` ("" for None and Cancelled).
 const char* fileErrorKey(FileError error);

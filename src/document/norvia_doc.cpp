@@ -419,6 +419,7 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     std::string empty;
     bytes_.swap(empty);
     mapped_.reset();
+    diskStamp_ = reportedStamp_ = std::nullopt;
     contentVersion_ = ++lastVersion_;
     readFormat_ = readFormatOfCommand(static_cast<int>(defaults.readFormat)).value_or(ReadFormat::Automatic);
     effectiveReadFormat_ = readFormat_ == ReadFormat::Automatic ? ReadFormat::Codepage : readFormat_;
@@ -441,6 +442,7 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &reading);
     if (error != FileError::None)
         return error;
+    diskStamp_ = reportedStamp_ = diskStampOf(path);
     ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
     bytes_.swap(stream);
     mapped_ = std::move(mapped);
@@ -454,6 +456,22 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;
+}
+
+bool CNorviaDoc::fileChangedOnDisk() const
+{
+    return !GetPathName().empty() && diskStampOf(GetPathName()) != diskStamp_;
+}
+
+bool CNorviaDoc::takeUnreportedDiskChange()
+{
+    if (GetPathName().empty())
+        return false;
+    const std::optional<DiskStamp> now = diskStampOf(GetPathName());
+    if (now == diskStamp_ || now == reportedStamp_)
+        return false;
+    reportedStamp_ = now;
+    return true;
 }
 
 FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
@@ -477,6 +495,7 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
     const FileError error = writeFileAtomically(path, runs, progress);
     if (error != FileError::None)
         return error;
+    diskStamp_ = reportedStamp_ = diskStampOf(path);
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;

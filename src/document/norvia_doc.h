@@ -312,6 +312,12 @@ public:
     /// Whether the file this document mapped was cut short behind it: bytes it had not read
     /// yet are lost (they read as zeros).
     bool lostMappedBytes() const { return mapped_ && mapped_->wasCut(); }
+    /// Whether the file at the document's path is no longer the one it was loaded from or
+    /// last saved to, as that was then: another program wrote, replaced or removed it.
+    bool fileChangedOnDisk() const;
+    /// True once for each change of the file on disk that fileChangedOnDisk() finds, so that
+    /// the user is told of it once.
+    bool takeUnreportedDiskChange();
     /// Writes the bytes exactly, safely (see writeFileAtomically), showing on `progress` (when
     /// given) how far it has come. On success the modified flag is cleared and the path taken;
     /// on failure or cancel nothing changes.
@@ -365,6 +371,10 @@ private:
     /// The file the bytes were mapped from (null: they were read or made).
     std::shared_ptr<const MappedFile> mapped_;
     std::size_t mapFilesFrom_ = kMapFilesFrom;
+    /// The file as it was when it was loaded or last saved (nothing: no file yet), and as it
+    /// was when a change of it was last reported.
+    std::optional<DiskStamp> diskStamp_;
+    std::optional<DiskStamp> reportedStamp_;
     CharIndex index_;
     ByteChange lastChange_;
     uint64_t changeSerial_ = 1;

@@ -61,6 +61,9 @@ public:
     CNorviaDoc* openDocumentFile(const QString& path);
     /// Saves `doc` under its path, or asks for one; false when cancelled or failed.
     bool saveDocument(CNorviaDoc* doc);
+    /// Tells, once per change, of every open document whose file another program changed
+    /// (when the program comes back to the front).
+    void checkFilesOnDisk();
     bool saveDocumentAs(CNorviaDoc* doc);
     /// Closes every window of `doc` after asking to save it when modified; false when the
     /// user cancelled.
@@ -128,6 +131,11 @@ public:
     std::function<QString(const QString& suggestion)> askSavePath;
     /// One message about a file that could not be opened or saved.
     std::function<void(const QString& path, const QString& message)> showFileError;
+    /// Replace `title`'s file, which another program changed (or, `cut`, cut short while it
+    /// was open: bytes are lost) with the document? True: save.
+    std::function<bool(const QString& title, bool cut)> askReplaceChangedFile;
+    /// Tells that another program changed `title`'s file.
+    std::function<void(const QString& title)> showFileChangedOnDisk;
     /// Opens a web address in the desktop's browser.
     std::function<void(const QString& url)> openUrl;
     /// Runs a modal dialog; true when it ended with OK.

@@ -186,8 +186,21 @@ bool CMainFrame::saveDocumentAs(CNorviaDoc* doc)
     return true;
 }
 
+void CMainFrame::checkFilesOnDisk()
+{
+    for (CNorviaDoc* doc : documents())
+        if (doc->takeUnreportedDiskChange() && showFileChangedOnDisk)
+            showFileChangedOnDisk(documentTitle(doc));
+}
+
 bool CMainFrame::writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath)
 {
+    // Bytes lost behind the document, or another program's changes to the file it replaces,
+    // are written over only when the user says so.
+    const bool cut = doc->lostMappedBytes();
+    if ((cut || (path == pathOf(doc) && doc->fileChangedOnDisk())) && askReplaceChangedFile &&
+        !askReplaceChangedFile(documentTitle(doc), cut))
+        return false;
     FileError error = FileError::None;
     {
         const std::unique_ptr<Progress> progress = doc->beginProgress();

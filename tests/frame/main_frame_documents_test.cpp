@@ -10,6 +10,8 @@
 #include <QListView>
 #include <QToolBar>
 
+#include <unistd.h>
+
 #include "frame/command_bars.h"
 #include "frame/main_frame_fixture.h"
 #include "frame/preferences_dlg.h"
@@ -144,6 +146,55 @@ TEST_F(MainFrameDocuments, FailedSaveReportsAndKeepsTheDocumentModified)
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(frame->documentTitle(doc), QStringLiteral("Untitled1"));
+}
+
+TEST_F(MainFrameDocuments, AFileAnotherProgramChangedIsToldOfOnceAndReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "one");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    doc->putCodePoint('1', 0, true);
+    frame->checkFilesOnDisk();
+    EXPECT_TRUE(changeNotices.isEmpty());
+
+    writeFile(QStringLiteral("a.txt"), "another program's");
+    frame->checkFilesOnDisk();
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(changeNotices, QStringList({QStringLiteral("a.txt")}));
+    // Declined: nothing is written.
+    EXPECT_FALSE(frame->saveDocument(doc));
+    EXPECT_EQ(replacePrompts, QStringList({QStringLiteral("a.txt")}));
+    EXPECT_EQ(fileBytes(path), QByteArray("another program's"));
+    EXPECT_TRUE(doc->IsModified());
+    // Accepted: the document replaces the file, which is then the document's own again.
+    replaceAnswer = true;
+    EXPECT_TRUE(frame->saveDocument(doc));
+    EXPECT_EQ(fileBytes(path), QByteArray("1one"));
+    doc->putCodePoint('2', 0, true);
+    EXPECT_TRUE(frame->saveDocument(doc));
+    EXPECT_EQ(replacePrompts.size(), 2);
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(changeNotices.size(), 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFrameDocuments, ADocumentWhoseMappedFileWasCutShortIsSavedOnlyWhenTheUserSaysSo)
+{
+    const QString path = writeFile(QStringLiteral("big.bin"), QByteArray(5 * 4096, 'b'));
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    doc->setMapFilesFrom(1);
+    ASSERT_EQ(doc->loadFile(path.toStdString(), {ReadFormat::Codepage, 1252}), FileError::None);
+    ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), 10), 0);
+    EXPECT_EQ(doc->byteAt(3 * 4096), 0); // read as zeros, not a crash
+    ASSERT_TRUE(doc->lostMappedBytes());
+    savePath = dir.filePath(QStringLiteral("elsewhere.bin"));
+    EXPECT_FALSE(frame->saveDocumentAs(doc));
+    EXPECT_EQ(replacePrompts, QStringList({QStringLiteral("big.bin (cut)")}));
+    EXPECT_FALSE(QFile::exists(savePath));
+    replaceAnswer = true;
+    EXPECT_TRUE(frame->saveDocumentAs(doc));
+    EXPECT_EQ(QFile(savePath).size(), 5 * 4096);
 }
 
 TEST_F(MainFrameDocuments, CancelledSaveWritesNothingAndSaysNothing)

@@ -41,6 +41,11 @@ protected:
         frame->showFileError = [this](const QString& path, const QString& message) {
             errors << path + QStringLiteral(": ") + message;
         };
+        frame->askReplaceChangedFile = [this](const QString& title, bool cut) {
+            replacePrompts << title + (cut ? QStringLiteral(" (cut)") : QString());
+            return replaceAnswer;
+        };
+        frame->showFileChangedOnDisk = [this](const QString& title) { changeNotices << title; };
         frame->openUrl = [this](const QString& url) { urls << url; };
         frame->runDialog = [this](QDialog& dialog) { return dialogAction ? dialogAction(dialog) : false; };
     }
@@ -70,6 +75,9 @@ protected:
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     QString savePath;
     QStringList errors;
+    QStringList replacePrompts;
+    bool replaceAnswer = false;
+    QStringList changeNotices;
     QStringList urls;
     std::function<bool(QDialog&)> dialogAction;
 };
