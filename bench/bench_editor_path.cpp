@@ -71,6 +71,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMB = 1000 * 1000;
 constexpr std::size_t kLargeFile = 100 * kMB;
 constexpr std::size_t kHugeFile = 1000 * kMB;
+constexpr std::size_t kGiantFile = 10000 * kMB;
 constexpr std::size_t kReplaceFile = 10 * kMB;
 constexpr int kReplaceMatches = 100 * 1000;
 constexpr uint32_t kCodePage = 1252;
@@ -414,16 +415,16 @@ CNorviaView* prepare(const QString& path, ReadFormat readFormat, EditFormat edit
 
 /// The first character of the first line that starts after character `from` (or a character
 /// up to 10,000 after it).
-int lineStartAfter(const CNorviaDoc& doc, int from)
+int64_t lineStartAfter(const CNorviaDoc& doc, int64_t from)
 {
-    int at = from;
+    int64_t at = from;
     for (int i = 0; i < 10000 && at + 1 < doc.charCount() && doc.codePointAt(at - 1) != '\n'; ++i)
         ++at;
     return at;
 }
 
 /// Puts the caret, with an empty selection, on character `at`, in view.
-void placeCaret(CNorviaView& view, int at)
+void placeCaret(CNorviaView& view, int64_t at)
 {
     view.document().setCaretAndAnchor(at);
     view.setCaretAndAnchorDigit(0);
@@ -434,7 +435,7 @@ void placeCaret(CNorviaView& view, int at)
 /// Puts the caret on the first line that starts after the middle of the document.
 void placeCaretInTheMiddle(CNorviaView& view)
 {
-    placeCaret(view, lineStartAfter(view.document(), static_cast<int>(view.document().charCount() / 2)));
+    placeCaret(view, lineStartAfter(view.document(), view.document().charCount() / 2));
 }
 
 /// Overwrite mode on or off by the Insert key.
@@ -481,6 +482,8 @@ const OpenCase kOpenCases[] = {
 };
 const OpenCase kHugeOpenCase = {"codepage", Content::RandomBytes, kHugeFile, ReadFormat::Codepage,
                                 EditFormat::Binary};
+const OpenCase kGiantOpenCase = {"codepage", Content::RandomBytes, kGiantFile, ReadFormat::Codepage,
+                                 EditFormat::Binary};
 
 /// File > Open to the painted window; the document stays open for the benchmarks after it.
 void openToPaintedWindow(benchmark::State& state, const OpenCase& c, EditFormat editFormat)
@@ -501,7 +504,7 @@ void openToPaintedWindow(benchmark::State& state, const OpenCase& c, EditFormat 
         peak = std::max(peak, after);
         growth = std::max(growth, static_cast<double>(after - before) / static_cast<double>(c.size));
         CNorviaView* view = activeView();
-        if (!doc || !view || doc->byteLength() != static_cast<int>(c.size) || doc->charCount() <= 0 ||
+        if (!doc || !view || doc->byteLength() != static_cast<int64_t>(c.size) || doc->charCount() <= 0 ||
             view->editFormat() != expectedFormat) {
             reportFailure(state, "the file did not open in the expected read and edit format");
             return;
@@ -556,7 +559,7 @@ template <typename Next, typename Typed, typename Undone>
 void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed typed, Undone undone)
 {
     CNorviaDoc& doc = view.document();
-    const int at = doc.caretChar();
+    const int64_t at = doc.caretChar();
     double undoSeconds = 0;
     double settledSeconds = 0;
     for (auto _ : state) {
@@ -588,8 +591,8 @@ template <typename Place>
 void typeXAt(benchmark::State& state, CNorviaView& view, Place place)
 {
     CNorviaDoc& doc = view.document();
-    const int chars = doc.charCount();
-    int at = doc.caretChar();
+    const int64_t chars = doc.charCount();
+    int64_t at = doc.caretChar();
     timeKeystrokes(
         state, view,
         [&] {
@@ -614,7 +617,20 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
         reportFailure(state, "no view in insert mode");
         return;
     }
-    const int at = static_cast<int>(view->document().caretChar());
+    const int64_t at = view->document().caretChar();
+    typeXAt(state, *view, [at] { return at; });
+}
+
+/// An "x" typed in insert mode on the last line of the document, then undone.
+void typeAtTheEnd(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = typingView(c, size, false, 1);
+    if (!view) {
+        reportFailure(state, "no view in insert mode");
+        return;
+    }
+    const int64_t at = lineStartAfter(view->document(), view->document().charCount() - 2000);
+    placeCaret(*view, at);
     typeXAt(state, *view, [at] { return at; });
 }
 
@@ -628,10 +644,10 @@ void typeFarApart(benchmark::State& state, const TypingCase& c, std::size_t size
         return;
     }
     const CNorviaDoc& doc = view->document();
-    const int places[2] = {lineStartAfter(doc, 1000), lineStartAfter(doc, static_cast<int>(doc.charCount()) - 20000)};
+    const int64_t places[2] = {lineStartAfter(doc, 1000), lineStartAfter(doc, doc.charCount() - 20000)};
     int turn = 0;
     typeXAt(state, *view, [&] {
-        const int at = places[turn++ % 2];
+        const int64_t at = places[turn++ % 2];
         placeCaret(*view, at);
         return at;
     });
@@ -700,6 +716,21 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
 /// Replace dialog. The message that the pass is over (a modal box) is left out. The text is
 /// opened afresh for the next run: undoing the 100,000 replacements takes far longer than
 /// the benchmark may.
+/// The Find or Replace dialog (`command`) with `text` to find; `done` is set when a search
+/// reports that it is done. Null when the dialog did not open.
+CFindDlg* openFindDialog(int command, const QString& text, bool& done)
+{
+    FindController& find = *gApp->findController();
+    frame().executeCommand(command);
+    CFindDlg* dialog = find.findDialog();
+    if (!dialog)
+        return nullptr;
+    dialog->findEdit()->setText(text);
+    drainEvents();
+    find.showSearchDone = [&done] { done = true; };
+    return dialog;
+}
+
 void replaceAll(benchmark::State& state)
 {
     const QString path = fileOf(Content::ReplaceText, kReplaceFile);
@@ -708,18 +739,14 @@ void replaceAll(benchmark::State& state)
         reportFailure(state, "the text did not open");
         return;
     }
-    FindController& find = *gApp->findController();
-    frame().executeCommand(ID_EDIT_REPLACE);
-    CFindDlg* dialog = find.findDialog();
+    bool done = false;
+    CFindDlg* dialog = openFindDialog(ID_EDIT_REPLACE, QStringLiteral("needle"), done);
     if (!dialog) {
         reportFailure(state, "no Replace dialog");
         return;
     }
-    dialog->findEdit()->setText(QStringLiteral("needle"));
     dialog->replaceEdit()->setText(QStringLiteral("pin"));
     drainEvents();
-    bool done = false;
-    find.showSearchDone = [&done] { done = true; };
     const int byteLength = view->document().byteLength();
     for (auto _ : state) {
         if (!view) {
@@ -743,6 +770,73 @@ void replaceAll(benchmark::State& state)
     }
     dialog->close();
     drainEvents();
+}
+
+/// Find Next of a text that the 10 GB of random bytes does not hold, from the start: the
+/// whole document searched, to the message that the search is done.
+void findNextThroughTheDocument(benchmark::State& state)
+{
+    CNorviaView* view = prepare(fileOf(Content::RandomBytes, kGiantFile), ReadFormat::Codepage, EditFormat::Binary);
+    if (!view) {
+        reportFailure(state, "the file did not open");
+        return;
+    }
+    bool done = false;
+    CFindDlg* dialog = openFindDialog(ID_EDIT_FIND, QStringLiteral("needle in 10 GB"), done);
+    if (!dialog) {
+        reportFailure(state, "no Find dialog");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        view->document().setCaretAndAnchor(0);
+        done = false;
+        const auto start = Clock::now();
+        click(*dialog->findNextButton());
+        finishAndPaint();
+        seconds += secondsSince(start);
+        state.SetIterationTime(secondsSince(start));
+        if (!done) {
+            reportFailure(state, "Find Next did not search the whole document");
+            break;
+        }
+    }
+    state.counters["GB_per_s"] = static_cast<double>(kGiantFile) * 1e-9 * static_cast<double>(state.iterations()) / seconds;
+    dialog->close();
+    drainEvents();
+}
+
+/// File > Save of the 10 GB document after one character typed at its end, to the painted
+/// window; the file is written back as it was after each run.
+void saveAfterOneEdit(benchmark::State& state)
+{
+    const QString path = fileOf(Content::RandomBytes, kGiantFile);
+    CNorviaView* view = prepare(path, ReadFormat::Codepage, EditFormat::Binary);
+    if (!view) {
+        reportFailure(state, "the file did not open");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        CNorviaDoc& doc = view->document();
+        placeCaret(*view, doc.charCount() - 10);
+        pressKey(*view, Qt::Key_X, QStringLiteral("x"));
+        finishAndPaint();
+        const auto start = Clock::now();
+        frame().executeCommand(ID_FILE_SAVE);
+        finishAndPaint();
+        seconds += secondsSince(start);
+        state.SetIterationTime(secondsSince(start));
+        if (doc.IsModified() || QFileInfo(path).size() != static_cast<qint64>(kGiantFile) + 1) {
+            reportFailure(state, "the document was not saved");
+            break;
+        }
+        // The next run starts from the file as it was.
+        frame().executeCommand(ID_EDIT_UNDO);
+        frame().executeCommand(ID_FILE_SAVE);
+        finishAndPaint();
+    }
+    state.counters["GB_per_s"] = static_cast<double>(kGiantFile) * 1e-9 * static_cast<double>(state.iterations()) / seconds;
 }
 
 /// Convert Bytes To `target` (a read format) of 100 MB random bytes read as code page 1252,
@@ -828,7 +922,9 @@ void addOpen(const OpenCase& c, const std::string& sizeName, EditFormat editForm
     const bool automatic = editFormat == EditFormat::Automatic;
     const std::string name = std::string("BM_Open/") + c.name + "/" + sizeName + (automatic ? "/automatic" : "/text");
     const std::string what = "open " + sizeName + " " + c.name + (automatic ? ", Automatic" : ", Text");
-    add(name, what + ", to painted", c.size > kLargeFile ? 2000 : 500, iterations,
+    add(name, what + ", to painted", c.size > kHugeFile ? 1000 : c.size > kLargeFile ? 2000
+                                                                                     : 500,
+        iterations,
         [&c, editFormat](benchmark::State& s) { openToPaintedWindow(s, c, editFormat); });
     // Peak memory: at most 1.5 times the file for a code page, 2.5 times for UTF-8.
     double peak = 0;
@@ -888,6 +984,17 @@ void registerBenchmarks()
     for (const TypingCase& c : kTypingCases)
         if (huge && c.editFormat == EditFormat::Binary)
             addTyping(c, kHugeFile, "1GB");
+    // Files of any size: 10 GB of random bytes, mapped.
+    if (qgetenv("NORVIA_BENCH_10GB") == "1") {
+        addOpen(kGiantOpenCase, "10GB", EditFormat::Automatic, 1);
+        bench::addTarget({"BM_Open/codepage/10GB/automatic", "open 10GB codepage, peak memory", "peak_MB", 200, "MB"});
+        for (const TypingCase& c : kTypingCases)
+            if (c.editFormat == EditFormat::Binary)
+                add("BM_TypeAtTheEnd/binary/10GB", "type a character at the end, binary 10GB", 5, 3,
+                    [&c](benchmark::State& s) { typeAtTheEnd(s, c, kGiantFile); });
+        add("BM_FindNext/10GB", "Find Next through 10GB", 10000, 1, findNextThroughTheDocument);
+        add("BM_Save/10GB", "save 10GB after one edit", 60000, 1, saveAfterOneEdit);
+    }
     add("BM_ReplaceAll/100000_in_10MB", "Replace All, 100,000 matches in 10MB", 1000, 2, replaceAll);
 }
 

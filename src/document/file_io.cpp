@@ -110,6 +110,27 @@ bool writeSparse(int fd, const char* p, std::size_t n, std::size_t offset, bool&
     return true;
 }
 
+/// Copies n bytes of the file `from` at `offset` to where the file `to` stands, in the kernel.
+/// False when it cannot (a file system that does not, an error): nothing was written then,
+/// or what was is written again by the caller from where `to` stood.
+bool copyFromFile(int from, int64_t offset, int to, std::size_t n)
+{
+    const off_t start = ::lseek(to, 0, SEEK_CUR);
+    auto in = static_cast<off_t>(offset);
+    std::size_t left = n;
+    while (left > 0) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, nullptr, left, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied <= 0) {
+            ::lseek(to, start, SEEK_SET);
+            return false;
+        }
+        left -= static_cast<std::size_t>(copied);
+    }
+    return true;
+}
+
 /// Writes `data` in blocks, showing on `progress` how far it has come. The disk writes each
 /// block as soon as it is written, and the one before it is waited for, so that the steps
 /// follow the disk and the flush at the end has little left to do. False with errno set when
@@ -131,7 +152,10 @@ bool writeInBlocks(int fd, const std::vector<ByteRun>& runs, Progress* progress,
                 return true;
             }
             const std::size_t n = std::min(kBlock - (done - flushed), run.size - at);
-            if (!writeSparse(fd, run.data ? run.data + at : nullptr, n, done, holeAtEnd))
+            const bool copied = run.fromFd >= 0 && copyFromFile(run.fromFd, run.fromOffset + static_cast<int64_t>(at), fd, n);
+            if (copied)
+                holeAtEnd = false;
+            else if (!writeSparse(fd, run.data ? run.data + at : nullptr, n, done, holeAtEnd))
                 return false;
             at += n;
             done += n;

@@ -65,9 +65,13 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
 /// temporary file replaces the original leaves the original untouched (Cancelled).
 FileError writeFileAtomically(const std::string& path, std::string_view data, Progress* progress = nullptr);
 /// A run of the bytes of a file: `size` bytes at `data`, or, without data, that many zeros.
+/// Bytes that an open file holds as they are at `data` name it, so that they are copied from
+/// file to file without passing through memory.
 struct ByteRun {
     const char* data = nullptr;
     std::size_t size = 0;
+    int fromFd = -1;
+    int64_t fromOffset = 0;
 };
 /// writeFileAtomically() of the runs one after another.
 FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress = nullptr);

@@ -25,6 +25,8 @@ public:
 
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    /// The file, open for reading (-1: it could not be kept open).
+    int fd() const { return fd_; }
     /// Whether `p` points into the mapped bytes.
     bool holds(const char* p) const { return p >= data_ && p < data_ + size_; }
     /// The length of the run of bytes from `offset` on, up to `end` at most, that the file

@@ -483,11 +483,17 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
             runs.push_back({span.data(), span.size()});
             return true;
         }
+        // Bytes still as the file holds them are copied from it; a file cut short behind the
+        // document no longer holds them all.
+        const int file = mapped_->wasCut() ? -1 : mapped_->fd();
         const auto from = static_cast<std::size_t>(span.data() - mapped_->data());
         for (std::size_t at = from; at < from + span.size();) {
             bool hole = false;
             const std::size_t n = mapped_->runAt(at, from + span.size(), hole);
-            runs.push_back({hole ? nullptr : mapped_->data() + at, n});
+            if (hole)
+                runs.push_back({nullptr, n});
+            else
+                runs.push_back({mapped_->data() + at, n, file, static_cast<int64_t>(at)});
             at += n;
         }
         return true;

@@ -16,6 +16,16 @@ std::string randomBytes(std::size_t n, std::mt19937& rng)
     return out;
 }
 
+/// The store holding `bytes`, as a document holds a file it read.
+void load(ByteStore& store, std::string bytes) { store.swap(bytes); }
+
+/// The same change made in the store and in `expected`.
+void change(ByteStore& store, std::string& expected, std::size_t offset, std::size_t oldLength, std::string_view bytes)
+{
+    store.replace(offset, oldLength, bytes);
+    expected.replace(offset, oldLength, bytes);
+}
+
 /// Every way of reading the store gives the bytes of `expected`, and the pieces stay as few
 /// as the joining of small neighbours promises.
 void expectBytes(const ByteStore& store, const std::string& expected, std::mt19937& rng)
@@ -115,22 +125,18 @@ TEST(ByteStore, AChangeMovesNoBytesOutsideIt)
     // The bytes between two changes far apart stay where they were in memory.
     std::mt19937 rng(5);
     std::string expected = randomBytes(4 << 20, rng);
-    std::string loaded = expected;
     ByteStore store;
-    store.swap(loaded);
+    load(store, expected);
     const std::size_t middle = 2 << 20;
     std::string scratch;
     const char* before = store.peek(middle, 64, scratch).data();
-    store.replace(10, 0, "typed at the start");
-    store.replace(store.size() - 10, 3, "typed at the end");
-    store.replace(middle + 1000, 0, "typed in the middle");
-    store.replace(5, 0, "typed at the start again");
-    expected.replace(10, 0, "typed at the start");
-    expected.replace(expected.size() - 10, 3, "typed at the end");
-    expected.replace(middle + 1000, 0, "typed in the middle");
-    expected.replace(5, 0, "typed at the start again");
-    const std::size_t moved = std::string("typed at the start").size() + std::string("typed at the start again").size();
-    EXPECT_EQ(store.peek(middle + moved, 64, scratch).data(), before);
+    const std::string_view start = "typed at the start";
+    const std::string_view again = "typed at the start again";
+    change(store, expected, 10, 0, start);
+    change(store, expected, expected.size() - 10, 3, "typed at the end");
+    change(store, expected, middle + 1000, 0, "typed in the middle");
+    change(store, expected, 5, 0, again);
+    EXPECT_EQ(store.peek(middle + start.size() + again.size(), 64, scratch).data(), before);
     EXPECT_EQ(store.substr(0, store.size()), expected);
 }
 
@@ -138,20 +144,13 @@ TEST(ByteStore, TypingAtOnePlaceFillsOneSmallBlock)
 {
     std::mt19937 rng(3);
     std::string expected = randomBytes(1 << 20, rng);
-    std::string loaded = expected;
     ByteStore store;
-    store.swap(loaded);
+    load(store, expected);
     std::size_t caret = 300000;
     for (int key = 0; key < 10000; ++key) {
-        const std::string typed(1, static_cast<char>('a' + key % 26));
-        store.replace(caret, 0, typed);
-        expected.insert(caret, typed);
-        ++caret;
-        if (key % 10 == 9) {
-            store.replace(caret - 1, 1, "");
-            expected.erase(caret - 1, 1);
-            --caret;
-        }
+        change(store, expected, caret++, 0, std::string(1, static_cast<char>('a' + key % 26)));
+        if (key % 10 == 9)
+            change(store, expected, --caret, 1, "");
     }
     // The loaded bytes before and after the caret, and the typed ones between them.
     EXPECT_EQ(store.pieceCount(), 3u);
@@ -168,23 +167,20 @@ TEST(ByteStore, JoiningThePiecesMovesThemInTheMemoryTheyCameIn)
         loaded = expected;
         const char* memory = loaded.data();
         ByteStore store;
-        store.swap(loaded);
+        load(store, std::move(loaded));
         // Changes that move the loaded bytes both ways: inserts and deletes, near and far.
         for (int step = 0; step < 40; ++step) {
             const std::size_t offset = rng() % (expected.size() + 1);
             const std::size_t oldLength = std::min<std::size_t>(expected.size() - offset, rng() % 2 ? rng() % 3000 : 0);
-            const std::string bytes = randomBytes(rng() % 2500, rng);
-            store.replace(offset, oldLength, bytes);
-            expected.replace(offset, oldLength, bytes);
+            change(store, expected, offset, oldLength, randomBytes(rng() % 2500, rng));
         }
         ASSERT_EQ(store.whole(), expected);
         EXPECT_EQ(store.whole().data(), memory);
         EXPECT_EQ(store.pieceCount(), 1u);
     }
     // Memory that another holder shares is left as it is.
-    std::string loaded(100000, 'a');
     ByteStore store;
-    store.swap(loaded);
+    load(store, std::string(100000, 'a'));
     const char* memory = store.whole().data();
     store.replace(10, 0, "b");
     const ByteStore::Shared kept = store.share();
@@ -195,14 +191,11 @@ TEST(ByteStore, JoiningThePiecesMovesThemInTheMemoryTheyCameIn)
 TEST(ByteStore, ASharedStreamKeepsItsBytesWhileTheStoreChanges)
 {
     std::mt19937 rng(9);
-    const std::string original = randomBytes(200000, rng);
-    std::string loaded = original;
+    std::string expected = randomBytes(200000, rng);
     ByteStore store;
-    store.swap(loaded);
+    load(store, expected);
     // Small blocks, which the store would otherwise change in place, are shared too.
-    store.replace(1000, 0, "abc");
-    std::string expected = original;
-    expected.replace(1000, 0, "abc");
+    change(store, expected, 1000, 0, "abc");
     ByteStore::Shared kept = store.share();
     EXPECT_EQ(kept.size(), expected.size());
     store.replace(1001, 1, "");
