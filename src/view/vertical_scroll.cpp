@@ -25,8 +25,7 @@ int VerticalScroll::barValue(int64_t top) const
 
 int64_t VerticalScroll::topOf(int value) const
 {
-    const int64_t v = value < 0 ? 0 : value > barMaximum() ? barMaximum()
-                                                           : value;
+    const int64_t v = std::clamp(value, 0, barMaximum());
     return fitsBar() ? v : scaled(v, maximum_, kBarMaximum, true);
 }
 

@@ -14,10 +14,13 @@
 
 namespace norvia {
 
-QPoint DocPoint::toPoint() const
-{
-    return {static_cast<int>(std::clamp<int64_t>(x, INT_MIN, INT_MAX)), static_cast<int>(std::clamp<int64_t>(y, INT_MIN, INT_MAX))};
-}
+namespace {
+
+int heldToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+} // namespace
+
+QPoint DocPoint::toPoint() const { return {heldToInt(x), heldToInt(y)}; }
 
 DocPoint CNorviaView::scrollPosition() const { return {horizontalScrollBar()->value(), scrollTop_}; }
 
@@ -112,7 +115,7 @@ void CNorviaView::scrollCaretIntoView(bool keepStarts)
 
 void CNorviaView::scrollTo(DocPoint pos)
 {
-    horizontalScrollBar()->setValue(static_cast<int>(std::clamp<int64_t>(pos.x, INT_MIN, INT_MAX)));
+    horizontalScrollBar()->setValue(heldToInt(pos.x));
     setScrollTop(pos.y);
 }
 
