@@ -76,7 +76,7 @@ protected:
 
 TEST_F(TallView, CtrlEndReachesTheLastRowOfContentTallerThanTheBarCounts)
 {
-    openSparse(kFiveGibibytes);
+    ASSERT_NO_FATAL_FAILURE(openSparse(kFiveGibibytes));
     const int64_t rows = view->tables().rows;
     ASSERT_GT(rows * lh(), INT32_MAX);
     QScrollBar* bar = view->verticalScrollBar();
@@ -103,7 +103,7 @@ TEST_F(TallView, CtrlEndReachesTheLastRowOfContentTallerThanTheBarCounts)
 
 TEST_F(TallView, TheLastRowIsPaintedWithItsWholeAddress)
 {
-    openSparse(kFiveGibibytes);
+    ASSERT_NO_FATAL_FAILURE(openSparse(kFiveGibibytes));
     view->activate();
     ctrlEnd();
     view->moveCaret(kNavLeft, false, false);
@@ -140,7 +140,7 @@ TEST_F(TallView, KeysBarStepsAndTheWheelMoveExactlyALineOrAPage)
         int64_t distance;
         bool movesCaret = false;
     };
-    openSparse(kFiveGibibytes);
+    ASSERT_NO_FATAL_FAILURE(openSparse(kFiveGibibytes));
     QScrollBar* bar = view->verticalScrollBar();
     const auto action = [bar](QAbstractSlider::SliderAction a) { return [bar, a] { bar->triggerAction(a); }; };
     const int64_t page = pageHeight();
@@ -181,7 +181,7 @@ TEST_F(TallView, KeysBarStepsAndTheWheelMoveExactlyALineOrAPage)
 
 TEST_F(TallView, TheThumbAndAValueSetOnTheBarMoveThePositionInProportion)
 {
-    openSparse(kFiveGibibytes);
+    ASSERT_NO_FATAL_FAILURE(openSparse(kFiveGibibytes));
     ctrlEnd();
     const VerticalScroll scale(top());
     QScrollBar* bar = view->verticalScrollBar();
@@ -221,7 +221,7 @@ TEST_F(TallView, TheAddressColumnWidensForAddressesPastEightDigits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
-        openSparse(c.size, c.format);
+        ASSERT_NO_FATAL_FAILURE(openSparse(c.size, c.format));
         ASSERT_EQ(view->editFormat(), c.format);
         EXPECT_EQ(view->tables().addressCells(), c.cells);
         const int h = view->tables().hexCellWidth();

@@ -31,7 +31,7 @@ TEST(VerticalScroll, ARangeThatFitsTheBarIsTheBarItself)
 
 TEST(VerticalScroll, ATallerRangeIsShownInProportionFromEndToEnd)
 {
-    // Just past the bar, a 5 GiB grid of 16 columns of 16-pixel rows, and a terabyte's.
+    // Just past the bar, 5 Gi pixels (a 5 GiB Binary grid is about as tall) and 4 Ti pixels.
     for (const int64_t maximum : {kBar + 1, (int64_t{5} << 30), int64_t{1} << 42}) {
         SCOPED_TRACE(maximum);
         const VerticalScroll scale(maximum);
