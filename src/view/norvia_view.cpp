@@ -199,7 +199,7 @@ bool CNorviaView::shownStateIsCurrent() const { return shownKnown_ && shown_ == 
 QRect CNorviaView::rowRect(int64_t row) const
 {
     const int lh = env_.metrics.lineHeight();
-    const int64_t y = 2 + row * lh - scrollPosition().y();
+    const int64_t y = 2 + row * lh - scrollTop_;
     return {0, static_cast<int>(std::clamp<int64_t>(y, INT_MIN, INT_MAX - lh)), viewport()->width(), lh};
 }
 
@@ -209,10 +209,10 @@ void CNorviaView::updateRows(RowSpan rows)
     const int height = viewport()->height();
     // Rows more than a row or two away from the client fall outside it all the same: held
     // to those, they give the same pixels without overflowing.
-    const int64_t firstShown = scrollPosition().y() / lh;
+    const int64_t firstShown = scrollTop_ / lh;
     const auto near = [&](int64_t row) { return std::clamp<int64_t>(row, firstShown - 2, firstShown + height / lh + 3); };
-    const int64_t top = 2 + near(rows.first) * lh - scrollPosition().y();
-    const int64_t bottom = 2 + near(rows.end) * lh - scrollPosition().y();
+    const int64_t top = 2 + near(rows.first) * lh - scrollTop_;
+    const int64_t bottom = 2 + near(rows.end) * lh - scrollTop_;
     const int from = static_cast<int>(std::clamp<int64_t>(top, 0, height));
     const int to = static_cast<int>(std::clamp<int64_t>(bottom, 0, height));
     if (to > from)
@@ -345,19 +345,17 @@ void CNorviaView::updateScrollSizes()
         tables_.flowGrid(w, cw);
         const int64_t contentWidth = isTextFormat(editFormat_)
                                          ? int64_t(tables_.columns) * cw
-                                         : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + 9) * cw;
+                                         : (int64_t(tables_.hexCellWidth() + 1) * tables_.columns + tables_.addressCells()) * cw;
         const int64_t contentHeight = tables_.rows * lh;
         const int64_t totalWidth = contentWidth + w % cw + 4;
         const int64_t totalHeight = contentHeight + lh + h % lh + 4;
         const auto clampInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
         QScrollBar* hbar = horizontalScrollBar();
-        QScrollBar* vbar = verticalScrollBar();
         hbar->setSingleStep(cw);
         hbar->setPageStep(std::max(cw, client.width() - client.width() % cw));
         hbar->setRange(0, clampInt(totalWidth - client.width()));
-        vbar->setSingleStep(lh);
-        vbar->setPageStep(std::max(lh, client.height() - client.height() % lh));
-        vbar->setRange(0, clampInt(totalHeight - client.height()));
+        verticalScale_ = VerticalScroll(totalHeight - client.height());
+        showScrollTopOnBar();
         laidOut = true;
         if (!scrollSizesPending_)
             break;

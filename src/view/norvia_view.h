@@ -10,6 +10,7 @@
 #include "document/active_view.h"
 #include "framework/command_target.h"
 #include "framework/document.h"
+#include "view/vertical_scroll.h"
 #include "view/view_environment.h"
 #include "view/view_layout.h"
 
@@ -23,6 +24,20 @@ struct HitResult {
     int digit = 0;
     bool inCharColumn = false;
     bool operator==(const HitResult&) const = default;
+};
+
+/// A point in document pixels, from the top-left corner of the content. The content of a large
+/// document is taller than an int counts: its y is 64 bits. A QPoint converts to one.
+struct DocPoint {
+    int64_t x = 0;
+    int64_t y = 0;
+    constexpr DocPoint() = default;
+    constexpr DocPoint(int64_t px, int64_t py) : x(px), y(py) {}
+    constexpr DocPoint(QPoint p) : x(p.x()), y(p.y()) {}
+    bool operator==(const DocPoint&) const = default;
+    constexpr DocPoint operator-(DocPoint other) const { return {x - other.x, y - other.y}; }
+    /// The point held to what a QPoint counts (a point of the client, or near it, fits).
+    QPoint toPoint() const;
 };
 
 /// Navigation keys of moveCaret; 0 means no movement.
@@ -94,7 +109,7 @@ public:
     // ---- caret, selection, scrolling ----
     HitResult hitTest(QPoint point, bool clamp) const;
     /// The caret's position in document pixels (client coordinates plus scroll position).
-    QPoint caretPoint() const;
+    DocPoint caretPoint() const;
     void placeCaret();
     void createCaret();
     void scrollCaretIntoView(bool keepStarts);
@@ -102,8 +117,12 @@ public:
     void moveCaret(int key, bool extend, bool digitwise, bool ctrl);
     /// The same, reading Ctrl from the keyboard now.
     void moveCaret(int key, bool extend, bool digitwise);
-    /// Scroll position in pixels.
-    QPoint scrollPosition() const;
+    /// Scroll position in document pixels: the horizontal scroll bar's value and the view's
+    /// own vertical position, which the vertical scroll bar shows (itself where the content
+    /// fits the bar, else in proportion).
+    DocPoint scrollPosition() const;
+    /// Client pixels of the document point `p`.
+    QPoint clientPoint(DocPoint p) const { return (p - scrollPosition()).toPoint(); }
     /// Whole-line page size: the client size rounded down to cells.
     QSize pageSize() const;
 
@@ -229,7 +248,12 @@ private:
     void notifyOthers(int hint);
     void repaintAll();
     /// Scrolls so that the top-left corner is at `pos` (clamped to the scroll range).
-    void scrollTo(QPoint pos);
+    void scrollTo(DocPoint pos);
+    /// Scrolls so that the client's top is at document y `top` (clamped to the scroll range),
+    /// and shows it on the vertical scroll bar.
+    void setScrollTop(int64_t top);
+    /// Sets the vertical scroll bar to the range and value that show the scroll position.
+    void showScrollTopOnBar();
     /// Whether the tables were in step with the document before its last change, the one
     /// change since.
     bool oneChangeBehind() const;
@@ -251,6 +275,12 @@ private:
     int64_t selStartChar_ = 0;
     int selStartDigit_ = 0;
     int wheelRemainder_ = 0;
+    /// The vertical scroll position (document y of the client's top) and its scale on the bar.
+    int64_t scrollTop_ = 0;
+    VerticalScroll verticalScale_;
+    /// Whether the view is setting the vertical scroll bar to show scrollTop_ (the bar's
+    /// value then follows the position, not the other way round).
+    bool showingScrollTop_ = false;
     bool caretExists_ = false;
     bool caretOn_ = false;
     bool blockCaret_ = false;
@@ -269,7 +299,7 @@ private:
         bool active = false;
         bool focus = false;
         int64_t hover = -1;
-        QPoint scroll;
+        DocPoint scroll;
         EditFormat format = EditFormat::Automatic;
         int fontGeneration = -1;
         QSize client;

@@ -16,18 +16,13 @@ namespace norvia {
 
 namespace {
 
-/// A point in document pixels, held to what a QPoint counts.
-QPoint pointOf(int64_t x, int64_t y)
-{
-    return {static_cast<int>(std::clamp<int64_t>(x, INT_MIN, INT_MAX)), static_cast<int>(std::clamp<int64_t>(y, INT_MIN, INT_MAX))};
-}
+int heldToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 } // namespace
 
-QPoint CNorviaView::scrollPosition() const
-{
-    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
-}
+QPoint DocPoint::toPoint() const { return {heldToInt(x), heldToInt(y)}; }
+
+DocPoint CNorviaView::scrollPosition() const { return {horizontalScrollBar()->value(), scrollTop_}; }
 
 QSize CNorviaView::pageSize() const
 {
@@ -37,7 +32,7 @@ QSize CNorviaView::pageSize() const
     return {std::max(cw, client.width() - client.width() % cw), std::max(lh, client.height() - client.height() % lh)};
 }
 
-QPoint CNorviaView::caretPoint() const
+DocPoint CNorviaView::caretPoint() const
 {
     const int cw = env_.metrics.charWidth();
     const int lh = env_.metrics.lineHeight();
@@ -48,18 +43,18 @@ QPoint CNorviaView::caretPoint() const
         const auto [line, unit] = tables_.lineOfChar(caret);
         y += line * lh;
         x += tables_.unitEdges(unit).first;
-        return pointOf(x, y);
+        return {x, y};
     }
     if (editFormat_ == EditFormat::TextMarkup) {
         const auto [line, unit] = tables_.lineOfChar(caret);
         y += line * lh;
         x += (caret - tables_.unitToCharIndex(tables_.lineRange(line).first)) * cw;
-        return pointOf(x, y);
+        return {x, y};
     }
-    x += 9 * cw;
+    x += tables_.addressCells() * cw;
     const int k = tables_.columns;
     if (k <= 0)
-        return pointOf(x, y);
+        return {x, y};
     int d = caretDigit_;
     int64_t u = gridCellOf(caret);
     switch (editFormat_) {
@@ -82,7 +77,7 @@ QPoint CNorviaView::caretPoint() const
     const int h = tables_.hexCellWidth();
     y += (u / k) * lh;
     x += focusColumn_ == 1 ? cw * (h * k + u % k) : cw * ((u % k) * h + d);
-    return pointOf(x, y);
+    return {x, y};
 }
 
 void CNorviaView::scrollCaretIntoView(bool keepStarts)
@@ -92,7 +87,8 @@ void CNorviaView::scrollCaretIntoView(bool keepStarts)
         selStartDigit_ = std::min(caretDigit_, anchorDigit_);
     }
     const int lh = env_.metrics.lineHeight();
-    QRect v(scrollPosition(), pageSize());
+    const DocPoint scroll = scrollPosition();
+    const QSize page = pageSize();
     int w = env_.metrics.charWidth();
     if (isByteFormat(editFormat_) && focusColumn_ == 0) {
         switch (editFormat_) {
@@ -102,34 +98,34 @@ void CNorviaView::scrollCaretIntoView(bool keepStarts)
         default: w *= 8; break;
         }
     }
-    const QPoint caret = caretPoint() - QPoint(2, 2);
-    int left = v.x();
-    int top = v.y();
-    if (left + v.width() < caret.x() + w)
-        left = caret.x() + w - v.width();
-    if (caret.x() < left)
-        left = caret.x();
-    if (top + v.height() < caret.y() + lh)
-        top = caret.y() + lh - v.height();
-    if (caret.y() < top)
-        top = caret.y();
+    const DocPoint caret = caretPoint() - DocPoint(2, 2);
+    int64_t left = scroll.x;
+    int64_t top = scroll.y;
+    if (left + page.width() < caret.x + w)
+        left = caret.x + w - page.width();
+    if (caret.x < left)
+        left = caret.x;
+    if (top + page.height() < caret.y + lh)
+        top = caret.y + lh - page.height();
+    if (caret.y < top)
+        top = caret.y;
     scrollTo({left, top});
     repaintChanged({});
 }
 
-void CNorviaView::scrollTo(QPoint pos)
+void CNorviaView::scrollTo(DocPoint pos)
 {
-    horizontalScrollBar()->setValue(pos.x());
-    verticalScrollBar()->setValue(pos.y());
+    horizontalScrollBar()->setValue(heldToInt(pos.x));
+    setScrollTop(pos.y);
 }
 
 HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
 {
     const int cw = env_.metrics.charWidth();
     const int lh = env_.metrics.lineHeight();
-    const QPoint scroll = scrollPosition();
-    const int x = point.x() + scroll.x() - 2;
-    const int y = point.y() + scroll.y() - 2;
+    const DocPoint scroll = scrollPosition();
+    const int64_t x = point.x() + scroll.x - 2;
+    const int64_t y = point.y() + scroll.y - 2;
     const int64_t row = y < 0 ? -1 : y / lh;
     const int64_t count = doc_.charCount();
     HitResult hit;
@@ -178,7 +174,8 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
     }
     const int h = tables_.hexCellWidth();
     const int half = cw / 2;
-    const int charColumnX = (k * h + 9) * cw;
+    const int address = tables_.addressCells();
+    const int charColumnX = (k * h + address) * cw;
     int64_t unit = -2; // none yet
     if (row < 0) {
         hit.inCharColumn = x >= charColumnX;
@@ -190,11 +187,11 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
         hit.inCharColumn = x >= charColumnX;
         if (clamp)
             unit = k * tables_.rows;
-    } else if (x < half + 8 * cw) {
+    } else if (x < half + (address - 1) * cw) {
         if (clamp)
             unit = row * k;
-    } else if (x < half + (k * h + 8) * cw) {
-        const int xInHex = x - (half + 8 * cw);
+    } else if (x < half + (k * h + address - 1) * cw) {
+        const auto xInHex = static_cast<int>(x - (half + (address - 1) * cw));
         unit = row * k + xInHex / (h * cw);
         int d = (half + xInHex % (h * cw)) / cw;
         if (d >= h)
@@ -207,7 +204,7 @@ HitResult CNorviaView::hitTest(QPoint point, bool clamp) const
             unit = row * k + k - 1;
             hit.digit = h - 2;
         }
-    } else if (x < ((h + 1) * k + 9) * cw) {
+    } else if (x < ((h + 1) * k + address) * cw) {
         hit.inCharColumn = true;
         unit = row * k + (x - charColumnX) / cw;
     } else {
@@ -278,8 +275,7 @@ QRect CNorviaView::caretRect() const
 {
     if (!caretExists_)
         return {};
-    const QPoint p = caretPoint() - scrollPosition();
-    return {p, QSize(blockCaret_ ? env_.metrics.charWidth() : 1, env_.metrics.lineHeight())};
+    return {clientPoint(caretPoint()), QSize(blockCaret_ ? env_.metrics.charWidth() : 1, env_.metrics.lineHeight())};
 }
 
 void CNorviaView::placeCaret()

@@ -138,7 +138,7 @@ void ViewLayout::flowGrid(int width, int charWidth)
         return;
     }
     const int cellStep = (hexCellWidth() + 1) * std::max(charWidth, 1);
-    columns = std::max(8, (width - 9 * charWidth) / cellStep);
+    columns = std::max(8, (width - addressCells() * charWidth) / cellStep);
     recountGridRows();
 }
 
@@ -360,6 +360,17 @@ int ViewLayout::hexCellWidth() const
     case EditFormat::Utf32: return 9;
     default: return 0;
     }
+}
+
+int ViewLayout::addressCells() const
+{
+    // A row's address is that of its first unit: a byte of UTF-8, a grid unit else.
+    const int64_t units = editFormat == EditFormat::Utf8 ? unitTextLength() : gridUnitCount();
+    const auto largest = static_cast<uint64_t>(std::max<int64_t>(units - 1, 0));
+    int digits = 8;
+    while (digits < 16 && (largest >> (4 * digits)) != 0)
+        ++digits;
+    return digits + 1;
 }
 
 int64_t ViewLayout::gridUnitCount() const

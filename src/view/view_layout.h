@@ -103,6 +103,9 @@ public:
 
     /// Hex cell width in character widths: 3, 3 x maxUtf8Length, 5, 9 (0 in text formats).
     int hexCellWidth() const;
+    /// Cells of the address column of the byte formats: the hex digits of the largest address
+    /// (of the last unit; at least 8) and one cell of gap before the hex column.
+    int addressCells() const;
     /// Grid units of the byte formats: utf16Text length (UTF-16), bytes (Binary), characters.
     int64_t gridUnitCount() const;
     int64_t lineCount() const { return static_cast<int64_t>(lineStarts.size()); }

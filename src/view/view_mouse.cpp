@@ -122,25 +122,74 @@ void CNorviaView::wheelEvent(QWheelEvent* event)
     const int steps = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRemainder_ %= QWheelEvent::DefaultDeltasPerStep;
     if (steps != 0) {
-        QScrollBar* bar = verticalScrollBar();
-        int target = bar->value() - steps * QApplication::wheelScrollLines() * lh;
+        int64_t target = scrollTop_ - int64_t{steps} * QApplication::wheelScrollLines() * lh;
         target -= target % lh;
-        bar->setValue(target);
+        setScrollTop(target);
     }
     event->accept();
 }
 
-// The thumb and the arrows stop on whole lines.
-void CNorviaView::onVerticalAction(int)
+// The arrows and the page steps move the position by a line or a page, even where the bar
+// stands for it in proportion; the thumb and the arrows stop on whole lines.
+void CNorviaView::onVerticalAction(int action)
 {
     QScrollBar* bar = verticalScrollBar();
     const int lh = env_.metrics.lineHeight();
-    const int position = bar->sliderPosition();
-    bar->setSliderPosition(position - position % lh);
+    int64_t top = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: top = scrollTop_ + lh; break;
+    case QAbstractSlider::SliderSingleStepSub: top = scrollTop_ - lh; break;
+    case QAbstractSlider::SliderPageStepAdd: top = scrollTop_ + pageSize().height(); break;
+    case QAbstractSlider::SliderPageStepSub: top = scrollTop_ - pageSize().height(); break;
+    default: top = verticalScale_.topOf(bar->sliderPosition()); break;
+    }
+    top = verticalScale_.clamp(top);
+    setScrollTop(top - top % lh);
+    // The bar takes its slider's position once this action is done: the one of the position.
+    bar->setSliderPosition(verticalScale_.barValue(scrollTop_));
+}
+
+void CNorviaView::setScrollTop(int64_t top)
+{
+    top = verticalScale_.clamp(top);
+    if (top == scrollTop_)
+        return;
+    scrollTop_ = top;
+    QScrollBar* bar = verticalScrollBar();
+    const int value = verticalScale_.barValue(top);
+    if (bar->value() != value) {
+        showingScrollTop_ = true;
+        bar->setValue(value); // repaints and tells, through scrollContentsBy
+        showingScrollTop_ = false;
+    } else {
+        // A bar that stands for taller content may not move for a line.
+        viewport()->update();
+        emit verticalPositionChanged();
+    }
+}
+
+void CNorviaView::showScrollTopOnBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    scrollTop_ = verticalScale_.clamp(scrollTop_);
+    showingScrollTop_ = true;
+    bar->setSingleStep(verticalScale_.barDistance(env_.metrics.lineHeight()));
+    bar->setPageStep(verticalScale_.barDistance(pageSize().height()));
+    bar->setRange(0, verticalScale_.barMaximum());
+    bar->setValue(verticalScale_.barValue(scrollTop_));
+    showingScrollTop_ = false;
 }
 
 void CNorviaView::scrollContentsBy(int, int dy)
 {
+    // A bar moved from elsewhere (a program setting its value) moves the position to where it
+    // points, unless it still points at the position; taller content stops on a whole line.
+    const int value = verticalScrollBar()->value();
+    if (dy != 0 && !showingScrollTop_ && verticalScale_.barValue(scrollTop_) != value) {
+        scrollTop_ = verticalScale_.topOf(value);
+        if (!verticalScale_.fitsBar())
+            scrollTop_ -= scrollTop_ % env_.metrics.lineHeight();
+    }
     viewport()->update();
     if (dy != 0)
         emit verticalPositionChanged();
@@ -165,7 +214,7 @@ void CNorviaView::contextMenuEvent(QContextMenuEvent* event)
 {
     QPoint global = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        QPoint local = caretPoint() - scrollPosition() + QPoint(0, env_.metrics.lineHeight());
+        QPoint local = clientPoint(caretPoint()) + QPoint(0, env_.metrics.lineHeight());
         if (local.x() < 0 || local.y() < 0)
             local = QPoint(0, 0);
         global = viewport()->mapToGlobal(local);

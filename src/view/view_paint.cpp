@@ -110,7 +110,7 @@ void ViewPainter::draw(const QRect& clip)
     p_.setPen(colours::kText);
     p_.setBackgroundMode(Qt::TransparentMode);
 
-    const int first = scroll_.y() / lh_;
+    const int64_t first = scroll_.y / lh_;
     const int visibleRows = (client_.height() + lh_ - 1) / lh_;
     lastRow_ = std::min<int64_t>(t_.rows, first + visibleRows);
     firstRow_ = first >= 1 ? first - 1 : 0;
@@ -118,13 +118,14 @@ void ViewPainter::draw(const QRect& clip)
     lastVisibleRow_ = lastRow_;
     // Only the rows that meet the clip, and one more on each side for glyphs that reach past
     // their row.
-    const int clipFirst = (clip.top() + scroll_.y() - 2) / lh_ - 1;
-    const int clipEnd = (clip.bottom() + scroll_.y() - 2) / lh_ + 2;
-    firstRow_ = std::max<int64_t>(firstRow_, clipFirst);
-    lastRow_ = std::min<int64_t>(lastRow_, clipEnd);
-    // The first painted row lies at or above the scroll position, one row at most.
-    y0_ = 2 + static_cast<int>(firstRow_) * lh_ - scroll_.y();
-    const int x = 2 - scroll_.x();
+    const int64_t clipFirst = (clip.top() + scroll_.y - 2) / lh_ - 1;
+    const int64_t clipEnd = (clip.bottom() + scroll_.y - 2) / lh_ + 2;
+    firstRow_ = std::max(firstRow_, clipFirst);
+    lastRow_ = std::min(lastRow_, clipEnd);
+    // The first painted row lies at or above the scroll position, one row at most: its client
+    // y is small, however far down the document it lies.
+    y0_ = static_cast<int>(2 + firstRow_ * lh_ - scroll_.y);
+    const int x = static_cast<int>(2 - scroll_.x);
 
     if (isTextFormat(format_)) {
         if (format_ == EditFormat::Text)
@@ -133,7 +134,7 @@ void ViewPainter::draw(const QRect& clip)
             drawMarkupLines(x);
     } else if (t_.columns > 0) {
         drawAddressColumn(x);
-        const int hexX = x + 9 * cw_;
+        const int hexX = x + t_.addressCells() * cw_;
         drawShading(hexX);
         switch (format_) {
         case EditFormat::Binary: drawBinaryRows(hexX); break;
@@ -150,7 +151,9 @@ void ViewPainter::drawAddressColumn(int x)
     // The frame spans the rows in the client, whichever of them are painted now.
     const auto shown = static_cast<int>(std::max<int64_t>(0, lastVisibleRow_ - firstVisibleRow_));
     const int top = rowY(firstVisibleRow_);
-    const QRect frame(QPoint(x - 3, top - 1), QPoint(x + 17 * cw_ / 2 - 1, top + shown * lh_));
+    // The frame ends half a cell into the gap after the digits.
+    const int cells = t_.addressCells();
+    const QRect frame(QPoint(x - 3, top - 1), QPoint(x + (2 * cells - 1) * cw_ / 2 - 1, top + shown * lh_));
     p_.fillRect(frame, colours::kAddressFill);
     p_.setPen(colours::kAddressFrame);
     p_.drawRect(frame.adjusted(0, 0, -1, -1));
@@ -158,7 +161,7 @@ void ViewPainter::drawAddressColumn(int x)
         int64_t address = row * t_.columns;
         if (format_ == EditFormat::Utf8)
             address = t_.charToUnits(address).first;
-        drawHex(static_cast<uint32_t>(address), 8, colours::kText, x, rowY(row));
+        drawHex(static_cast<uint64_t>(address), cells - 1, colours::kText, x, rowY(row));
     }
 }
 
@@ -245,12 +248,12 @@ void ViewPainter::drawText(QStringView text, const QColor& color, int x, int y)
     editorRuns_.draw(p_, x, y + m_.ascent(), text);
 }
 
-void ViewPainter::drawHex(uint32_t value, int digits, const QColor& color, int x, int y)
+void ViewPainter::drawHex(uint64_t value, int digits, const QColor& color, int x, int y)
 {
     drawText(hexText(value, digits), color, x, y);
 }
 
-QString hexText(uint32_t value, int digits)
+QString hexText(uint64_t value, int digits)
 {
     static const char16_t kDigits[] = u"0123456789ABCDEF";
     QString text(digits, QLatin1Char('0'));

@@ -29,7 +29,7 @@ uint32_t groupValue(const uint8_t* p, int n)
 
 std::pair<int, int> ViewPainter::lineCut(int64_t length) const
 {
-    const int skip = std::max(0, (scroll_.x() - 2) / cw_ - 250);
+    const int skip = std::max(0, static_cast<int>((scroll_.x - 2) / cw_) - 250);
     const int most = (client_.width() + cw_ - 1) / cw_ + 251;
     if (skip >= length)
         return {skip, 0};

@@ -62,7 +62,7 @@ private:
     /// Draws `text` in the editor font (which the painter holds while rows are painted) in the
     /// cell row at `y`.
     void drawText(QStringView text, const QColor& color, int x, int y);
-    void drawHex(uint32_t value, int digits, const QColor& color, int x, int y);
+    void drawHex(uint64_t value, int digits, const QColor& color, int x, int y);
     /// Draws a code point inside its cell (control picture, replacement marker above
     /// U+10FFFF, the mark of a format character, or its glyph fitted to the cell) coloured by
     /// its value; a glyph that fills its cell exactly joins `batch` at `column`. Glyphs that
@@ -103,7 +103,7 @@ private:
     int lh_;
     EditFormat format_;
     bool active_;
-    QPoint scroll_;
+    DocPoint scroll_;
     QSize client_;
     int64_t firstRow_ = 0; ///< first painted row
     int64_t lastRow_ = 0;  ///< one past the last painted row
@@ -121,7 +121,7 @@ private:
 /// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.
 CellTextBatch::Colour colourIndexOfValue(uint32_t value);
 /// "%0<digits>X" of value.
-QString hexText(uint32_t value, int digits);
+QString hexText(uint64_t value, int digits);
 QColor colourOfValue(uint32_t value);
 
 } // namespace norvia

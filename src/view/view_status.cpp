@@ -2,8 +2,6 @@
 
 #include "view/norvia_view.h"
 
-#include <QScrollBar>
-
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -72,7 +70,7 @@ std::u16string CNorviaView::statusText() const
 {
     const int lh = env_.metrics.lineHeight();
     const int64_t rows = tables_.rows;
-    int64_t first = verticalScrollBar()->value() / lh;
+    int64_t first = scrollTop_ / lh;
     const int visible = viewport()->height() / lh;
     int64_t end = first + visible;
     if (visible == 0) {

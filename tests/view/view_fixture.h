@@ -19,6 +19,8 @@ inline void PrintTo(const HitResult& hit, std::ostream* os)
     *os << "{char " << hit.charIndex << ", digit " << hit.digit << (hit.inCharColumn ? ", char column}" : "}");
 }
 
+inline void PrintTo(const DocPoint& point, std::ostream* os) { *os << "(" << point.x << ", " << point.y << ")"; }
+
 } // namespace norvia
 
 namespace norvia::test {
@@ -35,16 +37,10 @@ protected:
         doc.swapBytes(copy);
         doc.setReadFormat(readFormat, 1252);
         doc.rebuildIndex();
-        env.defaultEditFormat = editFormat;
-        view = std::make_unique<CNorviaView>(doc, env);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->resize(client);
-        view->show(); // a hidden widget keeps its default size until it is shown
-        view->OnInitialUpdate();
+        view = secondView(editFormat, client);
         return *view;
     }
-    /// A second view of the same document.
+    /// A view of the document as it is (a second one when open() made the first).
     std::unique_ptr<CNorviaView> secondView(EditFormat editFormat, QSize client = QSize(600, 200))
     {
         env.defaultEditFormat = editFormat;
@@ -52,7 +48,7 @@ protected:
         other->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         other->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         other->resize(client);
-        other->show();
+        other->show(); // a hidden widget keeps its default size until it is shown
         other->OnInitialUpdate();
         return other;
     }
