@@ -22,7 +22,9 @@
 // The open benchmarks also report the process's peak resident memory (VmHWM) as peak_MB and
 // the growth of it over the resident memory before the command, per byte of the file, as
 // peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file and typing in it in
-// Binary (it needs a few GB of memory and about a minute more). NORVIA_BENCH_ITERATIONS=N
+// Binary (it needs a few GB of memory and about a minute more). NORVIA_BENCH_10GB=1 adds a
+// 10 GB file of random bytes: opening it, typing at its end, Find Next through it and saving
+// it after one edit (it needs 21 GB of free disk and a few minutes). NORVIA_BENCH_ITERATIONS=N
 // runs every benchmark N times instead of its own count (for steadier figures, or to profile
 // the steps rather than the opening that precedes them).
 
@@ -585,18 +587,27 @@ void timeKeystrokes(benchmark::State& state, CNorviaView& view, Next next, Typed
     state.counters["settled_ms"] = settledSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
-/// An "x" typed in insert mode (in the character column of the grids) at the caret, which
-/// `place()` puts before each key (untimed), then undone.
-template <typename Place>
-void typeXAt(benchmark::State& state, CNorviaView& view, Place place)
+/// An "x" typed in insert mode (in the character column of the grids), then undone, at the
+/// places that `placesOf(document)` names, by turns (the caret is put there before each key,
+/// untimed).
+template <typename Places>
+void typeX(benchmark::State& state, const TypingCase& c, std::size_t size, Places placesOf)
 {
-    CNorviaDoc& doc = view.document();
+    CNorviaView* view = typingView(c, size, false, 1);
+    if (!view) {
+        reportFailure(state, "no view in insert mode");
+        return;
+    }
+    CNorviaDoc& doc = view->document();
+    const std::vector<int64_t> places = placesOf(doc);
     const int64_t chars = doc.charCount();
-    int64_t at = doc.caretChar();
+    std::size_t turn = 0;
+    int64_t at = places[0];
     timeKeystrokes(
-        state, view,
+        state, *view,
         [&] {
-            at = place();
+            at = places[turn++ % places.size()];
+            placeCaret(*view, at);
             return Keystroke{Qt::Key_X, QStringLiteral("x")};
         },
         [&]() -> const char* {
@@ -609,47 +620,24 @@ void typeXAt(benchmark::State& state, CNorviaView& view, Place place)
         });
 }
 
-/// An "x" typed in insert mode in the middle of the document, then undone.
+/// In the middle of the document.
 void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
-    CNorviaView* view = typingView(c, size, false, 1);
-    if (!view) {
-        reportFailure(state, "no view in insert mode");
-        return;
-    }
-    const int64_t at = view->document().caretChar();
-    typeXAt(state, *view, [at] { return at; });
+    typeX(state, c, size, [](const CNorviaDoc& doc) { return std::vector<int64_t>{doc.caretChar()}; });
 }
 
-/// An "x" typed in insert mode on the last line of the document, then undone.
+/// On the last line of the document.
 void typeAtTheEnd(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
-    CNorviaView* view = typingView(c, size, false, 1);
-    if (!view) {
-        reportFailure(state, "no view in insert mode");
-        return;
-    }
-    const int64_t at = lineStartAfter(view->document(), view->document().charCount() - 2000);
-    placeCaret(*view, at);
-    typeXAt(state, *view, [at] { return at; });
+    typeX(state, c, size, [](const CNorviaDoc& doc) { return std::vector<int64_t>{lineStartAfter(doc, doc.charCount() - 2000)}; });
 }
 
-/// An "x" typed in insert mode near the start and near the end of the document by turns, so
-/// that every key changes the bytes far from the change before it, then undone.
+/// Near the start and near the end of the document by turns, so that every key changes the
+/// bytes far from the change before it.
 void typeFarApart(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
-    CNorviaView* view = typingView(c, size, false, 1);
-    if (!view) {
-        reportFailure(state, "no view in insert mode");
-        return;
-    }
-    const CNorviaDoc& doc = view->document();
-    const int64_t places[2] = {lineStartAfter(doc, 1000), lineStartAfter(doc, doc.charCount() - 20000)};
-    int turn = 0;
-    typeXAt(state, *view, [&] {
-        const int64_t at = places[turn++ % 2];
-        placeCaret(*view, at);
-        return at;
+    typeX(state, c, size, [](const CNorviaDoc& doc) {
+        return std::vector<int64_t>{lineStartAfter(doc, 1000), lineStartAfter(doc, doc.charCount() - 20000)};
     });
 }
 

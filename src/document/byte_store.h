@@ -5,10 +5,11 @@
 // moves nothing of the rest of the stream wherever it lies: typing at one end of a large
 // file and then at the other costs the same as typing at one place.
 //
-// Blocks are shared: a piece may be a stretch of a block that other pieces (or, later,
-// other holders) also show, and a shared block is never written. Only a block held by one
-// piece that shows all of it is changed in place, and then only while it stays small, so
-// that typing on at one place fills one small block instead of adding a piece per key.
+// Blocks are shared: a piece may be a stretch of a block that other pieces, or other streams
+// (Shared: an undo record, a view's units), also show, and a shared block is never written;
+// nor is a mapped file's. Only a block held by one piece that shows all of it is changed in
+// place, and then only while it stays small, so that typing on at one place fills one small
+// block instead of adding a piece per key.
 // Small neighbours are joined after every change:
 // invariant: no two neighbouring pieces together hold kJoinBytes or fewer bytes, so that a
 // stream of n bytes has at most 2n / kJoinBytes + 1 pieces however it was changed.
@@ -49,9 +50,7 @@ class ByteStore {
 
 public:
     using View = std::string_view;
-    using String = std::string;
     using value_type = char;
-    static constexpr std::size_t npos = std::string::npos;
 
     ByteStore() = default;
     ByteStore(const ByteStore&) = delete;
