@@ -735,7 +735,7 @@ void replaceAll(benchmark::State& state)
     }
     dialog->replaceEdit()->setText(QStringLiteral("pin"));
     drainEvents();
-    const int byteLength = view->document().byteLength();
+    const int64_t byteLength = view->document().byteLength();
     for (auto _ : state) {
         if (!view) {
             reportFailure(state, "the text did not open again");
