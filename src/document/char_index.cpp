@@ -411,14 +411,19 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
     std::vector<std::vector<Chunk>> cut(count);
     std::vector<char> inStep(count, 0);
     std::vector<CutScratch> scratches(count - 1);
+    // A cancel on the first part stops them all.
+    std::atomic<bool> cancelled = false;
     runParts(count, [&](std::size_t k) {
         Progress* shown = k == 0 ? progress : nullptr;
         cut[k].reserve((bounds[k + 1] - bounds[k]) / kChunkBytes + 2);
         std::size_t asked = 0;
         inStep[k] = cutChunks(
             whole, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
-                if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0)
-                    shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size));
+                if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0 &&
+                    !shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size)))
+                    cancelled = true;
+                if (cancelled.load(std::memory_order_relaxed))
+                    throw CutCancelled{};
                 return Resync{bounds[k + 1], 0, true};
             },
             k == 0 ? scratch_ : scratches[k - 1]);
@@ -466,7 +471,17 @@ std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat fo
         count_ = (byteCount_ + width - 1) / width;
         return 1;
     }
-    if (splitsIntoParts(format)) {
+    try {
+        return cut(p, size, progress, maxParts);
+    } catch (const CutCancelled&) {
+        clear(0);
+        return 0;
+    }
+}
+
+std::size_t CharIndex::cut(const uint8_t* p, std::size_t size, Progress* progress, std::size_t maxParts)
+{
+    if (splitsIntoParts(format_)) {
         const std::size_t parts = partsFor(size, maxParts);
         if (const std::size_t cut = parts >= 2 ? cutInParts(p, size, parts, progress) : 0) {
             restartFrom(0);
@@ -480,13 +495,28 @@ std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat fo
     std::size_t asked = 0;
     cutChunks(
         whole, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
-            if (progress && ++asked % kChunksPerStep == 0)
-                progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size));
+            if (progress && ++asked % kChunksPerStep == 0 &&
+                !progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size)))
+                throw CutCancelled{};
             return Resync{};
         },
         scratch_);
     restartFrom(0);
     return 1;
+}
+
+void CharIndex::swap(CharIndex& other) noexcept
+{
+    std::swap(format_, other.format_);
+    std::swap(codePage_, other.codePage_);
+    std::swap(width_, other.width_);
+    std::swap(count_, other.count_);
+    std::swap(byteCount_, other.byteCount_);
+    chunks_.swap(other.chunks_);
+    byteStart_.swap(other.byteStart_);
+    charStart_.swap(other.charStart_);
+    lastChunk_.store(0, std::memory_order_relaxed);
+    other.lastChunk_.store(0, std::memory_order_relaxed);
 }
 
 std::size_t CharIndex::firstChunkToCut(std::size_t offset) const

@@ -41,10 +41,10 @@ public:
 
     /// Cuts `size` bytes at `p` by the effective read format. `codePage` is used by Codepage
     /// only (nullptr: one byte per character); it must outlive the index or the next rebuild.
-    /// `progress` (when given) is shown how far the cut has come; a cancel there is not heard.
-    /// A large UTF-8 or UTF-16 stream is cut in parts at once (stream_parts.h), on up to
-    /// `maxParts` threads (0: as many as the machine runs at once); the result is the same
-    /// cut. Returns the number of parts cut at once (1: the
+    /// `progress` (when given) is shown how far the cut has come; a cancel there stops it,
+    /// leaving the index empty (0 returned). A large UTF-8 or UTF-16 stream is cut in parts at
+    /// once (stream_parts.h), on up to `maxParts` threads (0: as many as the machine runs at
+    /// once); the result is the same cut. Returns the number of parts cut at once (1: the
     /// stream was cut from start to end on this thread).
     std::size_t rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
                         Progress* progress = nullptr, std::size_t maxParts = 0);
@@ -73,6 +73,8 @@ public:
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);
+    /// Exchanges the two indexes.
+    void swap(CharIndex& other) noexcept;
 
     /// Number of characters.
     int64_t count() const { return count_; }
@@ -247,6 +249,10 @@ private:
     /// end on a character boundary), the stream ending at `size`.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
                   Chunk& chunk, CutScratch& scratch) const;
+    /// The cut was cancelled by its progress.
+    struct CutCancelled {};
+    /// rebuild() of a format that cuts, into chunks_ (throws CutCancelled).
+    std::size_t cut(const uint8_t* p, std::size_t size, Progress* progress, std::size_t maxParts);
     /// Cuts p[0..size) of a stream that splitsIntoParts() into chunks_ in up to `parts` parts
     /// at once; returns how many make the cut (a part that did not end where the next begins,
     /// in the state the next began in, cut on to the end in place of the parts after it). 0,

@@ -318,8 +318,8 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
     adviseHugePages(buffer.data(), buffer.capacity());
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();
-        if (progress)
-            progress->step(static_cast<int64_t>(done), static_cast<int64_t>(size));
+        if (progress && !progress->step(static_cast<int64_t>(done), static_cast<int64_t>(size)))
+            return FileError::Cancelled;
         buffer.resize(done + std::min(size - done, kBlock));
         const ssize_t got = ::read(fd.get(), buffer.data() + done, buffer.size() - done);
         buffer.resize(done + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));

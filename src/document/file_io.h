@@ -49,7 +49,7 @@ const char* fileErrorKey(FileError error);
 constexpr long long kMaxFileSize = 1LL << 60;
 
 /// Reads a whole regular file into `out`, showing on `progress` (when given) how far it has
-/// come; a cancel there is not heard. On failure `out` is left as it was.
+/// come; a cancel there stops it (Cancelled). On failure `out` is left as it was.
 FileError readWholeFile(const std::string& path, std::string& out, Progress* progress = nullptr);
 /// readWholeFile(), but a file of at least `mapFrom` bytes is mapped into `mapped` instead of
 /// read (read when it cannot be mapped); `mapped` is left null when the file was read.

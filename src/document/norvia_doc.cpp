@@ -345,10 +345,10 @@ void CNorviaDoc::applyReadFormat(ReadFormat format, uint32_t codePage, bool askF
     setCodePage(codePage);
 }
 
-void CNorviaDoc::rebuildIndex(Progress* progress)
+bool CNorviaDoc::rebuildIndex(Progress* progress)
 {
     ++changeSerial_;
-    index_.rebuild(bytePtr(bytes_.whole()), bytes_.size(), effectiveReadFormat_, codePageTables_, progress);
+    return index_.rebuild(bytePtr(bytes_.whole()), bytes_.size(), effectiveReadFormat_, codePageTables_, progress) > 0;
 }
 
 bool CNorviaDoc::applyReadBytesAs(ReadFormat format)
@@ -442,15 +442,28 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &reading);
     if (error != FileError::None)
         return error;
-    diskStamp_ = reportedStamp_ = diskStampOf(path);
+    // The new bytes are cut beside the old ones, which come back when the cut is cancelled.
     ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
     bytes_.swap(stream);
+    const ReadFormat oldFormat = readFormat_;
+    const ReadFormat oldEffective = effectiveReadFormat_;
+    const uint32_t oldCodePage = codePage_;
+    CharIndex oldIndex;
+    oldIndex.swap(index_);
+    setReadFormat(defaults.readFormat, defaults.codePage);
+    ProgressStage cutting(progress, 50, 100);
+    if (!rebuildIndex(&cutting)) {
+        bytes_.swap(stream);
+        index_.swap(oldIndex);
+        readFormat_ = oldFormat;
+        effectiveReadFormat_ = oldEffective;
+        setCodePage(oldCodePage);
+        return FileError::Cancelled;
+    }
+    diskStamp_ = reportedStamp_ = diskStampOf(path);
     mapped_ = std::move(mapped);
     contentVersion_ = ++lastVersion_;
     undoStack_.clear();
-    setReadFormat(defaults.readFormat, defaults.codePage);
-    ProgressStage cutting(progress, 50, 100);
-    rebuildIndex(&cutting);
     caretChar_ = anchorChar_ = 0;
     hoverChar_ = -1;
     SetPathName(path);

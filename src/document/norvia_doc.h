@@ -248,7 +248,9 @@ public:
 
     // ---- read format ----
     void setReadFormat(ReadFormat format, uint32_t codePage);
-    void rebuildIndex(Progress* progress = nullptr);
+    /// Cuts the whole stream again, showing how far it has come on `progress` (when given);
+    /// false when that was cancelled: the index is then empty until the next rebuild.
+    bool rebuildIndex(Progress* progress = nullptr);
     ReadFormat readFormat() const { return readFormat_; }
     ReadFormat effectiveReadFormat() const { return effectiveReadFormat_; }
     uint32_t codePage() const { return codePage_; }
@@ -302,8 +304,9 @@ public:
     /// A new empty document with the defaults: Automatic starts as Codepage without any test.
     bool OnNewDocument(const ReadFormatDefaults& defaults);
     /// Loads the whole file, applies the default read format and builds the index, showing on
-    /// `progress` (when given) how far the reading and the cut have come. On failure the
-    /// document is left as it was and the error is returned.
+    /// `progress` (when given) how far the reading and the cut have come; a cancel there stops
+    /// the load (Cancelled). On failure or cancel the document is left as it was and the error
+    /// is returned.
     FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
     /// Files of at least this many bytes are mapped into memory when they are loaded instead
     /// of read: their pages are read as they are first looked at.

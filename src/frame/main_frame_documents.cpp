@@ -130,13 +130,14 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setCodePageChooser(&codePageChooser_);
     doc->setProgressSource(&progressSource_);
     doc->setActiveViewSource(this);
-    // Reading, cutting and laying out a large file takes a while: each shows its progress. The
-    // file opens whatever happens meanwhile (Escape is not heard).
+    // Reading, cutting and laying out a large file takes a while: each shows its progress.
+    // Escape while the file is read or cut leaves it unopened; its layout goes on to the end.
     const std::unique_ptr<Progress> shown = doc->beginProgress();
-    ProgressWithoutCancel progress(shown.get());
-    ProgressStage loading(&progress, 0, 50);
+    ProgressStage loading(shown.get(), 0, 50);
     const FileError error = doc->loadFile(wanted.toStdString(),
                                           {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
+    if (error == FileError::Cancelled)
+        return nullptr;
     if (error != FileError::None) {
         if (showFileError)
             showFileError(path, text(languageText(fileErrorKey(error))));
@@ -148,6 +149,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     entry->doc = std::move(doc);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
     QWidget* window = nullptr;
+    ProgressWithoutCancel progress(shown.get());
     ProgressStage layingOut(&progress, 50, 100);
     added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
     recentFiles_.add(wanted);

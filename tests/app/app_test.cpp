@@ -78,9 +78,9 @@ protected:
         file.write(bytes);
         return file.fileName();
     }
-    /// Runs `action` in the main window with long operations showing at once, and checks that
-    /// it showed a progress that offers no cancel and took its busy cursor and text away.
-    void expectProgressWithoutCancel(const std::function<void()>& action)
+    /// Runs `action` in the main window with long operations showing at once, and returns the
+    /// progress texts it showed, checking that it took its busy cursor and text away.
+    QStringList progressTexts(const std::function<void()>& action)
     {
         CMainFrame& frame = *app->mainFrame();
         QStringList messages;
@@ -93,11 +93,18 @@ protected:
         action();
         LongOperation::setDelay(500);
         QObject::disconnect(connection);
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages.front().contains(QStringLiteral("%"))) << messages.front().toStdString();
-        EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))) << messages.front().toStdString();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+        for (const QString& message : messages)
+            EXPECT_TRUE(message.contains(QStringLiteral("%"))) << message.toStdString();
+        return messages;
+    }
+    /// progressTexts(), checking that the progress offered no cancel.
+    void expectProgressWithoutCancel(const std::function<void()>& action)
+    {
+        const QStringList messages = progressTexts(action);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_FALSE(messages.front().contains(QStringLiteral("Esc"))) << messages.front().toStdString();
     }
 
     QStringList errors;
@@ -327,8 +334,11 @@ TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
     CMainFrame& frame = *app->mainFrame();
     frame.settings().defaultEditFormat = EditFormat::Text;
     CNorviaDoc* doc = nullptr;
-    // The file opens regardless.
-    expectProgressWithoutCancel([&] { doc = frame.openDocumentFile(path); });
+    // Escape is offered while the file is read and cut, not once its layout has begun.
+    const QStringList shown = progressTexts([&] { doc = frame.openDocumentFile(path); });
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("Esc"))) << shown.front().toStdString();
+    EXPECT_FALSE(shown.back().contains(QStringLiteral("Esc"))) << shown.back().toStdString();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->byteLength(), lines.size());
     CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
@@ -339,7 +349,7 @@ TEST_F(AppStart, OpeningALargeFileShowsTheProgressOfItsLayout)
 TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
 {
     // Binary lays out nothing: what shows is the reading of the file and the cut of its
-    // characters, which cannot be cancelled either.
+    // characters, which Escape would stop.
     QByteArray text;
     for (int i = 0; i < 200000; ++i)
         text += "caf\xC3\xA9 \xE2\x82\xAC\n";
@@ -349,7 +359,9 @@ TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
     frame.settings().defaultReadFormat = ReadFormat::Utf8;
     frame.settings().defaultEditFormat = EditFormat::Binary;
     CNorviaDoc* doc = nullptr;
-    expectProgressWithoutCancel([&] { doc = frame.openDocumentFile(path); });
+    const QStringList shown = progressTexts([&] { doc = frame.openDocumentFile(path); });
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("Esc"))) << shown.front().toStdString();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->charCount(), 200000 * 7);
     CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());

@@ -105,7 +105,7 @@ TEST_F(FileTest, LoadingShowsHowFarTheReadingAndTheCutHaveCome)
         bool step(int64_t done, int64_t total) override
         {
             percents.push_back(int(done * 100 / total));
-            return false; // a cancel is not heard: the file loads whole
+            return true;
         }
         std::vector<int> percents;
     } recorder;
@@ -122,6 +122,34 @@ TEST_F(FileTest, LoadingShowsHowFarTheReadingAndTheCutHaveCome)
     EXPECT_LT(recorder.percents.front(), 50);
     EXPECT_GE(std::count_if(recorder.percents.begin(), recorder.percents.end(), [](int p) { return p >= 50; }), 2);
     EXPECT_LE(recorder.percents.back(), 100);
+}
+
+TEST_F(FileTest, ALoadCancelledWhileReadingOrCuttingLeavesTheDocumentAsItWas)
+{
+    // Cancelled at the first step of the reading, and at the first step of the cut.
+    struct Cancelling final : Progress {
+        explicit Cancelling(int from) : from(from) {}
+        bool step(int64_t done, int64_t total) override { return int(done * 100 / total) < from; }
+        int from;
+    };
+    std::string text;
+    while (text.size() < (std::size_t(20) << 20))
+        text += "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n";
+    write(path("text"), text);
+    const std::string old("\xFF\xFEo\0l\0d\0", 8);
+    write(path("old"), old);
+    for (const int from : {0, 50}) {
+        CNorviaDoc doc;
+        ASSERT_EQ(doc.loadFile(path("old"), {}), FileError::None);
+        Cancelling cancelling(from);
+        EXPECT_EQ(doc.loadFile(path("text"), {ReadFormat::Utf8, 0}, &cancelling), FileError::Cancelled) << from;
+        EXPECT_EQ(doc.bytes(), old);
+        EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Utf16);
+        EXPECT_EQ(doc.charCount(), 4);
+        EXPECT_EQ(doc.codePointAt(1), uint32_t{'o'});
+        EXPECT_EQ(doc.GetPathName(), path("old"));
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 TEST_F(FileTest, FailedLoadsLeaveTheDocumentAsItWas)
