@@ -398,13 +398,12 @@ void CharIndex::restartFrom(std::size_t first)
     lastChunk_.store(0, std::memory_order_relaxed);
 }
 
-std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress)
+std::size_t CharIndex::cutInParts(const StreamSource& source, std::size_t size, std::size_t parts, Progress* progress)
 {
-    const std::vector<std::size_t> bounds = partBounds(format_, p, size, parts);
+    const std::vector<std::size_t> bounds = partBounds(format_, source, size, parts);
     const std::size_t count = bounds.size() - 1;
     if (count < 2)
         return 0;
-    const auto whole = [p](std::size_t, std::size_t) { return p; };
 
     // Each part stops exactly at the start of the next; the first part, cut on this thread,
     // shows the progress of them all, as often as a cut of the whole stream would.
@@ -417,8 +416,10 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
         Progress* shown = k == 0 ? progress : nullptr;
         cut[k].reserve((bounds[k + 1] - bounds[k]) / kChunkBytes + 2);
         std::size_t asked = 0;
+        std::string bytes;
+        const auto window = [&](std::size_t from, std::size_t to) { return source(from, to, bytes); };
         inStep[k] = cutChunks(
-            whole, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
+            window, size, bounds[k], 0, kChunkBytes, cut[k], [&](std::size_t at) {
                 if (shown && ++asked % std::max<std::size_t>(1, kChunksPerStep / count) == 0 &&
                     !shown->step(static_cast<int64_t>(std::min(at * count, size)), static_cast<int64_t>(size)))
                     cancelled = true;
@@ -443,6 +444,12 @@ std::size_t CharIndex::cutInParts(const uint8_t* p, std::size_t size, std::size_
 
 std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat format, const codepage::CodePage* codePage,
                                Progress* progress, std::size_t maxParts)
+{
+    return rebuild([p](std::size_t, std::size_t, std::string&) { return p; }, size, format, codePage, progress, maxParts);
+}
+
+std::size_t CharIndex::rebuild(const StreamSource& source, std::size_t size, ReadFormat format,
+                               const codepage::CodePage* codePage, Progress* progress, std::size_t maxParts)
 {
     format_ = format;
     codePage_ = codePage;
@@ -472,29 +479,30 @@ std::size_t CharIndex::rebuild(const uint8_t* p, std::size_t size, ReadFormat fo
         return 1;
     }
     try {
-        return cut(p, size, progress, maxParts);
+        return cut(source, size, progress, maxParts);
     } catch (const CutCancelled&) {
         clear(0);
         return 0;
     }
 }
 
-std::size_t CharIndex::cut(const uint8_t* p, std::size_t size, Progress* progress, std::size_t maxParts)
+std::size_t CharIndex::cut(const StreamSource& source, std::size_t size, Progress* progress, std::size_t maxParts)
 {
     if (splitsIntoParts(format_)) {
         const std::size_t parts = partsFor(size, maxParts);
-        if (const std::size_t cut = parts >= 2 ? cutInParts(p, size, parts, progress) : 0) {
+        if (const std::size_t cut = parts >= 2 ? cutInParts(source, size, parts, progress) : 0) {
             restartFrom(0);
             return cut;
         }
     }
     chunks_.reserve(size / kChunkBytes + 1);
-    const auto whole = [p](std::size_t, std::size_t) { return p; };
+    std::string bytes;
+    const auto window = [&](std::size_t from, std::size_t to) { return source(from, to, bytes); };
     // The cut runs to the end of the stream; it asks where it may stop once per chunk, which is
     // where it shows how far it has come.
     std::size_t asked = 0;
     cutChunks(
-        whole, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
+        window, size, 0, 0, kChunkBytes, chunks_, [&](std::size_t at) {
             if (progress && ++asked % kChunksPerStep == 0 &&
                 !progress->step(static_cast<int64_t>(std::min(at, size)), static_cast<int64_t>(size)))
                 throw CutCancelled{};
@@ -547,7 +555,9 @@ CharIndex::Patch CharIndex::patch(const ByteWindow& window, std::size_t size, st
         return {!sameLength, first, std::max<int64_t>(oldEnd - first, 0), std::max<int64_t>(newEnd - first, 0)};
     }
     if (chunks_.empty()) {
-        rebuild(window(0, size), size, format_, codePage_);
+        // On this thread alone: the window is one reader's.
+        rebuild([&window](std::size_t from, std::size_t to, std::string&) { return window(from, to); }, size, format_,
+                codePage_, nullptr, 1);
         return {true, 0, oldCount, count_};
     }
     const std::size_t first = firstChunkToCut(offset);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "document/formats.h"
+#include "document/stream_parts.h"
 #include "framework/progress.h"
 
 namespace norvia {
@@ -48,6 +49,10 @@ public:
     /// stream was cut from start to end on this thread).
     std::size_t rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
                         Progress* progress = nullptr, std::size_t maxParts = 0);
+    /// rebuild() of a stream read a window at a time through `source` (stream_parts.h), so
+    /// that it need not lie in one block.
+    std::size_t rebuild(const StreamSource& source, std::size_t size, ReadFormat effectiveFormat,
+                        const codepage::CodePage* codePage, Progress* progress = nullptr, std::size_t maxParts = 0);
 
     /// What patch() cut again.
     struct Patch {
@@ -252,12 +257,12 @@ private:
     /// The cut was cancelled by its progress.
     struct CutCancelled {};
     /// rebuild() of a format that cuts, into chunks_ (throws CutCancelled).
-    std::size_t cut(const uint8_t* p, std::size_t size, Progress* progress, std::size_t maxParts);
+    std::size_t cut(const StreamSource& source, std::size_t size, Progress* progress, std::size_t maxParts);
     /// Cuts p[0..size) of a stream that splitsIntoParts() into chunks_ in up to `parts` parts
     /// at once; returns how many make the cut (a part that did not end where the next begins,
     /// in the state the next began in, cut on to the end in place of the parts after it). 0,
     /// with chunks_ left empty, when the stream gave fewer than two parts.
-    std::size_t cutInParts(const uint8_t* p, std::size_t size, std::size_t parts, Progress* progress);
+    std::size_t cutInParts(const StreamSource& source, std::size_t size, std::size_t parts, Progress* progress);
     /// cutChunk() for UTF-8.
     static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk);
     /// True when every byte of p[0..n) is a character of its own with literal state 0 after

@@ -348,7 +348,11 @@ void CNorviaDoc::applyReadFormat(ReadFormat format, uint32_t codePage, bool askF
 bool CNorviaDoc::rebuildIndex(Progress* progress)
 {
     ++changeSerial_;
-    return index_.rebuild(bytePtr(bytes_.whole()), bytes_.size(), effectiveReadFormat_, codePageTables_, progress) > 0;
+    // The bytes are read where they lie, a window at a time, on several threads at once.
+    const auto source = [this](std::size_t from, std::size_t to, std::string& scratch) {
+        return bytePtr(bytes_.peek(from, to - from, scratch)) - from;
+    };
+    return index_.rebuild(source, bytes_.size(), effectiveReadFormat_, codePageTables_, progress) > 0;
 }
 
 bool CNorviaDoc::applyReadBytesAs(ReadFormat format)

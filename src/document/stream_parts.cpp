@@ -48,9 +48,27 @@ std::size_t surelyStartsAt(ReadFormat format, const uint8_t* p, std::size_t size
 
 std::vector<std::size_t> partBounds(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t parts)
 {
+    return partBounds(
+        format, [p](std::size_t, std::size_t, std::string&) { return p; }, size, parts);
+}
+
+std::vector<std::size_t> partBounds(ReadFormat format, const StreamSource& source, std::size_t size, std::size_t parts)
+{
+    // Each share is looked for a window at a time from where it falls.
+    constexpr std::size_t kWindow = 64 * 1024;
+    std::string scratch;
+    const auto startAfter = [&](std::size_t at) {
+        for (std::size_t from = at; from < size; from += kWindow) {
+            const std::size_t to = std::min(size, from + kWindow + 1);
+            const std::size_t start = surelyStartsAt(format, source(from, to, scratch), to, from);
+            if (start < to)
+                return start;
+        }
+        return size;
+    };
     std::vector<std::size_t> bounds{0};
     for (std::size_t k = 1; k < parts; ++k) {
-        const std::size_t start = surelyStartsAt(format, p, size, size / parts * k);
+        const std::size_t start = startAfter(size / parts * k);
         if (start > bounds.back() && start < size)
             bounds.push_back(start);
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "document/formats.h"
@@ -31,6 +32,12 @@ std::size_t surelyStartsAt(ReadFormat format, const uint8_t* p, std::size_t size
 /// The bounds of at most `parts` parts of about equal size: 0, where each later part starts,
 /// then `size`. Fewer parts when the stream gives no start near a share.
 std::vector<std::size_t> partBounds(ReadFormat format, const uint8_t* p, std::size_t size, std::size_t parts);
+/// Reads a stream a window at a time: source(from, to, scratch) gives p with p[i] the byte at i
+/// for every i in [from, to), in place or copied into `scratch`. Any number of threads may
+/// read at once, each with a scratch of its own.
+using StreamSource = std::function<const uint8_t*(std::size_t from, std::size_t to, std::string& scratch)>;
+/// partBounds() of a stream read through `source`.
+std::vector<std::size_t> partBounds(ReadFormat format, const StreamSource& source, std::size_t size, std::size_t parts);
 
 /// Runs part(k) for every k in [0, count): part 0 on this thread, each other on a thread of
 /// its own (on this thread after part 0 when no thread is to be had). Returns when every part

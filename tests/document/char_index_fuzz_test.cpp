@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <random>
 #include <string>
 #include <utility>
@@ -268,6 +270,47 @@ TEST(IndexFuzz, SourceCodeCutInPartsFromLineStartsGivesTheCutOfTheRule)
             at += static_cast<std::size_t>(length);
         }
         EXPECT_EQ(index.count(), i) << context;
+    }
+}
+
+// A stream read a window at a time, each window a copy (as the pieces of an edited document
+// are), by the parts on several threads at once: the same cut as the stream in one block.
+TEST(IndexFuzz, StreamsCutThroughWindowsGiveTheCutOfOneBlock)
+{
+    constexpr std::size_t kParts = 4;
+    const std::size_t size = kParts * kMinPartBytes + 3;
+    std::mt19937 rng(79);
+    for (const ReadFormat format : {ReadFormat::Utf8, ReadFormat::Utf16BE, ReadFormat::SourceCode}) {
+        std::string bytes = sourceLines(rng, size, 0);
+        if (format == ReadFormat::Utf16BE)
+            for (std::size_t at = 0; at + 1 < size; at += 2)
+                bytes[at] = static_cast<char>(rng() % 3 == 0 ? 0xD8 + rng() % 8 : 0);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        std::atomic<bool> outside = false;
+        const StreamSource copies = [&](std::size_t from, std::size_t to, std::string& scratch) {
+            if (from > to || to > size)
+                outside = true;
+            scratch.assign(bytes, from, to - from);
+            return reinterpret_cast<const uint8_t*>(scratch.data()) - from;
+        };
+        CharIndex whole;
+        CharIndex windows;
+        const std::size_t parts = whole.rebuild(p, size, format, nullptr, nullptr, kParts);
+        ASSERT_EQ(windows.rebuild(copies, size, format, nullptr, nullptr, kParts), parts);
+        EXPECT_GT(parts, 1u);
+        EXPECT_FALSE(outside);
+        const std::string context = "format " + std::to_string(static_cast<int>(format));
+        ASSERT_EQ(windows.count(), whole.count()) << context;
+        for (int64_t i = 0; i < whole.count(); ++i) {
+            int64_t offset = 0;
+            int64_t length = 0;
+            int64_t windowOffset = 0;
+            int64_t windowLength = 0;
+            whole.span(i, offset, length);
+            windows.span(i, windowOffset, windowLength);
+            ASSERT_EQ(std::make_pair(windowOffset, windowLength), std::make_pair(offset, length)) << context << " character " << i;
+            ASSERT_EQ(windows.quoteState(i), whole.quoteState(i)) << context << " character " << i;
+        }
     }
 }
 

@@ -172,6 +172,39 @@ TEST_F(DocTest, DeleteBytesClampsAndLeavesTheModifiedFlag)
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(DocTest, ReadingAnEditedStreamAnewReadsItsPiecesWhereTheyLie)
+{
+    std::string bytes;
+    while (bytes.size() < (std::size_t(5) << 20))
+        bytes += "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n";
+    load(bytes, ReadFormat::Codepage);
+    // Edits far apart leave the stream in pieces, one inside a character of UTF-8.
+    doc.changeBytes(4, 0, "\xC3");
+    doc.changeBytes(int64_t{3} << 20, 2, "\xE2\x82");
+    bytes.replace(4, 0, "\xC3");
+    bytes.replace(std::size_t{3} << 20, 2, "\xE2\x82");
+    const std::size_t pieces = doc.bytePieceCount();
+    ASSERT_GT(pieces, 1u);
+    doc.setReadFormat(ReadFormat::Utf8, 0);
+    ASSERT_TRUE(doc.rebuildIndex());
+    EXPECT_EQ(doc.bytePieceCount(), pieces); // not joined into one block
+    CNorviaDoc fresh;
+    std::string copy = bytes;
+    fresh.swapBytes(copy);
+    fresh.setReadFormat(ReadFormat::Utf8, 0);
+    fresh.rebuildIndex();
+    ASSERT_EQ(doc.charCount(), fresh.charCount());
+    for (int64_t i = 0; i < fresh.charCount(); i += 997) {
+        int64_t length = 0;
+        int64_t offset = 0;
+        int64_t freshLength = 0;
+        int64_t freshOffset = 0;
+        doc.charSpan(i, length, offset);
+        fresh.charSpan(i, freshLength, freshOffset);
+        ASSERT_EQ(std::make_pair(offset, length), std::make_pair(freshOffset, freshLength)) << "character " << i;
+    }
+}
+
 TEST_F(DocTest, GrowingPastTheLargestLengthIsRefusedAndChangesNothing)
 {
     load("ab", ReadFormat::Utf8);
