@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -74,6 +75,25 @@ TEST_F(ToolTest, PutInsertsAndOverwrites)
     EXPECT_EQ(r.out, "changed 0\n");
     EXPECT_EQ(read("out2"), "ac");
     EXPECT_EQ(read("in"), "ab");
+}
+
+TEST_F(ToolTest, PutTakesAFileBeyondFourGibibytesAndWritesItBack)
+{
+    // Sparse: no disk space, and the copy is sparse too.
+    constexpr int64_t kSize = (int64_t{4} << 30) + 10;
+    const std::string in = (dir / "big").string();
+    fs::resize_file(file("big", ""), static_cast<std::uintmax_t>(kSize));
+    const std::string out = (dir / "out").string();
+    const auto r = runTool("put --read codepage --codepage 1252 --overwrite " + std::to_string(kSize - 2) + " 41 '" + in +
+                           "' '" + out + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "changed 0\n");
+    ASSERT_EQ(static_cast<int64_t>(fs::file_size(out)), kSize);
+    std::ifstream saved(out, std::ios::binary);
+    saved.seekg(kSize - 3);
+    char tail[3] = {};
+    saved.read(tail, 3);
+    EXPECT_EQ(std::string(tail, 3), std::string("\0A\0", 3));
 }
 
 TEST_F(ToolTest, CodepagesListsAscendingWithNames)
