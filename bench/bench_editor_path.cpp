@@ -21,8 +21,8 @@
 // as UTF-16 LE and UTF-32 LE, and C-like source code with escapes in its string literals.
 // The open benchmarks also report the process's peak resident memory (VmHWM) as peak_MB and
 // the growth of it over the resident memory before the command, per byte of the file, as
-// peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file and typing in it in
-// Binary (it needs a few GB of memory and about a minute more). NORVIA_BENCH_10GB=1 adds a
+// peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file and typing in 1 GB in
+// every edit format (it needs a few GB of memory and a few minutes more). NORVIA_BENCH_10GB=1 adds a
 // 10 GB file of random bytes: opening it, typing at its end, Find Next through it and saving
 // it after one edit (it needs 21 GB of free disk and a few minutes). NORVIA_BENCH_ITERATIONS=N
 // runs every benchmark N times instead of its own count (for steadier figures, or to profile
@@ -970,7 +970,7 @@ void registerBenchmarks()
         }
     }
     for (const TypingCase& c : kTypingCases)
-        if (huge && c.editFormat == EditFormat::Binary)
+        if (huge)
             addTyping(c, kHugeFile, "1GB");
     // Files of any size: 10 GB of random bytes, mapped.
     if (qgetenv("NORVIA_BENCH_10GB") == "1") {

@@ -123,11 +123,14 @@ void ViewLayout::appendUtf8Units(int64_t i, std::string& out) const
 void ViewLayout::recountLongestLine()
 {
     longestLine = 1;
-    const std::size_t lines = lineStarts.size();
-    for (std::size_t line = 0; line + 1 < lines; ++line)
-        longestLine = std::max(longestLine, lineStarts[line + 1] - lineStarts[line]);
-    if (lines > 0)
-        longestLine = std::max(longestLine, static_cast<int64_t>(utf16Text.size()) - lineStarts[lines - 1] + 1);
+    int64_t previous = 0;
+    lineStarts.forEach([&](int64_t line, int64_t start) {
+        if (line > 0)
+            longestLine = std::max(longestLine, start - previous);
+        previous = start;
+    });
+    if (!lineStarts.empty())
+        longestLine = std::max(longestLine, static_cast<int64_t>(utf16Text.size()) - previous + 1);
 }
 
 void ViewLayout::flowGrid(int width, int charWidth)
@@ -258,7 +261,7 @@ int64_t ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.memoryBytes() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.capacity() * sizeof(int64_t);
+    return utf8Bytes.memoryBytes() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.memoryBytes();
 }
 
 int64_t ViewLayout::unitTextLength() const
@@ -301,8 +304,8 @@ UnitSpan ViewLayout::lineRange(int64_t line) const
     const auto length = static_cast<int64_t>(utf16Text.size());
     if (line >= lineCount())
         return {length, 0};
-    int64_t first = lineStarts[static_cast<std::size_t>(line)];
-    const int64_t next = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1] : length;
+    int64_t first = lineStarts[line];
+    const int64_t next = line + 1 < lineCount() ? lineStarts[line + 1] : length;
     if (line == 0 && startsWithByteOrderMark())
         first = 1;
     return {first, next - first};
@@ -329,18 +332,15 @@ UnitSpan ViewLayout::lineOfChar(int64_t ch) const
         return {0, unit};
     if (ch >= charCount())
         return {lineCount() - 1, unit};
-    const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
-    const int64_t line = it == lineStarts.begin() ? 0 : (it - lineStarts.begin()) - 1;
-    return {line, unit};
+    return {std::max<int64_t>(lineStarts.upperBound(unit) - 1, 0), unit};
 }
 
 std::pair<int, int> ViewLayout::unitEdges(int64_t unit) const
 {
     if (unit < 0 || unit > static_cast<int64_t>(utf16Text.size()) || lineStarts.empty())
         return {0, 0};
-    const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), unit);
-    const int64_t line = (it - lineStarts.begin()) - 1;
-    return edgesAt(lineEdges(line), static_cast<std::size_t>(unit - lineStarts[static_cast<std::size_t>(line)]));
+    const int64_t line = lineStarts.upperBound(unit) - 1;
+    return edgesAt(lineEdges(line), static_cast<std::size_t>(unit - lineStarts[line]));
 }
 
 std::pair<int, int> ViewLayout::edgesAt(const std::vector<int32_t>& edges, std::size_t k)

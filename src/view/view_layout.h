@@ -16,6 +16,7 @@
 
 #include "document/byte_store.h"
 #include "view/edit_format.h"
+#include "view/line_table.h"
 #include "view/unit_map.h"
 #include "view/unit_text.h"
 
@@ -108,7 +109,7 @@ public:
     int addressCells() const;
     /// Grid units of the byte formats: utf16Text length (UTF-16), bytes (Binary), characters.
     int64_t gridUnitCount() const;
-    int64_t lineCount() const { return static_cast<int64_t>(lineStarts.size()); }
+    int64_t lineCount() const { return lineStarts.size(); }
     /// Length of utf8Bytes (UTF-8) or utf16Text (other formats): the end of charToUnit.
     int64_t unitTextLength() const;
     /// End of content of a line: before its CR LF or LF, or its end.
@@ -130,7 +131,7 @@ public:
     /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
     /// character.
     UnitMap unitMap;
-    std::vector<int64_t> lineStarts;
+    LineTable lineStarts;
     /// Grids: units per row. Text formats: the longest line, held to what an int counts
     /// (its width in pixels is an int all the same).
     int columns = 0;
@@ -158,7 +159,8 @@ private:
     /// formats other than UTF-8: the line starts, the characters' units told to `starts`
     /// (unless null: one unit each) and counted in `units`, in parts of the characters at once
     /// on a large document. False when stopped.
-    bool findLinesInParts(UnitStarts* starts, int64_t& units);
+    /// Appends the line starts of the characters to `allLines`.
+    bool findLinesInParts(UnitStarts* starts, std::vector<int64_t>& allLines, int64_t& units);
     /// How many parts of its characters a build reads at once.
     std::size_t characterParts() const;
     /// Calls slice(k, first, end) for the characters [first, end) of part k of `count` parts

@@ -20,22 +20,9 @@ namespace norvia {
 
 namespace {
 
-/// Elements [pos, pos + oldCount) of `target` become `values`.
-template <typename Container, typename Values>
-void replaceRange(Container& target, std::size_t pos, std::size_t oldCount, const Values& values)
-{
-    const std::size_t common = std::min(oldCount, values.size());
-    const auto at = target.begin() + static_cast<std::ptrdiff_t>(pos);
-    std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(common), at);
-    if (values.size() > common)
-        target.insert(at + static_cast<std::ptrdiff_t>(common), values.begin() + static_cast<std::ptrdiff_t>(common), values.end());
-    else
-        target.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(oldCount));
-}
-
 /// Length of line `line` of a table of line starts over `length` units, as longestLine counts
 /// it (the last line one more).
-int64_t lineLength(const std::vector<int64_t>& starts, std::size_t line, int64_t length)
+int64_t lineLength(const LineTable& starts, int64_t line, int64_t length)
 {
     return line + 1 < starts.size() ? starts[line + 1] - starts[line] : length - starts[line] + 1;
 }
@@ -144,24 +131,20 @@ void ViewLayout::patchLines(int64_t u0, int64_t oldUnits, std::u16string_view un
     const auto length = static_cast<int64_t>(utf16Text.size());
     const int64_t oldLength = length - shift;
     // Starts up to u0 stay; those among the old units go; those after them move.
-    const auto from = std::upper_bound(lineStarts.begin(), lineStarts.end(), u0);
-    const auto to = std::upper_bound(from, lineStarts.end(), u0 + oldUnits);
-    const std::size_t firstLine = static_cast<std::size_t>(from - lineStarts.begin()) - 1;
-    const auto oldEndLine = static_cast<std::size_t>(to - lineStarts.begin());
+    const int64_t firstLine = lineStarts.upperBound(u0) - 1;
+    const int64_t oldEndLine = lineStarts.upperBound(u0 + oldUnits);
     int64_t oldLongest = 0;
-    for (std::size_t line = firstLine; line < oldEndLine; ++line)
+    for (int64_t line = firstLine; line < oldEndLine; ++line)
         oldLongest = std::max(oldLongest, lineLength(lineStarts, line, oldLength));
 
     std::vector<int64_t> starts;
     forEachLineFeed(units, [&](std::size_t k) { starts.push_back(u0 + static_cast<int64_t>(k) + 1); });
-    for (auto it = to; it != lineStarts.end(); ++it)
-        *it += shift;
-    replaceRange(lineStarts, firstLine + 1, oldEndLine - firstLine - 1, starts);
+    lineStarts.replace(firstLine, oldEndLine - firstLine - 1, starts, shift);
 
     // Lines from firstLine to endLine hold the new units; the others only moved.
-    const std::size_t endLine = firstLine + 1 + starts.size();
+    const int64_t endLine = firstLine + 1 + static_cast<int64_t>(starts.size());
     int64_t newLongest = 0;
-    for (std::size_t line = firstLine; line < endLine; ++line)
+    for (int64_t line = firstLine; line < endLine; ++line)
         newLongest = std::max(newLongest, lineLength(lineStarts, line, length));
     if (newLongest >= longestLine)
         longestLine = newLongest;

@@ -38,9 +38,8 @@ void ViewLayout::measureLine(int64_t line, std::vector<int32_t>& out) const
 {
     const TextMeasurer& measurer = *measurer_;
     const int tabWidth = 8 * measurer.charWidth();
-    int64_t i = lineStarts[static_cast<std::size_t>(line)];
-    const int64_t end = line + 1 < lineCount() ? lineStarts[static_cast<std::size_t>(line) + 1]
-                                               : static_cast<int64_t>(utf16Text.size());
+    int64_t i = lineStarts[line];
+    const int64_t end = line + 1 < lineCount() ? lineStarts[line + 1] : static_cast<int64_t>(utf16Text.size());
     out.reserve(static_cast<std::size_t>(end - i));
     if (line == 0 && startsWithByteOrderMark()) {
         out.push_back(0);

@@ -137,7 +137,7 @@ void ViewLayout::deriveUtf32()
 bool ViewLayout::passOverUnits()
 {
     const int64_t n = charCount();
-    lineStarts.assign(1, 0);
+    std::vector<int64_t> lines{0};
     const bool identity = textSource_->charactersAreUnits();
     int64_t units = 0;
     bool done = true;
@@ -164,13 +164,14 @@ bool ViewLayout::passOverUnits()
             };
             const auto goOn = [this](int64_t offset) { return progress_->goOn(offset); };
             progress_->beginPass(size);
-            done = findUtf8LineStarts(window, size, starts, lineStarts, goOn, maxParts) > 0;
+            done = findUtf8LineStarts(window, size, starts, lines, goOn, maxParts) > 0;
             starts.flush();
             units = unitMap.units();
         } else {
-            done = findLinesInParts(identity ? nullptr : &starts, units);
+            done = findLinesInParts(identity ? nullptr : &starts, lines, units);
         }
     }
+    lineStarts.assign(lines);
     if (identity)
         unitMap.setIdentity(n);
     if (!done || !fitsTheCut(n, units))
@@ -212,7 +213,7 @@ bool ViewLayout::inCharacterParts(std::size_t count, const std::function<void(st
     return !stop;
 }
 
-bool ViewLayout::findLinesInParts(UnitStarts* starts, int64_t& units)
+bool ViewLayout::findLinesInParts(UnitStarts* starts, std::vector<int64_t>& allLines, int64_t& units)
 {
     const std::size_t count = characterParts();
     std::vector<LinesPart> later(count - 1);
@@ -220,7 +221,7 @@ bool ViewLayout::findLinesInParts(UnitStarts* starts, int64_t& units)
     const bool done = inCharacterParts(count, [&](std::size_t k, int64_t first, int64_t end) {
         // The first part goes into the tables.
         std::u16string& slice = slices[k];
-        std::vector<int64_t>& lines = k == 0 ? lineStarts : later[k - 1].lineStarts;
+        std::vector<int64_t>& lines = k == 0 ? allLines : later[k - 1].lineStarts;
         int64_t& partUnits = k == 0 ? units : later[k - 1].units;
         slice.clear();
         if (k == 0)
@@ -234,7 +235,7 @@ bool ViewLayout::findLinesInParts(UnitStarts* starts, int64_t& units)
         return false;
     for (LinesPart& part : later) {
         for (const int64_t start : part.lineStarts)
-            lineStarts.push_back(units + start);
+            allLines.push_back(units + start);
         units += part.units;
         if (starts)
             part.starts.handTo(*starts);

@@ -58,7 +58,7 @@ struct Tables {
     {
         return {layout.editFormat, std::string(layout.utf8Bytes.whole()), std::u16string(layout.utf16Text.whole()),
                 valuesOf(layout.utf32Chars.whole()), charsOfUnits(layout.unitMap), firstUnits(layout.unitMap),
-                layout.lineStarts, edgesOf(layout), layout.maxUtf8Length,
+                layout.lineStarts.values(), edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};
     }
 };

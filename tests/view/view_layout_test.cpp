@@ -62,7 +62,7 @@ TEST_F(LayoutTest, LinesOfTheTextFormats)
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         build(c.text, ReadFormat::Utf8, c.editFormat);
-        EXPECT_EQ(layout.lineStarts, c.lineStarts);
+        EXPECT_EQ(layout.lineStarts.values(), c.lineStarts);
         EXPECT_EQ(layout.longestLine, c.longestLine);
         EXPECT_EQ(layout.rows, static_cast<int>(c.lineStarts.size()));
         EXPECT_EQ(layout.columns, c.longestLine);
