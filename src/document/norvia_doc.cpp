@@ -357,14 +357,25 @@ bool CNorviaDoc::rebuildIndex(Progress* progress)
 
 bool CNorviaDoc::applyReadBytesAs(ReadFormat format)
 {
+    const ReadFormat oldFormat = readFormat_;
     const ReadFormat oldEffective = effectiveReadFormat_;
     const uint32_t oldCodePage = codePage_;
     setReadFormat(format, 0);
     if (effectiveReadFormat_ == oldEffective && codePage_ == oldCodePage)
         return false;
-    // Begun after the code page was chosen: a long operation takes no input.
+    // Begun after the code page was chosen: a long operation takes no input. The cut of the
+    // stream can be cancelled, which brings the old reading back whole; the views' layout
+    // after it cannot.
     const std::unique_ptr<Progress> progress = beginProgress();
-    rebuildIndex();
+    CharIndex oldIndex;
+    oldIndex.swap(index_);
+    if (!rebuildIndex(progress.get())) {
+        index_.swap(oldIndex);
+        readFormat_ = oldFormat;
+        effectiveReadFormat_ = oldEffective;
+        setCodePage(oldCodePage);
+        return false;
+    }
     readFormatChangedUnder(progress.get());
     return true;
 }

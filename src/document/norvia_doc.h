@@ -260,7 +260,8 @@ public:
     /// The Read Bytes As step: applies `format` (asking for the code page when it is Codepage)
     /// and, when the effective format or the code page changed, rebuilds the index and tells
     /// the views (hint 4). Returns whether anything changed; the caller records the undo step
-    /// only then. Never sets the modified flag.
+    /// only then. A cancel during the cut leaves the reading as it was (false). Never sets the
+    /// modified flag.
     bool applyReadBytesAs(ReadFormat format);
 
     /// Sets the read format and code page recorded by an undo record, exactly and without

@@ -205,6 +205,37 @@ TEST_F(DocTest, ReadingAnEditedStreamAnewReadsItsPiecesWhereTheyLie)
     }
 }
 
+TEST_F(DocTest, ReadBytesAsCancelledDuringTheCutKeepsTheReadingAndRecordsNothing)
+{
+    struct CancellingSource final : ProgressSource {
+        std::unique_ptr<Progress> beginProgress() override
+        {
+            struct Cancelling final : Progress {
+                bool step(int64_t, int64_t) override { return false; }
+            };
+            return std::make_unique<Cancelling>();
+        }
+    } cancelling;
+    std::string bytes;
+    while (bytes.size() < (std::size_t(5) << 20))
+        bytes += "caf\xC3\xA9 \xE2\x82\xAC\n";
+    load(bytes, ReadFormat::Codepage);
+    doc.setProgressSource(&cancelling);
+    doc.readBytesAs(ReadFormat::Utf8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Codepage);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
+    EXPECT_EQ(doc.codePage(), 1252u);
+    EXPECT_EQ(doc.charCount(), static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(doc.codePointAt(3), 0xC3u);
+    EXPECT_FALSE(doc.undoStack().canUndo());
+    // Without a cancel the same command takes.
+    doc.setProgressSource(nullptr);
+    doc.readBytesAs(ReadFormat::Utf8);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Utf8);
+    EXPECT_EQ(doc.codePointAt(3), 0xE9u);
+    EXPECT_TRUE(doc.undoStack().canUndo());
+}
+
 TEST_F(DocTest, GrowingPastTheLargestLengthIsRefusedAndChangesNothing)
 {
     load("ab", ReadFormat::Utf8);
