@@ -237,7 +237,9 @@ void UndoOpReadBytes::swapReadFormat(int64_t versionBefore, Progress* progress)
     doc_->restoreReadFormat(savedReadFormat_, savedCodePage_);
     savedReadFormat_ = format;
     savedCodePage_ = codePage;
-    doc_->rebuildIndex();
+    // The cut of a large stream shows how far it has come; an undo step is not cancelled.
+    ProgressWithoutCancel cutting(progress);
+    doc_->rebuildIndex(&cutting);
     swapContentVersion(versionBefore);
     doc_->readFormatChangedUnder(progress);
 }
