@@ -225,7 +225,8 @@ TEST_P(EditFormatWithoutPassTest, TakesTheFormatAtOnceWithNothingToCancel)
 }
 
 // Reading the bytes anew and converting them lay the views out again on the progress of the
-// command; by then the document has changed, so a cancel is not heard.
+// command; by then the document has changed, so the layout hears no cancel (a code page of
+// single bytes needs no cut, which could be cancelled before it).
 class RelayoutProgressTest : public ViewFixture {
 protected:
     void SetUp() override
