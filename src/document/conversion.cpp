@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "document/codepage/codepage.h"
@@ -16,24 +20,49 @@ namespace norvia {
 
 namespace {
 
+/// The memory the system has available now (MemAvailable); as much as can be when it does not
+/// say.
+std::size_t availableMemory()
+{
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    std::size_t kilobytes = 0;
+    std::string unit;
+    while (info >> key >> kilobytes >> unit)
+        if (key == "MemAvailable:")
+            return kilobytes > SIZE_MAX / 1024 ? SIZE_MAX : kilobytes * 1024;
+    return SIZE_MAX;
+}
+
+/// The most bytes a conversion's result may take.
+struct ResultBudget {
+    std::size_t bytes;
+    /// Throws std::bad_alloc when `size` bytes would be more than the budget.
+    void require(std::size_t size) const
+    {
+        if (size > bytes)
+            throw std::bad_alloc();
+    }
+};
+
 /// Thrown out of the walk over the characters when the user cancels a conversion; caught
 /// where the conversion began, before anything was changed.
 struct ConversionCancelled {};
 
 /// Characters between two steps of the progress.
-constexpr int kCharsPerStep = 1 << 14;
+constexpr int64_t kCharsPerStep = 1 << 14;
 
 /// Calls `fn(codePoint, quoteState)` for every character of `doc` in order, telling
 /// `progress` (when there is one) every kCharsPerStep characters.
 template <typename Fn>
 void forEachCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 {
-    const int total = doc.charCount();
-    for (int first = 0; first < total; first += kCharsPerStep) {
+    const int64_t total = doc.charCount();
+    for (int64_t first = 0; first < total; first += kCharsPerStep) {
         if (progress && first > 0 && !progress->step(first, total))
             throw ConversionCancelled{};
         doc.forEachCodePointIn(first, std::min(total, first + kCharsPerStep),
-                               [&](int, uint32_t cp, uint8_t quote) { fn(cp, quote); });
+                               [&](int64_t, uint32_t cp, uint8_t quote) { fn(cp, quote); });
     }
 }
 
@@ -43,12 +72,12 @@ template <typename Fn>
 void forEachByteCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
-    const int total = doc.byteLength();
-    for (int start = 0; start < total; start += kCharsPerStep) {
+    const int64_t total = doc.byteLength();
+    for (int64_t start = 0; start < total; start += kCharsPerStep) {
         if (progress && start > 0 && !progress->step(start, total))
             throw ConversionCancelled{};
-        const int end = std::min(total, start + kCharsPerStep);
-        for (int i = start; i < end; ++i)
+        const int64_t end = std::min(total, start + kCharsPerStep);
+        for (int64_t i = start; i < end; ++i)
             fn(i, bytes[i]);
     }
 }
@@ -56,7 +85,7 @@ void forEachByteCharacter(const CNorviaDoc& doc, Progress* progress, Fn fn)
 /// A Unicode target of a stream of which charactersAreBytes(): each character is encoded once
 /// per byte value, then the stream is written from that table. Nothing when a value takes more
 /// than four bytes in the target (the general way writes it).
-std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, ReadFormat target, Progress* progress)
+std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, ReadFormat target, Progress* progress, const ResultBudget& budget)
 {
     struct Encoded {
         std::array<char, 4> bytes{};
@@ -74,12 +103,13 @@ std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, ReadFormat targ
     }
     std::size_t size = 0;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(doc.bytes().data());
-    for (int i = 0; i < doc.byteLength(); ++i)
+    for (int64_t i = 0; i < doc.byteLength(); ++i)
         size += table[bytes[i]].length;
     // Each character writes four bytes and moves on by its length: room for three more.
+    budget.require(size + 3);
     std::string out(size + 3, '\0');
     char* at = out.data();
-    forEachByteCharacter(doc, progress, [&](int, uint8_t byte) {
+    forEachByteCharacter(doc, progress, [&](int64_t, uint8_t byte) {
         const Encoded& e = table[byte];
         std::memcpy(at, e.bytes.data(), 4);
         at += e.length;
@@ -92,7 +122,7 @@ std::optional<std::string> bytesToUnicode(const CNorviaDoc& doc, ReadFormat targ
 /// that the per-character work writes to memory that is already there.
 class ChunkedOutput {
 public:
-    explicit ChunkedOutput(std::string& out) : out_(out) { chunk_.reserve(kChunk); }
+    ChunkedOutput(std::string& out, const ResultBudget& budget) : out_(out), budget_(budget) { chunk_.reserve(kChunk); }
     ~ChunkedOutput()
     {
         if (std::uncaught_exceptions() == 0) // a cancelled conversion drops its output
@@ -110,6 +140,7 @@ public:
     }
     void flush()
     {
+        budget_.require(out_.size() + chunk_.size());
         out_.append(chunk_);
         chunk_.clear();
     }
@@ -117,14 +148,17 @@ public:
 private:
     static constexpr std::size_t kChunk = 1 << 16;
     std::string& out_;
+    const ResultBudget& budget_;
     std::string chunk_;
 };
 
-std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage, Progress* progress)
+std::string toCodePage(const CNorviaDoc& doc, uint32_t targetCodePage, Progress* progress, const ResultBudget& budget)
 {
     const codepage::CodePage* target = codepage::CodePage::get(targetCodePage);
     if (!target)
         return {};
+    // The text as UTF-16 and the code page's bytes of it are held at once.
+    budget.require(3 * static_cast<std::size_t>(doc.charCount()));
     std::u16string text;
     text.reserve(static_cast<std::size_t>(doc.charCount()));
     forEachCharacter(doc, progress, [&text](uint32_t cp, uint8_t) { appendUtf16Units(cp, text); });
@@ -172,11 +206,12 @@ private:
     uint8_t quote_ = 0;
 };
 
-std::string toSourceCode(const CNorviaDoc& doc, Progress* progress)
+std::string toSourceCode(const CNorviaDoc& doc, Progress* progress, const ResultBudget& budget)
 {
     std::string out;
+    budget.require(static_cast<std::size_t>(doc.byteLength()) + 16);
     out.reserve(static_cast<std::size_t>(doc.byteLength()) + 16);
-    ChunkedOutput chunks(out);
+    ChunkedOutput chunks(out, budget);
     SourceLiterals literals(doc);
     forEachCharacter(doc, progress, [&](uint32_t cp, uint8_t quoteState) {
         std::string& buffer = chunks.buffer();
@@ -223,7 +258,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targ
     const codepage::CodePage* targetPage = toCodePage ? codepage::CodePage::get(targetCodePage) : nullptr;
 
     ConversionLoss loss;
-    const auto count = [&loss](int index, uint32_t cp) {
+    const auto count = [&loss](int64_t index, uint32_t cp) {
         if (loss.count++ == 0) {
             loss.firstIndex = index;
             loss.firstCodePoint = cp;
@@ -237,7 +272,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targ
             const auto byte = static_cast<uint8_t>(b);
             lostByte[b] = isMalformedChar(format, &byte, 1, 0, source) || writtenAsReplacement(target, codePoints[b]);
         }
-        forEachByteCharacter(doc, progress, [&](int index, uint8_t byte) {
+        forEachByteCharacter(doc, progress, [&](int64_t index, uint8_t byte) {
             if (lostByte[byte])
                 count(index, codePoints[byte]);
         });
@@ -250,10 +285,10 @@ ConversionLoss countLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targ
     std::vector<uint32_t> codePoints;
     std::vector<bool> lost;
     std::u16string text;
-    std::vector<int> unitChar;
-    const int total = doc.charCount();
-    int index = 0;
-    doc.forEachChar([&](int offset, int length, uint8_t quote) {
+    std::vector<int64_t> unitChar;
+    const int64_t total = doc.charCount();
+    int64_t index = 0;
+    doc.forEachChar([&](int64_t offset, int64_t length, uint8_t quote) {
         if (progress && (index + 1) % kCharsPerStep == 0 && !progress->step(index + 1, total))
             throw ConversionCancelled{};
         const auto n = static_cast<std::size_t>(length);
@@ -286,7 +321,7 @@ ConversionLoss countLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targ
     }
     for (std::size_t i = 0; i < codePoints.size(); ++i)
         if (lost[i])
-            count(static_cast<int>(i), codePoints[i]);
+            count(static_cast<int64_t>(i), codePoints[i]);
     return loss;
 }
 
@@ -313,28 +348,30 @@ std::string convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t
 }
 
 std::optional<std::string> convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
-                                             Progress* progress)
+                                             Progress* progress, std::size_t memory)
 {
+    const ResultBudget budget{memory > 0 ? memory : availableMemory()};
     try {
         switch (target) {
         case ReadFormat::Codepage:
-            return toCodePage(doc, targetCodePage, progress);
+            return toCodePage(doc, targetCodePage, progress, budget);
         case ReadFormat::SourceCode:
-            return toSourceCode(doc, progress);
+            return toSourceCode(doc, progress, budget);
         case ReadFormat::Utf8:
         case ReadFormat::Utf16:
         case ReadFormat::Utf16BE:
         case ReadFormat::Utf32:
         case ReadFormat::Utf32BE: {
             if (doc.charactersAreBytes())
-                if (std::optional<std::string> out = bytesToUnicode(doc, target, progress))
+                if (std::optional<std::string> out = bytesToUnicode(doc, target, progress, budget))
                     return out;
             std::string out;
             const std::size_t perChar = target == ReadFormat::Utf8 ? 1 : target <= ReadFormat::Utf16BE ? 2
                                                                                                        : 4;
+            budget.require(static_cast<std::size_t>(doc.charCount()) * perChar);
             out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
             {
-                ChunkedOutput chunks(out);
+                ChunkedOutput chunks(out, budget);
                 forEachCharacter(doc, progress, [&](uint32_t cp, uint8_t) {
                     appendEncodedChar(target, cp, 0, nullptr, chunks.buffer());
                 });

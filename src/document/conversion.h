@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,9 +24,12 @@ class Progress;
 ///   literal of a Source Code document stays escaped.
 std::string convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage);
 /// convertCharacters telling `progress` (characters done of all) as it goes; nothing when the
-/// user cancelled it.
+/// user cancelled it. A result that would take more than `memory` bytes (0: the memory the
+/// system has available when the conversion begins) is refused as it reaches that size, with
+/// std::bad_alloc as when memory runs out, instead of taking memory the system would end the
+/// program for.
 std::optional<std::string> convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
-                                             Progress* progress);
+                                             Progress* progress, std::size_t memory = 0);
 
 /// What convertCharacters would lose: the characters that the target cannot write as they
 /// are (they become U+FFFD or the code page's default character) and the malformed units of
@@ -34,7 +38,7 @@ struct ConversionLoss {
     int64_t count = 0;
     /// The first lost character: its index in `doc` and the code point it decodes to
     /// (-1 and 0 when nothing is lost).
-    int firstIndex = -1;
+    int64_t firstIndex = -1;
     uint32_t firstCodePoint = 0;
 };
 

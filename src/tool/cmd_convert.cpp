@@ -36,7 +36,7 @@ int printLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage)
     if (loss.count == 0)
         std::printf("lossless\n");
     else
-        std::printf("lost %lld first %d U+%04X\n", static_cast<long long>(loss.count), loss.firstIndex,
+        std::printf("lost %lld first %lld U+%04X\n", static_cast<long long>(loss.count), static_cast<long long>(loss.firstIndex),
                     loss.firstCodePoint);
     return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
         if (name == command.name) {
             try {
                 return checkedExit(command.name, command.run(std::vector<std::string>(argv + 2, argv + argc)));
+            } catch (const std::bad_alloc&) {
+                std::fprintf(stderr, "norvia-tool %s: not enough memory for the result\n", command.name);
+                return kExitUsage;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "norvia-tool %s: %s\n", command.name, e.what());
                 return kExitUsage;

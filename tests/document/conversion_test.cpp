@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
+#include <string>
+
 #include "document/conversion.h"
 #include "document/doc_fixtures.h"
 #include "document/norvia_doc.h"
@@ -99,6 +103,30 @@ TEST(ConvertBytes, AStreamOfOneByteCharactersConvertsAsEachCharacterOnItsOwn)
                 appendEncodedChar(target, doc.codePointAt(i), 0, nullptr, expected);
             EXPECT_EQ(toHex(convertCharacters(doc, target, 0)), toHex(expected)) << codePage << " to " << static_cast<int>(target);
         }
+    }
+}
+
+TEST(ConvertBytes, AResultLargerThanTheMemoryForItIsRefusedBeforeItIsMade)
+{
+    // Each way a result is made: from a table of byte values, character by character, through
+    // a code page, as Source Code.
+    struct Case {
+        ReadFormat from;
+        ReadFormat to;
+    };
+    std::string text;
+    while (text.size() < 200000)
+        text += "caf\xC3\xA9 \"x\" ";
+    for (const Case c : {Case{ReadFormat::Codepage, ReadFormat::Utf16}, Case{ReadFormat::Utf8, ReadFormat::Utf16},
+                         Case{ReadFormat::Utf8, ReadFormat::Codepage}, Case{ReadFormat::Utf8, ReadFormat::SourceCode}}) {
+        CNorviaDoc doc;
+        test::setContent(doc, text, c.from, 1252);
+        const std::string context = std::to_string(static_cast<int>(c.from)) + " to " + std::to_string(static_cast<int>(c.to));
+        EXPECT_THROW(convertCharacters(doc, c.to, 1252, nullptr, 100000), std::bad_alloc) << context;
+        const std::optional<std::string> fits = convertCharacters(doc, c.to, 1252, nullptr, 10 << 20);
+        ASSERT_TRUE(fits.has_value()) << context;
+        EXPECT_EQ(*fits, convertCharacters(doc, c.to, 1252)) << context;
+        EXPECT_EQ(doc.bytes(), text) << context;
     }
 }
 
