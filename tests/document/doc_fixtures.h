@@ -3,6 +3,7 @@
 // Test doubles and helpers shared by the document tests.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ public:
     int digit = 0;
     int anchorDigit = 0;
     int column = 0;
+};
+
+/// A source of long operations whose every step answers that the user cancelled.
+class CancellingSource final : public ProgressSource {
+public:
+    std::unique_ptr<Progress> beginProgress() override
+    {
+        struct Cancelling final : Progress {
+            bool step(int64_t, int64_t) override { return false; }
+        };
+        return std::make_unique<Cancelling>();
+    }
 };
 
 /// Puts `bytes` into `doc` read in `format` and builds the index.

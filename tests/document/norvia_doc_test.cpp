@@ -207,15 +207,7 @@ TEST_F(DocTest, ReadingAnEditedStreamAnewReadsItsPiecesWhereTheyLie)
 
 TEST_F(DocTest, ReadBytesAsCancelledDuringTheCutKeepsTheReadingAndRecordsNothing)
 {
-    struct CancellingSource final : ProgressSource {
-        std::unique_ptr<Progress> beginProgress() override
-        {
-            struct Cancelling final : Progress {
-                bool step(int64_t, int64_t) override { return false; }
-            };
-            return std::make_unique<Cancelling>();
-        }
-    } cancelling;
+    test::CancellingSource cancelling;
     std::string bytes;
     while (bytes.size() < (std::size_t(5) << 20))
         bytes += "caf\xC3\xA9 \xE2\x82\xAC\n";

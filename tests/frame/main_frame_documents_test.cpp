@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "document/doc_fixtures.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame_fixture.h"
 #include "frame/preferences_dlg.h"
@@ -199,15 +200,7 @@ TEST_F(MainFrameDocuments, ADocumentWhoseMappedFileWasCutShortIsSavedOnlyWhenThe
 
 TEST_F(MainFrameDocuments, CancelledSaveWritesNothingAndSaysNothing)
 {
-    struct CancellingSource final : ProgressSource {
-        std::unique_ptr<Progress> beginProgress() override
-        {
-            struct Cancelling final : Progress {
-                bool step(int64_t, int64_t) override { return false; }
-            };
-            return std::make_unique<Cancelling>();
-        }
-    } cancelling;
+    test::CancellingSource cancelling;
     CNorviaDoc* doc = frame->newDocument();
     doc->putCodePoint('a', 0, true);
     doc->setProgressSource(&cancelling);
