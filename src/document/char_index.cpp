@@ -535,7 +535,7 @@ std::size_t CharIndex::firstChunkToCut(std::size_t offset) const
     return chunkOfByte(static_cast<int64_t>(std::min<std::size_t>(from, byteCount_ - 1)));
 }
 
-CharIndex::Patch CharIndex::patch(const ByteWindow& window, std::size_t size, std::size_t offset, std::size_t oldLength,
+CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, std::size_t offset, std::size_t oldLength,
                                   std::size_t newLength)
 {
     const bool sameLength = oldLength == newLength;
@@ -555,9 +555,7 @@ CharIndex::Patch CharIndex::patch(const ByteWindow& window, std::size_t size, st
         return {!sameLength, first, std::max<int64_t>(oldEnd - first, 0), std::max<int64_t>(newEnd - first, 0)};
     }
     if (chunks_.empty()) {
-        // On this thread alone: the window is one reader's.
-        rebuild([&window](std::size_t from, std::size_t to, std::string&) { return window(from, to); }, size, format_,
-                codePage_, nullptr, 1);
+        rebuild(source, size, format_, codePage_);
         return {true, 0, oldCount, count_};
     }
     const std::size_t first = firstChunkToCut(offset);
@@ -578,6 +576,8 @@ CharIndex::Patch CharIndex::patch(const ByteWindow& window, std::size_t size, st
         return Resync{static_cast<std::size_t>(byteStart_[next] + delta), chunks_[next].startQuote, true};
     };
     std::vector<Chunk> recut;
+    std::string bytes;
+    const auto window = [&](std::size_t from, std::size_t to) { return source(from, to, bytes); };
     const bool inStep = cutChunks(window, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
                                   kPatchChunkBytes, recut, resyncFrom, scratch_);
     const std::size_t last = inStep ? resyncChunk : chunks_.size();

@@ -21,7 +21,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "document/formats.h"
@@ -68,13 +67,10 @@ public:
         int64_t newChars = 0;
     };
 
-    /// How patch() reads the stream: window(from, to) gives a pointer p with p[i] the byte at
-    /// i of the stream for every i in [from, to), good until the next call.
-    using ByteWindow = std::function<const uint8_t*(std::size_t from, std::size_t to)>;
-    /// Brings the index in step with the stream of `size` bytes that `window` reads, after the
+    /// Brings the index in step with the stream of `size` bytes that `source` reads, after the
     /// `oldLength` bytes at `offset` of the stream it was built for were replaced by
     /// `newLength` bytes, cutting again only around the change.
-    Patch patch(const ByteWindow& window, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
+    Patch patch(const StreamSource& source, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);

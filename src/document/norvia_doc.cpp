@@ -138,6 +138,14 @@ void CNorviaDoc::appendEncodedAt(const uint32_t* codePoints, std::size_t count, 
         appendEncodedChar(effectiveReadFormat_, codePoints[i], quote, codePageTables_, out);
 }
 
+StreamSource CNorviaDoc::byteSource() const
+{
+    // The bytes are read where they lie, a window at a time, by any number of readers at once.
+    return [this](std::size_t from, std::size_t to, std::string& scratch) {
+        return bytePtr(bytes_.peek(from, to - from, scratch)) - from;
+    };
+}
+
 // ---- byte changes ----
 
 ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view newBytes)
@@ -155,10 +163,7 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
     bytes_.replace(offset, oldLength, newBytes);
-    std::string scratch;
-    const CharIndex::Patch patch = index_.patch(
-        [&](std::size_t from, std::size_t to) { return bytePtr(bytes_.peek(from, to - from, scratch)) - from; },
-        bytes_.size(), offset, oldLength, newBytes.size());
+    const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size());
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;
     change.oldChars = patch.oldChars;
@@ -348,34 +353,34 @@ void CNorviaDoc::applyReadFormat(ReadFormat format, uint32_t codePage, bool askF
 bool CNorviaDoc::rebuildIndex(Progress* progress)
 {
     ++changeSerial_;
-    // The bytes are read where they lie, a window at a time, on several threads at once.
-    const auto source = [this](std::size_t from, std::size_t to, std::string& scratch) {
-        return bytePtr(bytes_.peek(from, to - from, scratch)) - from;
-    };
-    return index_.rebuild(source, bytes_.size(), effectiveReadFormat_, codePageTables_, progress) > 0;
+    return index_.rebuild(byteSource(), bytes_.size(), effectiveReadFormat_, codePageTables_, progress) > 0;
+}
+
+bool CNorviaDoc::rebuildIndexOrGoBack(const Reading& before, Progress* progress)
+{
+    CharIndex oldIndex;
+    oldIndex.swap(index_);
+    if (rebuildIndex(progress))
+        return true;
+    index_.swap(oldIndex);
+    readFormat_ = before.format;
+    effectiveReadFormat_ = before.effective;
+    setCodePage(before.codePage);
+    return false;
 }
 
 bool CNorviaDoc::applyReadBytesAs(ReadFormat format)
 {
-    const ReadFormat oldFormat = readFormat_;
-    const ReadFormat oldEffective = effectiveReadFormat_;
-    const uint32_t oldCodePage = codePage_;
+    const Reading before = reading();
     setReadFormat(format, 0);
-    if (effectiveReadFormat_ == oldEffective && codePage_ == oldCodePage)
+    if (effectiveReadFormat_ == before.effective && codePage_ == before.codePage)
         return false;
     // Begun after the code page was chosen: a long operation takes no input. The cut of the
     // stream can be cancelled, which brings the old reading back whole; the views' layout
     // after it cannot.
     const std::unique_ptr<Progress> progress = beginProgress();
-    CharIndex oldIndex;
-    oldIndex.swap(index_);
-    if (!rebuildIndex(progress.get())) {
-        index_.swap(oldIndex);
-        readFormat_ = oldFormat;
-        effectiveReadFormat_ = oldEffective;
-        setCodePage(oldCodePage);
+    if (!rebuildIndexOrGoBack(before, progress.get()))
         return false;
-    }
     readFormatChangedUnder(progress.get());
     return true;
 }
@@ -453,26 +458,18 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     std::string loaded;
     std::shared_ptr<const MappedFile> mapped;
     // The reading shows the first half of the load's progress, the cut the second.
-    ProgressStage reading(progress, 0, 50);
-    const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &reading);
+    ProgressStage fileRead(progress, 0, 50);
+    const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &fileRead);
     if (error != FileError::None)
         return error;
     // The new bytes are cut beside the old ones, which come back when the cut is cancelled.
     ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
     bytes_.swap(stream);
-    const ReadFormat oldFormat = readFormat_;
-    const ReadFormat oldEffective = effectiveReadFormat_;
-    const uint32_t oldCodePage = codePage_;
-    CharIndex oldIndex;
-    oldIndex.swap(index_);
+    const Reading before = reading();
     setReadFormat(defaults.readFormat, defaults.codePage);
     ProgressStage cutting(progress, 50, 100);
-    if (!rebuildIndex(&cutting)) {
+    if (!rebuildIndexOrGoBack(before, &cutting)) {
         bytes_.swap(stream);
-        index_.swap(oldIndex);
-        readFormat_ = oldFormat;
-        effectiveReadFormat_ = oldEffective;
-        setCodePage(oldCodePage);
         return FileError::Cancelled;
     }
     diskStamp_ = reportedStamp_ = diskStampOf(path);

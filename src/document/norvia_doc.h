@@ -344,6 +344,17 @@ public:
     const UndoStack& undoStack() const { return undoStack_; }
 
 private:
+    /// The index's way to read the bytes.
+    StreamSource byteSource() const;
+    /// How the bytes are read.
+    struct Reading {
+        ReadFormat format;
+        ReadFormat effective;
+        uint32_t codePage;
+    };
+    Reading reading() const { return {readFormat_, effectiveReadFormat_, codePage_}; }
+    /// rebuildIndex(); when that is cancelled, the index and the reading `before` come back.
+    bool rebuildIndexOrGoBack(const Reading& before, Progress* progress);
     /// Characters that forEachCodePointIn() reads in one window.
     static constexpr int64_t kCodePointWindow = 16 * 1024;
     /// The byte where character `index` starts (the stream's length from charCount() on).
