@@ -1,7 +1,12 @@
 #include "app/encoding_insight.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 #include "app/child_frame_factory.h"
 #include "document/better_read_format.h"
@@ -90,6 +95,56 @@ void EncodingInsight::runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage
         ~Restore() { doc.setCodePageChooser(&chooser); }
     } restore{doc, frame_.codePageChooser()};
     doc.OnCmdMsg(id);
+}
+
+namespace {
+
+/// Runs a step once the window of `widget` has painted what it has to (or, should it not paint
+/// for a second, then): it sees the window's next update request go by and posts the step
+/// behind it.
+class AfterNextPaint final : public QObject {
+public:
+    AfterNextPaint(QWidget* widget, std::function<void()> step) : QObject(widget), step_(std::move(step))
+    {
+        widget->window()->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!step_)
+            return;
+        const std::function<void()> step = std::move(step_);
+        step_ = nullptr;
+        deleteLater();
+        step();
+    }
+    std::function<void()> step_;
+};
+
+void afterNextPaint(QWidget* widget, std::function<void()> step) { new AfterNextPaint(widget, std::move(step)); }
+
+} // namespace
+
+void EncodingInsight::offerBetterReadFormatOnceShown(CNorviaDoc& doc, QWidget* window)
+{
+    // Below this the detection reads the whole stream in a few milliseconds.
+    constexpr int64_t kDetectedAtOnce = int64_t{1} << 20;
+    if (doc.byteLength() <= kDetectedAtOnce || !window) {
+        offerBetterReadFormat(doc, window);
+        return;
+    }
+    // The document lives as long as its window, which the call does not outlive.
+    afterNextPaint(window, [this, &doc, window] { offerBetterReadFormat(doc, window); });
 }
 
 void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)

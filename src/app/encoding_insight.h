@@ -32,6 +32,10 @@ public:
     /// bar's Read button is clicked; then the document's own Read Bytes As command reads it
     /// so, as one undo step. The bar goes away when the document is read another way.
     void offerBetterReadFormat(CNorviaDoc& doc, QWidget* window);
+    /// offerBetterReadFormat() for a document just opened: at once for a small one; for a
+    /// large one, whose detection takes long enough to see, once its window has painted, so
+    /// that the document shows first and the bar follows.
+    void offerBetterReadFormatOnceShown(CNorviaDoc& doc, QWidget* window);
 
     /// A Convert Bytes To command (1069..1075) on the active document: the target code page
     /// is asked first for Codepage; when the target cannot write everything, the user is

@@ -76,7 +76,7 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
     insight_ = std::make_unique<EncodingInsight>(*mainFrame_, windows_);
     mainFrame_->documentOpened = [this](CNorviaDoc& doc, QWidget* window) {
         if (insight_)
-            insight_->offerBetterReadFormat(doc, window);
+            insight_->offerBetterReadFormatOnceShown(doc, window);
     };
     mainFrame_->commandFilter = [this](int id) { return insight_ && insight_->convertBytes(id); };
     mainFrame_->paneContentFactory = [this](int paneId, QWidget* parent) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,6 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                     BarCase{"Empty", QByteArray(), ReadFormat::Automatic, false},
                     BarCase{"ReadFormatChosenInThePreferences", kFrenchUtf8, ReadFormat::Utf16, false}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(EncodingInsightTest, ALargeDocumentShowsBeforeItsDetectionOffersTheBar)
+{
+    // Detecting a large stream takes long enough to see: its window paints first.
+    CNorviaDoc& doc = open(kFrenchUtf8.repeated(2 * (1 << 20) / kFrenchUtf8.size()));
+    EXPECT_EQ(bar(), nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (!bar() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_TRUE(bar()->message()->text().contains(QStringLiteral("UTF-8")));
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
+}
 
 TEST_F(EncodingInsightTest, TheBarsButtonReadsTheOfferedWayAsOneUndoStep)
 {
