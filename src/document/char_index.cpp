@@ -77,7 +77,7 @@ static_assert(CharIndex::kPatchChunkBytes <= CharIndex::kChunkBytes);
 
 // ---- one chunk ----
 
-void CharIndex::Chunk::countStarts()
+void CharIndex::Tables::countStarts()
 {
     const std::size_t words = startBits.size();
     startsBefore.resize(words);
@@ -88,7 +88,7 @@ void CharIndex::Chunk::countStarts()
     }
 }
 
-std::pair<uint32_t, uint32_t> CharIndex::Chunk::span(uint32_t i) const
+std::pair<uint32_t, uint32_t> CharIndex::Chunk::span(uint32_t i, const Tables& t) const
 {
     if (width > 0) {
         const uint32_t offset = i * width;
@@ -96,13 +96,15 @@ std::pair<uint32_t, uint32_t> CharIndex::Chunk::span(uint32_t i) const
     }
     // The last word with at most i starts before it holds start i: a word without starts has
     // as many before it as the word after it.
+    const std::vector<uint16_t>& startsBefore = t.startsBefore;
     const auto w = static_cast<std::size_t>(std::upper_bound(startsBefore.begin(), startsBefore.end(), i) - startsBefore.begin()) - 1;
-    const auto start = static_cast<uint32_t>(w * 64 + static_cast<std::size_t>(selectBit(startBits[w], static_cast<int>(i - startsBefore[w]))));
-    return {start, nextStart(start) - start};
+    const auto start = static_cast<uint32_t>(w * 64 + static_cast<std::size_t>(selectBit(t.startBits[w], static_cast<int>(i - startsBefore[w]))));
+    return {start, nextStart(start, t) - start};
 }
 
-uint32_t CharIndex::Chunk::nextStart(uint32_t b) const
+uint32_t CharIndex::Chunk::nextStart(uint32_t b, const Tables& t) const
 {
+    const std::vector<uint64_t>& startBits = t.startBits;
     const uint32_t from = b + 1;
     if (from >= bytes)
         return bytes;
@@ -116,13 +118,24 @@ uint32_t CharIndex::Chunk::nextStart(uint32_t b) const
     return static_cast<uint32_t>(w * 64) + static_cast<uint32_t>(std::countr_zero(word));
 }
 
-uint32_t CharIndex::Chunk::charOfByte(uint32_t b) const
+uint32_t CharIndex::Chunk::charOfByte(uint32_t b, const Tables& t) const
 {
     if (width > 0)
         return b / width;
     const std::size_t w = b >> 6;
-    return startsBefore[w] + static_cast<uint32_t>(countThrough(startBits[w], static_cast<int>(b & 63))) - 1;
+    return t.startsBefore[w] + static_cast<uint32_t>(countThrough(t.startBits[w], static_cast<int>(b & 63))) - 1;
 }
+
+namespace {
+
+/// A chunk id never given before.
+uint64_t newChunkId()
+{
+    static std::atomic<uint64_t> last = 0;
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 // ---- building ----
 
@@ -173,7 +186,7 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
         }
     }
     if (format_ == ReadFormat::Utf8) {
-        cutUtf8Chunk(p, size, pos, closeAt, chunk);
+        cutUtf8Chunk(p, size, pos, closeAt, chunk, scratch);
         return;
     }
     // Every character is at least one byte: the chunk holds at most this many.
@@ -247,16 +260,10 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     }
     chunk.bytes = static_cast<uint32_t>(pos - chunkStart);
     chunk.chars = static_cast<uint32_t>(count);
-    // A uniform chunk keeps no table; only the last character of the stream may be shorter.
-    if (sameWidth && width > 0 && width < 256) {
-        chunk.width = static_cast<uint8_t>(width);
-    } else {
-        chunk.width = 0;
-        chunk.startBits.assign(startBits, startBits + (chunk.bytes + 63) / 64);
-        chunk.countStarts();
-    }
-    if (anyQuote)
-        chunk.quotes.assign(quotes, quotes + count);
+    // A uniform chunk needs no start bits; only the last character of the stream may be
+    // shorter.
+    chunk.width = sameWidth && width > 0 && width < 256 ? static_cast<uint8_t>(width) : 0;
+    chunk.anyQuote = anyQuote;
 }
 
 namespace {
@@ -308,13 +315,16 @@ Utf8Masks utf8Masks(const uint8_t* q, std::size_t m)
 // continuation bytes in between. Bytes 1..5 after each lead are found by shifting the mask of
 // the leads that announce that many over the continuation bytes, carrying the bits that
 // leave one block of 64 bytes into the next.
-void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk)
+void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk,
+                             CutScratch& scratch)
 {
     const std::size_t chunkStart = pos;
     const std::size_t limit = std::min(closeAt, size);
     // The last character may run on past closeAt by up to five continuation bytes.
     const std::size_t most = std::min(limit + 8, size) - chunkStart;
-    chunk.startBits.assign((most + 63) / 64, 0);
+    if (scratch.startBits.size() < (most + 63) / 64)
+        scratch.startBits.resize(std::max((most + 63) / 64, (kMaxChunkBytes + kMaxCharBytes + 63) / 64));
+    uint64_t* startBits = scratch.startBits.data();
     const uint8_t* q = p + chunkStart;
     const std::size_t n = limit - chunkStart;
     // carries[d][j]: the top bit of step j of the shift by d + 1 in the block before.
@@ -337,7 +347,7 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
         uint64_t starts = ~(masks.continuation & covered);
         if (m < 64)
             starts &= (uint64_t{1} << m) - 1;
-        chunk.startBits[i >> 6] = starts;
+        startBits[i >> 6] = starts;
         count += static_cast<uint32_t>(std::popcount(starts));
         if (starts != 0)
             last = i + 63 - static_cast<std::size_t>(std::countl_zero(starts));
@@ -347,19 +357,16 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
     pos = end;
     chunk.bytes = static_cast<uint32_t>(end - chunkStart);
     chunk.chars = count;
-    if (count == chunk.bytes) {
-        chunk.width = 1;
-        chunk.startBits = {};
-        return;
-    }
-    chunk.width = 0;
-    chunk.startBits.resize((chunk.bytes + 63) / 64);
-    chunk.countStarts();
+    chunk.width = count == chunk.bytes ? 1 : 0;
+    // The words past the last character's start that its run-on covers start nothing.
+    for (std::size_t w = (n + 63) / 64; w < (chunk.bytes + 63) / 64; ++w)
+        startBits[w] = 0;
 }
 
 template <typename Window, typename ResyncFrom>
 bool CharIndex::cutChunks(const Window& window, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
-                          std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch) const
+                          std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch,
+                          std::vector<TablesRef>* tables) const
 {
     std::size_t pos = from;
     while (pos < size) {
@@ -371,9 +378,12 @@ bool CharIndex::cutChunks(const Window& window, std::size_t size, std::size_t fr
                                         ? resync.at
                                         : chunkStart + chunkBytes;
         Chunk chunk;
+        chunk.id = newChunkId();
         // A chunk reads its bytes and those its last character looks at past its end.
         const uint8_t* p = window(chunkStart, std::min(size, closeAt + kMaxCutLookahead + 64));
         cutChunk(p, size, pos, closeAt, quote, chunk, scratch);
+        if (tables)
+            tables->push_back(tablesOfCut(chunk, scratch));
         out.push_back(std::move(chunk));
         if (resync.valid && pos == resync.at && quote == resync.quote)
             return true;
@@ -453,6 +463,7 @@ std::size_t CharIndex::rebuild(const StreamSource& source, std::size_t size, Rea
 {
     format_ = format;
     codePage_ = codePage;
+    source_ = source;
     int width = 0;
     switch (format) {
     case ReadFormat::Utf32:
@@ -523,6 +534,7 @@ void CharIndex::swap(CharIndex& other) noexcept
     chunks_.swap(other.chunks_);
     byteStart_.swap(other.byteStart_);
     charStart_.swap(other.charStart_);
+    source_.swap(other.source_);
     lastChunk_.store(0, std::memory_order_relaxed);
     other.lastChunk_.store(0, std::memory_order_relaxed);
 }
@@ -536,8 +548,9 @@ std::size_t CharIndex::firstChunkToCut(std::size_t offset) const
 }
 
 CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, std::size_t offset, std::size_t oldLength,
-                                  std::size_t newLength)
+                                  std::size_t newLength, std::string_view oldBytes)
 {
+    source_ = source;
     const bool sameLength = oldLength == newLength;
     const int64_t oldCount = count_;
     if (width_ > 0) {
@@ -576,10 +589,11 @@ CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, 
         return Resync{static_cast<std::size_t>(byteStart_[next] + delta), chunks_[next].startQuote, true};
     };
     std::vector<Chunk> recut;
+    std::vector<TablesRef> recutTables;
     std::string bytes;
     const auto window = [&](std::size_t from, std::size_t to) { return source(from, to, bytes); };
     const bool inStep = cutChunks(window, size, static_cast<std::size_t>(byteStart_[first]), chunks_[first].startQuote,
-                                  kPatchChunkBytes, recut, resyncFrom, scratch_);
+                                  kPatchChunkBytes, recut, resyncFrom, scratch_, &recutTables);
     const std::size_t last = inStep ? resyncChunk : chunks_.size();
 
     Patch result;
@@ -587,9 +601,28 @@ CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, 
     result.oldChars = (last < chunks_.size() ? charStart_[last] : oldCount) - result.firstChar;
     for (const Chunk& chunk : recut)
         result.newChars += chunk.chars;
-    result.cutChanged = !sameLength || !sameCut(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
-                                                chunks_.begin() + static_cast<std::ptrdiff_t>(last), recut);
+    if (sameLength && oldBytes.size() == oldLength) {
+        // The old stream: the new one with the old bytes back in place of the changed ones.
+        const StreamSource oldSource = [&](std::size_t from, std::size_t to, std::string& scratch) {
+            const uint8_t* p = source(from, to, scratch);
+            if (to <= offset || from >= offset + oldLength)
+                return p;
+            if (p + from != reinterpret_cast<const uint8_t*>(scratch.data()))
+                scratch.assign(reinterpret_cast<const char*>(p + from), to - from);
+            const std::size_t at = std::max(from, offset);
+            const std::size_t end = std::min(to, offset + oldLength);
+            scratch.replace(at - from, end - at, oldBytes.substr(at - offset, end - at));
+            return reinterpret_cast<const uint8_t*>(scratch.data()) - from;
+        };
+        result.cutChanged = !sameCut(first, last, oldSource, recut, recutTables, size);
+    } else {
+        result.cutChanged = true;
+    }
     if (!sameLength || result.cutChanged) {
+        // The chunks cut anew are those read next.
+        for (std::size_t k = 0; k < recut.size(); ++k)
+            if (recut[k].hasTables())
+                keep(recut[k].id, std::move(recutTables[k]));
         const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first);
         const std::size_t common = std::min(recut.size(), last - first);
         std::move(recut.begin(), recut.begin() + static_cast<std::ptrdiff_t>(common), at);
@@ -603,21 +636,107 @@ CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, 
     return result;
 }
 
-bool CharIndex::sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector<Chunk>::const_iterator oldEnd,
-                        const std::vector<Chunk>& recut)
+bool CharIndex::sameCut(std::size_t first, std::size_t last, const StreamSource& oldSource, const std::vector<Chunk>& recut,
+                        const std::vector<TablesRef>& recutTables, std::size_t size) const
 {
     // Chunk boundaries depend on the changes that made them, so the characters are compared,
     // not the chunks.
-    const auto characters = [](auto begin, auto end) {
-        std::vector<std::pair<uint32_t, uint8_t>> out;
-        uint32_t base = 0;
-        for (auto it = begin; it != end; base += it->bytes, ++it)
-            it->forEachSpan(0, it->chars, [&](uint32_t i, uint32_t offset, uint32_t) {
-                out.emplace_back(base + offset, it->quotes.empty() ? 0 : it->quotes[i]);
-            });
-        return out;
+    std::vector<std::pair<uint32_t, uint8_t>> oldCut;
+    std::vector<std::pair<uint32_t, uint8_t>> newCut;
+    const auto add = [](std::vector<std::pair<uint32_t, uint8_t>>& out, const Chunk& c, const Tables& t, uint32_t base) {
+        c.forEachSpan(0, c.chars, t, [&](uint32_t i, uint32_t offset, uint32_t) { out.emplace_back(base + offset, t.quoteOf(i)); });
     };
-    return characters(oldBegin, oldEnd) == characters(recut.begin(), recut.end());
+    auto start = static_cast<std::size_t>(byteStart_[first]);
+    uint32_t base = 0;
+    for (std::size_t k = first; k < last; base += chunks_[k].bytes, start += chunks_[k].bytes, ++k) {
+        const Chunk& c = chunks_[k];
+        // Tables kept for a chunk are those of the bytes it was cut from, the old ones.
+        TablesRef t = c.hasTables() ? keptTables(c.id) : nullptr;
+        if (c.hasTables() && !t)
+            t = tablesFrom(oldSource, size, start, c);
+        add(oldCut, c, t ? *t : *noTables(), base);
+    }
+    base = 0;
+    for (std::size_t k = 0; k < recut.size(); base += recut[k].bytes, ++k)
+        add(newCut, recut[k], *recutTables[k], base);
+    return oldCut == newCut;
+}
+
+CharIndex::TablesRef CharIndex::noTables()
+{
+    static const TablesRef none = std::make_shared<const Tables>();
+    return none;
+}
+
+CharIndex::TablesRef CharIndex::tablesOfCut(const Chunk& c, const CutScratch& scratch)
+{
+    if (!c.hasTables())
+        return noTables();
+    auto t = std::make_shared<Tables>();
+    if (c.width == 0) {
+        t->startBits.assign(scratch.startBits.begin(), scratch.startBits.begin() + static_cast<std::ptrdiff_t>((c.bytes + 63) / 64));
+        t->countStarts();
+    }
+    if (c.anyQuote)
+        t->quotes.assign(scratch.quotes.begin(), scratch.quotes.begin() + c.chars);
+    return t;
+}
+
+CharIndex::TablesRef CharIndex::tablesFrom(const StreamSource& source, std::size_t size, std::size_t start, const Chunk& c) const
+{
+    thread_local CutScratch scratch;
+    thread_local std::string bytes;
+    const std::size_t end = start + c.bytes;
+    const uint8_t* p = source(start, std::min(size, end + kMaxCutLookahead + 64), bytes);
+    Chunk again;
+    std::size_t pos = start;
+    uint8_t quote = c.startQuote;
+    cutChunk(p, size, pos, end, quote, again, scratch);
+    return tablesOfCut(again, scratch);
+}
+
+/// The chunks whose tables a thread cut or made last: a walk reads a chunk's characters one
+/// window after another, and lookups tend to stay near each other.
+struct CharIndex::KeptTables {
+    static constexpr std::size_t kCount = 8;
+    std::array<uint64_t, kCount> ids{};
+    std::array<TablesRef, kCount> tables;
+    std::size_t next = 0;
+};
+
+CharIndex::KeptTables& CharIndex::keptOnThisThread()
+{
+    thread_local KeptTables kept;
+    return kept;
+}
+
+CharIndex::TablesRef CharIndex::keptTables(uint64_t id)
+{
+    const KeptTables& kept = keptOnThisThread();
+    for (std::size_t e = 0; e < KeptTables::kCount; ++e)
+        if (kept.ids[e] == id)
+            return kept.tables[e];
+    return nullptr;
+}
+
+void CharIndex::keep(uint64_t id, TablesRef tables)
+{
+    KeptTables& kept = keptOnThisThread();
+    const std::size_t e = kept.next++ % KeptTables::kCount;
+    kept.ids[e] = id;
+    kept.tables[e] = std::move(tables);
+}
+
+CharIndex::TablesRef CharIndex::tablesOf(std::size_t k) const
+{
+    const Chunk& c = chunks_[k];
+    if (!c.hasTables())
+        return noTables();
+    if (TablesRef t = keptTables(c.id))
+        return t;
+    TablesRef t = tablesFrom(source_, static_cast<std::size_t>(byteCount_), static_cast<std::size_t>(byteStart_[k]), c);
+    keep(c.id, t);
+    return t;
 }
 
 // ---- lookups ----
@@ -652,7 +771,7 @@ void CharIndex::span(int64_t i, int64_t& offset, int64_t& length) const
         return;
     }
     const std::size_t k = chunkOfChar(i);
-    const auto [relative, n] = chunks_[k].span(static_cast<uint32_t>(i - charStart_[k]));
+    const auto [relative, n] = chunks_[k].span(static_cast<uint32_t>(i - charStart_[k]), *tablesOf(k));
     offset = byteStart_[k] + relative;
     length = n;
 }
@@ -662,7 +781,7 @@ int64_t CharIndex::charOfByte(int64_t b) const
     if (width_ > 0)
         return b / width_;
     const std::size_t k = chunkOfByte(b);
-    return charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k]));
+    return charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k]), *tablesOf(k));
 }
 
 uint8_t CharIndex::quoteState(int64_t i) const
@@ -670,16 +789,12 @@ uint8_t CharIndex::quoteState(int64_t i) const
     if (width_ > 0)
         return 0;
     const std::size_t k = chunkOfChar(i);
-    const Chunk& c = chunks_[k];
-    return c.quotes.empty() ? 0 : c.quotes[static_cast<std::size_t>(i - charStart_[k])];
+    return chunks_[k].anyQuote ? tablesOf(k)->quoteOf(static_cast<uint32_t>(i - charStart_[k])) : uint8_t{0};
 }
 
 std::size_t CharIndex::memoryBytes() const
 {
-    std::size_t bytes = chunks_.capacity() * sizeof(Chunk) + (byteStart_.capacity() + charStart_.capacity()) * sizeof(int64_t);
-    for (const Chunk& c : chunks_)
-        bytes += c.startBits.capacity() * sizeof(uint64_t) + c.startsBefore.capacity() * sizeof(uint16_t) + c.quotes.capacity();
-    return bytes;
+    return chunks_.capacity() * sizeof(Chunk) + (byteStart_.capacity() + charStart_.capacity()) * sizeof(int64_t);
 }
 
 } // namespace norvia

@@ -9,10 +9,11 @@
 //   bytes are always uniform.
 // - chunks: the stream is cut into chunks of about kChunkBytes that start and end on
 //   character boundaries. Each chunk knows its byte and character counts and, for Source
-//   Code, the literal state before its first character; a chunk whose characters all have
-//   the same width keeps no table, the others keep one bit per byte, set where a character
-//   starts, and the count of starts before each 64 bytes (about a sixth of the bytes, where a
-//   table of starts would take two bytes per character). A change of the bytes cuts again
+//   Code, the literal state before its first character: about 28 bytes for 16 KB of the
+//   stream. Where a chunk's characters are not all of one width (or lie in a literal), the
+//   places of its character starts and their literal states are cut again from its bytes when
+//   they are asked for, and the last few chunks cut so are kept on each thread that asked, so
+//   that walks and lookups near each other cut a chunk once. A change of the bytes cuts again
 //   only the chunks from one that starts at least kMaxCutLookahead bytes before the change up
 //   to the first old chunk boundary after it where the new cut falls in step with the old one
 //   (same position, same literal state): everything beyond is the same characters, moved.
@@ -21,6 +22,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/formats.h"
@@ -49,7 +53,9 @@ public:
     std::size_t rebuild(const uint8_t* p, std::size_t size, ReadFormat effectiveFormat, const codepage::CodePage* codePage,
                         Progress* progress = nullptr, std::size_t maxParts = 0);
     /// rebuild() of a stream read a window at a time through `source` (stream_parts.h), so
-    /// that it need not lie in one block.
+    /// that it need not lie in one block. The index reads the stream through `source` again
+    /// when it is asked where characters of several widths start: the stream must stay as
+    /// it is, or be changed only with a patch() right after, while the index is asked.
     std::size_t rebuild(const StreamSource& source, std::size_t size, ReadFormat effectiveFormat,
                         const codepage::CodePage* codePage, Progress* progress = nullptr, std::size_t maxParts = 0);
 
@@ -69,8 +75,11 @@ public:
 
     /// Brings the index in step with the stream of `size` bytes that `source` reads, after the
     /// `oldLength` bytes at `offset` of the stream it was built for were replaced by
-    /// `newLength` bytes, cutting again only around the change.
-    Patch patch(const StreamSource& source, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength);
+    /// `newLength` bytes, cutting again only around the change; `source` is read from then on.
+    /// A change of the same length tells whether it moved the cut by the old bytes
+    /// `oldBytes`: without them (a size other than `oldLength`) it says it did.
+    Patch patch(const StreamSource& source, std::size_t size, std::size_t offset, std::size_t oldLength, std::size_t newLength,
+                std::string_view oldBytes = {});
 
     /// An empty index with characters of `width` bytes (the empty stream of any format).
     void clear(int width = 1);
@@ -104,8 +113,9 @@ public:
         for (std::size_t k = 0; k < chunks_.size(); ++k) {
             const Chunk& c = chunks_[k];
             const int64_t base = byteStart_[k];
-            c.forEachSpan(0, c.chars, [&](uint32_t i, uint32_t offset, uint32_t length) {
-                fn(base + offset, int64_t{length}, c.quotes.empty() ? uint8_t{0} : c.quotes[i]);
+            const TablesRef t = tablesOf(k);
+            c.forEachSpan(0, c.chars, *t, [&](uint32_t i, uint32_t offset, uint32_t length) {
+                fn(base + offset, int64_t{length}, t->quoteOf(i));
             });
         }
     }
@@ -128,13 +138,15 @@ public:
             uniform(byteCount_, static_cast<uint32_t>(width_));
             return;
         }
-        for (const Chunk& c : chunks_) {
+        for (std::size_t k = 0; k < chunks_.size(); ++k) {
+            const Chunk& c = chunks_[k];
             if (c.width > 0) {
                 uniform(c.bytes, c.width);
                 continue;
             }
-            for (std::size_t w = 0; w < c.startBits.size(); ++w)
-                fn(c.startBits[w], static_cast<int>(std::min<std::size_t>(64, c.bytes - 64 * w)));
+            const TablesRef t = tablesOf(k);
+            for (std::size_t w = 0; w < t->startBits.size(); ++w)
+                fn(t->startBits[w], static_cast<int>(std::min<std::size_t>(64, c.bytes - 64 * w)));
         }
     }
 
@@ -158,8 +170,9 @@ public:
             const int64_t base = charStart_[k];
             const auto from = static_cast<uint32_t>(std::max<int64_t>(first - base, 0));
             const auto to = static_cast<uint32_t>(std::min<int64_t>(end - base, c.chars));
-            c.forEachSpan(from, to, [&](uint32_t j, uint32_t offset, uint32_t length) {
-                fn(base + j, byteStart_[k] + offset, length, c.quotes.empty() ? uint8_t{0} : c.quotes[j]);
+            const TablesRef t = tablesOf(k);
+            c.forEachSpan(from, to, *t, [&](uint32_t j, uint32_t offset, uint32_t length) {
+                fn(base + j, byteStart_[k] + offset, length, t->quoteOf(j));
             });
         }
     }
@@ -177,13 +190,8 @@ private:
     /// Chunks cut between two steps of a rebuild's progress (about 1 MB).
     static constexpr std::size_t kChunksPerStep = 64;
 
-    struct Chunk {
-        uint32_t bytes = 0;
-        uint32_t chars = 0;
-        /// Width of every character but a shorter last one; 0: `startBits` holds them.
-        uint8_t width = 1;
-        /// Source Code literal open before the first character (0: none).
-        uint8_t startQuote = 0;
+    /// Where the characters of a chunk start and their literal states.
+    struct Tables {
         /// When the widths differ: bit b is set when a character starts at byte b of the
         /// chunk, and startsBefore[w] counts the starts in the 64-bit words before word w.
         std::vector<uint64_t> startBits;
@@ -191,15 +199,36 @@ private:
         /// Quote state of each character; empty when all are 0.
         std::vector<uint8_t> quotes;
 
+        uint8_t quoteOf(uint32_t i) const { return quotes.empty() ? uint8_t{0} : quotes[i]; }
         /// startsBefore from startBits.
         void countStarts();
-        std::pair<uint32_t, uint32_t> span(uint32_t i) const;
-        uint32_t charOfByte(uint32_t b) const;
+    };
+    /// The tables of a chunk, held while they are read (a thread's kept chunks may go
+    /// meanwhile).
+    using TablesRef = std::shared_ptr<const Tables>;
+
+    struct Chunk {
+        /// Names the chunk among all chunks ever cut, for the tables kept for it: a chunk is
+        /// the same characters wherever a change moves it.
+        uint64_t id = 0;
+        uint32_t bytes = 0;
+        uint32_t chars = 0;
+        /// Width of every character but a shorter last one; 0: the widths differ.
+        uint8_t width = 1;
+        /// Source Code literal open before the first character (0: none).
+        uint8_t startQuote = 0;
+        /// Whether a character of the chunk lies in a literal.
+        bool anyQuote = false;
+
+        /// Whether the chunk's characters need its tables to be found.
+        bool hasTables() const { return width == 0 || anyQuote; }
+        std::pair<uint32_t, uint32_t> span(uint32_t i, const Tables& t) const;
+        uint32_t charOfByte(uint32_t b, const Tables& t) const;
         /// The first character start after byte b, or `bytes`.
-        uint32_t nextStart(uint32_t b) const;
+        uint32_t nextStart(uint32_t b, const Tables& t) const;
         /// Calls fn(i, offset, length) for the characters [from, end) of the chunk in order.
         template <typename Fn>
-        void forEachSpan(uint32_t from, uint32_t end, Fn fn) const
+        void forEachSpan(uint32_t from, uint32_t end, const Tables& t, Fn fn) const
         {
             if (from >= end)
                 return;
@@ -209,7 +238,8 @@ private:
                 return;
             }
             // Each character ends where the next start bit is set, or at the chunk's end.
-            uint32_t start = span(from).first;
+            const std::vector<uint64_t>& startBits = t.startBits;
+            uint32_t start = span(from, t).first;
             std::size_t w = start >> 6;
             uint64_t bits = startBits[w] & (~uint64_t{1} << (start & 63));
             for (uint32_t i = from; i < end; ++i) {
@@ -231,23 +261,25 @@ private:
         bool valid = false;
     };
 
-    /// Cuts p[from..size) starting with literal state `quote` into chunks of about
-    /// `chunkBytes` appended to `out`. `resyncFrom(minimum)` names the first point at or after
-    /// `minimum` where the cut may stop; the cut stops there when it reaches it exactly with
-    /// the same literal state. Returns whether it stopped at such a point (false: it ran to
-    /// the end of the stream).
-    /// Room to cut one chunk in before its tables are copied out at their size; one for each
-    /// thread that cuts.
+    /// Room to cut one chunk in, where its tables are left; one for each thread that cuts.
     struct CutScratch {
         std::vector<uint64_t> startBits;
         std::vector<uint8_t> quotes;
     };
-    /// `window(from, to)` gives a pointer p with p[i] the byte at i for i in [from, to).
+    /// Cuts p[from..size) starting with literal state `quote` into chunks of about
+    /// `chunkBytes` appended to `out`. `resyncFrom(minimum)` names the first point at or after
+    /// `minimum` where the cut may stop; the cut stops there when it reaches it exactly with
+    /// the same literal state. Returns whether it stopped at such a point (false: it ran to
+    /// the end of the stream). `window(from, to)` gives a pointer p with p[i] the byte at i
+    /// for i in [from, to). When there is `tables`, the tables of each chunk are appended to
+    /// it.
     template <typename Window, typename ResyncFrom>
     bool cutChunks(const Window& window, std::size_t size, std::size_t from, uint8_t quote, std::size_t chunkBytes,
-                   std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch) const;
+                   std::vector<Chunk>& out, ResyncFrom resyncFrom, CutScratch& scratch,
+                   std::vector<TablesRef>* tables = nullptr) const;
     /// Cuts the characters of one chunk from p[pos] up to `closeAt` (or a little beyond, to
-    /// end on a character boundary), the stream ending at `size`.
+    /// end on a character boundary), the stream ending at `size`. A chunk that hasTables()
+    /// leaves them in `scratch`: its start bits, and its quote states when it has any.
     void cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, uint8_t& quote,
                   Chunk& chunk, CutScratch& scratch) const;
     /// The cut was cancelled by its progress.
@@ -260,14 +292,32 @@ private:
     /// with chunks_ left empty, when the stream gave fewer than two parts.
     std::size_t cutInParts(const StreamSource& source, std::size_t size, std::size_t parts, Progress* progress);
     /// cutChunk() for UTF-8.
-    static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk);
+    static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk,
+                             CutScratch& scratch);
     /// True when every byte of p[0..n) is a character of its own with literal state 0 after
     /// literal state `quote`: the chunk can be uniform without cutting.
     bool allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) const;
-    /// True when the chunks [oldBegin, oldEnd) and `recut`, covering the same bytes, hold the
-    /// same characters with the same literal states.
-    static bool sameCut(std::vector<Chunk>::const_iterator oldBegin, std::vector<Chunk>::const_iterator oldEnd,
-                        const std::vector<Chunk>& recut);
+    /// The tables of chunk k (none when it needs none), cut again from the stream unless this
+    /// thread kept them.
+    TablesRef tablesOf(std::size_t k) const;
+    /// The tables this thread kept for the chunk `id`, or null; keep() keeps them, in place of
+    /// those it kept longest.
+    static TablesRef keptTables(uint64_t id);
+    static void keep(uint64_t id, TablesRef tables);
+    struct KeptTables;
+    static KeptTables& keptOnThisThread();
+    /// The tables of a chunk that needs none.
+    static TablesRef noTables();
+    /// The tables of chunk `c` that cutChunk() left in `scratch`.
+    static TablesRef tablesOfCut(const Chunk& c, const CutScratch& scratch);
+    /// The tables of the chunk `c` that starts at byte `start` of the stream of `size` bytes
+    /// that `source` reads, cut again.
+    TablesRef tablesFrom(const StreamSource& source, std::size_t size, std::size_t start, const Chunk& c) const;
+    /// True when the chunks [first, last) of the stream that `oldSource` reads and `recut`
+    /// (with their tables `recutTables`), both `size` bytes and covering the same bytes, hold
+    /// the same characters with the same literal states.
+    bool sameCut(std::size_t first, std::size_t last, const StreamSource& oldSource, const std::vector<Chunk>& recut,
+                 const std::vector<TablesRef>& recutTables, std::size_t size) const;
     /// Recomputes the running starts of the chunks from chunk `first` on.
     void restartFrom(std::size_t first);
     std::size_t chunkOfChar(int64_t i) const;
@@ -286,6 +336,8 @@ private:
     std::vector<Chunk> chunks_;
     std::vector<int64_t> byteStart_;
     std::vector<int64_t> charStart_;
+    /// Reads the stream that the chunks were cut from.
+    StreamSource source_;
     /// The chunk of the last lookup, so that walks character by character find it again at
     /// once: a hint that readers on several threads may each set.
     mutable std::atomic<std::size_t> lastChunk_ = 0;

@@ -162,8 +162,11 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
         return lastChange_ = change;
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
+    // A change of the same length tells the index the bytes it replaces, for it to tell
+    // whether the characters moved.
+    const std::string oldBytes = oldLength == newBytes.size() ? bytes_.substr(offset, oldLength) : std::string();
     bytes_.replace(offset, oldLength, newBytes);
-    const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size());
+    const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size(), oldBytes);
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;
     change.oldChars = patch.oldChars;

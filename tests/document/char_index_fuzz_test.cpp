@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -311,6 +311,52 @@ TEST(IndexFuzz, StreamsCutThroughWindowsGiveTheCutOfOneBlock)
             ASSERT_EQ(std::make_pair(windowOffset, windowLength), std::make_pair(offset, length)) << context << " character " << i;
             ASSERT_EQ(windows.quoteState(i), whole.quoteState(i)) << context << " character " << i;
         }
+    }
+}
+
+// An index of characters of several widths keeps only the counts of its chunks, however the
+// characters fall, and gives every reader on every thread the characters of one cut, each
+// thread finding the starts of the chunks it reads again.
+TEST(IndexFuzz, MixedWidthsTakeASixtyFourthOfTheStreamAndReadTheSameOnEveryThread)
+{
+    constexpr std::size_t kParts = 4;
+    const std::size_t size = kParts * kMinPartBytes + 11;
+    std::mt19937 rng(80);
+    for (const ReadFormat format : {ReadFormat::Utf8, ReadFormat::Utf16, ReadFormat::SourceCode}) {
+        std::string bytes = sourceLines(rng, size, size / 3);
+        if (format == ReadFormat::Utf16)
+            for (std::size_t at = 1; at < size; at += 2)
+                bytes[at] = static_cast<char>(rng() % 4 == 0 ? 0xD8 + rng() % 8 : 0);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        CharIndex index;
+        index.rebuild(p, size, format, nullptr, nullptr, kParts);
+        const std::string context = "format " + std::to_string(static_cast<int>(format));
+        EXPECT_LE(index.memoryBytes() * 64, size) << context;
+
+        // The cut as one walk from the start gives it.
+        std::vector<std::pair<int64_t, uint8_t>> cut;
+        index.forEachChar([&](int64_t offset, int64_t, uint8_t quote) { cut.emplace_back(offset, quote); });
+        ASSERT_EQ(static_cast<int64_t>(cut.size()), index.count()) << context;
+        // Each thread asks for characters and bytes of its own, jumping over the whole stream.
+        std::atomic<int> wrong = 0;
+        std::vector<std::thread> readers;
+        for (unsigned t = 0; t < 4; ++t)
+            readers.emplace_back([&, t] {
+                std::mt19937 own(t);
+                for (int k = 0; k < 3000; ++k) {
+                    const auto i = static_cast<int64_t>(own() % cut.size());
+                    int64_t offset = 0;
+                    int64_t length = 0;
+                    index.span(i, offset, length);
+                    const int64_t end = i + 1 < index.count() ? cut[static_cast<std::size_t>(i) + 1].first : index.byteCount();
+                    if (offset != cut[static_cast<std::size_t>(i)].first || length != end - offset ||
+                        index.quoteState(i) != cut[static_cast<std::size_t>(i)].second || index.charOfByte(end - 1) != i)
+                        ++wrong;
+                }
+            });
+        for (std::thread& reader : readers)
+            reader.join();
+        EXPECT_EQ(wrong.load(), 0) << context;
     }
 }
 

@@ -39,11 +39,13 @@ void walkCodePoints(const CNorviaDoc& doc, int64_t first, int64_t last, Map map,
         return;
     }
     if (format == ReadFormat::Utf8) {
-        // A window of characters at a time, whose bytes lie in one block.
-        constexpr int64_t kWindow = 16 * 1024;
+        // A window of characters at a time, whose bytes lie in one block; the first windows
+        // are short, as a search that stops at its first match often needs no more.
+        constexpr int64_t kLargestWindow = 16 * 1024;
+        int64_t windowChars = 256;
         std::string scratch;
-        for (int64_t from = first; from < last; from += kWindow) {
-            const int64_t to = std::min(last, from + kWindow);
+        for (int64_t from = first; from < last; from += windowChars, windowChars = std::min(2 * windowChars, kLargestWindow)) {
+            const int64_t to = std::min(last, from + windowChars);
             int64_t length = 0;
             int64_t begin = 0;
             int64_t end = 0;
