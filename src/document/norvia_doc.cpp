@@ -442,6 +442,7 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     std::string empty;
     bytes_.swap(empty);
     mapped_.reset();
+    wholeFileSize_ = 0;
     diskStamp_ = reportedStamp_ = std::nullopt;
     contentVersion_ = ++lastVersion_;
     readFormat_ = readFormatOfCommand(static_cast<int>(defaults.readFormat)).value_or(ReadFormat::Automatic);
@@ -458,6 +459,28 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 
 FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress)
 {
+    return load(path, defaults, progress, false);
+}
+
+FileError CNorviaDoc::loadFirstScreen(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress)
+{
+    return load(path, defaults, progress, true);
+}
+
+bool CNorviaDoc::charactersMustBeCut() const
+{
+    switch (effectiveReadFormat_) {
+    case ReadFormat::Utf8:
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE:
+    case ReadFormat::SourceCode: return true;
+    case ReadFormat::Codepage: return codePageTables_ && codePageTables_->hasLeadBytes();
+    default: return false;
+    }
+}
+
+FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen)
+{
     std::string loaded;
     std::shared_ptr<const MappedFile> mapped;
     // The reading shows the first half of the load's progress, the cut the second.
@@ -470,11 +493,17 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     bytes_.swap(stream);
     const Reading before = reading();
     setReadFormat(defaults.readFormat, defaults.codePage);
+    // The first screen of a large file is all that is cut before its window shows it.
+    const std::size_t wholeSize = bytes_.size();
+    const bool firstScreenOnly = firstScreen && mapped && wholeSize > kFirstScreenBytes && charactersMustBeCut();
+    if (firstScreenOnly)
+        bytes_.replace(kFirstScreenBytes, wholeSize - kFirstScreenBytes, {});
     ProgressStage cutting(progress, 50, 100);
     if (!rebuildIndexOrGoBack(before, &cutting)) {
         bytes_.swap(stream);
         return FileError::Cancelled;
     }
+    wholeFileSize_ = firstScreenOnly ? wholeSize : 0;
     diskStamp_ = reportedStamp_ = diskStampOf(path);
     mapped_ = std::move(mapped);
     contentVersion_ = ++lastVersion_;
@@ -484,6 +513,25 @@ FileError CNorviaDoc::loadFile(const std::string& path, const ReadFormatDefaults
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;
+}
+
+bool CNorviaDoc::cutWholeFile(Progress* progress)
+{
+    if (!holdsFirstScreenOnly())
+        return true;
+    // The file's mapping is the whole stream in one block; the index reads it there until
+    // the first change, which hands it the document's bytes.
+    const std::shared_ptr<const MappedFile> file = mapped_;
+    const StreamSource source = [file](std::size_t, std::size_t, std::string&) { return bytePtr(file->data()); };
+    CharIndex whole;
+    if (whole.rebuild(source, wholeFileSize_, effectiveReadFormat_, codePageTables_, progress) == 0)
+        return false;
+    ByteStore::Shared stream(mapped_);
+    bytes_.swap(stream);
+    index_.swap(whole);
+    wholeFileSize_ = 0;
+    ++changeSerial_;
+    return true;
 }
 
 bool CNorviaDoc::fileChangedOnDisk() const

@@ -309,6 +309,20 @@ public:
     /// the load (Cancelled). On failure or cancel the document is left as it was and the error
     /// is returned.
     FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
+    /// loadFile() for a window that shows the first screen of a large file at once: a file
+    /// that is mapped and whose characters must be cut (UTF-8, UTF-16, Source Code, a code
+    /// page of lead bytes) is left holding its first kFirstScreenBytes only, cut at once, until
+    /// cutWholeFile() cuts the whole file. Other files load whole.
+    FileError loadFirstScreen(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
+    static constexpr std::size_t kFirstScreenBytes = std::size_t(1) << 20;
+    /// Whether the document holds the first screen of its file only (loadFirstScreen()): it
+    /// may be shown, not changed.
+    bool holdsFirstScreenOnly() const { return wholeFileSize_ != 0; }
+    /// Cuts the whole file of a document that holdsFirstScreenOnly(), showing on `progress`
+    /// how far the cut has come, and takes the file in whole. The views are told nothing: the
+    /// caller tells them with readFormatChangedUnder() at once. False, the document as it
+    /// was, when the progress cancelled the cut.
+    bool cutWholeFile(Progress* progress);
     /// Files of at least this many bytes are mapped into memory when they are loaded instead
     /// of read: their pages are read as they are first looked at.
     static constexpr std::size_t kMapFilesFrom = std::size_t(256) << 20;
@@ -355,6 +369,12 @@ private:
     Reading reading() const { return {readFormat_, effectiveReadFormat_, codePage_}; }
     /// rebuildIndex(); when that is cancelled, the index and the reading `before` come back.
     bool rebuildIndexOrGoBack(const Reading& before, Progress* progress);
+    /// loadFile(), holding only the first screen of a large file that must be cut when
+    /// `firstScreen`.
+    FileError load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen);
+    /// Whether the index cuts the characters of the stream as it is read now (they are not
+    /// all of one width).
+    bool charactersMustBeCut() const;
     /// Characters that forEachCodePointIn() reads in one window.
     static constexpr int64_t kCodePointWindow = 16 * 1024;
     /// The byte where character `index` starts (the stream's length from charCount() on).
@@ -386,6 +406,8 @@ private:
     /// The file the bytes were mapped from (null: they were read or made).
     std::shared_ptr<const MappedFile> mapped_;
     std::size_t mapFilesFrom_ = kMapFilesFrom;
+    /// The size of the file of a document that holds its first screen only, else 0.
+    std::size_t wholeFileSize_ = 0;
     /// The file as it was when it was loaded or last saved (nothing: no file yet), and as it
     /// was when a change of it was last reported.
     std::optional<DiskStamp> diskStamp_;

@@ -150,6 +150,20 @@ void LongOperation::cancelNoLongerHeard()
         top.statusBar_->showMessage(top.statusText());
 }
 
+void LongOperation::setHolding(bool holding)
+{
+    outermost().holding_ = holding;
+}
+
+void LongOperation::showAtOnce()
+{
+    LongOperation& top = outermost();
+    if (!top.shown_) {
+        top.show();
+        top.refresh();
+    }
+}
+
 void LongOperation::show()
 {
     shown_ = true;
@@ -188,7 +202,7 @@ bool LongOperation::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Paint:
     case QEvent::Resize:
-        if (!hold_ || !hold_(watched))
+        if (!holding_ || !hold_ || !hold_(watched))
             return false;
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !heldWidgets_.contains(widget))
             heldWidgets_.append(widget);

@@ -38,6 +38,11 @@ public:
     /// (the views of a document that the work changes without telling them, or whose tables
     /// it reads): they are painted and sized again then.
     void holdBack(std::function<bool(QObject*)> hold) { hold_ = std::move(hold); }
+    /// While false, nothing is held back: the work leaves the widgets' state alone for a
+    /// while (a window shows the first screen of a file while the rest is read).
+    void setHolding(bool holding);
+    /// Shows the operation now instead of after delay(): input waits from now on.
+    void showAtOnce();
 
     /// How long the work runs before it shows itself (500 ms); tests make it shorter.
     static int delay();
@@ -57,6 +62,7 @@ private:
     bool cancelled_ = false;
     bool cancellable_ = true;
     bool shown_ = false;
+    bool holding_ = true;
     unsigned calls_ = 0;
     int64_t done_ = 0;
     int64_t total_ = 0;

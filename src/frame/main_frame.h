@@ -59,6 +59,9 @@ public:
     /// Opens `path`; a document already open on the same file is activated instead. A file
     /// that cannot be opened gives one message and opens nothing (nullptr).
     CNorviaDoc* openDocumentFile(const QString& path);
+    /// Files of at least this many bytes are mapped when they are opened, and a window shows
+    /// the first screen of one whose characters must be cut while the whole file is cut.
+    void setMapFilesFrom(std::size_t bytes) { mapFilesFrom_ = bytes; }
     /// Saves `doc` under its path, or asks for one; false when cancelled or failed.
     bool saveDocument(CNorviaDoc* doc);
     /// Tells, once per change, of every open document whose file another program changed
@@ -162,6 +165,10 @@ private:
     void addWindowCommands();
     void connectWorkspace();
     QWidget* addDocumentWindow(OpenDocument& entry);
+    /// Opens the window of a document that holds the first screen of its file only and shows
+    /// it while the whole file is cut on `shown`; then lays the views out again. False, the
+    /// document closed, when the cut was cancelled.
+    bool showFirstScreenWhileCutting(OpenDocument& opened, Progress* shown, QWidget*& window);
     /// Writes `doc` to `path` on a long operation that Escape cancels (the file then stays as
     /// it was); a failure gives one message naming `shownPath`. False when failed or cancelled.
     bool writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath);
@@ -187,6 +194,7 @@ private:
     DialogCodePageChooser codePageChooser_;
     /// Long commands of the documents; the document windows wait while one runs.
     LongOperationSource progressSource_;
+    std::size_t mapFilesFrom_ = CNorviaDoc::kMapFilesFrom;
     CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 

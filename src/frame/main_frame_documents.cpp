@@ -5,6 +5,7 @@
 
 #include "document/norvia_doc.h"
 #include "frame/document_window_factory.h"
+#include "frame/long_operation.h"
 #include "frame/main_frame.h"
 #include "frame/recent_file_list.h"
 #include "frame/tab_workspace.h"
@@ -134,8 +135,9 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     // Escape while the file is read or cut leaves it unopened; its layout goes on to the end.
     const std::unique_ptr<Progress> shown = doc->beginProgress();
     ProgressStage loading(shown.get(), 0, 50);
-    const FileError error = doc->loadFile(wanted.toStdString(),
-                                          {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
+    doc->setMapFilesFrom(mapFilesFrom_);
+    const FileError error = doc->loadFirstScreen(wanted.toStdString(),
+                                                 {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
     if (error == FileError::Cancelled)
         return nullptr;
     if (error != FileError::None) {
@@ -149,13 +151,44 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     entry->doc = std::move(doc);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
     QWidget* window = nullptr;
-    ProgressWithoutCancel progress(shown.get());
-    ProgressStage layingOut(&progress, 50, 100);
-    added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
+    if (added.doc->holdsFirstScreenOnly()) {
+        if (!showFirstScreenWhileCutting(added, shown.get(), window))
+            return nullptr;
+    } else {
+        ProgressWithoutCancel progress(shown.get());
+        ProgressStage layingOut(&progress, 50, 100);
+        added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
+    }
     recentFiles_.add(wanted);
     if (documentOpened)
         documentOpened(*added.doc, window);
     return added.doc.get();
+}
+
+bool CMainFrame::showFirstScreenWhileCutting(OpenDocument& opened, Progress* shown, QWidget*& window)
+{
+    // The first screen is laid out at once and painted while the whole file is cut; input
+    // waits, and Escape closes the document again.
+    CNorviaDoc& doc = *opened.doc;
+    doc.layOutUnder(nullptr, [&] { window = addDocumentWindow(opened); });
+    auto* operation = dynamic_cast<LongOperation*>(shown);
+    if (operation) {
+        operation->setHolding(false);
+        operation->showAtOnce();
+    }
+    ProgressStage cutting(shown, 0, 90);
+    const bool cut = doc.cutWholeFile(&cutting);
+    if (operation)
+        operation->setHolding(true);
+    if (!cut) {
+        removeDocument(&doc);
+        window = nullptr;
+        return false;
+    }
+    ProgressWithoutCancel progress(shown);
+    ProgressStage layingOut(&progress, 90, 100);
+    doc.readFormatChangedUnder(&layingOut);
+    return true;
 }
 
 bool CMainFrame::saveDocument(CNorviaDoc* doc)

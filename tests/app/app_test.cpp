@@ -369,6 +369,88 @@ TEST_F(AppStart, OpeningAFileInBinaryShowsTheProgressOfReadingAndCuttingIt)
     EXPECT_EQ(view->editFormat(), EditFormat::Binary);
 }
 
+/// Counts the paints of editor views while the active document holds the first screen of its
+/// file only; `onFirst` runs at the first of them.
+class FirstScreenPaints : public QObject {
+public:
+    FirstScreenPaints(const CMainFrame& frame, std::function<void(QObject*)> onFirst) : frame_(frame), onFirst_(std::move(onFirst))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstScreenPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const CNorviaDoc* doc = frame_.activeDocument();
+        if (event->type() == QEvent::Paint && doc && doc->holdsFirstScreenOnly() && watched->parent() &&
+            qobject_cast<CNorviaView*>(watched->parent()) && count++ == 0 && onFirst_)
+            onFirst_(watched);
+        return false;
+    }
+
+private:
+    const CMainFrame& frame_;
+    std::function<void(QObject*)> onFirst_;
+};
+
+/// A UTF-8 text of about 3 MB (four first screens), opened in Text.
+QByteArray largeUtf8Text(int& lines)
+{
+    QByteArray text;
+    for (lines = 0; text.size() < 3 * static_cast<int>(CNorviaDoc::kFirstScreenBytes); ++lines)
+        text += "caf\xC3\xA9 \xE2\x82\xAC line " + QByteArray::number(lines) + "\n";
+    return text;
+}
+
+TEST_F(AppStart, ALargeFileThatMustBeCutShowsItsFirstScreenWhileTheWholeFileIsCut)
+{
+    int lines = 0;
+    const QByteArray text = largeUtf8Text(lines);
+    const QString path = writeFile("large.txt", text);
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.settings().defaultReadFormat = ReadFormat::Utf8;
+    frame.settings().defaultEditFormat = EditFormat::Text;
+    frame.setMapFilesFrom(1);
+    frame.show();
+    QCoreApplication::processEvents();
+    FirstScreenPaints paints(frame, {});
+    CNorviaDoc* doc = frame.openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_FALSE(doc->holdsFirstScreenOnly());
+    EXPECT_EQ(doc->byteLength(), text.size());
+    EXPECT_EQ(doc->charCount(), text.size() - 3 * lines);
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->tables().lineCount(), lines + 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(AppStart, EscapeWhileTheFirstScreenShowsLeavesTheFileUnopened)
+{
+    int lines = 0;
+    const QString path = writeFile("large.txt", largeUtf8Text(lines));
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.settings().defaultReadFormat = ReadFormat::Utf8;
+    frame.setMapFilesFrom(1);
+    frame.show();
+    QCoreApplication::processEvents();
+    FirstScreenPaints paints(frame, [](QObject* viewport) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &escape);
+    });
+    EXPECT_EQ(frame.openDocumentFile(path), nullptr);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(frame.documents().empty());
+    EXPECT_EQ(frame.activeDocumentWindow(), nullptr);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(AppStart, PastingALargeTextShowsTheProgressOfItsLayout)
 {
     const QString path = writeFile("small.txt", "ab\n");
