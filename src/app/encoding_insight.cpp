@@ -85,7 +85,7 @@ EncodingInsight::EncodingInsight(CMainFrame& frame, ChildFrameFactory& windows) 
     };
 }
 
-void EncodingInsight::runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage)
+void EncodingInsight::answeringCodePage(CNorviaDoc& doc, uint32_t codePage, const std::function<void()>& run)
 {
     FixedCodePage answer(codePage);
     doc.setCodePageChooser(&answer);
@@ -94,7 +94,7 @@ void EncodingInsight::runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage
         CodePageChooser& chooser;
         ~Restore() { doc.setCodePageChooser(&chooser); }
     } restore{doc, frame_.codePageChooser()};
-    doc.OnCmdMsg(id);
+    run();
 }
 
 namespace {
@@ -161,7 +161,7 @@ void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
     new BarCloser(doc, bar);
     // The document lives as long as its windows, the bar no longer than its window.
     QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] {
-        runWithCodePage(doc, readCommandOf(offered.readFormat), offered.codePage);
+        answeringCodePage(doc, offered.codePage, [&doc, &offered] { doc.OnCmdMsg(readCommandOf(offered.readFormat)); });
         frame_.updateCommandUI();
     });
 }
@@ -192,7 +192,10 @@ bool EncodingInsight::convertBytes(int id)
         default: return true;
         }
     }
-    runWithCodePage(*doc, id, codePage);
+    ConversionOutcome outcome = ConversionOutcome::NothingToDo;
+    answeringCodePage(*doc, codePage, [doc, target, &outcome] { outcome = doc->convertBytesTo(target); });
+    if (outcome == ConversionOutcome::TooLarge && frame_.showFileError)
+        frame_.showFileError(frame_.documentTitle(doc), text("CONVERT_TOO_LARGE"));
     return true;
 }
 

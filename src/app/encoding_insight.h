@@ -40,7 +40,9 @@ public:
     /// A Convert Bytes To command (1069..1075) on the active document: the target code page
     /// is asked first for Codepage; when the target cannot write everything, the user is
     /// asked whether to convert anyway, to see the first character that would be lost (it is
-    /// selected, nothing is converted), or to cancel. False for any other command.
+    /// selected, nothing is converted), or to cancel. A result that would not fit in memory
+    /// converts nothing and is told as the frame tells a file error. False for any other
+    /// command.
     bool convertBytes(int id);
 
     /// Detect Encoding: the report on the active document (run by the frame's runDialog); a
@@ -54,9 +56,8 @@ public:
     std::function<uint32_t(uint32_t preselected)> chooseTargetCodePage;
 
 private:
-    /// Runs the document's own Read Bytes As or Convert Bytes To command `id`, with
-    /// `codePage` as the answer when the command asks for a code page.
-    void runWithCodePage(CNorviaDoc& doc, int id, uint32_t codePage);
+    /// Runs `run`, in which `doc` gets `codePage` as the answer when it asks for a code page.
+    void answeringCodePage(CNorviaDoc& doc, uint32_t codePage, const std::function<void()>& run);
     /// Selects character `index` in the active view of the active document.
     void selectInActiveView(int64_t index);
 

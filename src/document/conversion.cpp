@@ -8,6 +8,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/codepage/codepage.h"
@@ -34,20 +35,23 @@ std::size_t availableMemory()
     return SIZE_MAX;
 }
 
-/// The most bytes a conversion's result may take.
-struct ResultBudget {
-    std::size_t bytes;
-    /// Throws std::bad_alloc when `size` bytes would be more than the budget.
-    void require(std::size_t size) const
-    {
-        if (size > bytes)
-            throw std::bad_alloc();
-    }
-};
-
 /// Thrown out of the walk over the characters when the user cancels a conversion; caught
 /// where the conversion began, before anything was changed.
 struct ConversionCancelled {};
+
+/// Thrown, like ConversionCancelled, when the result would grow past its budget.
+struct ResultTooLarge {};
+
+/// The most bytes a conversion's result may take.
+struct ResultBudget {
+    std::size_t bytes;
+    /// Throws ResultTooLarge when `size` bytes would be more than the budget.
+    void require(std::size_t size) const
+    {
+        if (size > bytes)
+            throw ResultTooLarge{};
+    }
+};
 
 /// Characters between two steps of the progress.
 constexpr int64_t kCharsPerStep = 1 << 14;
@@ -236,6 +240,46 @@ std::string toSourceCode(const CNorviaDoc& doc, Progress* progress, const Result
     return out;
 }
 
+/// A Unicode target, character by character (or from a table of byte values).
+std::string toUnicode(const CNorviaDoc& doc, ReadFormat target, Progress* progress, const ResultBudget& budget)
+{
+    if (doc.charactersAreBytes())
+        if (std::optional<std::string> out = bytesToUnicode(doc, target, progress, budget))
+            return std::move(*out);
+    std::string out;
+    const std::size_t perChar = target == ReadFormat::Utf8 ? 1 : target <= ReadFormat::Utf16BE ? 2
+                                                                                               : 4;
+    budget.require(static_cast<std::size_t>(doc.charCount()) * perChar);
+    out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
+    {
+        ChunkedOutput chunks(out, budget);
+        forEachCharacter(doc, progress, [&](uint32_t cp, uint8_t) {
+            appendEncodedChar(target, cp, 0, nullptr, chunks.buffer());
+        });
+    }
+    return out;
+}
+
+/// convertCharacters; throws ConversionCancelled and ResultTooLarge.
+std::string convert(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage, Progress* progress,
+                    const ResultBudget& budget)
+{
+    switch (target) {
+    case ReadFormat::Codepage:
+        return toCodePage(doc, targetCodePage, progress, budget);
+    case ReadFormat::SourceCode:
+        return toSourceCode(doc, progress, budget);
+    case ReadFormat::Utf8:
+    case ReadFormat::Utf16:
+    case ReadFormat::Utf16BE:
+    case ReadFormat::Utf32:
+    case ReadFormat::Utf32BE:
+        return toUnicode(doc, target, progress, budget);
+    default:
+        return std::string();
+    }
+}
+
 /// Whether UTF-8 or UTF-16 writes a code point as U+FFFD.
 bool writtenAsReplacement(ReadFormat target, uint32_t cp)
 {
@@ -344,45 +388,22 @@ ConversionLoss conversionLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t
 
 std::string convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage)
 {
-    return *convertCharacters(doc, target, targetCodePage, nullptr);
+    ConversionResult result = convertCharacters(doc, target, targetCodePage, nullptr);
+    if (result.outcome == ConversionOutcome::TooLarge)
+        throw std::bad_alloc();
+    return std::move(result.bytes);
 }
 
-std::optional<std::string> convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
-                                             Progress* progress, std::size_t memory)
+ConversionResult convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
+                                   Progress* progress, std::size_t memory)
 {
     const ResultBudget budget{memory > 0 ? memory : availableMemory()};
     try {
-        switch (target) {
-        case ReadFormat::Codepage:
-            return toCodePage(doc, targetCodePage, progress, budget);
-        case ReadFormat::SourceCode:
-            return toSourceCode(doc, progress, budget);
-        case ReadFormat::Utf8:
-        case ReadFormat::Utf16:
-        case ReadFormat::Utf16BE:
-        case ReadFormat::Utf32:
-        case ReadFormat::Utf32BE: {
-            if (doc.charactersAreBytes())
-                if (std::optional<std::string> out = bytesToUnicode(doc, target, progress, budget))
-                    return out;
-            std::string out;
-            const std::size_t perChar = target == ReadFormat::Utf8 ? 1 : target <= ReadFormat::Utf16BE ? 2
-                                                                                                       : 4;
-            budget.require(static_cast<std::size_t>(doc.charCount()) * perChar);
-            out.reserve(static_cast<std::size_t>(doc.charCount()) * perChar);
-            {
-                ChunkedOutput chunks(out, budget);
-                forEachCharacter(doc, progress, [&](uint32_t cp, uint8_t) {
-                    appendEncodedChar(target, cp, 0, nullptr, chunks.buffer());
-                });
-            }
-            return out;
-        }
-        default:
-            return std::string();
-        }
+        return {ConversionOutcome::Converted, convert(doc, target, targetCodePage, progress, budget)};
     } catch (const ConversionCancelled&) {
-        return std::nullopt;
+        return {ConversionOutcome::Cancelled, {}};
+    } catch (const ResultTooLarge&) {
+        return {ConversionOutcome::TooLarge, {}};
     }
 }
 

@@ -22,14 +22,33 @@ class Progress;
 /// - Source Code: string literals tracked while writing; inside one every character is
 ///   written in its escape form, except that a quote that was an escaped quote inside a
 ///   literal of a Source Code document stays escaped.
+/// A result larger than the memory the system has available throws std::bad_alloc, as when
+/// memory runs out.
 std::string convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage);
-/// convertCharacters telling `progress` (characters done of all) as it goes; nothing when the
-/// user cancelled it. A result that would take more than `memory` bytes (0: the memory the
-/// system has available when the conversion begins) is refused as it reaches that size, with
-/// std::bad_alloc as when memory runs out, instead of taking memory the system would end the
-/// program for.
-std::optional<std::string> convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
-                                             Progress* progress, std::size_t memory = 0);
+
+/// How a conversion ended.
+enum class ConversionOutcome {
+    Converted,
+    /// The user cancelled it.
+    Cancelled,
+    /// The result would not have fit in the memory for it.
+    TooLarge,
+    /// There was nothing to convert to (the target Automatic).
+    NothingToDo
+};
+
+/// What convertCharacters made: the new stream when it Converted, empty otherwise.
+struct ConversionResult {
+    ConversionOutcome outcome = ConversionOutcome::Converted;
+    std::string bytes;
+};
+
+/// convertCharacters telling `progress` (characters done of all) as it goes, which may cancel
+/// it. A result that would take more than `memory` bytes (0: the memory the system has
+/// available when the conversion begins) is refused (TooLarge) as it reaches that size,
+/// instead of taking memory the system would end the program for. Never NothingToDo.
+ConversionResult convertCharacters(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage,
+                                   Progress* progress, std::size_t memory = 0);
 
 /// What convertCharacters would lose: the characters that the target cannot write as they
 /// are (they become U+FFFD or the code page's default character) and the malformed units of

@@ -412,27 +412,28 @@ void CNorviaDoc::readBytesAs(ReadFormat format)
         undoStack_.push(std::move(record));
 }
 
-void CNorviaDoc::convertBytesTo(ReadFormat target)
+ConversionOutcome CNorviaDoc::convertBytesTo(ReadFormat target)
 {
     if (target == ReadFormat::Automatic)
-        return;
+        return ConversionOutcome::NothingToDo;
     auto record = std::make_unique<UndoOpConvertBytes>(*this);
     uint32_t targetCodePage = codePage_;
     if (target == ReadFormat::Codepage)
         targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
     // The progress lasts until the views have taken the new bytes.
     const std::unique_ptr<Progress> progress = beginProgress();
-    std::optional<std::string> converted = convertCharacters(*this, target, targetCodePage, progress.get());
-    if (!converted)
-        return;
+    ConversionResult converted = convertCharacters(*this, target, targetCodePage, progress.get(), conversionMemory_);
+    if (converted.outcome != ConversionOutcome::Converted)
+        return converted.outcome;
     undoStack_.push(std::move(record));
     // The record keeps the old bytes.
-    ByteStore::Shared next(std::move(*converted));
+    ByteStore::Shared next(std::move(converted.bytes));
     swapBytes(next);
     markContentChanged();
     setReadFormat(target, targetCodePage);
     rebuildIndex();
     readFormatChangedUnder(progress.get());
+    return ConversionOutcome::Converted;
 }
 
 // ---- new, load and save ----

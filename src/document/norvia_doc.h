@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "document/active_view.h"
 #include "document/byte_store.h"
 #include "document/char_index.h"
+#include "document/conversion.h"
 #include "document/file_io.h"
 #include "document/formats.h"
 #include "document/read_formats.h"
@@ -296,10 +298,13 @@ public:
     // ---- commands ----
     /// Read Bytes As: one undo step when the effective format or code page changed.
     void readBytesAs(ReadFormat format);
-    /// Convert Bytes To: re-encodes every character into `target` (not Automatic) as one undo
-    /// step, pushed before anything else changes. A conversion that the user cancels changes
-    /// nothing.
-    void convertBytesTo(ReadFormat target);
+    /// Convert Bytes To: re-encodes every character into `target` as one undo step, pushed
+    /// before anything else changes. A conversion that the user cancels, or whose result would
+    /// not fit in the memory for it, changes nothing; Automatic is nothing to do.
+    ConversionOutcome convertBytesTo(ReadFormat target);
+    /// The most bytes the result of Convert Bytes To may take (0, the default: the memory the
+    /// system has available when the conversion begins).
+    void setConversionMemory(std::size_t bytes) { conversionMemory_ = bytes; }
 
     // ---- new, load and save ----
     /// A new empty document with the defaults: Automatic starts as Codepage without any test.
@@ -435,6 +440,7 @@ private:
     CodePageChooser* chooser_ = nullptr;
     ProgressSource* progressSource_ = nullptr;
     Progress* progressInCourse_ = nullptr;
+    std::size_t conversionMemory_ = 0;
     ActiveViewSource* activeViewSource_ = nullptr;
 };
 

@@ -132,7 +132,8 @@ public:
     std::function<int(const QString& title)> askSaveChanges;
     /// A path to save to, or empty when cancelled.
     std::function<QString(const QString& suggestion)> askSavePath;
-    /// One message about a file that could not be opened or saved.
+    /// One message about a file that could not be opened or saved, or about a document (named
+    /// by its title) that a command could not change.
     std::function<void(const QString& path, const QString& message)> showFileError;
     /// Replace `title`'s file, which another program changed (or, `cut`, cut short while it
     /// was open: bytes are lost) with the document? True: save.

@@ -11,6 +11,7 @@
 namespace norvia::tool {
 namespace {
 
+constexpr const char* kName = "convert";
 constexpr const char* kUsage =
     "convert [--read FMT] [--codepage N] --to TARGET [--to-codepage N] [--undo | --check] FILE OUT";
 
@@ -69,7 +70,8 @@ int run(const std::vector<std::string>& args)
         return printLoss(doc, target, toCodePage ? *toCodePage : codepage::resolveCodePage(doc.codePage()));
     ConversionChooser chooser(toCodePage);
     doc.setCodePageChooser(&chooser);
-    doc.convertBytesTo(target);
+    if (doc.convertBytesTo(target) == ConversionOutcome::TooLarge)
+        return notEnoughMemory(kName);
     if (undo)
         doc.undoStack().undo();
 
@@ -79,7 +81,7 @@ int run(const std::vector<std::string>& args)
     return kExitOk;
 }
 
-const Registrar registrar({"convert", kUsage, &run});
+const Registrar registrar({kName, kUsage, &run});
 
 } // namespace
 } // namespace norvia::tool

@@ -16,6 +16,12 @@ std::vector<Command>& commands()
     return all;
 }
 
+int notEnoughMemory(const char* name)
+{
+    std::fprintf(stderr, "norvia-tool %s: not enough memory for the result\n", name);
+    return kExitUsage;
+}
+
 } // namespace norvia::tool
 
 namespace {
@@ -66,8 +72,7 @@ int main(int argc, char** argv)
             try {
                 return checkedExit(command.name, command.run(std::vector<std::string>(argv + 2, argv + argc)));
             } catch (const std::bad_alloc&) {
-                std::fprintf(stderr, "norvia-tool %s: not enough memory for the result\n", command.name);
-                return kExitUsage;
+                return notEnoughMemory(command.name);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "norvia-tool %s: %s\n", command.name, e.what());
                 return kExitUsage;

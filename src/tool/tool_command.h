@@ -22,6 +22,9 @@ struct Command {
 /// The registered commands, in registration order.
 std::vector<Command>& commands();
 
+/// Tells that the result of command `name` does not fit in memory; answers kExitUsage.
+int notEnoughMemory(const char* name);
+
 /// Registers a command at start-up: `static Registrar r{{"name", "usage", &run}};`.
 struct Registrar {
     explicit Registrar(const Command& command) { commands().push_back(command); }

@@ -261,6 +261,38 @@ TEST_F(ConversionQuestion, ALosslessConversionAsksNothing)
     EXPECT_EQ(broken.readFormat(), ReadFormat::Utf8);
 }
 
+TEST_F(ConversionQuestion, AResultTooLargeForTheMemoryConvertsNothingAndSaysSo)
+{
+    CNorviaDoc& doc = openMixed();
+    doc.setCaretAndAnchor(2);
+    const int64_t version = doc.contentVersion();
+    QStringList errors;
+    frame().showFileError = [&errors](const QString& name, const QString& message) {
+        errors << name + QStringLiteral(": ") + message;
+    };
+    // The five characters take 20 bytes in UTF-32.
+    doc.setConversionMemory(16);
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_UTF32));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("file%1.txt: The converted text would not fit in the memory "
+                                                 "available. The document is as it was before the command.")
+                                      .arg(files)});
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(QByteArray::fromStdString(std::string(doc.bytes())), kMixedUtf8);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
+    EXPECT_EQ(doc.charCount(), 5);
+    EXPECT_EQ(doc.contentVersion(), version);
+    EXPECT_FALSE(doc.undoStack().canUndo());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.caretChar(), 2);
+
+    // With room for it the same command converts.
+    doc.setConversionMemory(20);
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_CONVERT_UTF32));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf32);
+    EXPECT_EQ(doc.byteLength(), 20);
+}
+
 TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
 {
     // Enough characters for the count to take steps; 1252 cannot write any of them.

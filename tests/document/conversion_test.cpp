@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-#include <optional>
 #include <string>
 
 #include "document/conversion.h"
@@ -106,7 +104,7 @@ TEST(ConvertBytes, AStreamOfOneByteCharactersConvertsAsEachCharacterOnItsOwn)
     }
 }
 
-TEST(ConvertBytes, AResultLargerThanTheMemoryForItIsRefusedBeforeItIsMade)
+TEST(ConvertBytes, AResultLargerThanTheMemoryForItIsRefusedBeforeItIsMadeAndChangesNothing)
 {
     // Each way a result is made: from a table of byte values, character by character, through
     // a code page, as Source Code.
@@ -122,11 +120,23 @@ TEST(ConvertBytes, AResultLargerThanTheMemoryForItIsRefusedBeforeItIsMade)
         CNorviaDoc doc;
         test::setContent(doc, text, c.from, 1252);
         const std::string context = std::to_string(static_cast<int>(c.from)) + " to " + std::to_string(static_cast<int>(c.to));
-        EXPECT_THROW(convertCharacters(doc, c.to, 1252, nullptr, 100000), std::bad_alloc) << context;
-        const std::optional<std::string> fits = convertCharacters(doc, c.to, 1252, nullptr, 10 << 20);
-        ASSERT_TRUE(fits.has_value()) << context;
-        EXPECT_EQ(*fits, convertCharacters(doc, c.to, 1252)) << context;
+        const ConversionResult refused = convertCharacters(doc, c.to, 1252, nullptr, 100000);
+        EXPECT_EQ(refused.outcome, ConversionOutcome::TooLarge) << context;
+        EXPECT_TRUE(refused.bytes.empty()) << context;
+        const ConversionResult fits = convertCharacters(doc, c.to, 1252, nullptr, 10 << 20);
+        ASSERT_EQ(fits.outcome, ConversionOutcome::Converted) << context;
+        EXPECT_EQ(fits.bytes, convertCharacters(doc, c.to, 1252)) << context;
+
+        // Convert Bytes To under the same budget leaves the document as it was.
+        const int64_t chars = doc.charCount();
+        doc.setConversionMemory(100000);
+        EXPECT_EQ(doc.convertBytesTo(c.to), ConversionOutcome::TooLarge) << context;
         EXPECT_EQ(doc.bytes(), text) << context;
+        EXPECT_EQ(doc.readFormat(), c.from) << context;
+        EXPECT_EQ(doc.codePage(), 1252u) << context;
+        EXPECT_EQ(doc.charCount(), chars) << context;
+        EXPECT_FALSE(doc.undoStack().canUndo()) << context;
+        EXPECT_FALSE(doc.IsModified()) << context;
     }
 }
 

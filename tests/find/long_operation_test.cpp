@@ -207,7 +207,7 @@ protected:
 
 TEST_F(LongConversionTest, ShowsProgressAndConverts)
 {
-    doc.convertBytesTo(ReadFormat::Utf16);
+    EXPECT_EQ(doc.convertBytesTo(ReadFormat::Utf16), ConversionOutcome::Converted);
     expectShownAndEnded();
     EXPECT_EQ(doc.readFormat(), ReadFormat::Utf16);
     EXPECT_EQ(doc.byteLength(), 2 * 40001);
@@ -242,7 +242,7 @@ TEST_F(LongConversionTest, EscapeLeavesTheDocumentAsItWas)
 {
     const DocState before = state();
     pressLater(Qt::Key_Escape);
-    doc.convertBytesTo(ReadFormat::Utf16);
+    EXPECT_EQ(doc.convertBytesTo(ReadFormat::Utf16), ConversionOutcome::Cancelled);
     expectShownAndEnded();
     EXPECT_EQ(state(), before);
 }

@@ -315,6 +315,7 @@ const std::vector<std::string> kLaterKeys = {
     "CONVERT_LOSS",
     "CONVERT_ANYWAY",
     "CONVERT_SHOWFIRST",
+    "CONVERT_TOO_LARGE",
     "STATUS_PROGRESS",
     "STATUS_PROGRESS_NO_CANCEL",
 };
