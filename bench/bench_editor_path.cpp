@@ -222,8 +222,13 @@ QString fileOf(Content content, std::size_t size)
     if (ok && content == Content::RandomBytes) {
         ok = writeRandomBytes(file, size);
     } else if (ok) {
-        const std::string bytes = contentOf(content, size);
-        ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        // A file larger than the 1 GB case repeats a text of 1 GB, so that it never lies in
+        // memory whole.
+        const std::string bytes = contentOf(content, std::min(size, kHugeFile));
+        for (std::size_t written = 0; ok && written < size; written += bytes.size()) {
+            const auto n = static_cast<qint64>(std::min(bytes.size(), size - written));
+            ok = file.write(bytes.data(), n) == n;
+        }
     }
     if (!ok) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -248,12 +253,18 @@ CNorviaView* activeView() { return gApp->documentWindows().viewOf(frame().active
 class ViewPaints : public QObject {
 public:
     int count = 0;
+    /// When a view last began to paint the first screen of a document that held no more.
+    Clock::time_point firstScreen{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->parent() && qobject_cast<CNorviaView*>(watched->parent()))
+        if (event->type() == QEvent::Paint && watched->parent() && qobject_cast<CNorviaView*>(watched->parent())) {
             ++count;
+            const CNorviaDoc* doc = frame().activeDocument();
+            if (doc && doc->holdsFirstScreenOnly())
+                firstScreen = Clock::now();
+        }
         return false;
     }
 };
@@ -486,6 +497,7 @@ const OpenCase kHugeOpenCase = {"codepage", Content::RandomBytes, kHugeFile, Rea
                                 EditFormat::Binary};
 const OpenCase kGiantOpenCase = {"codepage", Content::RandomBytes, kGiantFile, ReadFormat::Codepage,
                                  EditFormat::Binary};
+const OpenCase kGiantUtf8Case = {"utf8", Content::MixedUtf8, kGiantFile, ReadFormat::Utf8, EditFormat::Utf8};
 
 /// File > Open to the painted window; the document stays open for the benchmarks after it.
 void openToPaintedWindow(benchmark::State& state, const OpenCase& c, EditFormat editFormat)
@@ -514,6 +526,43 @@ void openToPaintedWindow(benchmark::State& state, const OpenCase& c, EditFormat 
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
     state.counters["peak_x_file"] = growth;
+}
+
+/// File > Open of a large file whose characters must be cut, to its first screen (counter
+/// first_screen_ms: the last paint of its view while the document held no more) and to the
+/// whole file painted (the time), with the cut's time per GB from the first screen on (at most
+/// the cut's: it holds the layout after it), the index's share of the file and the peak
+/// memory.
+void openFirstScreenThenWhole(benchmark::State& state, const OpenCase& c)
+{
+    const QString path = fileOf(c.content, c.size);
+    double firstScreenMs = 0;
+    double cutMsPerGB = 0;
+    double indexShare = 0;
+    long long peak = 0;
+    for (auto _ : state) {
+        closeAllDocuments();
+        bench::resetPeak();
+        viewPaints().firstScreen = {};
+        const auto start = Clock::now();
+        CNorviaDoc* doc = openFile(path, c.readFormat, EditFormat::Automatic);
+        finishAndPaint();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        peak = std::max(peak, bench::peakResidentBytes());
+        const Clock::time_point shown = viewPaints().firstScreen;
+        if (!doc || doc->holdsFirstScreenOnly() || doc->byteLength() != static_cast<int64_t>(c.size) || shown == Clock::time_point{}) {
+            reportFailure(state, "the file did not open whole after showing its first screen");
+            return;
+        }
+        firstScreenMs = std::chrono::duration<double, std::milli>(shown - start).count();
+        cutMsPerGB = std::chrono::duration<double, std::milli>(end - shown).count() / (static_cast<double>(c.size) / 1e9);
+        indexShare = static_cast<double>(doc->indexMemoryBytes()) / static_cast<double>(c.size);
+    }
+    state.counters["first_screen_ms"] = firstScreenMs;
+    state.counters["cut_ms_per_GB"] = cutMsPerGB;
+    state.counters["index_x_file"] = indexShare;
+    state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
 }
 
 struct TypingCase {
@@ -982,6 +1031,11 @@ void registerBenchmarks()
                     [&c](benchmark::State& s) { typeAtTheEnd(s, c, kGiantFile); });
         add("BM_FindNext/10GB", "Find Next through 10GB", 10000, 1, findNextThroughTheDocument);
         add("BM_Save/10GB", "save 10GB after one edit", 60000, 1, saveAfterOneEdit);
+        add("BM_Open/utf8/10GB/first_screen", "open 10GB utf8, Automatic, to the whole file painted", 60000, 1,
+            [](benchmark::State& s) { openFirstScreenThenWhole(s, kGiantUtf8Case); });
+        bench::addTarget({"BM_Open/utf8/10GB/first_screen", "open 10GB utf8, to the first screen", "first_screen_ms", 1000, "ms"});
+        bench::addTarget({"BM_Open/utf8/10GB/first_screen", "open 10GB utf8, cut time per GB (500 MB/s)", "cut_ms_per_GB", 2000, "ms"});
+        bench::addTarget({"BM_Open/utf8/10GB/first_screen", "open 10GB utf8, index memory per file byte", "index_x_file", 1.0 / 64, "x"});
     }
     add("BM_ReplaceAll/100000_in_10MB", "Replace All, 100,000 matches in 10MB", 1000, 2, replaceAll);
 }
