@@ -443,7 +443,7 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
     std::string empty;
     bytes_.swap(empty);
     mapped_.reset();
-    wholeFileSize_ = 0;
+    wholeStream_ = {};
     diskStamp_ = reportedStamp_ = std::nullopt;
     contentVersion_ = ++lastVersion_;
     readFormat_ = readFormatOfCommand(static_cast<int>(defaults.readFormat)).value_or(ReadFormat::Automatic);
@@ -468,18 +468,6 @@ FileError CNorviaDoc::loadFirstScreen(const std::string& path, const ReadFormatD
     return load(path, defaults, progress, true);
 }
 
-bool CNorviaDoc::charactersMustBeCut() const
-{
-    switch (effectiveReadFormat_) {
-    case ReadFormat::Utf8:
-    case ReadFormat::Utf16:
-    case ReadFormat::Utf16BE:
-    case ReadFormat::SourceCode: return true;
-    case ReadFormat::Codepage: return codePageTables_ && codePageTables_->hasLeadBytes();
-    default: return false;
-    }
-}
-
 FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen)
 {
     std::string loaded;
@@ -494,17 +482,19 @@ FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& de
     bytes_.swap(stream);
     const Reading before = reading();
     setReadFormat(defaults.readFormat, defaults.codePage);
-    // The first screen of a large file is all that is cut before its window shows it.
-    const std::size_t wholeSize = bytes_.size();
-    const bool firstScreenOnly = firstScreen && mapped && wholeSize > kFirstScreenBytes && charactersMustBeCut();
-    if (firstScreenOnly)
-        bytes_.replace(kFirstScreenBytes, wholeSize - kFirstScreenBytes, {});
+    // The first screen of a large file is all that is cut and laid out before its window
+    // shows it.
+    ByteStore::Shared whole;
+    if (firstScreen && bytes_.size() > std::max(firstScreenFrom_, kFirstScreenBytes)) {
+        whole = bytes_.share();
+        bytes_.replace(kFirstScreenBytes, bytes_.size() - kFirstScreenBytes, {});
+    }
     ProgressStage cutting(progress, 50, 100);
     if (!rebuildIndexOrGoBack(before, &cutting)) {
         bytes_.swap(stream);
         return FileError::Cancelled;
     }
-    wholeFileSize_ = firstScreenOnly ? wholeSize : 0;
+    wholeStream_ = std::move(whole);
     diskStamp_ = reportedStamp_ = diskStampOf(path);
     mapped_ = std::move(mapped);
     contentVersion_ = ++lastVersion_;
@@ -520,17 +510,21 @@ bool CNorviaDoc::cutWholeFile(Progress* progress)
 {
     if (!holdsFirstScreenOnly())
         return true;
-    // The file's mapping is the whole stream in one block; the index reads it there until
-    // the first change, which hands it the document's bytes.
-    const std::shared_ptr<const MappedFile> file = mapped_;
-    const StreamSource source = [file](std::size_t, std::size_t, std::string&) { return bytePtr(file->data()); };
-    CharIndex whole;
-    if (whole.rebuild(source, wholeFileSize_, effectiveReadFormat_, codePageTables_, progress) == 0)
+    // The index reads the whole stream where it lies until the first change, which hands it
+    // the document's bytes.
+    const auto whole = std::make_shared<ByteStore>();
+    whole->swap(wholeStream_);
+    const StreamSource source = [whole](std::size_t from, std::size_t to, std::string& scratch) {
+        return bytePtr(whole->peek(from, to - from, scratch)) - from;
+    };
+    CharIndex index;
+    if (index.rebuild(source, whole->size(), effectiveReadFormat_, codePageTables_, progress) == 0) {
+        whole->swap(wholeStream_);
         return false;
-    ByteStore::Shared stream(mapped_);
+    }
+    ByteStore::Shared stream = whole->share();
     bytes_.swap(stream);
-    index_.swap(whole);
-    wholeFileSize_ = 0;
+    index_.swap(index);
     ++changeSerial_;
     return true;
 }

@@ -315,14 +315,15 @@ public:
     /// is returned.
     FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
     /// loadFile() for a window that shows the first screen of a large file at once: a file
-    /// that is mapped and whose characters must be cut (UTF-8, UTF-16, Source Code, a code
-    /// page of lead bytes) is left holding its first kFirstScreenBytes only, cut at once, until
-    /// cutWholeFile() cuts the whole file. Other files load whole.
+    /// of more than firstScreenFrom bytes is left holding its first kFirstScreenBytes only,
+    /// cut at once, until cutWholeFile() cuts the whole file. Smaller files load whole.
     FileError loadFirstScreen(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
     static constexpr std::size_t kFirstScreenBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kFirstScreenFrom = std::size_t(64) << 20;
+    void setFirstScreenFrom(std::size_t bytes) { firstScreenFrom_ = bytes; }
     /// Whether the document holds the first screen of its file only (loadFirstScreen()): it
     /// may be shown, not changed.
-    bool holdsFirstScreenOnly() const { return wholeFileSize_ != 0; }
+    bool holdsFirstScreenOnly() const { return wholeStream_.size() != 0; }
     /// Cuts the whole file of a document that holdsFirstScreenOnly(), showing on `progress`
     /// how far the cut has come, and takes the file in whole. The views are told nothing: the
     /// caller tells them with readFormatChangedUnder() at once. False, the document as it
@@ -377,9 +378,7 @@ private:
     /// loadFile(), holding only the first screen of a large file that must be cut when
     /// `firstScreen`.
     FileError load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen);
-    /// Whether the index cuts the characters of the stream as it is read now (they are not
-    /// all of one width).
-    bool charactersMustBeCut() const;
+
     /// Characters that forEachCodePointIn() reads in one window.
     static constexpr int64_t kCodePointWindow = 16 * 1024;
     /// The byte where character `index` starts (the stream's length from charCount() on).
@@ -411,8 +410,9 @@ private:
     /// The file the bytes were mapped from (null: they were read or made).
     std::shared_ptr<const MappedFile> mapped_;
     std::size_t mapFilesFrom_ = kMapFilesFrom;
-    /// The size of the file of a document that holds its first screen only, else 0.
-    std::size_t wholeFileSize_ = 0;
+    std::size_t firstScreenFrom_ = kFirstScreenFrom;
+    /// The whole stream of a document that holds its first screen only, else empty.
+    ByteStore::Shared wholeStream_;
     /// The file as it was when it was loaded or last saved (nothing: no file yet), and as it
     /// was when a change of it was last reported.
     std::optional<DiskStamp> diskStamp_;

@@ -59,9 +59,9 @@ public:
     /// Opens `path`; a document already open on the same file is activated instead. A file
     /// that cannot be opened gives one message and opens nothing (nullptr).
     CNorviaDoc* openDocumentFile(const QString& path);
-    /// Files of at least this many bytes are mapped when they are opened, and a window shows
-    /// the first screen of one whose characters must be cut while the whole file is cut.
-    void setMapFilesFrom(std::size_t bytes) { mapFilesFrom_ = bytes; }
+    /// A file of more than this many bytes opens with its first screen shown while the whole
+    /// file is cut and laid out.
+    void setFirstScreenFrom(std::size_t bytes) { firstScreenFrom_ = bytes; }
     /// Saves `doc` under its path, or asks for one; false when cancelled or failed.
     bool saveDocument(CNorviaDoc* doc);
     /// Tells, once per change, of every open document whose file another program changed
@@ -195,7 +195,7 @@ private:
     DialogCodePageChooser codePageChooser_;
     /// Long commands of the documents; the document windows wait while one runs.
     LongOperationSource progressSource_;
-    std::size_t mapFilesFrom_ = CNorviaDoc::kMapFilesFrom;
+    std::size_t firstScreenFrom_ = CNorviaDoc::kFirstScreenFrom;
     CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 

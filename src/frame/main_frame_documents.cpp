@@ -135,7 +135,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     // Escape while the file is read or cut leaves it unopened; its layout goes on to the end.
     const std::unique_ptr<Progress> shown = doc->beginProgress();
     ProgressStage loading(shown.get(), 0, 50);
-    doc->setMapFilesFrom(mapFilesFrom_);
+    doc->setFirstScreenFrom(firstScreenFrom_);
     const FileError error = doc->loadFirstScreen(wanted.toStdString(),
                                                  {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
     if (error == FileError::Cancelled)

@@ -404,28 +404,37 @@ QByteArray largeUtf8Text(int& lines)
     return text;
 }
 
-TEST_F(AppStart, ALargeFileThatMustBeCutShowsItsFirstScreenWhileTheWholeFileIsCut)
+TEST_F(AppStart, ALargeFileShowsItsFirstScreenWhileTheWholeFileIsCutAndLaidOut)
 {
     int lines = 0;
     const QByteArray text = largeUtf8Text(lines);
     const QString path = writeFile("large.txt", text);
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame& frame = *app->mainFrame();
-    frame.settings().defaultReadFormat = ReadFormat::Utf8;
-    frame.settings().defaultEditFormat = EditFormat::Text;
-    frame.setMapFilesFrom(1);
+    frame.setFirstScreenFrom(1);
     frame.show();
     QCoreApplication::processEvents();
-    FirstScreenPaints paints(frame, {});
-    CNorviaDoc* doc = frame.openDocumentFile(path);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_GT(paints.count, 0);
-    EXPECT_FALSE(doc->holdsFirstScreenOnly());
-    EXPECT_EQ(doc->byteLength(), text.size());
-    EXPECT_EQ(doc->charCount(), text.size() - 3 * lines);
-    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->tables().lineCount(), lines + 1);
+    // Characters to cut, in lines; bytes of one width, in rows.
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8, Text" : "code page, Binary");
+        frame.settings().defaultReadFormat = utf8 ? ReadFormat::Utf8 : ReadFormat::Codepage;
+        frame.settings().defaultReadFormatCodePage = 1252;
+        frame.settings().defaultEditFormat = utf8 ? EditFormat::Text : EditFormat::Binary;
+        FirstScreenPaints paints(frame, {});
+        CNorviaDoc* doc = frame.openDocumentFile(path);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_GT(paints.count, 0);
+        EXPECT_FALSE(doc->holdsFirstScreenOnly());
+        EXPECT_EQ(doc->byteLength(), text.size());
+        EXPECT_EQ(doc->charCount(), utf8 ? text.size() - 3 * lines : text.size());
+        CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+        ASSERT_NE(view, nullptr);
+        if (utf8)
+            EXPECT_EQ(view->tables().lineCount(), lines + 1);
+        else
+            EXPECT_EQ(view->tables().rows, (text.size() + view->tables().columns - 1) / view->tables().columns);
+        EXPECT_TRUE(frame.closeDocument(doc));
+    }
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -436,7 +445,7 @@ TEST_F(AppStart, EscapeWhileTheFirstScreenShowsLeavesTheFileUnopened)
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame& frame = *app->mainFrame();
     frame.settings().defaultReadFormat = ReadFormat::Utf8;
-    frame.setMapFilesFrom(1);
+    frame.setFirstScreenFrom(1);
     frame.show();
     QCoreApplication::processEvents();
     FirstScreenPaints paints(frame, [](QObject* viewport) {

@@ -383,10 +383,9 @@ TEST_F(FileTest, AMappedFileIsEditedAndSavedOverItselfLikeARead)
     EXPECT_EQ(doc.charCount(), characters);
 }
 
-// A large file whose characters must be cut is held by its first screen, cut at once, until
-// the whole file is cut: then it is the document a whole load makes. Files of one width load
-// whole at once.
-TEST_F(FileTest, ALargeFileThatMustBeCutHoldsItsFirstScreenUntilTheWholeFileIsCut)
+// A large file is held by its first screen, cut at once, until the whole file is cut: then it
+// is the document a whole load makes, read or mapped.
+TEST_F(FileTest, ALargeFileHoldsItsFirstScreenUntilTheWholeFileIsCut)
 {
     std::string bytes;
     for (int i = 0; bytes.size() < 3 * CNorviaDoc::kFirstScreenBytes; ++i)
@@ -395,41 +394,45 @@ TEST_F(FileTest, ALargeFileThatMustBeCutHoldsItsFirstScreenUntilTheWholeFileIsCu
     CNorviaDoc whole;
     ASSERT_EQ(whole.loadFile(path("file"), {ReadFormat::Utf8, 1252}), FileError::None);
 
-    CNorviaDoc doc;
-    doc.setMapFilesFrom(1);
-    ASSERT_EQ(doc.loadFirstScreen(path("file"), {ReadFormat::Utf8, 1252}), FileError::None);
-    ASSERT_TRUE(doc.holdsFirstScreenOnly());
-    EXPECT_EQ(doc.bytes(), bytes.substr(0, CNorviaDoc::kFirstScreenBytes));
-    EXPECT_EQ(doc.GetPathName(), path("file"));
-    // A cancelled cut leaves the first screen as it was.
-    struct Cancelling final : Progress {
-        bool step(int64_t, int64_t) override { return false; }
-    } cancel;
-    EXPECT_FALSE(doc.cutWholeFile(&cancel));
-    EXPECT_TRUE(doc.holdsFirstScreenOnly());
-    EXPECT_EQ(doc.byteLength(), static_cast<int64_t>(CNorviaDoc::kFirstScreenBytes));
+    for (const std::size_t mapFrom : {std::size_t{1}, CNorviaDoc::kMapFilesFrom}) {
+        SCOPED_TRACE(mapFrom == 1 ? "mapped" : "read");
+        CNorviaDoc doc;
+        doc.setMapFilesFrom(mapFrom);
+        doc.setFirstScreenFrom(1);
+        ASSERT_EQ(doc.loadFirstScreen(path("file"), {ReadFormat::Utf8, 1252}), FileError::None);
+        ASSERT_TRUE(doc.holdsFirstScreenOnly());
+        EXPECT_EQ(doc.bytes(), bytes.substr(0, CNorviaDoc::kFirstScreenBytes));
+        EXPECT_EQ(doc.GetPathName(), path("file"));
+        // A cancelled cut leaves the first screen as it was.
+        struct Cancelling final : Progress {
+            bool step(int64_t, int64_t) override { return false; }
+        } cancel;
+        EXPECT_FALSE(doc.cutWholeFile(&cancel));
+        EXPECT_TRUE(doc.holdsFirstScreenOnly());
+        EXPECT_EQ(doc.byteLength(), static_cast<int64_t>(CNorviaDoc::kFirstScreenBytes));
 
-    ASSERT_TRUE(doc.cutWholeFile(nullptr));
-    EXPECT_FALSE(doc.holdsFirstScreenOnly());
-    EXPECT_EQ(doc.bytes(), bytes);
-    ASSERT_EQ(doc.charCount(), whole.charCount());
-    for (int64_t i = 0; i < doc.charCount(); i += 997) {
-        int64_t length = 0, offset = 0, wholeLength = 0, wholeOffset = 0;
-        doc.charSpan(i, length, offset);
-        whole.charSpan(i, wholeLength, wholeOffset);
-        ASSERT_EQ(std::make_pair(offset, length), std::make_pair(wholeOffset, wholeLength)) << "character " << i;
+        ASSERT_TRUE(doc.cutWholeFile(nullptr));
+        EXPECT_FALSE(doc.holdsFirstScreenOnly());
+        EXPECT_EQ(doc.bytes(), bytes);
+        ASSERT_EQ(doc.charCount(), whole.charCount());
+        for (int64_t i = 0; i < doc.charCount(); i += 997) {
+            int64_t length = 0, offset = 0, wholeLength = 0, wholeOffset = 0;
+            doc.charSpan(i, length, offset);
+            whole.charSpan(i, wholeLength, wholeOffset);
+            ASSERT_EQ(std::make_pair(offset, length), std::make_pair(wholeOffset, wholeLength)) << "character " << i;
+        }
+        // The index read the file's mapping until the first change; it reads the document's bytes
+        // after it.
+        doc.changeBytes(doc.byteLength() - 1, 1, "\xC3\xA9");
+        EXPECT_EQ(doc.charCount(), whole.charCount());
+        EXPECT_EQ(doc.codePointAt(doc.charCount() - 1), 0xE9u);
     }
-    // The index read the file's mapping until the first change; it reads the document's bytes
-    // after it.
-    doc.changeBytes(doc.byteLength() - 1, 1, "\xC3\xA9");
-    EXPECT_EQ(doc.charCount(), whole.charCount());
-    EXPECT_EQ(doc.codePointAt(doc.charCount() - 1), 0xE9u);
-
-    CNorviaDoc oneWidth;
-    oneWidth.setMapFilesFrom(1);
-    ASSERT_EQ(oneWidth.loadFirstScreen(path("file"), {ReadFormat::Codepage, 1252}), FileError::None);
-    EXPECT_FALSE(oneWidth.holdsFirstScreenOnly());
-    EXPECT_EQ(oneWidth.byteLength(), static_cast<int64_t>(bytes.size()));
+    // A file no larger than the threshold loads whole.
+    CNorviaDoc small;
+    small.setFirstScreenFrom(bytes.size());
+    ASSERT_EQ(small.loadFirstScreen(path("file"), {ReadFormat::Codepage, 1252}), FileError::None);
+    EXPECT_FALSE(small.holdsFirstScreenOnly());
+    EXPECT_EQ(small.byteLength(), static_cast<int64_t>(bytes.size()));
 }
 
 TEST_F(FileTest, AMappedFileCutBehindTheDocumentReadsAsZerosAndSaysSo)
