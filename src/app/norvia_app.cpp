@@ -98,10 +98,10 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
     if (onFrameCreated)
         onFrameCreated(*mainFrame_);
 
+    // The window shows at once; a large file shows its first screen in it while it loads.
+    mainFrame_->showMaximized();
     for (const QString& name : fileNames)
         mainFrame_->openDocumentFile(name);
-
-    mainFrame_->showMaximized();
     mainFrame_->updateCommandUI();
     return true;
 }
