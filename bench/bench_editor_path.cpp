@@ -533,7 +533,7 @@ void openToPaintedWindow(benchmark::State& state, const OpenCase& c, EditFormat 
 /// whole file painted (the time), with the cut's time per GB from the first screen on (at most
 /// the cut's: it holds the layout after it), the index's share of the file and the peak
 /// memory.
-void openFirstScreenThenWhole(benchmark::State& state, const OpenCase& c)
+void openFirstScreenThenWhole(benchmark::State& state, const OpenCase& c, EditFormat editFormat)
 {
     const QString path = fileOf(c.content, c.size);
     double firstScreenMs = 0;
@@ -545,7 +545,7 @@ void openFirstScreenThenWhole(benchmark::State& state, const OpenCase& c)
         bench::resetPeak();
         viewPaints().firstScreen = {};
         const auto start = Clock::now();
-        CNorviaDoc* doc = openFile(path, c.readFormat, EditFormat::Automatic);
+        CNorviaDoc* doc = openFile(path, c.readFormat, editFormat);
         finishAndPaint();
         const auto end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -1032,10 +1032,13 @@ void registerBenchmarks()
         add("BM_FindNext/10GB", "Find Next through 10GB", 10000, 1, findNextThroughTheDocument);
         add("BM_Save/10GB", "save 10GB after one edit", 60000, 1, saveAfterOneEdit);
         add("BM_Open/utf8/10GB/first_screen", "open 10GB utf8, Automatic, to the whole file painted", 60000, 1,
-            [](benchmark::State& s) { openFirstScreenThenWhole(s, kGiantUtf8Case); });
+            [](benchmark::State& s) { openFirstScreenThenWhole(s, kGiantUtf8Case, EditFormat::Automatic); });
         bench::addTarget({"BM_Open/utf8/10GB/first_screen", "open 10GB utf8, to the first screen", "first_screen_ms", 1000, "ms"});
         bench::addTarget({"BM_Open/utf8/10GB/first_screen", "open 10GB utf8, cut time per GB (500 MB/s)", "cut_ms_per_GB", 2000, "ms"});
         bench::addTarget({"BM_Open/utf8/10GB/first_screen", "open 10GB utf8, index memory per file byte", "index_x_file", 1.0 / 64, "x"});
+        add("BM_Open/utf8/10GB/text_first_screen", "open 10GB utf8, Text, to the whole file painted", 600000, 1,
+            [](benchmark::State& s) { openFirstScreenThenWhole(s, kGiantUtf8Case, EditFormat::Text); });
+        bench::addTarget({"BM_Open/utf8/10GB/text_first_screen", "open 10GB utf8 in Text, to the first screen", "first_screen_ms", 1000, "ms"});
     }
     add("BM_ReplaceAll/100000_in_10MB", "Replace All, 100,000 matches in 10MB", 1000, 2, replaceAll);
 }
