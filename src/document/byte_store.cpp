@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "document/huge_pages.h"
@@ -155,6 +156,26 @@ std::size_t ByteStore::memoryBytes() const
             bytes += (piece.block->mapped ? 0 : piece.block->bytes.capacity()) + sizeof(Block);
         last = piece.block.get();
     }
+    return bytes;
+}
+
+std::size_t ByteStore::ownMemoryBytes() const
+{
+    std::size_t bytes = pieces_.capacity() * sizeof(Piece) + starts_.capacity() * sizeof(std::size_t);
+    // A block is the store's own when its pieces are all that hold it.
+    struct Held {
+        long pieces = 0;
+        long holders = 0;
+    };
+    std::unordered_map<const Block*, Held> blocks;
+    for (const Piece& piece : pieces_) {
+        Held& held = blocks[piece.block.get()];
+        ++held.pieces;
+        held.holders = piece.block.use_count();
+    }
+    for (const auto& [block, held] : blocks)
+        if (held.pieces == held.holders)
+            bytes += (block->mapped ? 0 : block->bytes.capacity()) + sizeof(Block);
     return bytes;
 }
 

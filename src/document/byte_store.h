@@ -162,6 +162,9 @@ public:
     std::size_t pieceCount() const { return pieces_.size(); }
     /// Bytes of memory the blocks of the pieces hold (a mapped file's pages not counted).
     std::size_t memoryBytes() const;
+    /// The part of memoryBytes() that the store alone keeps: its pieces and the blocks that no
+    /// other stream shares.
+    std::size_t ownMemoryBytes() const;
 
     /// Neighbouring pieces that hold this many bytes together or fewer are joined.
     static constexpr std::size_t kJoinBytes = 16 * 1024;

@@ -72,6 +72,7 @@ constexpr std::size_t kMaxChunkBytes = 2 * CharIndex::kChunkBytes;
 constexpr std::size_t kMaxCharBytes = 64;
 static_assert(kMaxChunkBytes + kMaxCharBytes < 65536, "relative starts are 16 bits");
 static_assert(CharIndex::kPatchChunkBytes <= CharIndex::kChunkBytes);
+static_assert(kMaxCutLookahead <= CharIndex::kMostCharBytes, "a character is no longer than cutting it looks");
 
 } // namespace
 
@@ -145,6 +146,7 @@ void CharIndex::clear(int width)
     byteStart_.clear();
     charStart_.clear();
     lastChunk_.store(0, std::memory_order_relaxed);
+    chunksByLongest_ = {};
     width_ = width;
     count_ = 0;
     byteCount_ = 0;
@@ -182,6 +184,7 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
             chunk.width = static_cast<uint8_t>(width);
             chunk.bytes = static_cast<uint32_t>(pos - chunkStart);
             chunk.chars = (chunk.bytes + width - 1) / width;
+            chunk.longest = static_cast<uint8_t>(std::min(width, chunk.bytes));
             return;
         }
     }
@@ -198,10 +201,12 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     std::fill_n(startBits, mostWords, uint64_t{0});
     std::size_t count = 0;
     uint32_t width = 0;
+    uint32_t longest = 0;
     bool sameWidth = true;
     // Takes the character at pos, `length(p + pos, remaining)` giving its length.
     const auto walkOne = [&](auto length) {
         const auto n = static_cast<uint32_t>(length(p + pos, size - pos));
+        longest = std::max(longest, n);
         if (width == 0)
             width = n;
         else if (n != width && !(pos + n == size && n < width))
@@ -253,6 +258,7 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
                 width = 1;
             else if (width != 1)
                 sameWidth = false;
+            longest = std::max(longest, uint32_t{1});
             count += run;
             pos += run;
         }
@@ -264,6 +270,7 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     // shorter.
     chunk.width = sameWidth && width > 0 && width < 256 ? static_cast<uint8_t>(width) : 0;
     chunk.anyQuote = anyQuote;
+    chunk.longest = static_cast<uint8_t>(std::min<std::size_t>(longest, kMostCharBytes));
 }
 
 namespace {
@@ -314,7 +321,9 @@ Utf8Masks utf8Masks(const uint8_t* q, std::size_t m)
 // a continuation byte within as many bytes after a lead byte as the lead announces, with only
 // continuation bytes in between. Bytes 1..5 after each lead are found by shifting the mask of
 // the leads that announce that many over the continuation bytes, carrying the bits that
-// leave one block of 64 bytes into the next.
+// leave one block of 64 bytes into the next. A bit left after d shifts is byte d of a
+// character of at least d + 1 bytes: the longest shift that leaves one gives the longest
+// character, but for the last one, which may run on past the bytes shifted.
 void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk,
                              CutScratch& scratch)
 {
@@ -331,6 +340,8 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
     std::array<std::array<uint64_t, 5>, 5> carries{};
     uint32_t count = 0;
     std::size_t last = 0;
+    // reached[d]: the bits left after d + 1 shifts in any block.
+    std::array<uint64_t, 5> reached{};
     for (std::size_t i = 0; i < n; i += 64) {
         const std::size_t m = std::min<std::size_t>(64, n - i);
         const Utf8Masks masks = utf8Masks(q + i, m);
@@ -343,6 +354,7 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
                 reach = shifted & masks.continuation;
             }
             covered |= reach;
+            reached[d] |= reach;
         }
         uint64_t starts = ~(masks.continuation & covered);
         if (m < 64)
@@ -353,11 +365,17 @@ void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& po
             last = i + 63 - static_cast<std::size_t>(std::countl_zero(starts));
     }
     // The last character runs on to its end.
-    const std::size_t end = n == 0 ? limit : std::max(limit, chunkStart + last + static_cast<std::size_t>(utf8CharLength(q + last, size - chunkStart - last)));
+    const std::size_t lastLength = n == 0 ? 0 : static_cast<std::size_t>(utf8CharLength(q + last, size - chunkStart - last));
+    const std::size_t end = std::max(limit, chunkStart + last + lastLength);
     pos = end;
     chunk.bytes = static_cast<uint32_t>(end - chunkStart);
     chunk.chars = count;
     chunk.width = count == chunk.bytes ? 1 : 0;
+    std::size_t longest = std::max<std::size_t>(lastLength, count > 0 ? 1 : 0);
+    for (std::size_t d = 0; d < reached.size(); ++d)
+        if (reached[d] != 0)
+            longest = std::max(longest, d + 2);
+    chunk.longest = static_cast<uint8_t>(longest);
     // The words past the last character's start that its run-on covers start nothing.
     for (std::size_t w = (n + 63) / 64; w < (chunk.bytes + 63) / 64; ++w)
         startBits[w] = 0;
@@ -406,6 +424,22 @@ void CharIndex::restartFrom(std::size_t first)
     byteCount_ = bytes;
     count_ = chars;
     lastChunk_.store(0, std::memory_order_relaxed);
+}
+
+void CharIndex::countLongest(std::size_t first, std::size_t end, int sign)
+{
+    for (std::size_t k = first; k < end; ++k)
+        chunksByLongest_[chunks_[k].longest] += sign;
+}
+
+int CharIndex::longestCharLength() const
+{
+    if (width_ > 0)
+        return static_cast<int>(std::min<int64_t>(width_, byteCount_));
+    for (std::size_t n = chunksByLongest_.size() - 1; n > 0; --n)
+        if (chunksByLongest_[n] > 0)
+            return static_cast<int>(n);
+    return 0;
 }
 
 std::size_t CharIndex::cutInParts(const StreamSource& source, std::size_t size, std::size_t parts, Progress* progress)
@@ -503,6 +537,7 @@ std::size_t CharIndex::cut(const StreamSource& source, std::size_t size, Progres
         const std::size_t parts = partsFor(size, maxParts);
         if (const std::size_t cut = parts >= 2 ? cutInParts(source, size, parts, progress) : 0) {
             restartFrom(0);
+            countLongest(0, chunks_.size(), 1);
             return cut;
         }
     }
@@ -521,6 +556,7 @@ std::size_t CharIndex::cut(const StreamSource& source, std::size_t size, Progres
         },
         scratch_);
     restartFrom(0);
+    countLongest(0, chunks_.size(), 1);
     return 1;
 }
 
@@ -534,6 +570,7 @@ void CharIndex::swap(CharIndex& other) noexcept
     chunks_.swap(other.chunks_);
     byteStart_.swap(other.byteStart_);
     charStart_.swap(other.charStart_);
+    std::swap(chunksByLongest_, other.chunksByLongest_);
     source_.swap(other.source_);
     lastChunk_.store(0, std::memory_order_relaxed);
     other.lastChunk_.store(0, std::memory_order_relaxed);
@@ -623,6 +660,7 @@ CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, 
         for (std::size_t k = 0; k < recut.size(); ++k)
             if (recut[k].hasTables())
                 keep(recut[k].id, std::move(recutTables[k]));
+        countLongest(first, last, -1);
         const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first);
         const std::size_t common = std::min(recut.size(), last - first);
         std::move(recut.begin(), recut.begin() + static_cast<std::ptrdiff_t>(common), at);
@@ -631,6 +669,7 @@ CharIndex::Patch CharIndex::patch(const StreamSource& source, std::size_t size, 
                            std::make_move_iterator(recut.end()));
         else
             chunks_.erase(at + static_cast<std::ptrdiff_t>(common), chunks_.begin() + static_cast<std::ptrdiff_t>(last));
+        countLongest(first, first + recut.size(), 1);
         restartFrom(first);
     }
     return result;

@@ -8,17 +8,19 @@
 //   positions follow by arithmetic and no table is kept. UTF-32 and the code pages of single
 //   bytes are always uniform.
 // - chunks: the stream is cut into chunks of about kChunkBytes that start and end on
-//   character boundaries. Each chunk knows its byte and character counts and, for Source
-//   Code, the literal state before its first character: about 28 bytes for 16 KB of the
-//   stream. Where a chunk's characters are not all of one width (or lie in a literal), the
-//   places of its character starts and their literal states are cut again from its bytes when
-//   they are asked for, and the last few chunks cut so are kept on each thread that asked, so
-//   that walks and lookups near each other cut a chunk once. A change of the bytes cuts again
-//   only the chunks from one that starts at least kMaxCutLookahead bytes before the change up
-//   to the first old chunk boundary after it where the new cut falls in step with the old one
-//   (same position, same literal state): everything beyond is the same characters, moved.
+//   character boundaries. Each chunk knows its byte and character counts, the length of its
+//   longest character and, for Source Code, the literal state before its first character:
+//   about 40 bytes for 16 KB of the stream. Where a chunk's characters are not all of one
+//   width (or lie in a literal), the places of its character starts and their literal states
+//   are cut again from its bytes when they are asked for, and the last few chunks cut so are
+//   kept on each thread that asked, so that walks and lookups near each other cut a chunk
+//   once. A change of the bytes cuts again only the chunks from one that starts at least
+//   kMaxCutLookahead bytes before the change up to the first old chunk boundary after it
+//   where the new cut falls in step with the old one (same position, same literal state):
+//   everything beyond is the same characters, moved.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +92,8 @@ public:
     int64_t count() const { return count_; }
     /// Number of bytes the index covers.
     int64_t byteCount() const { return byteCount_; }
+    /// Length in bytes of the longest character (0: there is none).
+    int longestCharLength() const;
 
     /// Offset and length of character i (0 <= i < count()).
     void span(int64_t i, int64_t& offset, int64_t& length) const;
@@ -185,6 +189,8 @@ public:
     /// Target size of the chunks that a patch cuts: the next change near them cuts again only
     /// a few of these, so that many changes in one place (typing, Replace All) stay cheap.
     static constexpr std::size_t kPatchChunkBytes = 2048;
+    /// The most bytes a character of any format has (what cutting one looks at, at most).
+    static constexpr std::size_t kMostCharBytes = 16;
 
 private:
     /// Chunks cut between two steps of a rebuild's progress (about 1 MB).
@@ -219,6 +225,8 @@ private:
         uint8_t startQuote = 0;
         /// Whether a character of the chunk lies in a literal.
         bool anyQuote = false;
+        /// Length in bytes of the longest character (at most kMostCharBytes).
+        uint8_t longest = 1;
 
         /// Whether the chunk's characters need its tables to be found.
         bool hasTables() const { return width == 0 || anyQuote; }
@@ -252,6 +260,9 @@ private:
             }
         }
     };
+
+    // A chunk's counts fit beside its id in 24 bytes.
+    static_assert(sizeof(Chunk) <= 24);
 
     /// Where the cut falls in step with the old one: a position in the new stream and the
     /// literal state there.
@@ -320,6 +331,8 @@ private:
                  const std::vector<TablesRef>& recutTables, std::size_t size) const;
     /// Recomputes the running starts of the chunks from chunk `first` on.
     void restartFrom(std::size_t first);
+    /// Adds `sign` (1 or -1) times the chunks [first, end) to chunksByLongest_.
+    void countLongest(std::size_t first, std::size_t end, int sign);
     std::size_t chunkOfChar(int64_t i) const;
     std::size_t chunkOfByte(int64_t b) const;
     /// The chunk from whose start patch() cuts again for a change at byte `offset`.
@@ -336,6 +349,9 @@ private:
     std::vector<Chunk> chunks_;
     std::vector<int64_t> byteStart_;
     std::vector<int64_t> charStart_;
+    /// Chunks: how many chunks have their longest character of each length, so that the
+    /// longest of the stream follows a patch without a pass over the chunks.
+    std::array<int64_t, kMostCharBytes + 1> chunksByLongest_{};
     /// Reads the stream that the chunks were cut from.
     StreamSource source_;
     /// The chunk of the last lookup, so that walks character by character find it again at

@@ -144,6 +144,8 @@ public:
     std::size_t bytePieceCount() const { return bytes_.pieceCount(); }
     /// Bytes of memory the character index holds.
     std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
+    /// Length in bytes of the longest character (0: there is none).
+    int longestCharLength() const { return index_.longestCharLength(); }
 
     // ---- decoding and encoding ----
     uint32_t codePointAt(int64_t index) const;

@@ -157,7 +157,7 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, std::size_t 
 
 bool EditOperations::utf8GridStale() const
 {
-    return view_.tables().unitMap.chars() != doc().charCount();
+    return view_.tables().mappedChars() != doc().charCount();
 }
 
 void EditOperations::keepUtf8GridInStep(bool wasInStep)
@@ -221,6 +221,10 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         nextBytes = d.encodeChar(cps.back(), start).size();
     }
     const int64_t startByte = offsetOf(start);
+    // The units of the characters replaced, found before the document changes: the grid of a
+    // UTF-8 document finds its characters in the document's index.
+    const int64_t spanStart = t.charToUnits(start).first;
+    const int64_t spanEnd = t.charToUnits(end).first;
     if (!replaceCharacters(start, end, bytes)) {
         refuseTooLarge();
         return;
@@ -228,8 +232,6 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     bool keepsGrid = false;
     if constexpr (utf8) {
         // The view keeps the bytes as they were given, not as the document re-encodes them.
-        const int64_t spanStart = t.charToUnits(start).first;
-        const int64_t spanEnd = t.charToUnits(end).first;
         view_.editableTables().utf8Bytes.replace(static_cast<std::size_t>(spanStart),
                                                  static_cast<std::size_t>(spanEnd - spanStart), units);
         view_.regroupUtf8Units(spanStart, spanEnd - spanStart, static_cast<int64_t>(units.size()));

@@ -263,12 +263,11 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     } else {
         fits = codePointBytes(first, end, cps, bytes);
     }
-    if (!fits) {
+    if (!fits || !replaceCharacters(first, end, bytes)) {
         refuseTooLarge();
-        return;
-    }
-    if (!replaceCharacters(first, end, bytes)) {
-        refuseTooLarge();
+        // The document stayed as it was: the units the grid took are laid out from it again.
+        if constexpr (utf8)
+            refreshAll();
         return;
     }
     if constexpr (utf8) {

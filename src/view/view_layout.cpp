@@ -33,7 +33,8 @@ ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
     swap(utf8Bytes, other.utf8Bytes);
     swap(utf16Text, other.utf16Text);
     swap(utf32Chars, other.utf32Chars);
-    swap(unitMap, other.unitMap);
+    swap(unitMap_, other.unitMap_);
+    swap(unitsAreDocumentBytes_, other.unitsAreDocumentBytes_);
     swap(lineStarts, other.lineStarts);
     swap(columns, other.columns);
     swap(rows, other.rows);
@@ -56,7 +57,7 @@ ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
 void ViewLayout::rebindText()
 {
     if (utf16Text.isDerived())
-        utf16Text.derive(*textSource_, unitMap);
+        utf16Text.derive(*textSource_, unitMap_);
     if (utf32Chars.isDerived())
         utf32Chars.derive(*codePointSource_, oneValueEach_);
 }
@@ -84,7 +85,8 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     textSource_.reset();
     codePointSource_.reset();
     oneValueEach_.clear();
-    unitMap.clear();
+    unitMap_.clear();
+    unitsAreDocumentBytes_ = false;
     maxUtf8Length = 1;
     utf8Lengths_ = {};
     longestLine = 1;
@@ -155,46 +157,6 @@ void ViewLayout::recountGridRows()
     rows = n == 0 ? 0 : (n - 1 + columns) / columns;
 }
 
-void ViewLayout::recountMaxUtf8Length()
-{
-    maxUtf8Length = 1;
-    for (int length = 6; length > 1 && maxUtf8Length == 1; --length)
-        if (utf8Lengths_[static_cast<std::size_t>(length)] > 0)
-            maxUtf8Length = length;
-}
-
-void ViewLayout::regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount)
-{
-    const auto size = static_cast<int64_t>(utf8Bytes.size());
-    const auto continuation = [this](int64_t u) { return (static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(u)]) & 0xC0) == 0x80; };
-    // The group that holds the unit before the change may reach into it; the groups before
-    // that one cannot. After the change, the first unit that is no continuation byte starts
-    // a group in the old units and in the new alike.
-    const int64_t firstChar = at > 0 ? unitMap.charOfUnit(at - 1) : 0;
-    const int64_t from = unitMap.firstUnitOf(firstChar);
-    int64_t to = at + newCount;
-    while (to < size && continuation(to))
-        ++to;
-    const int64_t oldTo = to - newCount + oldCount;
-    const int64_t endChar = oldTo < unitMap.units() ? unitMap.charOfUnit(oldTo) : unitMap.chars();
-    for (int64_t c = firstChar; c < endChar; ++c)
-        --utf8Lengths_[static_cast<std::size_t>(std::min<int64_t>(unitMap.unitsOf(c).second, 6))];
-    // A lead byte takes as many continuation bytes after it as it announces.
-    std::vector<uint8_t> lengths;
-    for (int64_t i = from; i < to;) {
-        const int want = utf8ContinuationCount(static_cast<uint8_t>(utf8Bytes[static_cast<std::size_t>(i)]));
-        int group = 1;
-        for (++i; group <= want && i < to && continuation(i); ++i)
-            ++group;
-        lengths.push_back(static_cast<uint8_t>(group));
-        ++utf8Lengths_[static_cast<std::size_t>(std::min(group, 6))];
-    }
-    unitMap.splice(firstChar, endChar - firstChar, lengths.data(), static_cast<int64_t>(lengths.size()));
-    recountMaxUtf8Length();
-    if (columns > 0)
-        rows = (unitMap.chars() + columns - 1) / columns;
-}
-
 bool ViewLayout::charChanged(int64_t i)
 {
     if (!doc_ || i < 0)
@@ -207,6 +169,10 @@ bool ViewLayout::charChanged(int64_t i)
         utf32Chars.sourceChanged();
         return true;
     case EditFormat::Utf8: {
+        // The document's index already holds the new character: its units take the place of
+        // the old ones as they stand only when the stream kept its length.
+        if (unitsAreDocumentBytes_ && doc_->byteLength() != static_cast<int64_t>(utf8Bytes.size()))
+            return false;
         const auto [first, count] = charToUnits(i);
         std::string encoded;
         appendUtf8Units(i, encoded);
@@ -261,7 +227,7 @@ int64_t ViewLayout::charCount() const { return doc_ ? doc_->charCount() : 0; }
 
 std::size_t ViewLayout::memoryBytes() const
 {
-    return utf8Bytes.memoryBytes() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap.memoryBytes() + lineStarts.memoryBytes();
+    return utf8Bytes.ownMemoryBytes() + utf16Text.capacity() * sizeof(char16_t) + utf32Chars.capacity() * sizeof(uint32_t) + unitMap_.memoryBytes() + lineStarts.memoryBytes();
 }
 
 int64_t ViewLayout::unitTextLength() const
@@ -275,8 +241,10 @@ int64_t ViewLayout::unitToCharIndex(int64_t unit) const
         return unit;
     if (unit < 0)
         return -1;
-    if (unit < unitMap.units())
-        return unitMap.charOfUnit(unit);
+    if (unitsAreDocumentBytes_)
+        return doc_->charFromByte(unit);
+    if (unit < unitMap_.units())
+        return unitMap_.charOfUnit(unit);
     return charCount();
 }
 
@@ -286,11 +254,20 @@ UnitSpan ViewLayout::charToUnits(int64_t ch) const
         return {ch, ch >= 0 && ch < charCount() ? 1 : 0};
     if (ch < 0)
         return {-1, 0};
-    const int64_t end = unitTextLength();
-    if (ch >= unitMap.chars())
-        return {end, 0};
-    return unitMap.unitsOf(ch);
+    if (ch >= mappedChars())
+        return {unitTextLength(), 0};
+    if (unitsAreDocumentBytes_) {
+        int64_t length = 0;
+        int64_t offset = 0;
+        doc_->charSpan(ch, length, offset);
+        return {offset, length};
+    }
+    return unitMap_.unitsOf(ch);
 }
+
+int64_t ViewLayout::mappedChars() const { return unitsAreDocumentBytes_ ? charCount() : unitMap_.chars(); }
+
+int64_t ViewLayout::mappedUnits() const { return unitsAreDocumentBytes_ ? doc_->byteLength() : unitMap_.units(); }
 
 bool ViewLayout::startsWithByteOrderMark() const
 {

@@ -77,7 +77,8 @@ public:
 
     /// After an edit replaced `oldCount` units of `utf8Bytes` at unit `at` by `newCount`
     /// units directly: groups the units around them into characters again (a lead byte and
-    /// the continuation bytes it announces), with maxUtf8Length and rows.
+    /// the continuation bytes it announces), with maxUtf8Length and rows. Units that the
+    /// document took as they stand are its characters already.
     void regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount);
 
     /// Character i was replaced by another. Patches the units in place and returns true, or
@@ -90,6 +91,11 @@ public:
 
     int64_t unitToCharIndex(int64_t unit) const;
     UnitSpan charToUnits(int64_t ch) const;
+    /// The characters and units that the map between units and characters covers: the
+    /// document's, unless the editing code grouped units it wrote directly into another
+    /// number of characters (0 in Binary and UTF-32, which keep no map).
+    int64_t mappedChars() const;
+    int64_t mappedUnits() const;
     UnitSpan lineRange(int64_t line) const;
     /// (line, first unit of the character).
     UnitSpan lineOfChar(int64_t ch) const;
@@ -115,7 +121,8 @@ public:
     /// End of content of a line: before its CR LF or LF, or its end.
     int64_t lineContentEnd(int64_t line) const;
     int64_t charCount() const;
-    /// Bytes held by the tables.
+    /// Bytes of memory the tables hold, leaving out the memory they share with others (the
+    /// document's bytes that the UTF-8 grid of a UTF-8 document shows).
     std::size_t memoryBytes() const;
     const CNorviaDoc* document() const { return doc_; }
 
@@ -128,9 +135,6 @@ public:
     /// UTF-32 grid: the code points of the characters, derived from the document as they are
     /// read.
     Utf32Text utf32Chars;
-    /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
-    /// character.
-    UnitMap unitMap;
     LineTable lineStarts;
     /// Grids: units per row. Text formats: the longest line, held to what an int counts
     /// (its width in pixels is an int all the same).
@@ -167,19 +171,32 @@ private:
     /// of the characters, a slice at a time, in order within a part, each part on a thread of
     /// its own (part 0 on this thread, showing the progress of all). False when stopped.
     bool inCharacterParts(std::size_t count, const std::function<void(std::size_t, int64_t, int64_t)>& slice);
-    // view_layout_build.cpp: the UTF-8 grid's tables straight from the bytes of a UTF-8
-    // document; false, leaving the tables to the general way, when it does not apply or its
-    // characters do not match the document's.
-    bool buildUtf8FromBytes();
     /// True when the unit map just built holds `chars` characters over `units` units and the
     /// build was not cancelled; else empties the map.
     bool fitsTheCut(int64_t chars, int64_t units);
-    /// maxUtf8Length from the count of characters of each length.
-    void recountMaxUtf8Length();
     /// longestLine from the line table.
     void recountLongestLine();
     /// Appends the right edges of the units of `line` to `out`.
     void measureLine(int64_t line, std::vector<int32_t>& out) const;
+    // view_layout_utf8_bytes.cpp: the UTF-8 grid's units as bytes; over a UTF-8 document
+    // they are the document's bytes, and the document's index maps them to characters.
+    /// Shares the document's bytes as the units; false, leaving the tables to the general
+    /// way, when the document is not read as UTF-8.
+    bool buildUtf8FromBytes();
+    /// patch(): the bytes of the characters cut anew take the place of the old ones.
+    bool patchUtf8Bytes(int64_t firstChar, int64_t newChars);
+    /// Whether the document holds the units [at, at + count) as they stand, at the same
+    /// place in a stream of as many bytes.
+    bool documentHoldsUnits(int64_t at, int64_t count) const;
+    /// The units, which the document no longer holds, get a unit map of their own, every
+    /// unit grouped anew.
+    void mapUtf8UnitsOfTheirOwn();
+    /// maxUtf8Length from the document's longest character or the count of characters of
+    /// each length.
+    void recountMaxUtf8Length();
+    /// Groups the units [from, to) into characters, which take the place of characters
+    /// [firstChar, endChar) of the unit map, and counts their lengths.
+    void groupUtf8Units(int64_t firstChar, int64_t endChar, int64_t from, int64_t to);
     // view_layout_patch.cpp: patch() for the formats of UTF-16 units, of UTF-8 units and of
     // UTF-32 values; the line table and edges after units [u0, u0 + oldUnits) became
     // `units`.
@@ -200,9 +217,16 @@ private:
     std::unique_ptr<DocumentUnits> textSource_;
     /// Where the values of the UTF-32 grid come from, one for each character.
     std::unique_ptr<DocumentCodePoints> codePointSource_;
+    /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
+    /// character; empty while unitsAreDocumentBytes_.
+    UnitMap unitMap_;
+    /// The UTF-8 grid of a UTF-8 document: its units are the document's bytes, cut into the
+    /// document's characters by the same rule, so that the document's index maps between
+    /// them and nothing is kept for it (see view_layout_utf8_bytes.cpp).
+    bool unitsAreDocumentBytes_ = false;
     UnitMap oneValueEach_;
-    /// UTF-8: how many characters have 1..6 units (entry 0 unused), so that maxUtf8Length
-    /// follows a patch without a pass over every character.
+    /// The UTF-8 grid with a unit map of its own: how many characters have 1..6 units (entry
+    /// 0 unused), so that maxUtf8Length follows a patch without a pass over every character.
     std::array<int64_t, 7> utf8Lengths_{};
     /// The progress of the build under way (null outside build()).
     LayoutProgress* progress_ = nullptr;

@@ -51,7 +51,9 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
     bool patched = true;
     switch (editFormat) {
     case EditFormat::Binary: break;
-    case EditFormat::Utf8: patched = patchUtf8(first, change.oldChars, change.newChars); break;
+    case EditFormat::Utf8:
+        patched = unitsAreDocumentBytes_ ? patchUtf8Bytes(first, change.newChars) : patchUtf8(first, change.oldChars, change.newChars);
+        break;
     case EditFormat::Utf32: patched = patchUtf32(first, change.oldChars, change.newChars); break;
     default: patched = patchUtf16(first, change.oldChars, change.newChars); break;
     }
@@ -66,10 +68,10 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
 
 bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 {
-    const int64_t oldCount = unitMap.chars();
+    const int64_t oldCount = unitMap_.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
-    const auto [u0, oldUnits] = unitRange(unitMap, first, oldChars);
+    const auto [u0, oldUnits] = unitRange(unitMap_, first, oldChars);
     // Every character is at least one unit.
     std::u16string units;
     units.reserve(static_cast<std::size_t>(newChars));
@@ -81,7 +83,7 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
         lengths.push_back(static_cast<uint8_t>(appendUtf16Units(c, units)));
     });
     utf16Text.sourceChanged();
-    unitMap.splice(first, oldChars, lengths.data(), newChars);
+    unitMap_.splice(first, oldChars, lengths.data(), newChars);
     if (isTextFormat(editFormat))
         patchLines(u0, oldUnits, units);
     return true;
@@ -89,10 +91,10 @@ bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 
 bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
 {
-    const int64_t oldCount = unitMap.chars();
+    const int64_t oldCount = unitMap_.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;
-    const auto [u0, oldUnits] = unitRange(unitMap, first, oldChars);
+    const auto [u0, oldUnits] = unitRange(unitMap_, first, oldChars);
     for (int64_t i = first; i < first + oldChars; ++i)
         --utf8Lengths_[static_cast<std::size_t>(std::min<int64_t>(charToUnits(i).second, 6))];
     // Every character is at least one unit.
@@ -109,7 +111,7 @@ bool ViewLayout::patchUtf8(int64_t first, int64_t oldChars, int64_t newChars)
         lengths.push_back(static_cast<uint8_t>(length));
     }
     utf8Bytes.replace(static_cast<std::size_t>(u0), static_cast<std::size_t>(oldUnits), units);
-    unitMap.splice(first, oldChars, lengths.data(), newChars);
+    unitMap_.splice(first, oldChars, lengths.data(), newChars);
     recountMaxUtf8Length();
     return true;
 }

@@ -85,7 +85,7 @@ void ViewLayout::buildUtf8()
     const std::size_t count = characterParts();
     std::vector<Utf8Part> later(count - 1);
     {
-        UnitStarts starts(unitMap);
+        UnitStarts starts(unitMap_);
         std::vector<std::string> slices(count - 1);
         const bool done = inCharacterParts(count, [&](std::size_t k, int64_t first, int64_t end) {
             if (k == 0) {
@@ -117,7 +117,7 @@ void ViewLayout::deriveUtf16()
         textSource_->decodeCodePoints();
         passOverUnits();
     }
-    utf16Text.derive(*textSource_, unitMap);
+    utf16Text.derive(*textSource_, unitMap_);
     if (isTextFormat(editFormat)) {
         recountLongestLine();
     } else {
@@ -134,6 +134,14 @@ void ViewLayout::deriveUtf32()
     utf32Chars.derive(*codePointSource_, oneValueEach_);
 }
 
+bool ViewLayout::fitsTheCut(int64_t chars, int64_t units)
+{
+    if (unitMap_.chars() == chars && unitMap_.units() == units && !progress_->cancelled())
+        return true;
+    unitMap_.clear();
+    return false;
+}
+
 bool ViewLayout::passOverUnits()
 {
     const int64_t n = charCount();
@@ -142,7 +150,7 @@ bool ViewLayout::passOverUnits()
     int64_t units = 0;
     bool done = true;
     {
-        UnitStarts starts(unitMap);
+        UnitStarts starts(unitMap_);
         if (textSource_->readsUtf8()) {
             const int64_t size = doc_->byteLength();
             // Windows of the bytes where they lie, each ending where a character starts: up to
@@ -166,19 +174,19 @@ bool ViewLayout::passOverUnits()
             progress_->beginPass(size);
             done = findUtf8LineStarts(window, size, starts, lines, goOn, maxParts) > 0;
             starts.flush();
-            units = unitMap.units();
+            units = unitMap_.units();
         } else {
             done = findLinesInParts(identity ? nullptr : &starts, lines, units);
         }
     }
     lineStarts.assign(lines);
     if (identity)
-        unitMap.setIdentity(n);
+        unitMap_.setIdentity(n);
     if (!done || !fitsTheCut(n, units))
         return false;
     // Every character one unit: the map keeps nothing.
-    if (!unitMap.isIdentity() && unitMap.chars() == unitMap.units())
-        unitMap.setIdentity(n);
+    if (!unitMap_.isIdentity() && unitMap_.chars() == unitMap_.units())
+        unitMap_.setIdentity(n);
     return true;
 }
 

@@ -208,5 +208,26 @@ TEST(ByteStore, ASharedStreamKeepsItsBytesWhileTheStoreChanges)
     EXPECT_EQ(store.substr(0, store.size()), expected);
 }
 
+// A store's own memory leaves out the blocks another stream shares, however many of its
+// pieces show them, and counts them again once it alone holds them.
+TEST(ByteStore, OwnMemoryLeavesOutTheBlocksAnotherStreamShares)
+{
+    constexpr std::size_t kLoaded = 1 << 20;
+    constexpr std::size_t kWritten = 100000;
+    ByteStore store;
+    load(store, std::string(kLoaded, 'a'));
+    EXPECT_GE(store.ownMemoryBytes(), kLoaded);
+    {
+        const ByteStore::Shared kept = store.share();
+        EXPECT_LT(store.ownMemoryBytes(), 1024u);
+        // Written into the middle, the bytes split the shared block into two pieces.
+        store.replace(kLoaded / 2, 0, std::string(kWritten, 'b'));
+        EXPECT_GE(store.ownMemoryBytes(), kWritten);
+        EXPECT_LT(store.ownMemoryBytes(), kWritten + 4096);
+        EXPECT_GE(store.memoryBytes(), kLoaded + kWritten);
+    }
+    EXPECT_GE(store.ownMemoryBytes(), kLoaded + kWritten);
+}
+
 } // namespace
 } // namespace norvia

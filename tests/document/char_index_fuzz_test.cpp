@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <string>
@@ -154,6 +155,8 @@ TEST(IndexFuzz, CharactersHaveTheLengthAndStateOfTheRule)
                 doc.setReadFormat(c.format, 0);
                 doc.rebuildIndex();
                 ASSERT_EQ(doc.charCount(), static_cast<int>(expected.size())) << context;
+                const auto longest = std::max_element(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.length < b.length; });
+                ASSERT_EQ(doc.longestCharLength(), longest->length) << context;
                 for (int i = 0; i < doc.charCount(); ++i) {
                     int64_t length = 0;
                     int64_t offset = 0;
@@ -197,9 +200,11 @@ TEST(IndexFuzz, StreamsCutInPartsGiveTheCutOfTheRule)
         const std::string context = "format " + std::to_string(static_cast<int>(format));
         int64_t i = 0;
         uint8_t quote = 0;
+        int longest = 0;
         for (std::size_t at = 0; at < size; ++i) {
             uint8_t state = 0;
             const int length = cutCharacter(format, nullptr, p + at, size - at, quote, state);
+            longest = std::max(longest, length);
             ASSERT_LT(i, index.count()) << context;
             int64_t offset = 0;
             int64_t got = 0;
@@ -209,6 +214,7 @@ TEST(IndexFuzz, StreamsCutInPartsGiveTheCutOfTheRule)
         }
         EXPECT_EQ(index.count(), i) << context;
         EXPECT_EQ(index.byteCount(), static_cast<int64_t>(size)) << context;
+        EXPECT_EQ(index.longestCharLength(), longest) << context;
     }
 }
 

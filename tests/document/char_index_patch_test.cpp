@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -67,6 +68,10 @@ void expectSameIndex(const CNorviaDoc& patched, const CNorviaDoc& fresh, const C
 {
     ASSERT_EQ(patched.charCount(), fresh.charCount()) << context;
     ASSERT_EQ(cutOf(patched), cut) << context;
+    int longest = 0;
+    for (const auto& [offset, length, quote] : cut)
+        longest = std::max(longest, length);
+    ASSERT_EQ(patched.longestCharLength(), longest) << context;
     const int n = fresh.charCount();
     std::uniform_int_distribution<int> anyChar(0, std::max(n - 1, 0));
     std::uniform_int_distribution<int> anyByte(0, static_cast<int>(std::max<int64_t>(fresh.byteLength() - 1, 0)));
@@ -185,6 +190,8 @@ TEST_P(IndexPatchAtABoundary, JoinsTheCharacterBeforeTheBoundary)
     doc.charSpan(lastChar, length, offset);
     EXPECT_EQ(length, c.joinedLength);
     EXPECT_EQ(doc.charFromByte(static_cast<int>(CharIndex::kChunkBytes)), lastChar);
+    // The joined character, the longest, runs past the end of the bytes its chunk was cut to.
+    EXPECT_EQ(doc.longestCharLength(), c.joinedLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(

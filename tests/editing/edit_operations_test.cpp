@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../view/layout_tables.h"
 #include "editing/edit_operations.h"
 #include "editing_fixture.h"
 #include "view/edit_format.h"
@@ -53,6 +54,25 @@ TEST_F(EditOperationsTest, Utf8DocumentKeepsAnIncompleteSequenceAsGiven)
     EXPECT_EQ(doc.bytes(), view->tables().utf8Bytes);
     undoAll();
     EXPECT_EQ(doc.bytes(), "ab");
+}
+
+// The document takes the grid's units as they stand, with the characters after the
+// selection moved: a quiet replacement (a step of Replace All) leaves the grid in step with the
+// document without laying it out again, however the number of characters changes.
+TEST_F(EditOperationsTest, QuietUtf8ReplacementKeepsTheGridOfAUtf8DocumentInStep)
+{
+    open("ab\xC3\xA9"
+         "cdef\xE2\x82\xACgh",
+         ReadFormat::Utf8, EditFormat::Utf8);
+    for (const std::string units : {"x", "\xE2\x82\xAC\xF0\x9F", "", "\x80\x80yz"}) {
+        SCOPED_TRACE(toHex(units));
+        setCaret(4, 1);
+        EditOperations(*view).replaceSelectionWithUtf8Bytes(units, true);
+        EXPECT_TRUE(view->tablesInStep());
+        ViewLayout fresh;
+        ASSERT_TRUE(fresh.build(doc, EditFormat::Utf8, &env.metrics));
+        EXPECT_EQ(Tables::of(view->tables()), Tables::of(fresh));
+    }
 }
 
 TEST_F(EditOperationsTest, QuietReplacementLeavesViewsAndAnchorToTheCaller)

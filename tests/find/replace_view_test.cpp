@@ -217,7 +217,7 @@ TEST_P(ReplaceAllInUnitGrid, GoesOnAfterAReplacementWrittenAsSeveralCharacters)
     EXPECT_EQ(doc.undoStack().undoList().size(), 1u);
     // The grid holds as many characters as the document after the change.
     if (GetParam() == EditFormat::Utf8) {
-        EXPECT_EQ(view->tables().unitMap.chars(), doc.charCount());
+        EXPECT_EQ(view->tables().mappedChars(), doc.charCount());
     }
 }
 

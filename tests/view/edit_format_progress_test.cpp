@@ -73,21 +73,22 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-/// Each way the tables are built in a pass over the text: straight from the bytes of each
-/// Unicode read format, and character by character from a code page.
+/// Each way the tables are built in a pass over the text: straight from the bytes of UTF-8 and
+/// UTF-16, and character by character from a code page.
 const Case kCases[] = {
     {"utf8 bytes as Text", ReadFormat::Utf8, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
     {"utf8 bytes as Text with Markup", ReadFormat::Utf8, EditFormat::Text, EditFormat::TextMarkup,
      EditFormat::TextMarkup},
-    {"utf8 bytes as UTF-8", ReadFormat::Utf8, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
-    {"utf8 bytes as Automatic", ReadFormat::Utf8, EditFormat::Text, EditFormat::Automatic, EditFormat::Utf8},
     {"utf16 words as UTF-16", ReadFormat::Utf16, EditFormat::Text, EditFormat::Utf16, EditFormat::Utf16},
     {"code page as Text", ReadFormat::Codepage, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
     {"code page as UTF-8", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
 };
 
-/// The UTF-32 grid reads its values from the document as they are shown: it makes no pass.
+/// The UTF-32 grid reads its values from the document as they are shown, and the UTF-8 grid
+/// of UTF-8 bytes shows them as its units, cut by the document's index: they make no pass.
 const Case kCasesWithoutPass[] = {
+    {"utf8 bytes as UTF-8", ReadFormat::Utf8, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
+    {"utf8 bytes as Automatic", ReadFormat::Utf8, EditFormat::Text, EditFormat::Automatic, EditFormat::Utf8},
     {"utf32 values as UTF-32", ReadFormat::Utf32, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
     {"code page as UTF-32", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
 };

@@ -37,6 +37,24 @@ inline std::vector<int64_t> charsOfUnits(const UnitMap& map)
     return out;
 }
 
+/// The first unit of every character of a layout's map between units and characters.
+inline std::vector<int64_t> firstUnits(const ViewLayout& layout)
+{
+    std::vector<int64_t> out;
+    for (int64_t c = 0; c < layout.mappedChars(); ++c)
+        out.push_back(layout.charToUnits(c).first);
+    return out;
+}
+
+/// The character of every unit of a layout's map between units and characters.
+inline std::vector<int64_t> charsOfUnits(const ViewLayout& layout)
+{
+    std::vector<int64_t> out;
+    for (int64_t u = 0; u < layout.mappedUnits(); ++u)
+        out.push_back(layout.unitToCharIndex(u));
+    return out;
+}
+
 /// The values of a UTF-32 text.
 inline std::vector<uint32_t> valuesOf(const std::u32string& values) { return {values.begin(), values.end()}; }
 
@@ -57,7 +75,7 @@ struct Tables {
     static Tables of(const ViewLayout& layout)
     {
         return {layout.editFormat, std::string(layout.utf8Bytes.whole()), std::u16string(layout.utf16Text.whole()),
-                valuesOf(layout.utf32Chars.whole()), charsOfUnits(layout.unitMap), firstUnits(layout.unitMap),
+                valuesOf(layout.utf32Chars.whole()), charsOfUnits(layout), firstUnits(layout),
                 layout.lineStarts.values(), edgesOf(layout), layout.maxUtf8Length,
                 layout.longestLine};
     }

@@ -66,6 +66,30 @@ private:
     std::mt19937& rng_;
 };
 
+/// A layout of the UTF-8 grid of a UTF-8 document that maps its units itself, in the general
+/// way, instead of through the document's index: it took a direct edit that the document did
+/// not, and then its undoing.
+ViewLayout layoutWithAMapOfItsOwn(const CNorviaDoc& doc, const FakeMeasurer& measurer)
+{
+    ViewLayout layout;
+    layout.build(doc, EditFormat::Utf8, &measurer);
+    layout.utf8Bytes.replace(0, 0, "\x80");
+    layout.regroupUtf8Units(0, 0, 1);
+    layout.utf8Bytes.replace(0, 1, "");
+    layout.regroupUtf8Units(0, 1, 0);
+    return layout;
+}
+
+/// Where a layout maps the positions just outside its units and characters.
+std::vector<int64_t> answersAtTheEnds(const ViewLayout& layout)
+{
+    const int64_t chars = layout.mappedChars();
+    const int64_t units = layout.mappedUnits();
+    return {layout.charToUnits(-1).first, layout.charToUnits(chars).first, layout.charToUnits(chars).second,
+            layout.unitToCharIndex(-1), layout.unitToCharIndex(units), layout.unitToCharIndex(units + 5),
+            layout.gridUnitCount(), layout.unitTextLength(), layout.hexCellWidth()};
+}
+
 TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
 {
     std::mt19937 rng(1314);
@@ -101,6 +125,13 @@ TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
                 ViewLayout fresh;
                 fresh.build(doc, editFormat, &measurer);
                 ASSERT_TRUE(Tables::of(layout) == Tables::of(fresh)) << context;
+                // The grid that maps its units through the document's index answers as a map
+                // of the units' own does.
+                if (editFormat == EditFormat::Utf8 && f.format == ReadFormat::Utf8) {
+                    const ViewLayout own = layoutWithAMapOfItsOwn(doc, measurer);
+                    ASSERT_TRUE(Tables::of(layout) == Tables::of(own)) << context;
+                    ASSERT_EQ(answersAtTheEnds(layout), answersAtTheEnds(own)) << context;
+                }
             }
         }
     }

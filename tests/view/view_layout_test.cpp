@@ -76,8 +76,8 @@ TEST_F(LayoutTest, SurrogatesWrittenAsUtf8AreCharactersOfOneUnit)
 {
     for (const EditFormat editFormat : {EditFormat::Text, EditFormat::Utf16}) {
         const ViewLayout& t = build(hexBytes("F0 9F 98 80 ED A0 BD ED B8 80 41"), ReadFormat::Utf8, editFormat);
-        EXPECT_EQ(test::firstUnits(t.unitMap), (std::vector<int64_t>{0, 2, 3, 4})) << static_cast<int>(editFormat);
-        EXPECT_EQ(test::charsOfUnits(t.unitMap), (std::vector<int64_t>{0, 0, 1, 2, 3})) << static_cast<int>(editFormat);
+        EXPECT_EQ(test::firstUnits(t), (std::vector<int64_t>{0, 2, 3, 4})) << static_cast<int>(editFormat);
+        EXPECT_EQ(test::charsOfUnits(t), (std::vector<int64_t>{0, 0, 1, 2, 3})) << static_cast<int>(editFormat);
     }
 }
 
@@ -129,6 +129,32 @@ TEST_F(LayoutTest, AMalformedByteChangedInPlaceStaysItselfInTheUtf8Grid)
     ASSERT_FALSE(doc.lastChange().cutChanged);
     EXPECT_TRUE(layout.charChanged(1));
     EXPECT_EQ(toHex(layout.utf8Bytes.whole()), "61 F1 62");
+}
+
+// The UTF-8 grid of a UTF-8 document keeps no table of its own: its units share the
+// document's bytes and its characters are found in the document's index, also after changes,
+// which widen and narrow the cells as the longest character comes and goes.
+TEST_F(LayoutTest, Utf8GridOfAUtf8DocumentTakesAlmostNoMemory)
+{
+    std::string text;
+    while (text.size() < (std::size_t{8} << 20))
+        text += "ab\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80 \n";
+    build(text, ReadFormat::Utf8, EditFormat::Utf8);
+    EXPECT_EQ(layout.maxUtf8Length, 4);
+    EXPECT_LE(layout.memoryBytes() * 1024, text.size());
+    const auto change = [&](int64_t offset, int64_t oldLength, const std::string& bytes) {
+        ASSERT_TRUE(layout.patch(doc.changeBytes(offset, oldLength, bytes), &measurer));
+        ASSERT_EQ(layout.utf8Bytes, doc.bytesBetween(0, doc.byteLength()));
+    };
+    const std::string sixBytes = "\xFC\x80\x80\x80\x80\x80";
+    for (int64_t k = 0; k < 32; ++k)
+        change(k * 250007, 0, "x");
+    change(4000000, 0, sixBytes);
+    EXPECT_EQ(layout.maxUtf8Length, 6);
+    EXPECT_EQ(layout.hexCellWidth(), 18);
+    change(4000000, static_cast<int64_t>(sixBytes.size()), "");
+    EXPECT_EQ(layout.maxUtf8Length, 4);
+    EXPECT_LE(layout.memoryBytes() * 256, text.size());
 }
 
 TEST_F(LayoutTest, LeadingByteOrderMarkHasNoWidth)
@@ -226,8 +252,8 @@ TEST_F(LayoutTest, UnitsOfEachFormat)
         SCOPED_TRACE(c.name);
         build(c.bytes, c.readFormat, c.editFormat);
         EXPECT_EQ(unitsAsHex(layout), c.units);
-        EXPECT_EQ(test::charsOfUnits(layout.unitMap), c.unitToChar);
-        EXPECT_EQ(test::firstUnits(layout.unitMap), c.charToUnit);
+        EXPECT_EQ(test::charsOfUnits(layout), c.unitToChar);
+        EXPECT_EQ(test::firstUnits(layout), c.charToUnit);
         EXPECT_EQ(layout.maxUtf8Length, c.maxUtf8Length);
     }
 }
@@ -246,8 +272,8 @@ TEST_F(LayoutTest, RebuildUtf8MapsAfterADirectEdit)
     build("abc", ReadFormat::Utf8, EditFormat::Utf8, 400);
     layout.utf8Bytes = hexBytes("41 C3 A9 80 F0 9F 98");
     layout.regroupUtf8Units(0, 3, 7);
-    EXPECT_EQ(test::firstUnits(layout.unitMap), (std::vector<int64_t>{0, 1, 3, 4}));
-    EXPECT_EQ(test::charsOfUnits(layout.unitMap), (std::vector<int64_t>{0, 1, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(test::firstUnits(layout), (std::vector<int64_t>{0, 1, 3, 4}));
+    EXPECT_EQ(test::charsOfUnits(layout), (std::vector<int64_t>{0, 1, 1, 2, 3, 3, 3}));
     EXPECT_EQ(layout.maxUtf8Length, 3);
 }
 
@@ -281,7 +307,7 @@ TEST_F(LayoutTest, RegroupingAfterDirectEditsMatchesGroupingEveryUnit)
             widest = std::max(widest, length);
             i += length;
         }
-        ASSERT_EQ(test::firstUnits(layout.unitMap), starts) << "step " << step;
+        ASSERT_EQ(test::firstUnits(layout), starts) << "step " << step;
         ASSERT_EQ(layout.maxUtf8Length, widest) << "step " << step;
     }
 }
@@ -401,8 +427,8 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
                 if (i == 0 || r.utf16ToChar[i] != r.utf16ToChar[i - 1])
                     charStarts16.push_back(i);
             ASSERT_EQ(layout.utf16Text, r.utf16);
-            ASSERT_EQ(test::charsOfUnits(layout.unitMap), r.utf16ToChar);
-            ASSERT_EQ(test::firstUnits(layout.unitMap), charStarts16);
+            ASSERT_EQ(test::charsOfUnits(layout), r.utf16ToChar);
+            ASSERT_EQ(test::firstUnits(layout), charStarts16);
             build(bytes, read, EditFormat::Text);
             ASSERT_EQ(layout.utf16Text, r.utf16);
             build(bytes, read, EditFormat::Utf32);
@@ -410,7 +436,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
             build(bytes, read, EditFormat::Utf8);
             if (read == ReadFormat::Utf8) {
                 ASSERT_EQ(layout.utf8Bytes, bytes); // the document's own bytes
-                ASSERT_EQ(layout.unitMap.units(), static_cast<int>(bytes.size()));
+                ASSERT_EQ(layout.mappedUnits(), static_cast<int>(bytes.size()));
                 for (int i = 0; i < doc.charCount(); ++i) {
                     int64_t len = 0;
                     int64_t offset = 0;
@@ -420,7 +446,7 @@ TEST_F(LayoutTest, TablesFromBytesMatchTheDocumentsCharacters)
                 }
             } else {
                 ASSERT_EQ(layout.utf8Bytes, r.utf8);
-                ASSERT_EQ(test::charsOfUnits(layout.unitMap), r.utf8ToChar);
+                ASSERT_EQ(test::charsOfUnits(layout), r.utf8ToChar);
             }
         }
     }
