@@ -225,8 +225,9 @@ QString fileOf(Content content, std::size_t size)
         // A file larger than the 1 GB case repeats a text of 1 GB, so that it never lies in
         // memory whole.
         const std::string bytes = contentOf(content, std::min(size, kHugeFile));
-        for (std::size_t written = 0; ok && written < size; written += bytes.size()) {
-            const auto n = static_cast<qint64>(std::min(bytes.size(), size - written));
+        const std::size_t total = size > kHugeFile ? size : bytes.size();
+        for (std::size_t written = 0; ok && written < total; written += bytes.size()) {
+            const auto n = static_cast<qint64>(std::min(bytes.size(), total - written));
             ok = file.write(bytes.data(), n) == n;
         }
     }
