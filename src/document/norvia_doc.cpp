@@ -487,7 +487,7 @@ FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& de
     ByteStore::Shared whole;
     if (firstScreen && bytes_.size() > std::max(firstScreenFrom_, kFirstScreenBytes)) {
         whole = bytes_.share();
-        bytes_.replace(kFirstScreenBytes, bytes_.size() - kFirstScreenBytes, {});
+        bytes_.replace(kFirstScreenBytes, bytes_.size() - kFirstScreenBytes, ByteStore::View());
     }
     ProgressStage cutting(progress, 50, 100);
     if (!rebuildIndexOrGoBack(before, &cutting)) {
