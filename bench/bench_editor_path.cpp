@@ -1036,14 +1036,20 @@ void addTyping(const TypingCase& c, std::size_t size, const std::string& sizeNam
     }
 }
 
-/// Select All, Delete and Undo in the files of the text and binary cases.
+/// Select All, Delete and Undo in the files of the text and binary cases. The undo record
+/// and the journal keep the bytes deleted without a copy: in Binary, whose view keeps no
+/// decoded copy of the text either, the memory hardly grows.
 void addDeleteEverything(const TypingCase& c, std::size_t size, const std::string& sizeName)
 {
     if (c.editFormat != EditFormat::Text && c.editFormat != EditFormat::Binary)
         return;
     const std::string name = std::string("BM_DeleteEverything/") + c.name + "/" + sizeName;
-    add(name, std::string("Select All and Delete, ") + c.name + " " + sizeName, 1000, 2,
-        [&c, size](benchmark::State& s) { deleteEverything(s, c, size); });
+    const std::string what = std::string("Select All and Delete, ") + c.name + " " + sizeName;
+    add(name, what, 100, 2, [&c, size](benchmark::State& s) { deleteEverything(s, c, size); });
+    if (c.editFormat == EditFormat::Binary) {
+        bench::addTarget({name, what + ", then Undo", "undo_ms", 100, "ms"});
+        bench::addTarget({name, what + " and Undo, memory growth", "growth_MB", 64, "MB"});
+    }
 }
 
 void registerBenchmarks()
