@@ -21,8 +21,9 @@
 // as UTF-16 LE and UTF-32 LE, and C-like source code with escapes in its string literals.
 // The open benchmarks also report the process's peak resident memory (VmHWM) as peak_MB and
 // the growth of it over the resident memory before the command, per byte of the file, as
-// peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file and typing in 1 GB in
-// every edit format (it needs a few GB of memory and a few minutes more). NORVIA_BENCH_10GB=1 adds a
+// peak_x_file. NORVIA_BENCH_1GB=1 adds opening a 1 GB code page file, typing in 1 GB in
+// every edit format and deleting all of 1 GB (it needs a few GB of memory and a few minutes
+// more). NORVIA_BENCH_10GB=1 adds a
 // 10 GB file of random bytes: opening it, typing at its end, Find Next through it and saving
 // it after one edit (it needs 21 GB of free disk and a few minutes). NORVIA_BENCH_ITERATIONS=N
 // runs every benchmark N times instead of its own count (for steadier figures, or to profile
@@ -750,6 +751,52 @@ void insertHexDigit(benchmark::State& state, const TypingCase& c, std::size_t si
         [&]() -> const char* { return doc.byteLength() != byteLength ? "undo did not take the unit back" : nullptr; });
 }
 
+/// Select All from the Edit menu and the Delete key on the case's file, timed to the painted
+/// window, then Undo, which brings every byte back (the counter undo_ms). The counters peak_MB
+/// and growth_MB are the process's peak resident memory over both steps and its growth over
+/// the resident memory before them: what the undo record and the command's journal take.
+void deleteEverything(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    CNorviaView* view = prepare(fileOf(c.content, size), c.readFormat, c.editFormat);
+    if (!view) {
+        reportFailure(state, "the file did not open");
+        return;
+    }
+    CNorviaDoc& doc = view->document();
+    const int64_t byteLength = doc.byteLength();
+    const auto sample = [&doc, byteLength] {
+        return std::vector<uint8_t>{doc.byteAt(0), doc.byteAt(byteLength / 2), doc.byteAt(byteLength - 1)};
+    };
+    const std::vector<uint8_t> bytes = sample();
+    double undoSeconds = 0;
+    long long peak = 0;
+    long long growth = 0;
+    for (auto _ : state) {
+        const long long before = bench::residentBytes();
+        bench::resetPeak();
+        const auto start = Clock::now();
+        frame().executeCommand(ID_EDIT_SELECTALL);
+        pressKey(*view, Qt::Key_Delete);
+        finishAndPaint();
+        state.SetIterationTime(secondsSince(start));
+        if (doc.byteLength() != 0) {
+            reportFailure(state, "Select All and Delete did not delete every byte");
+            return;
+        }
+        undoSeconds += undo();
+        const long long after = bench::peakResidentBytes();
+        peak = std::max(peak, after);
+        growth = std::max(growth, after - before);
+        if (doc.byteLength() != byteLength || sample() != bytes) {
+            reportFailure(state, "undo did not bring every byte back");
+            return;
+        }
+    }
+    state.counters["undo_ms"] = undoSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
+    state.counters["growth_MB"] = static_cast<double>(growth) / kMB;
+}
+
 /// Replace All of "needle" by "pin" from the start of a 10 MB text, by the button of the
 /// Replace dialog. The message that the pass is over (a modal box) is left out. The text is
 /// opened afresh for the next run: undoing the 100,000 replacements takes far longer than
@@ -990,6 +1037,22 @@ void addTyping(const TypingCase& c, std::size_t size, const std::string& sizeNam
     }
 }
 
+/// Select All, Delete and Undo in the files of the text and binary cases. The undo record
+/// and the journal keep the bytes deleted without a copy: in Binary, whose view keeps no
+/// decoded copy of the text either, the memory hardly grows.
+void addDeleteEverything(const TypingCase& c, std::size_t size, const std::string& sizeName)
+{
+    if (c.editFormat != EditFormat::Text && c.editFormat != EditFormat::Binary)
+        return;
+    const std::string name = std::string("BM_DeleteEverything/") + c.name + "/" + sizeName;
+    const std::string what = std::string("Select All and Delete, ") + c.name + " " + sizeName;
+    add(name, what, 100, 2, [&c, size](benchmark::State& s) { deleteEverything(s, c, size); });
+    if (c.editFormat == EditFormat::Binary) {
+        bench::addTarget({name, what + ", then Undo", "undo_ms", 100, "ms"});
+        bench::addTarget({name, what + " and Undo, memory growth", "growth_MB", 64, "MB"});
+    }
+}
+
 void registerBenchmarks()
 {
     const bool huge = qgetenv("NORVIA_BENCH_1GB") == "1";
@@ -1002,6 +1065,7 @@ void registerBenchmarks()
     // Grouped by file, so that each file is opened once for the benchmarks that use it.
     for (const TypingCase& c : kTypingCases) {
         addTyping(c, kLargeFile, "100MB");
+        addDeleteEverything(c, kLargeFile, "100MB");
         if (c.editFormat == EditFormat::Utf8) {
             add("BM_EditAs/text", "Edit As Text, 100MB utf8", 500, 2,
                 [](benchmark::State& s) { changeEditFormat(s, EditFormat::Utf8, EditFormat::Text); });
@@ -1020,8 +1084,10 @@ void registerBenchmarks()
         }
     }
     for (const TypingCase& c : kTypingCases)
-        if (huge)
+        if (huge) {
             addTyping(c, kHugeFile, "1GB");
+            addDeleteEverything(c, kHugeFile, "1GB");
+        }
     // Files of any size: 10 GB of random bytes, mapped.
     if (qgetenv("NORVIA_BENCH_10GB") == "1") {
         addOpen(kGiantOpenCase, "10GB", EditFormat::Automatic, 1);

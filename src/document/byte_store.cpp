@@ -42,6 +42,18 @@ bool ByteStore::equals(std::size_t offset, View bytes) const
     return forEachSpan(offset, bytes.size(), [&](std::size_t at, View span) { return span == bytes.substr(at - offset, span.size()); });
 }
 
+bool ByteStore::equals(std::size_t offset, const Shared& bytes) const
+{
+    if (offset > size_ || bytes.size() > size_ - offset)
+        return false;
+    bool same = true;
+    bytes.forEachSpan([&](View span) {
+        same = same && equals(offset, span);
+        offset += span.size();
+    });
+    return same;
+}
+
 ByteStore::View ByteStore::whole() const
 {
     if (pieces_.empty())
@@ -66,13 +78,25 @@ bool ByteStore::joinInPlace() const
         if (piece.block->size() > largest->block->size())
             largest = &piece;
     Block* target = largest->block.get();
-    const auto holders = std::count_if(pieces_.begin(), pieces_.end(), [target](const Piece& p) { return p.block.get() == target; });
-    if (target->mapped || target->bytes.capacity() < size_ || largest->block.use_count() != holders)
+    if (target->mapped || target->bytes.capacity() < size_)
         return false;
-    // The target's pieces lie in it in order (a change never puts a stretch of a block before
-    // an earlier one), each to move to where it starts in the stream, as a gap buffer moves
-    // its units: those that move towards the start first, from the start on, then those that
-    // move towards the end, from the end on, then the other pieces into the room between.
+    // The target's pieces must lie in it in order and apart, as the changes made of new bytes
+    // leave them; pieces put back from a stretch of the stream may lie otherwise.
+    long holders = 0;
+    std::size_t free = 0;
+    for (const Piece& piece : pieces_) {
+        if (piece.block.get() != target)
+            continue;
+        if (piece.from < free)
+            return false;
+        free = piece.from + piece.length;
+        ++holders;
+    }
+    if (largest->block.use_count() != holders)
+        return false;
+    // Each of the target's pieces moves to where it starts in the stream, as a gap buffer
+    // moves its units: those that move towards the start first, from the start on, then those
+    // that move towards the end, from the end on, then the other pieces into the room between.
     std::string& bytes = target->bytes;
     const std::size_t oldSize = bytes.size();
     bytes.resize(std::max(oldSize, size_));
@@ -120,6 +144,34 @@ ByteStore::Shared::Shared(std::shared_ptr<const MappedFile> file) : size_(file ?
         pieces_.push_back(wholeBlock(std::make_shared<Block>(Block{{}, std::move(file)})));
 }
 
+std::string ByteStore::Shared::copy() const
+{
+    std::string out;
+    out.reserve(size_);
+    forEachSpan([&out](View span) { out.append(span); });
+    return out;
+}
+
+ByteStore::Shared ByteStore::slice(std::size_t offset, std::size_t length) const
+{
+    offset = std::min(offset, size_);
+    length = std::min(length, size_ - offset);
+    if (length <= kJoinBytes) {
+        Shared stretch;
+        stretch.short_ = substr(offset, length);
+        stretch.size_ = length;
+        return stretch;
+    }
+    std::vector<Piece> pieces;
+    const std::size_t end = offset + length;
+    for (std::size_t k = pieceOf(offset); k < pieces_.size() && starts_[k] < end; ++k) {
+        const std::size_t from = std::max(offset, starts_[k]);
+        const std::size_t to = std::min(end, starts_[k] + pieces_[k].length);
+        pieces.push_back({pieces_[k].block, pieces_[k].from + (from - starts_[k]), to - from});
+    }
+    return Shared(std::move(pieces), length);
+}
+
 void ByteStore::swap(std::string& other)
 {
     std::string old;
@@ -140,10 +192,16 @@ void ByteStore::Building::reserve(std::size_t size)
 
 void ByteStore::swap(Shared& other)
 {
+    if (other.pieces_.empty() && other.size_ > 0) {
+        other.pieces_.push_back(wholeBlock(std::make_shared<Block>(Block{std::move(other.short_), nullptr})));
+        other.short_.clear();
+    }
     pieces_.swap(other.pieces_);
     std::swap(size_, other.size_);
     starts_.resize(pieces_.size());
     restartFrom(0);
+    // A stretch of a stream (slice()) may begin and end in small pieces, where it was cut.
+    joinAround(0, pieces_.size());
 }
 
 std::size_t ByteStore::memoryBytes() const
@@ -185,25 +243,36 @@ void ByteStore::replace(std::size_t offset, std::size_t oldLength, View bytes)
         return;
     if (replaceInPlace(offset, oldLength, bytes))
         return;
-    // Room for the pieces a change can add, so that nothing fails once pieces are dropped.
-    pieces_.reserve(pieces_.size() + 3);
-    starts_.reserve(pieces_.size() + 3);
     // The new bytes are copied before anything is dropped: they may be bytes of the stream.
     Piece added;
     if (!bytes.empty())
         added = wholeBlock(std::make_shared<Block>(Block{std::string(bytes), nullptr}));
+    splice(offset, oldLength, std::span(&added, added.block ? 1 : 0), bytes.size());
+}
+
+void ByteStore::replace(std::size_t offset, std::size_t oldLength, const Shared& bytes)
+{
+    if (bytes.size() <= kJoinBytes)
+        replace(offset, oldLength, View(bytes.copy()));
+    else
+        splice(offset, oldLength, bytes.pieces_, bytes.size());
+}
+
+void ByteStore::splice(std::size_t offset, std::size_t oldLength, std::span<const Piece> added, std::size_t length)
+{
+    // Room for the pieces the change adds, so that nothing fails once pieces are dropped.
+    pieces_.reserve(pieces_.size() + added.size() + 2);
+    starts_.reserve(pieces_.size() + added.size() + 2);
     // Splits keep the bytes as they are.
     const std::size_t first = splitAt(offset);
     const std::size_t end = splitAt(offset + oldLength);
     pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first), pieces_.begin() + static_cast<std::ptrdiff_t>(end));
     starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first), starts_.begin() + static_cast<std::ptrdiff_t>(end));
-    if (added.block) {
-        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), std::move(added));
-        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first), 0);
-    }
-    size_ = size_ - oldLength + bytes.size();
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first), added.size(), 0);
+    size_ = size_ - oldLength + length;
     restartFrom(first);
-    joinAround(first);
+    joinAround(first, first + added.size());
 }
 
 bool ByteStore::replaceInPlace(std::size_t offset, std::size_t oldLength, View bytes)
@@ -239,7 +308,7 @@ bool ByteStore::replaceInPlace(std::size_t offset, std::size_t oldLength, View b
         pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k));
         starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    joinAround(k);
+    joinAround(k, k + 1);
     return true;
 }
 
@@ -258,13 +327,14 @@ std::size_t ByteStore::splitAt(std::size_t offset)
     return k + 1;
 }
 
-void ByteStore::joinAround(std::size_t at)
+void ByteStore::joinAround(std::size_t first, std::size_t end)
 {
     // Only the pairs around the change can have become small: the pieces split on either
-    // side of the new bytes with their other neighbours, and with the new bytes between them,
-    // then whatever a join puts beside them.
-    std::size_t k = at > 2 ? at - 2 : 0;
-    std::size_t stop = at + 2;
+    // side of the new ones with their other neighbours, with the new ones and the new ones
+    // among themselves (stretches of a stream cut where they begin and end), then whatever a
+    // join puts beside them.
+    std::size_t k = first > 2 ? first - 2 : 0;
+    std::size_t stop = end + 1;
     while (k < stop && k + 1 < pieces_.size()) {
         Piece& left = pieces_[k];
         const Piece& right = pieces_[k + 1];

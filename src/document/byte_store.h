@@ -7,9 +7,11 @@
 //
 // Blocks are shared: a piece may be a stretch of a block that other pieces, or other streams
 // (Shared: an undo record, a view's units), also show, and a shared block is never written;
-// nor is a mapped file's. Only a block held by one piece that shows all of it is changed in
-// place, and then only while it stays small, so that typing on at one place fills one small
-// block instead of adding a piece per key.
+// nor is a mapped file's. A change may put in the pieces of such a stream (a stretch that an
+// undo record kept, put back), so that bytes a block holds are never copied to be kept or to
+// be brought back. Only a block held by one piece that shows all of it is changed in place,
+// and then only while it stays small, so that typing on at one place fills one small block
+// instead of adding a piece per key.
 // Small neighbours are joined after every change:
 // invariant: no two neighbouring pieces together hold kJoinBytes or fewer bytes, so that a
 // stream of n bytes has at most 2n / kJoinBytes + 1 pieces however it was changed.
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -137,7 +140,8 @@ public:
     };
 
     /// A stream kept beside the store that shares its blocks: keeping the bytes as they are
-    /// costs a list of pieces, not a copy, and the store writes no shared block.
+    /// costs a list of pieces, not a copy (but for a short stretch, which is copied), and the
+    /// store writes no shared block.
     class Shared {
     public:
         Shared() = default;
@@ -146,15 +150,38 @@ public:
         /// A stream of the bytes of a mapped file.
         explicit Shared(std::shared_ptr<const MappedFile> file);
         std::size_t size() const { return size_; }
+        /// A copy of the bytes.
+        std::string copy() const;
 
     private:
         friend class ByteStore;
         Shared(std::vector<Piece> pieces, std::size_t size) : pieces_(std::move(pieces)), size_(size) {}
+        /// Calls fn(bytes) for the stretches of the stream in order.
+        template <typename Fn>
+        void forEachSpan(Fn fn) const
+        {
+            if (pieces_.empty() && size_ > 0)
+                fn(View(short_));
+            for (const Piece& piece : pieces_)
+                fn(View(piece.data(), piece.length));
+        }
         std::vector<Piece> pieces_;
+        /// The bytes of a short stretch (slice()) when there are no pieces: a copy kept without
+        /// a block of its own, as cheap as a std::string.
+        std::string short_;
         std::size_t size_ = 0;
     };
     /// The stream as it is now.
     Shared share() const { return Shared(pieces_, size_); }
+    /// The bytes [offset, offset + length), clamped, as a stream that shares their blocks: a
+    /// list of pieces, not a copy. A stretch of at most kJoinBytes is copied instead, so that
+    /// keeping it keeps no small block from being changed in place, nor a large one alive.
+    Shared slice(std::size_t offset, std::size_t length) const;
+    /// replace() by the bytes of `bytes`, whose pieces go in sharing their blocks; a stretch
+    /// of at most kJoinBytes goes in as bytes, as a typed one does.
+    void replace(std::size_t offset, std::size_t oldLength, const Shared& bytes);
+    /// Whether the bytes at `offset` are those of `bytes` (false when they run past the end).
+    bool equals(std::size_t offset, const Shared& bytes) const;
     /// Exchanges the whole stream with `other`.
     void swap(Shared& other);
 
@@ -188,9 +215,12 @@ private:
     /// Changes the bytes in place when the change lies in one block that a piece owns and the
     /// block stays small; returns whether it did.
     bool replaceInPlace(std::size_t offset, std::size_t oldLength, View bytes);
-    /// Joins the small neighbours around piece `at`, where the stream changed (the new bytes,
-    /// or the first piece after the bytes removed).
-    void joinAround(std::size_t at);
+    /// Bytes [offset, offset + oldLength) become the `length` bytes of the pieces `added`.
+    void splice(std::size_t offset, std::size_t oldLength, std::span<const Piece> added, std::size_t length);
+    /// Joins the small neighbours where the stream changed: among the pieces [first, end)
+    /// put in (first == end: the first piece after the bytes removed) and of them with the
+    /// pieces on either side.
+    void joinAround(std::size_t first, std::size_t end);
     /// Recomputes the starts of the pieces from piece `first` on.
     void restartFrom(std::size_t first);
     void setWhole(std::string bytes) const;

@@ -114,6 +114,13 @@ std::string CNorviaDoc::bytesBetween(int64_t from, int64_t to) const
     return bytes_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
+ByteStore::Shared CNorviaDoc::shareBytesBetween(int64_t from, int64_t to) const
+{
+    from = std::clamp<int64_t>(from, 0, byteLength());
+    to = std::clamp<int64_t>(to, from, byteLength());
+    return bytes_.slice(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
 std::string_view CNorviaDoc::charBytes(int64_t index, std::string& scratch) const
 {
     int64_t length = 0;
@@ -148,7 +155,8 @@ StreamSource CNorviaDoc::byteSource() const
 
 // ---- byte changes ----
 
-ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view newBytes)
+template <typename Bytes>
+ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, const std::type_identity_t<Bytes>& newBytes)
 {
     const std::size_t size = bytes_.size();
     offset = std::min(offset, size);
@@ -176,13 +184,24 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, s
     return lastChange_ = change;
 }
 
-ByteChange CNorviaDoc::changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes)
+template <typename Bytes>
+ByteChange CNorviaDoc::changeBytesBy(int64_t offset, int64_t oldLength, const Bytes& newBytes)
 {
-    const ByteChange change = replaceBytes(static_cast<std::size_t>(std::max<int64_t>(offset, 0)),
-                                           static_cast<std::size_t>(std::max<int64_t>(oldLength, 0)), newBytes);
+    const ByteChange change = replaceBytes<Bytes>(static_cast<std::size_t>(std::max<int64_t>(offset, 0)),
+                                                  static_cast<std::size_t>(std::max<int64_t>(oldLength, 0)), newBytes);
     if (change.applied)
         CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
     return change;
+}
+
+ByteChange CNorviaDoc::changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes)
+{
+    return changeBytesBy(offset, oldLength, newBytes);
+}
+
+ByteChange CNorviaDoc::changeBytesSharing(int64_t offset, int64_t oldLength, const ByteStore::Shared& newBytes)
+{
+    return changeBytesBy(offset, oldLength, newBytes);
 }
 
 CNorviaDoc::Put CNorviaDoc::putCodePoint(uint32_t codePoint, int64_t index, bool insert)
@@ -261,7 +280,7 @@ void CNorviaDoc::swapBytes(ByteStore::Shared& other)
 
 void CNorviaDoc::keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength)
 {
-    journal_.push_back({offset, newLength, bytes_.substr(offset, oldLength)});
+    journal_.push_back({offset, newLength, bytes_.slice(offset, oldLength)});
 }
 
 std::size_t CNorviaDoc::beginJournal()
@@ -487,7 +506,7 @@ FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& de
     ByteStore::Shared whole;
     if (firstScreen && bytes_.size() > std::max(firstScreenFrom_, kFirstScreenBytes)) {
         whole = bytes_.share();
-        bytes_.replace(kFirstScreenBytes, bytes_.size() - kFirstScreenBytes, {});
+        bytes_.replace(kFirstScreenBytes, bytes_.size() - kFirstScreenBytes, ByteStore::View());
     }
     ProgressStage cutting(progress, 50, 100);
     if (!rebuildIndexOrGoBack(before, &cutting)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -88,8 +89,8 @@ enum UpdateHint : int {
 /// One file as a plain sequence of bytes, with the character index of its read format and
 /// the caret, anchor and hovered character shared by all its views.
 ///
-/// Every change of the bytes goes through changeBytes(), which keeps the index in step;
-/// only swapBytes() leaves it to the caller to call rebuildIndex().
+/// Every change of the bytes goes through changeBytes() (or changeBytesSharing()), which
+/// keeps the index in step; only swapBytes() leaves it to the caller to call rebuildIndex().
 class CNorviaDoc : public CDocument {
 public:
     CNorviaDoc();
@@ -122,6 +123,9 @@ public:
     uint8_t byteAt(int64_t offset) const { return static_cast<uint8_t>(bytes_[static_cast<std::size_t>(offset)]); }
     /// A copy of the bytes [from, to), clamped to the stream.
     std::string bytesBetween(int64_t from, int64_t to) const;
+    /// The bytes [from, to), clamped to the stream, sharing their memory with the document
+    /// (no copy of bytes that the stream holds in a block of more than a few kilobytes).
+    ByteStore::Shared shareBytesBetween(int64_t from, int64_t to) const;
     /// The bytes [from, to) (0 <= from <= to), clamped to the stream, without moving any:
     /// in place, or copied into `scratch` when they lie in more than one piece of the stream.
     /// Good until the bytes change.
@@ -192,6 +196,8 @@ public:
     /// content version moves on when the bytes differ, and the modified flag follows. Refused,
     /// with nothing changed, when the stream would grow past kMaxFileSize.
     ByteChange changeBytes(int64_t offset, int64_t oldLength, std::string_view newBytes);
+    /// changeBytes() by bytes that shareBytesBetween() gave, put in sharing their memory.
+    ByteChange changeBytesSharing(int64_t offset, int64_t oldLength, const ByteStore::Shared& newBytes);
     /// What the most recent change of the bytes did.
     const ByteChange& lastChange() const { return lastChange_; }
     /// A number that moves on with every change of the bytes, of how they are read and of
@@ -398,10 +404,16 @@ private:
     void setCodePage(uint32_t codePage);
     void applyReadFormat(ReadFormat format, uint32_t codePage, bool askForZero);
     void addCommands();
-    /// Replaces `oldLength` bytes at `offset` (clamped) by `data` and cuts the characters
+    /// Replaces `oldLength` bytes at `offset` (clamped) by `newBytes` and cuts the characters
     /// again around them; the modified flag is left to the caller. Refused when the result
-    /// would be longer than kMaxFileSize.
-    ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, std::string_view data);
+    /// would be longer than kMaxFileSize. `Bytes` is std::string_view, or ByteStore::Shared
+    /// for bytes that shareBytesBetween() gave; it is named, not deduced, so that a string or
+    /// a literal passes as its std::string_view.
+    template <typename Bytes = std::string_view>
+    ByteChange replaceBytes(std::size_t offset, std::size_t oldLength, const std::type_identity_t<Bytes>& newBytes);
+    /// changeBytes() by either kind of bytes.
+    template <typename Bytes>
+    ByteChange changeBytesBy(int64_t offset, int64_t oldLength, const Bytes& newBytes);
 
     int64_t hoverChar_ = -1;
     int64_t caretChar_ = 0;
@@ -422,11 +434,12 @@ private:
     CharIndex index_;
     ByteChange lastChange_;
     uint64_t changeSerial_ = 1;
-    /// A change kept for rollBackJournal(): the bytes at `offset` that `newLength` bytes replaced.
+    /// A change kept for rollBackJournal(): the bytes at `offset` that `newLength` bytes
+    /// replaced, sharing their memory with the stream they were taken from.
     struct JournalEntry {
         std::size_t offset;
         std::size_t newLength;
-        std::string oldBytes;
+        ByteStore::Shared oldBytes;
     };
     std::vector<JournalEntry> journal_;
     std::shared_ptr<const void> life_ = std::make_shared<int>(0);

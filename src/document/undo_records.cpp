@@ -35,6 +35,7 @@ int64_t offsetOf(const CNorviaDoc& doc, int64_t index)
 }
 
 int64_t size(const std::string& s) { return static_cast<int64_t>(s.size()); }
+int64_t size(const ByteStore::Shared& s) { return static_cast<int64_t>(s.size()); }
 
 } // namespace
 
@@ -118,11 +119,11 @@ void UndoOpBlockReplaceBase::captureCaretAfter()
     formatAfter_ = activeFormat(*doc_);
 }
 
-void UndoOpBlockReplaceBase::apply(int64_t offset, const std::string& from, const std::string& to, int64_t caret, int digit,
-                                   std::optional<EditFormat> format)
+void UndoOpBlockReplaceBase::apply(int64_t offset, const ByteStore::Shared& from, const ByteStore::Shared& to, int64_t caret,
+                                   int digit, std::optional<EditFormat> format)
 {
     const int64_t versionBefore = doc_->contentVersion();
-    doc_->changeBytes(offset, size(from), to);
+    doc_->changeBytesSharing(offset, size(from), to);
     doc_->setCaretAndAnchor(caret);
     if (ActiveEditorView* view = doc_->activeEditorView()) {
         const EditFormat viewFormat = view->editFormat();
@@ -150,7 +151,7 @@ UndoOpBlockReplace::UndoOpBlockReplace(CNorviaDoc& doc, int typeCode, int extraS
       startByte_(offsetOf(doc, start)),
       byteLengthBefore_(doc.byteLength())
 {
-    oldBytes_ = doc.bytesBetween(startByte_, offsetOf(doc, end));
+    oldBytes_ = doc.shareBytesBetween(startByte_, offsetOf(doc, end));
     recordSize_ += size(oldBytes_);
 }
 
@@ -160,7 +161,7 @@ void UndoOpBlockReplace::captureResult()
     // The edit changed only the recorded bytes, so what replaced them is the same range grown
     // or shrunk by the change of the stream's length.
     const int64_t newLength = size(oldBytes_) + doc_->byteLength() - byteLengthBefore_;
-    newBytes_ = doc_->bytesBetween(startByte_, startByte_ + newLength);
+    newBytes_ = doc_->shareBytesBetween(startByte_, startByte_ + newLength);
     recordSize_ += size(newBytes_);
 }
 
@@ -200,14 +201,14 @@ UndoOpBlockReplaceBytes::UndoOpBlockReplaceBytes(CNorviaDoc& doc, int64_t startB
       startByte_(std::clamp<int64_t>(startByte, 0, doc.byteLength())),
       newByteCount_(newByteCount)
 {
-    oldBytes_ = doc.bytesBetween(startByte_, endByte);
+    oldBytes_ = doc.shareBytesBetween(startByte_, endByte);
     recordSize_ += size(oldBytes_);
 }
 
 void UndoOpBlockReplaceBytes::captureResult()
 {
     captureCaretAfter();
-    newBytes_ = doc_->bytesBetween(startByte_, startByte_ + newByteCount_);
+    newBytes_ = doc_->shareBytesBetween(startByte_, startByte_ + newByteCount_);
     recordSize_ += size(newBytes_);
 }
 

@@ -86,7 +86,8 @@ protected:
     void captureCaretAfter();
     /// Replaces the bytes `from` by `to` at `offset`, sets the caret, restores the content
     /// version and tells the views.
-    void apply(int64_t offset, const std::string& from, const std::string& to, int64_t caret, int digit, std::optional<EditFormat> format);
+    void apply(int64_t offset, const ByteStore::Shared& from, const ByteStore::Shared& to, int64_t caret, int digit,
+               std::optional<EditFormat> format);
 
     int64_t caretBefore_;
     int64_t caretAfter_ = 0;
@@ -99,7 +100,8 @@ protected:
 /// Characters [start, end) replaced by newCount characters. The record keeps the bytes of
 /// those characters and the bytes that took their place, found by byte range (the edit
 /// changes nothing outside it): an edit may cut its neighbours anew, so the characters are
-/// never counted again after the fact.
+/// never counted again after the fact. The bytes share their memory with the document's
+/// stream, so that a record of a large block takes memory for the list of its pieces only.
 class UndoOpBlockReplace : public UndoOpBlockReplaceBase {
 public:
     static constexpr int kTypeCode = 101;
@@ -116,8 +118,8 @@ protected:
     int64_t newCount_;
     int64_t startByte_;
     int64_t byteLengthBefore_;
-    std::string oldBytes_;
-    std::string newBytes_;
+    ByteStore::Shared oldBytes_;
+    ByteStore::Shared newBytes_;
 };
 
 /// A new 32-bit word inserted at the caret in the UTF-32 edit format.
@@ -151,7 +153,8 @@ public:
     explicit UndoOpInsertWord(CNorviaDoc& doc);
 };
 
-/// Bytes [startByte, endByte) replaced by newByteCount bytes, always at that byte offset.
+/// Bytes [startByte, endByte) replaced by newByteCount bytes, always at that byte offset. The
+/// bytes are kept as UndoOpBlockReplace keeps them.
 class UndoOpBlockReplaceBytes : public UndoOpBlockReplaceBase {
 public:
     static constexpr int kTypeCode = 102;
@@ -163,8 +166,8 @@ public:
 private:
     int64_t startByte_;
     int64_t newByteCount_;
-    std::string oldBytes_;
-    std::string newBytes_;
+    ByteStore::Shared oldBytes_;
+    ByteStore::Shared newBytes_;
 };
 
 /// A change of read format (Read Bytes As).

@@ -4,6 +4,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace norvia {
 namespace {
@@ -32,6 +34,14 @@ void expectBytes(const ByteStore& store, const std::string& expected, std::mt199
 {
     ASSERT_EQ(store.size(), expected.size());
     ASSERT_LE(store.pieceCount(), 2 * expected.size() / ByteStore::kJoinBytes + 1);
+    // The spans of the whole stream are its pieces: no two neighbours are small together.
+    std::size_t previous = ByteStore::kJoinBytes;
+    store.forEachSpan(0, store.size(), [&](std::size_t at, std::string_view span) {
+        const bool apart = previous + span.size() > ByteStore::kJoinBytes;
+        EXPECT_TRUE(apart) << "the pieces before and at byte " << at << " are small together";
+        previous = span.size();
+        return apart;
+    });
     for (std::size_t i = rng() % 97; i < expected.size(); i += 1 + rng() % 997)
         ASSERT_EQ(store[i], expected[i]) << "byte " << i;
     const std::size_t from = rng() % (expected.size() + 1);
@@ -58,6 +68,32 @@ void expectBytes(const ByteStore& store, const std::string& expected, std::mt199
     ASSERT_EQ(spans, part);
 }
 
+/// A stretch of a stream, kept as an undo record keeps one, and the bytes it must go on
+/// holding whatever the streams whose blocks it shares do.
+struct KeptStretch {
+    ByteStore::Shared stretch;
+    std::string bytes;
+};
+
+/// Takes bytes [from, from + length) of `store`, whose bytes are `expected`, as a stretch
+/// that shares its blocks, and keeps it (the last few only).
+const KeptStretch& keepStretch(std::vector<KeptStretch>& kept, const ByteStore& store, const std::string& expected,
+                               std::size_t from, std::size_t length)
+{
+    if (kept.size() == 6)
+        kept.erase(kept.begin());
+    kept.push_back({store.slice(from, length), expected.substr(from, length)});
+    return kept.back();
+}
+
+void expectKept(const std::vector<KeptStretch>& kept)
+{
+    for (const KeptStretch& k : kept) {
+        ASSERT_EQ(k.stretch.size(), k.bytes.size());
+        ASSERT_EQ(k.stretch.copy(), k.bytes);
+    }
+}
+
 TEST(ByteStore, RandomChangesAndReadsKeepTheBytesOfAPlainString)
 {
     std::mt19937 rng(11);
@@ -67,12 +103,19 @@ TEST(ByteStore, RandomChangesAndReadsKeepTheBytesOfAPlainString)
         std::string loaded = expected;
         store.swap(loaded);
         EXPECT_TRUE(loaded.empty());
+        // Another stream, changed too, whose stretches go into this one sharing its blocks;
+        // neither may write a block that the other or a kept stretch holds.
+        ByteStore other;
+        std::string otherExpected = randomBytes(rng() % 200000, rng);
+        load(other, otherExpected);
+        std::vector<KeptStretch> kept;
         for (int step = 0; step < 300; ++step) {
             const std::size_t offset = rng() % (expected.size() + 1);
             const std::size_t room = expected.size() - offset;
             std::size_t oldLength = 0;
             std::string bytes;
-            switch (rng() % 6) {
+            const unsigned kind = rng() % 9;
+            switch (kind) {
             case 0: // typing
                 bytes = randomBytes(1 + rng() % 3, rng);
                 break;
@@ -100,6 +143,36 @@ TEST(ByteStore, RandomChangesAndReadsKeepTheBytesOfAPlainString)
                 expectBytes(store, expected, rng);
                 continue;
             }
+            case 5:   // a stretch of the store itself, sharing its blocks, as undo puts a deletion back
+            case 6: { // a stretch kept a while ago, of either stream, put in anywhere
+                const std::size_t length = rng() % 3 == 0 ? rng() % ByteStore::kJoinBytes : rng() % 100000;
+                const KeptStretch& k = kind == 5 || kept.empty()
+                                           ? keepStretch(kept, store, expected, rng() % (expected.size() + 1), length)
+                                           : kept[rng() % kept.size()];
+                oldLength = std::min<std::size_t>(room, rng() % 100000);
+                store.replace(offset, oldLength, k.stretch);
+                expected.replace(offset, oldLength, k.bytes);
+                expectBytes(store, expected, rng);
+                ASSERT_TRUE(store.equals(offset, k.stretch));
+                if (!k.bytes.empty()) {
+                    ASSERT_EQ(store.equals(offset + 1, k.stretch), expected.compare(offset + 1, k.bytes.size(), k.bytes) == 0);
+                }
+                continue;
+            }
+            case 7: { // a stretch of the other stream, which then changes
+                const KeptStretch& k =
+                    keepStretch(kept, other, otherExpected, rng() % (otherExpected.size() + 1), rng() % 100000);
+                oldLength = std::min<std::size_t>(room, rng() % 100000);
+                store.replace(offset, oldLength, k.stretch);
+                expected.replace(offset, oldLength, k.bytes);
+                const std::size_t at = rng() % (otherExpected.size() + 1);
+                const std::size_t cut = std::min<std::size_t>(otherExpected.size() - at, rng() % 3);
+                const std::string typed = randomBytes(rng() % 3, rng);
+                change(other, otherExpected, at, cut, typed);
+                expectBytes(store, expected, rng);
+                expectBytes(other, otherExpected, rng);
+                continue;
+            }
             default: // a change near the last one
                 oldLength = std::min<std::size_t>(room, rng() % 3);
                 bytes = randomBytes(rng() % 3, rng);
@@ -111,8 +184,28 @@ TEST(ByteStore, RandomChangesAndReadsKeepTheBytesOfAPlainString)
             if (step % 100 == 99) {
                 ASSERT_EQ(store.whole(), expected);
                 EXPECT_LE(store.pieceCount(), 1u);
+                expectKept(kept);
+            }
+            if (step == 150) {
+                // The stream becomes a stretch of itself that begins with the last byte of a
+                // piece and ends with the first byte of another, where there are three.
+                std::vector<std::size_t> starts;
+                store.forEachSpan(0, store.size(), [&starts](std::size_t at, std::string_view) {
+                    starts.push_back(at);
+                    return true;
+                });
+                const bool cut = starts.size() >= 3;
+                const std::size_t from = cut ? starts[1] - 1 : rng() % (expected.size() + 1);
+                ByteStore::Shared part = store.slice(from, cut ? starts.back() + 1 - from : rng() % 200000);
+                const std::string before = expected;
+                expected = expected.substr(from, part.size());
+                store.swap(part);
+                expectBytes(store, expected, rng);
+                ASSERT_EQ(part.copy(), before);
             }
         }
+        expectKept(kept);
+        expectBytes(other, otherExpected, rng);
         std::string out = "the next bytes";
         store.swap(out);
         EXPECT_EQ(out, expected);
@@ -177,6 +270,26 @@ TEST(ByteStore, JoiningThePiecesMovesThemInTheMemoryTheyCameIn)
         ASSERT_EQ(store.whole(), expected);
         EXPECT_EQ(store.whole().data(), memory);
         EXPECT_EQ(store.pieceCount(), 1u);
+    }
+    // Pieces of one block put back out of their order in it, or twice, are joined by a copy.
+    for (const bool twice : {false, true}) {
+        std::string block = randomBytes(200000, rng);
+        std::string loaded;
+        loaded.reserve(2 * block.size());
+        loaded = block;
+        ByteStore store;
+        load(store, std::move(loaded));
+        {
+            const ByteStore::Shared head = store.slice(0, 100000);
+            if (twice) {
+                store.replace(100000, 100000, head);
+            } else {
+                store.replace(0, 100000, ByteStore::View());
+                store.replace(store.size(), 0, head);
+            }
+        }
+        EXPECT_EQ(store.pieceCount(), 2u);
+        EXPECT_EQ(store.whole(), twice ? block.substr(0, 100000) + block.substr(0, 100000) : block.substr(100000) + block.substr(0, 100000));
     }
     // Memory that another holder shares is left as it is.
     ByteStore store;

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstring>
 #include <memory>
 #include <random>
 
+#include "common/temp_dir.h"
 #include "document/doc_fixtures.h"
 #include "document/norvia_doc.h"
 #include "document/test_bytes.h"
@@ -326,6 +330,97 @@ TEST(UndoRecords, SizesAreAccountedAsMadeAndCompleted)
     EXPECT_EQ(UndoOpInsert(doc).typeCode(), 103);
     EXPECT_EQ(UndoOpDelete(doc, 0).typeCode(), 105);
 }
+
+/// Bytes of heap memory in use.
+int64_t heapBytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+struct LargeBlockCase {
+    const char* name;
+    bool mapped;  ///< the stream is a mapped file, else bytes read into memory
+    bool byBytes; ///< the record of a byte edit (Binary), else that of characters
+};
+
+class LargeBlockUndo : public testing::TestWithParam<LargeBlockCase> {};
+
+// Deleting all but 20 bytes of 64 MB keeps no copy of what it deleted, in the undo record nor
+// in the journal that takes back a failed command: both put back the very memory the bytes
+// lay in, and the records count the bytes as a copy would.
+TEST_P(LargeBlockUndo, KeepsNoCopyOfTheBytesItTakesAway)
+{
+    const LargeBlockCase& c = GetParam();
+    constexpr int64_t kSize = int64_t{64} << 20;
+    std::string bytes(kSize, '\0');
+    std::mt19937_64 rng(7);
+    for (std::size_t i = 0; i < bytes.size(); i += sizeof(uint64_t)) {
+        const uint64_t word = rng();
+        std::memcpy(bytes.data() + i, &word, sizeof word);
+    }
+    const std::string left = bytes.substr(0, 10) + bytes.substr(kSize - 10);
+    const test::TempDir folder;
+    CNorviaDoc doc;
+    if (c.mapped) {
+        doc.setMapFilesFrom(1);
+        ASSERT_EQ(doc.loadFile(folder.file("large", bytes), {ReadFormat::Codepage, 1252}), FileError::None);
+    } else {
+        setContent(doc, bytes, ReadFormat::Codepage);
+    }
+    std::string scratch;
+    const char* memory = doc.bytesIn(1000, 1001, scratch).data();
+    const auto expectBytes = [&](const std::string& expected, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(doc.byteLength(), static_cast<int64_t>(expected.size()));
+        EXPECT_TRUE(doc.forEachByteSpan(0, doc.byteLength(), [&](int64_t at, std::string_view span) {
+            return span == std::string_view(expected).substr(static_cast<std::size_t>(at), span.size());
+        }));
+        if (expected.size() == bytes.size()) {
+            EXPECT_EQ(doc.bytesIn(1000, 1001, scratch).data(), memory);
+        }
+    };
+    const int64_t heapBefore = heapBytes();
+    constexpr int64_t kLittle = 1 << 20;
+    const auto deleteAlmostAll = [&] {
+        std::unique_ptr<UndoOpBlockReplaceBase> record;
+        if (c.byBytes)
+            record = std::make_unique<UndoOpBlockReplaceBytes>(doc, 10, kSize - 10, 0);
+        else
+            record = std::make_unique<UndoOpBlockReplace>(doc, 10, kSize - 10, 0);
+        ASSERT_TRUE(doc.changeBytes(10, kSize - 20, {}).applied);
+        record->captureResult();
+        doc.undoStack().push(std::move(record));
+        EXPECT_LT(heapBytes() - heapBefore, kLittle);
+    };
+    // A command that fails, taken back from its journal.
+    std::size_t mark = doc.beginJournal();
+    deleteAlmostAll();
+    doc.rollBackJournal(mark);
+    doc.endJournal(mark);
+    doc.undoStack().clear();
+    expectBytes(bytes, "rolled back");
+    // The command that ends well, undone and redone.
+    mark = doc.beginJournal();
+    deleteAlmostAll();
+    doc.endJournal(mark);
+    EXPECT_EQ(doc.undoStack().totalSize(), 68 + kSize - 20);
+    expectBytes(left, "deleted");
+    doc.undoStack().undo();
+    expectBytes(bytes, "undone");
+    doc.undoStack().redo();
+    expectBytes(left, "redone");
+    doc.undoStack().undo();
+    expectBytes(bytes, "undone again");
+    EXPECT_LT(heapBytes() - heapBefore, kLittle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeBlockUndo,
+                         testing::Values(LargeBlockCase{"CharactersInMemory", false, false},
+                                         LargeBlockCase{"BytesInMemory", false, true},
+                                         LargeBlockCase{"CharactersOfAMappedFile", true, false},
+                                         LargeBlockCase{"BytesOfAMappedFile", true, true}),
+                         [](const auto& info) { return info.param.name; });
 
 struct DigitCase {
     const char* name;
