@@ -170,9 +170,11 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
         return lastChange_ = change;
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
-    // A change of the same length tells the index the bytes it replaces, for it to tell
-    // whether the characters moved.
-    const std::string oldBytes = oldLength == newBytes.size() ? bytes_.substr(offset, oldLength) : std::string();
+    // A small change of the same length (a character or digit written over another) tells the
+    // index the bytes it replaces, for it to tell whether the characters moved; without them
+    // a larger one counts as moving them, which costs nothing more than its patch.
+    constexpr std::size_t kOldBytesTold = 64 * 1024;
+    const std::string oldBytes = oldLength == newBytes.size() && oldLength <= kOldBytesTold ? bytes_.substr(offset, oldLength) : std::string();
     bytes_.replace(offset, oldLength, newBytes);
     const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size(), oldBytes);
     change.cutChanged = patch.cutChanged;
