@@ -19,15 +19,6 @@ inline std::vector<int32_t> edgesOf(const ViewLayout& layout)
     return out;
 }
 
-/// The first unit of every character of a unit map.
-inline std::vector<int64_t> firstUnits(const UnitMap& map)
-{
-    std::vector<int64_t> out;
-    for (int64_t c = 0; c < map.chars(); ++c)
-        out.push_back(map.firstUnitOf(c));
-    return out;
-}
-
 /// The character of every unit of a unit map.
 inline std::vector<int64_t> charsOfUnits(const UnitMap& map)
 {
