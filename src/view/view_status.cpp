@@ -68,6 +68,9 @@ std::u16string CNorviaView::formatNumber(int64_t n)
 
 std::u16string CNorviaView::statusText() const
 {
+    // The first screen of a file that is still being read tells nothing of the file.
+    if (doc_.holdsFirstScreenOnly())
+        return {};
     const int lh = env_.metrics.lineHeight();
     const int64_t rows = tables_.rows;
     int64_t first = scrollTop_ / lh;
@@ -119,6 +122,8 @@ std::u16string CNorviaView::statusText() const
 
 std::u16string CNorviaView::caretStatusText() const
 {
+    if (doc_.holdsFirstScreenOnly())
+        return {};
     const int64_t caret = doc_.caretChar();
     const int64_t count = doc_.charCount();
     std::u16string text;

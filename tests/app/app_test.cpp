@@ -420,10 +420,18 @@ TEST_F(AppStart, ALargeFileShowsItsFirstScreenWhileTheWholeFileIsCutAndLaidOut)
         frame.settings().defaultReadFormat = utf8 ? ReadFormat::Utf8 : ReadFormat::Codepage;
         frame.settings().defaultReadFormatCodePage = 1252;
         frame.settings().defaultEditFormat = utf8 ? EditFormat::Text : EditFormat::Binary;
-        FirstScreenPaints paints(frame, {});
+        // The panes tell nothing of a file that is still being read.
+        QStringList panes;
+        FirstScreenPaints paints(frame, [&](QObject* viewport) {
+            panes << QString::fromStdU16String(qobject_cast<CNorviaView*>(viewport->parent())->statusText())
+                  << frame.positionPane()->text();
+        });
         CNorviaDoc* doc = frame.openDocumentFile(path);
         ASSERT_NE(doc, nullptr);
         EXPECT_GT(paints.count, 0);
+        EXPECT_EQ(panes, QStringList({QString(), QString()}));
+        frame.updateCommandUI();
+        EXPECT_FALSE(frame.positionPane()->text().isEmpty());
         EXPECT_FALSE(doc->holdsFirstScreenOnly());
         EXPECT_EQ(doc->byteLength(), text.size());
         EXPECT_EQ(doc->charCount(), utf8 ? text.size() - 3 * lines : text.size());
