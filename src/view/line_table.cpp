@@ -4,6 +4,13 @@
 
 namespace norvia {
 
+namespace {
+
+/// The farthest a start lies from its block's base.
+constexpr int64_t kMaxRelative = UINT32_MAX;
+
+} // namespace
+
 std::size_t LineTable::blockOf(int64_t line) const
 {
     return static_cast<std::size_t>(std::upper_bound(firstLine_.begin(), firstLine_.end(), line) - firstLine_.begin()) - 1;
@@ -17,21 +24,17 @@ int64_t LineTable::upperBound(int64_t unit) const
     if (after == blocks_.begin())
         return 0;
     const auto b = static_cast<std::size_t>(after - blocks_.begin()) - 1;
-    const std::vector<int64_t>& starts = blocks_[b].starts;
-    const auto k = std::upper_bound(starts.begin(), starts.end(), unit - blocks_[b].base) - starts.begin();
+    const std::vector<uint32_t>& starts = blocks_[b].starts;
+    const auto relative = static_cast<uint32_t>(std::min<int64_t>(unit - blocks_[b].base, kMaxRelative));
+    const auto k = std::upper_bound(starts.begin(), starts.end(), relative) - starts.begin();
     return firstLine_[b] + k;
 }
 
 void LineTable::assign(const std::vector<int64_t>& starts)
 {
     clear();
-    for (std::size_t at = 0; at < starts.size(); at += kBlockLines) {
-        const std::size_t end = std::min(starts.size(), at + kBlockLines);
-        blocks_.push_back({0, std::vector<int64_t>(starts.begin() + static_cast<std::ptrdiff_t>(at),
-                                                   starts.begin() + static_cast<std::ptrdiff_t>(end))});
-        firstLine_.push_back(static_cast<int64_t>(at));
-    }
-    size_ = static_cast<int64_t>(starts.size());
+    for (const int64_t start : starts)
+        push_back(start);
 }
 
 void LineTable::clear()
@@ -49,12 +52,29 @@ void LineTable::shrink_to_fit()
 
 void LineTable::push_back(int64_t start)
 {
-    if (blocks_.empty() || blocks_.back().starts.size() >= kBlockLines) {
-        blocks_.push_back({blocks_.empty() ? 0 : blocks_.back().base, {}});
+    if (blocks_.empty() || blocks_.back().starts.size() >= kBlockLines || start - blocks_.back().base > kMaxRelative) {
+        blocks_.push_back({start, {}});
+        blocks_.back().starts.reserve(kBlockLines);
         firstLine_.push_back(size_);
     }
-    blocks_.back().starts.push_back(start - blocks_.back().base);
+    blocks_.back().starts.push_back(static_cast<uint32_t>(start - blocks_.back().base));
     ++size_;
+}
+
+void LineTable::setBlock(std::size_t b, const std::vector<int64_t>& starts)
+{
+    const std::size_t most = starts.size() >= 2 * kBlockLines ? kBlockLines : starts.size();
+    std::vector<Block> made;
+    for (std::size_t at = 0; at < starts.size();) {
+        Block block{starts[at], {}};
+        for (; at < starts.size() && block.starts.size() < most && starts[at] - block.base <= kMaxRelative; ++at)
+            block.starts.push_back(static_cast<uint32_t>(starts[at] - block.base));
+        made.push_back(std::move(block));
+    }
+    blocks_[b] = std::move(made.front());
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b + 1), std::make_move_iterator(made.begin() + 1),
+                   std::make_move_iterator(made.end()));
+    firstLine_.insert(firstLine_.begin() + static_cast<std::ptrdiff_t>(b + 1), made.size() - 1, 0);
 }
 
 void LineTable::replace(int64_t first, int64_t count, const std::vector<int64_t>& starts, int64_t shift)
@@ -62,7 +82,7 @@ void LineTable::replace(int64_t first, int64_t count, const std::vector<int64_t>
     // The lines replaced go, a block at a time.
     for (int64_t left = count; left > 0;) {
         const std::size_t b = blockOf(first + 1);
-        std::vector<int64_t>& block = blocks_[b].starts;
+        std::vector<uint32_t>& block = blocks_[b].starts;
         const auto at = static_cast<std::size_t>(first + 1 - firstLine_[b]);
         const auto n = static_cast<std::size_t>(std::min<int64_t>(left, static_cast<int64_t>(block.size() - at)));
         block.erase(block.begin() + static_cast<std::ptrdiff_t>(at), block.begin() + static_cast<std::ptrdiff_t>(at + n));
@@ -70,34 +90,28 @@ void LineTable::replace(int64_t first, int64_t count, const std::vector<int64_t>
         left -= static_cast<int64_t>(n);
         recountFrom(b);
     }
-    // The new lines go after line `first`, in its block, which splits when it grows too long.
-    if (!starts.empty()) {
-        const std::size_t b = blockOf(first);
-        Block& block = blocks_[b];
-        const auto at = block.starts.begin() + static_cast<std::ptrdiff_t>(first + 1 - firstLine_[b]);
-        std::vector<int64_t> relative(starts.size());
-        std::transform(starts.begin(), starts.end(), relative.begin(), [&block](int64_t start) { return start - block.base; });
-        block.starts.insert(at, relative.begin(), relative.end());
-        size_ += static_cast<int64_t>(starts.size());
-        if (block.starts.size() >= 2 * kBlockLines) {
-            const std::size_t half = block.starts.size() / 2;
-            Block tail{block.base, std::vector<int64_t>(block.starts.begin() + static_cast<std::ptrdiff_t>(half), block.starts.end())};
-            block.starts.resize(half);
-            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(tail));
-            firstLine_.insert(firstLine_.begin() + static_cast<std::ptrdiff_t>(b + 1), 0);
-        }
-        recountFrom(b);
-    }
-    // The lines after them move: in their block one by one, the later blocks by their bases.
-    const int64_t moved = first + 1 + static_cast<int64_t>(starts.size());
-    if (shift == 0 || moved >= size_)
+    if (starts.empty() && (shift == 0 || first + 1 >= size_))
         return;
-    const std::size_t b = blockOf(moved);
-    std::vector<int64_t>& block = blocks_[b].starts;
-    for (auto k = static_cast<std::size_t>(moved - firstLine_[b]); k < block.size(); ++k)
-        block[k] += shift;
-    for (std::size_t later = b + 1; later < blocks_.size(); ++later)
+    // The block of line `first` takes the new lines after it and moves the lines after them;
+    // the later blocks move by their bases.
+    const std::size_t b = blockOf(first);
+    const Block& block = blocks_[b];
+    std::vector<int64_t> now;
+    now.reserve(block.starts.size() + starts.size());
+    const auto at = static_cast<std::size_t>(first + 1 - firstLine_[b]);
+    for (std::size_t k = 0; k < block.starts.size(); ++k) {
+        if (k == at)
+            now.insert(now.end(), starts.begin(), starts.end());
+        now.push_back(block.base + block.starts[k] + (k >= at ? shift : 0));
+    }
+    if (at == block.starts.size())
+        now.insert(now.end(), starts.begin(), starts.end());
+    size_ += static_cast<int64_t>(starts.size());
+    const std::size_t blocksBefore = blocks_.size();
+    setBlock(b, now);
+    for (std::size_t later = b + 1 + blocks_.size() - blocksBefore; later < blocks_.size(); ++later)
         blocks_[later].base += shift;
+    recountFrom(b);
 }
 
 void LineTable::recountFrom(std::size_t from)
@@ -128,7 +142,7 @@ std::size_t LineTable::memoryBytes() const
 {
     std::size_t bytes = blocks_.capacity() * sizeof(Block) + firstLine_.capacity() * sizeof(int64_t);
     for (const Block& block : blocks_)
-        bytes += block.starts.capacity() * sizeof(int64_t);
+        bytes += block.starts.capacity() * sizeof(uint32_t);
     return bytes;
 }
 

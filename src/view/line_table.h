@@ -4,10 +4,12 @@
 // that each hold their starts relative to a base of their own: a change of length moves the
 // later lines by moving the bases of the later blocks (a few thousand additions in a text of
 // any size, not one per line), and a line break typed or deleted inserts or removes a start in
-// one block only.
+// one block only. A start takes 4 bytes: lines farther apart than 32 bits of units begin a
+// block of their own.
 //
 // invariant: no block is empty; firstLine_[b] is the number of lines before block b; the
-// starts are ascending across all blocks.
+// starts are ascending across all blocks; a block's starts lie within 2^32 - 1 units after its
+// base.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +45,7 @@ public:
     {
         int64_t line = 0;
         for (const Block& block : blocks_)
-            for (const int64_t start : block.starts)
+            for (const uint32_t start : block.starts)
                 fn(line++, block.base + start);
     }
     /// Every start in order (for tests).
@@ -56,10 +58,14 @@ public:
 private:
     struct Block {
         int64_t base = 0;
-        std::vector<int64_t> starts;
+        std::vector<uint32_t> starts;
     };
     /// The block that holds line `line` (0 <= line < size()).
     std::size_t blockOf(int64_t line) const;
+    /// Block b becomes the blocks that hold `starts` (ascending, not empty): itself, halves of
+    /// it when it holds twice kBlockLines, and a block more wherever a start lies too far
+    /// from its block's base. firstLine_ is left to recountFrom(b).
+    void setBlock(std::size_t b, const std::vector<int64_t>& starts);
     /// Recomputes firstLine_ from block `from` on and drops empty blocks there.
     void recountFrom(std::size_t from);
 

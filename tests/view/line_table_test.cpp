@@ -38,12 +38,16 @@ void expectStarts(const LineTable& table, const std::vector<int64_t>& expected, 
 TEST(LineTable, RandomChangesGiveTheStartsOfAPlainList)
 {
     std::mt19937 rng(17);
-    for (int round = 0; round < 6; ++round) {
-        // Lines of 1 to 80 units, as many as several blocks hold.
+    for (int round = 0; round < 8; ++round) {
+        // Lines of 1 to 80 units, as many as several blocks hold; in the last rounds now and
+        // then one longer than 32 bits of units counts, and changes that move the lines after
+        // them as far.
+        const bool far = round >= 6;
+        const auto farther = [&rng, far](int oneIn) { return far && rng() % oneIn == 0 ? (int64_t{1} << 32) + static_cast<int64_t>(rng() % 1000) : 0; };
         std::vector<int64_t> expected{0};
         const auto lines = static_cast<std::size_t>(rng() % (5 * LineTable::kBlockLines));
         while (expected.size() < lines)
-            expected.push_back(expected.back() + 1 + static_cast<int64_t>(rng() % 80));
+            expected.push_back(expected.back() + 1 + static_cast<int64_t>(rng() % 80) + farther(500));
         LineTable table;
         if (round % 2 == 0) {
             table.assign(expected);
@@ -67,7 +71,8 @@ TEST(LineTable, RandomChangesGiveTheStartsOfAPlainList)
                 added = rng() % 2 ? rng() % 9000 : 0;
                 break;
             }
-            const int64_t shift = static_cast<int64_t>(rng() % 400) - 100 + static_cast<int64_t>(added) * 40;
+            int64_t shift = static_cast<int64_t>(rng() % 400) - 100 + static_cast<int64_t>(added) * 40;
+            shift += rng() % 2 ? farther(8) : -farther(8);
             // New starts after line `first`, below the first start that moves.
             std::vector<int64_t> inserted;
             int64_t start = expected[static_cast<std::size_t>(first)];
