@@ -44,6 +44,11 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
     const int64_t first = change.firstChar;
     if (first < 0 || change.oldChars < 0 || change.newChars < 0 || first + change.newChars > chars)
         return false;
+    // A change that makes most of a large document anew (an undone Select All and Delete) is
+    // laid out as a whole, on every thread, rather than spliced in.
+    constexpr int64_t kSplicedAtMost = int64_t{1} << 16;
+    if (change.newChars > kSplicedAtMost && change.newChars > chars / 2)
+        return false;
     // One pass over the new characters.
     LayoutProgress tracker(progress, 1);
     tracker.beginPass(change.newChars);
