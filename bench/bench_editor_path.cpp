@@ -901,6 +901,12 @@ void saveAfterOneEdit(benchmark::State& state)
         reportFailure(state, "the file did not open");
         return;
     }
+    // The x is inserted as a character, whatever mode and column the benchmarks before left.
+    view->setFocusColumn(1);
+    if (!setOverwriteMode(*view, false)) {
+        reportFailure(state, "insert mode did not come on");
+        return;
+    }
     double seconds = 0;
     for (auto _ : state) {
         CNorviaDoc& doc = view->document();
