@@ -383,10 +383,8 @@ private:
     Reading reading() const { return {readFormat_, effectiveReadFormat_, codePage_}; }
     /// rebuildIndex(); when that is cancelled, the index and the reading `before` come back.
     bool rebuildIndexOrGoBack(const Reading& before, Progress* progress);
-    /// loadFile(), holding only the first screen of a large file that must be cut when
-    /// `firstScreen`.
+    /// loadFile(), holding only the first screen of a large file when `firstScreen`.
     FileError load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen);
-
     /// Characters that forEachCodePointIn() reads in one window.
     static constexpr int64_t kCodePointWindow = 16 * 1024;
     /// The byte where character `index` starts (the stream's length from charCount() on).
