@@ -210,7 +210,7 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
         if (unitRole(buffer, old) == unitRole(buffer, now)) {
             // The view shows the unit as typed, whatever the document makes of it.
             if constexpr (!utf8)
-                view_.editableTables().utf16Text.overwrite(static_cast<std::size_t>(u), written);
+                view_.editableTables().overwriteUtf16Unit(u, written);
             const auto [charFirst, count] = t.charToUnits(at);
             const std::vector<uint32_t> cps = decodeRun(units, local(charFirst), local(charFirst + count));
             writeCaretChar(cps.empty() ? now : cps.front(), u, inStep);

@@ -142,6 +142,25 @@ void DocumentUnits::appendCodePoints(int64_t first, int64_t end, std::u16string&
 template void DocumentUnits::appendUnits<UnitStarts>(int64_t, int64_t, std::u16string&, UnitStarts*) const;
 template void DocumentUnits::appendUnits<PartStarts>(int64_t, int64_t, std::u16string&, PartStarts*) const;
 
+int64_t DocumentCut::chars() const { return doc_->charCount(); }
+
+int64_t DocumentCut::units() const { return (doc_->byteLength() + unitBytes_ - 1) / unitBytes_; }
+
+int64_t DocumentCut::charOfUnit(int64_t u) const { return doc_->charFromByte(u * unitBytes_); }
+
+int64_t DocumentCut::firstUnitOf(int64_t c) const { return c >= chars() ? units() : unitsOf(c).first; }
+
+std::pair<int64_t, int64_t> DocumentCut::unitsOf(int64_t c) const
+{
+    // A character starts on a unit's bound; only the last one of the stream may end within
+    // its unit (a last odd byte).
+    int64_t length = 0;
+    int64_t offset = 0;
+    doc_->charSpan(c, length, offset);
+    const int64_t first = offset / unitBytes_;
+    return {first, (offset + length + unitBytes_ - 1) / unitBytes_ - first};
+}
+
 void DocumentCodePoints::appendUnits(int64_t first, int64_t end, std::u32string& out) const
 {
     end = std::min(end, doc_.charCount());

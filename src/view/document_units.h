@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "view/unit_map.h"
 #include "view/unit_text.h"
@@ -62,6 +63,33 @@ private:
     Way way_ = Way::CodePoints;
     bool bigEndian_ = false;
     std::array<char16_t, 256> byteUnits_{};
+};
+
+/// A document's characters cut into units of its own bytes, one byte or one 16-bit word each
+/// (a last odd byte a unit of its own), where the document's index cuts its characters on the
+/// units' bounds: the index is the map between the units and the characters.
+class DocumentCut final : public UnitCut {
+public:
+    /// Units of `unitBytes` (1 or 2) bytes of `doc`, which must outlive the cut.
+    void set(const CNorviaDoc& doc, int unitBytes)
+    {
+        doc_ = &doc;
+        unitBytes_ = unitBytes;
+    }
+    /// No cut: the units are not the document's.
+    void clear() { doc_ = nullptr; }
+    bool isSet() const { return doc_ != nullptr; }
+
+    int64_t chars() const override;
+    int64_t units() const override;
+    int64_t charOfUnit(int64_t u) const override;
+    int64_t firstUnitOf(int64_t c) const override;
+    /// (first unit, unit count) of character c (0 <= c < chars()).
+    std::pair<int64_t, int64_t> unitsOf(int64_t c) const;
+
+private:
+    const CNorviaDoc* doc_ = nullptr;
+    int unitBytes_ = 1;
 };
 
 /// The code points of a document's characters, one UTF-32 value each.

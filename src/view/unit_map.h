@@ -9,6 +9,19 @@
 
 namespace norvia {
 
+/// How a view's units are cut into characters: every character has at least one unit, and the
+/// characters' units follow each other.
+class UnitCut {
+public:
+    virtual ~UnitCut() = default;
+    virtual int64_t chars() const = 0;
+    virtual int64_t units() const = 0;
+    /// The character that unit u (0 <= u < units()) belongs to.
+    virtual int64_t charOfUnit(int64_t u) const = 0;
+    /// The first unit of character c (0 <= c <= chars(); chars() gives units()).
+    virtual int64_t firstUnitOf(int64_t c) const = 0;
+};
+
 /// The map between the characters of a view and the units they are written with (UTF-16
 /// units, UTF-8 bytes), where every character has at least one unit and the characters' units
 /// follow each other. It keeps one bit per unit, set where a character starts, in blocks that
@@ -19,12 +32,12 @@ namespace norvia {
 /// invariant: identity_ implies blocks_ is empty and units_ == chars_; otherwise the blocks
 /// hold units_ bits of which chars_ are set, bit 0 among them when there is a unit, and
 /// unitsBefore_/charsBefore_ hold the counts before each block and, last, the totals.
-class UnitMap {
+class UnitMap final : public UnitCut {
 public:
     UnitMap();
     UnitMap(UnitMap&&) noexcept;
     UnitMap& operator=(UnitMap&&) noexcept;
-    ~UnitMap();
+    ~UnitMap() override;
 
     /// No characters.
     void clear();
@@ -39,13 +52,11 @@ public:
     /// each (at least 1).
     void splice(int64_t first, int64_t oldChars, const uint8_t* lengths, int64_t newChars);
 
-    int64_t chars() const { return chars_; }
-    int64_t units() const { return units_; }
+    int64_t chars() const override { return chars_; }
+    int64_t units() const override { return units_; }
     bool isIdentity() const { return identity_; }
-    /// The character that unit u (0 <= u < units()) belongs to.
-    int64_t charOfUnit(int64_t u) const;
-    /// The first unit of character c (0 <= c <= chars(); chars() gives units()).
-    int64_t firstUnitOf(int64_t c) const;
+    int64_t charOfUnit(int64_t u) const override;
+    int64_t firstUnitOf(int64_t c) const override;
     /// (first unit, unit count) of character c (0 <= c < chars()).
     std::pair<int64_t, int64_t> unitsOf(int64_t c) const;
     std::size_t memoryBytes() const;

@@ -15,7 +15,7 @@ constexpr int64_t kWindowChars = 16384;
 } // namespace
 
 template <typename Char>
-void UnitText<Char>::derive(const Source& source, const UnitMap& map)
+void UnitText<Char>::derive(const Source& source, const UnitCut& map)
 {
     source_ = &source;
     map_ = &map;

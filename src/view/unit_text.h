@@ -21,7 +21,7 @@
 
 namespace norvia {
 
-class UnitMap;
+class UnitCut;
 
 template <typename Char>
 class UnitText {
@@ -42,7 +42,7 @@ public:
     /// Units derived from `source`, `map` telling the units of each character (the units are
     /// map.units() long). Both must outlive the derivation; a change of either is followed by
     /// sourceChanged().
-    void derive(const Source& source, const UnitMap& map);
+    void derive(const Source& source, const UnitCut& map);
     bool isDerived() const { return source_ != nullptr; }
 
     std::size_t size() const;
@@ -95,7 +95,7 @@ private:
     void forgetDerived();
 
     const Source* source_ = nullptr;
-    const UnitMap* map_ = nullptr;
+    const UnitCut* map_ = nullptr;
     mutable String window_;
     mutable std::size_t windowFirst_ = 0;
     /// The values of the units overwritten since the source last changed, by unit.

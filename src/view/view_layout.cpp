@@ -34,7 +34,7 @@ ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
     swap(utf16Text, other.utf16Text);
     swap(utf32Chars, other.utf32Chars);
     swap(unitMap_, other.unitMap_);
-    swap(unitsAreDocumentBytes_, other.unitsAreDocumentBytes_);
+    swap(documentCut_, other.documentCut_);
     swap(lineStarts, other.lineStarts);
     swap(columns, other.columns);
     swap(rows, other.rows);
@@ -57,7 +57,7 @@ ViewLayout& ViewLayout::operator=(ViewLayout&& other) noexcept
 void ViewLayout::rebindText()
 {
     if (utf16Text.isDerived())
-        utf16Text.derive(*textSource_, unitMap_);
+        utf16Text.derive(*textSource_, cut());
     if (utf32Chars.isDerived())
         utf32Chars.derive(*codePointSource_, oneValueEach_);
 }
@@ -86,7 +86,7 @@ bool ViewLayout::build(const CNorviaDoc& doc, EditFormat format, const TextMeasu
     codePointSource_.reset();
     oneValueEach_.clear();
     unitMap_.clear();
-    unitsAreDocumentBytes_ = false;
+    documentCut_.clear();
     maxUtf8Length = 1;
     utf8Lengths_ = {};
     longestLine = 1;
@@ -171,7 +171,7 @@ bool ViewLayout::charChanged(int64_t i)
     case EditFormat::Utf8: {
         // The document's index already holds the new character: its units take the place of
         // the old ones as they stand only when the stream kept its length.
-        if (unitsAreDocumentBytes_ && doc_->byteLength() != static_cast<int64_t>(utf8Bytes.size()))
+        if (documentCut_.isSet() && doc_->byteLength() != static_cast<int64_t>(utf8Bytes.size()))
             return false;
         const auto [first, count] = charToUnits(i);
         std::string encoded;
@@ -241,10 +241,9 @@ int64_t ViewLayout::unitToCharIndex(int64_t unit) const
         return unit;
     if (unit < 0)
         return -1;
-    if (unitsAreDocumentBytes_)
-        return doc_->charFromByte(unit);
-    if (unit < unitMap_.units())
-        return unitMap_.charOfUnit(unit);
+    const UnitCut& map = cut();
+    if (unit < map.units())
+        return map.charOfUnit(unit);
     return charCount();
 }
 
@@ -256,18 +255,21 @@ UnitSpan ViewLayout::charToUnits(int64_t ch) const
         return {-1, 0};
     if (ch >= mappedChars())
         return {unitTextLength(), 0};
-    if (unitsAreDocumentBytes_) {
-        int64_t length = 0;
-        int64_t offset = 0;
-        doc_->charSpan(ch, length, offset);
-        return {offset, length};
-    }
+    if (documentCut_.isSet())
+        return documentCut_.unitsOf(ch);
     return unitMap_.unitsOf(ch);
 }
 
-int64_t ViewLayout::mappedChars() const { return unitsAreDocumentBytes_ ? charCount() : unitMap_.chars(); }
+int64_t ViewLayout::mappedChars() const { return cut().chars(); }
 
-int64_t ViewLayout::mappedUnits() const { return unitsAreDocumentBytes_ ? doc_->byteLength() : unitMap_.units(); }
+int64_t ViewLayout::mappedUnits() const { return cut().units(); }
+
+const UnitCut& ViewLayout::cut() const
+{
+    if (documentCut_.isSet())
+        return documentCut_;
+    return unitMap_;
+}
 
 bool ViewLayout::startsWithByteOrderMark() const
 {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/byte_store.h"
+#include "view/document_units.h"
 #include "view/edit_format.h"
 #include "view/line_table.h"
 #include "view/unit_map.h"
@@ -23,8 +24,6 @@
 namespace norvia {
 
 class CNorviaDoc;
-class DocumentCodePoints;
-class DocumentUnits;
 struct ByteChange;
 class LayoutProgress;
 class Progress;
@@ -80,6 +79,11 @@ public:
     /// the continuation bytes it announces), with maxUtf8Length and rows. Units that the
     /// document took as they stand are its characters already.
     void regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount);
+
+    /// UTF-16 grid: unit u shows `unit` as typed, whatever the document makes of it, until
+    /// the units are derived anew. A unit that is not a whole word of the document (a last odd
+    /// byte) may be taken as another number of bytes: the units get a map of their own first.
+    void overwriteUtf16Unit(int64_t u, char16_t unit);
 
     /// Character i was replaced by another. Patches the units in place and returns true, or
     /// returns false when the caller must lay out again.
@@ -149,9 +153,15 @@ public:
 private:
     // view_layout_units.cpp: the units that the bytes do not give as they stand.
     void buildUtf8();
-    /// UTF-16 grid and text formats: the unit map and (text formats) the line table, the
-    /// units then derived from the document as they are read.
+    /// UTF-16 grid and text formats: the map between units and characters and (text formats)
+    /// the line table, the units then derived from the document as they are read. The UTF-16
+    /// grid of a document read as UTF-16 shows the document's words as they stand, cut into
+    /// characters by the same rule (read_formats.h): the document's index is its map, and it
+    /// makes no pass.
     void deriveUtf16();
+    /// The unit map of the UTF-16 formats and the line starts from a pass over the units,
+    /// code point by code point where the faster way cuts otherwise.
+    void mapUtf16Units();
     /// UTF-32 grid: one value per character, derived from the document as it is read.
     void deriveUtf32();
     /// One pass over the characters' units through textSource_: the unit map and the line
@@ -210,6 +220,8 @@ private:
     bool startsWithByteOrderMark() const;
     /// Points the derived units at this layout's map and sources.
     void rebindText();
+    /// The map between units and characters: the document's index or the unit map.
+    const UnitCut& cut() const;
 
     // Every member is exchanged by the move assignment.
     const CNorviaDoc* doc_ = nullptr;
@@ -218,12 +230,13 @@ private:
     /// Where the values of the UTF-32 grid come from, one for each character.
     std::unique_ptr<DocumentCodePoints> codePointSource_;
     /// Text, Text with Markup, UTF-16 (UTF-16 units) and UTF-8 (bytes): the units of each
-    /// character; empty while unitsAreDocumentBytes_.
+    /// character; empty while documentCut_ is set.
     UnitMap unitMap_;
-    /// The UTF-8 grid of a UTF-8 document: its units are the document's bytes, cut into the
-    /// document's characters by the same rule, so that the document's index maps between
-    /// them and nothing is kept for it (see view_layout_utf8_bytes.cpp).
-    bool unitsAreDocumentBytes_ = false;
+    /// Set while the grid's units are the document's own, bytes (the UTF-8 grid of a UTF-8
+    /// document, see view_layout_utf8_bytes.cpp) or 16-bit words (the UTF-16 grid of a UTF-16
+    /// document), cut into the document's characters by the same rule: the document's index
+    /// maps between them and nothing is kept for it.
+    DocumentCut documentCut_;
     UnitMap oneValueEach_;
     /// The UTF-8 grid with a unit map of its own: how many characters have 1..6 units (entry
     /// 0 unused), so that maxUtf8Length follows a patch without a pass over every character.

@@ -57,7 +57,7 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
     switch (editFormat) {
     case EditFormat::Binary: break;
     case EditFormat::Utf8:
-        patched = unitsAreDocumentBytes_ ? patchUtf8Bytes(first, change.newChars) : patchUtf8(first, change.oldChars, change.newChars);
+        patched = documentCut_.isSet() ? patchUtf8Bytes(first, change.newChars) : patchUtf8(first, change.oldChars, change.newChars);
         break;
     case EditFormat::Utf32: patched = patchUtf32(first, change.oldChars, change.newChars); break;
     default: patched = patchUtf16(first, change.oldChars, change.newChars); break;
@@ -73,6 +73,14 @@ bool ViewLayout::patch(const ByteChange& change, const TextMeasurer* measurer, P
 
 bool ViewLayout::patchUtf16(int64_t first, int64_t oldChars, int64_t newChars)
 {
+    // The document's words are the units, and its index is their map: the units are read
+    // from the document anew.
+    if (documentCut_.isSet()) {
+        if (!isUtf16(doc_->effectiveReadFormat()))
+            return false;
+        utf16Text.sourceChanged();
+        return true;
+    }
     const int64_t oldCount = unitMap_.chars();
     if (first + oldChars > oldCount || oldCount - oldChars + newChars != charCount())
         return false;

@@ -2,7 +2,8 @@
 // and the text formats read their units from the document as they are needed, after one pass
 // over the characters that finds the units of each and the line starts among them, through
 // the document's units (DocumentUnits): a UTF-8 document over its bytes in parts at once,
-// other read formats over parts of their characters at once. The UTF-32 grid reads its values
+// other read formats over parts of their characters at once. The UTF-16 grid of a UTF-16
+// document needs no pass: its units are the document's words, cut by the document's index. The UTF-32 grid reads its values
 // from the document with no pass at all. The UTF-8 grid encodes the code points of a document
 // that is not UTF-8, in parts of its characters at once.
 
@@ -113,18 +114,45 @@ void ViewLayout::buildUtf8()
 void ViewLayout::deriveUtf16()
 {
     textSource_ = std::make_unique<DocumentUnits>(*doc_);
+    // A UTF-16 document cuts its characters as its words group: a surrogate pair of whole
+    // words is one character, every other word and a last odd byte one each.
+    if (editFormat == EditFormat::Utf16 && isUtf16(doc_->effectiveReadFormat())) {
+        documentCut_.set(*doc_, 2);
+        utf16Text.derive(*textSource_, documentCut_);
+        return;
+    }
+    mapUtf16Units();
+    utf16Text.derive(*textSource_, unitMap_);
+    if (isTextFormat(editFormat))
+        recountLongestLine();
+}
+
+void ViewLayout::mapUtf16Units()
+{
     if (!passOverUnits() && !progress_->cancelled()) {
         textSource_->decodeCodePoints();
         passOverUnits();
     }
-    utf16Text.derive(*textSource_, unitMap_);
-    if (isTextFormat(editFormat)) {
-        recountLongestLine();
-    } else {
-        // The grid flows its units into rows of its own.
+    // The grid flows its units into rows of its own.
+    if (!isTextFormat(editFormat)) {
         lineStarts.clear();
         lineStarts.shrink_to_fit();
     }
+}
+
+void ViewLayout::overwriteUtf16Unit(int64_t u, char16_t unit)
+{
+    // A whole word written over keeps its role (the editing code sees to that), so the
+    // document takes it as it stands and cuts its characters as before.
+    if (documentCut_.isSet() && 2 * u + 2 > doc_->byteLength()) {
+        LayoutProgress tracker(nullptr, 1);
+        progress_ = &tracker;
+        documentCut_.clear();
+        mapUtf16Units();
+        utf16Text.derive(*textSource_, unitMap_);
+        progress_ = nullptr;
+    }
+    utf16Text.overwrite(static_cast<std::size_t>(u), unit);
 }
 
 void ViewLayout::deriveUtf32()

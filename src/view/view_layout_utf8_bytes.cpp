@@ -44,7 +44,7 @@ bool ViewLayout::buildUtf8FromBytes()
     // The units share the document's memory until either of them changes it.
     ByteStore::Shared bytes = doc.shareBytes();
     utf8Bytes.swap(bytes);
-    unitsAreDocumentBytes_ = true;
+    documentCut_.set(doc, 1);
     recountMaxUtf8Length();
     return true;
 }
@@ -87,7 +87,7 @@ bool ViewLayout::documentHoldsUnits(int64_t at, int64_t count) const
 
 void ViewLayout::mapUtf8UnitsOfTheirOwn()
 {
-    unitsAreDocumentBytes_ = false;
+    documentCut_.clear();
     unitMap_.clear();
     utf8Lengths_ = {};
     groupUtf8Units(0, 0, 0, static_cast<int64_t>(utf8Bytes.size()));
@@ -95,7 +95,7 @@ void ViewLayout::mapUtf8UnitsOfTheirOwn()
 
 void ViewLayout::regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount)
 {
-    if (unitsAreDocumentBytes_) {
+    if (documentCut_.isSet()) {
         // Units that the document did not take as they stand are grouped all anew.
         if (!documentHoldsUnits(at, newCount))
             mapUtf8UnitsOfTheirOwn();
@@ -136,7 +136,7 @@ void ViewLayout::groupUtf8Units(int64_t firstChar, int64_t endChar, int64_t from
 
 void ViewLayout::recountMaxUtf8Length()
 {
-    if (unitsAreDocumentBytes_) {
+    if (documentCut_.isSet()) {
         maxUtf8Length = std::clamp(doc_->longestCharLength(), 1, 6);
         return;
     }

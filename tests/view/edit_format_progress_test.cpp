@@ -79,14 +79,16 @@ const Case kCases[] = {
     {"utf8 bytes as Text", ReadFormat::Utf8, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
     {"utf8 bytes as Text with Markup", ReadFormat::Utf8, EditFormat::Text, EditFormat::TextMarkup,
      EditFormat::TextMarkup},
-    {"utf16 words as UTF-16", ReadFormat::Utf16, EditFormat::Text, EditFormat::Utf16, EditFormat::Utf16},
+    {"utf16 words as Text", ReadFormat::Utf16, EditFormat::Utf16, EditFormat::Text, EditFormat::Text},
     {"code page as Text", ReadFormat::Codepage, EditFormat::Binary, EditFormat::Text, EditFormat::Text},
     {"code page as UTF-8", ReadFormat::Codepage, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
 };
 
 /// The UTF-32 grid reads its values from the document as they are shown, and the UTF-8 grid
-/// of UTF-8 bytes shows them as its units, cut by the document's index: they make no pass.
+/// of UTF-8 bytes and the UTF-16 grid of UTF-16 words show them as their units, cut by the
+/// document's index: they make no pass.
 const Case kCasesWithoutPass[] = {
+    {"utf16 words as UTF-16", ReadFormat::Utf16, EditFormat::Text, EditFormat::Utf16, EditFormat::Utf16},
     {"utf8 bytes as UTF-8", ReadFormat::Utf8, EditFormat::Text, EditFormat::Utf8, EditFormat::Utf8},
     {"utf8 bytes as Automatic", ReadFormat::Utf8, EditFormat::Text, EditFormat::Automatic, EditFormat::Utf8},
     {"utf32 values as UTF-32", ReadFormat::Utf32, EditFormat::Text, EditFormat::Utf32, EditFormat::Utf32},
