@@ -182,6 +182,24 @@ TEST_F(KeyboardEditing, GridTablesTakenForTheDocumentsAreWhatALayoutMakes)
     }
 }
 
+// A digit typed over a last odd byte makes it a whole word, here one that joins the word
+// before it into a pair: the grid shows the unit as typed with the characters it had until it
+// is laid out again.
+TEST_F(KeyboardEditing, DigitOverALastOddByteKeepsTheGridsCharacters)
+{
+    open(hexBytes("D8 3D DC"), ReadFormat::Utf16BE, kE16);
+    env.overwriteMode = true;
+    setCaret(1, 1, 3, 3);
+    press("7");
+    EXPECT_EQ(bytes(), "D8 3D DC 07");
+    const ViewLayout& t = view->tables();
+    EXPECT_TRUE(t.utf16Text == u"\xD83D\xDC07");
+    EXPECT_EQ(test::firstUnits(t), (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(test::charsOfUnits(t), (std::vector<int64_t>{0, 1}));
+    view->layout();
+    EXPECT_EQ(test::firstUnits(view->tables()), (std::vector<int64_t>{0}));
+}
+
 TEST_F(KeyboardEditing, DigitOverByteSelectionLeavesCaretOnSecondDigit)
 {
     open(hexBytes("11 22 33"), kCp, kBin);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,18 +67,28 @@ private:
     std::mt19937& rng_;
 };
 
-/// A layout of the UTF-8 grid of a UTF-8 document that maps its units itself, in the general
-/// way, instead of through the document's index: it took a direct edit that the document did
-/// not, and then its undoing.
-ViewLayout layoutWithAMapOfItsOwn(const CNorviaDoc& doc, const FakeMeasurer& measurer)
+/// A layout of a grid whose units are the document's own (the UTF-8 grid of a UTF-8 document,
+/// the UTF-16 grid of a UTF-16 one) that maps them itself, in the general way, instead of
+/// through the document's index: the UTF-8 grid took a direct edit that the document did not,
+/// and then its undoing; the UTF-16 grid took a last odd byte typed over as it reads. None
+/// where the grid has no such way.
+std::optional<ViewLayout> layoutWithAMapOfItsOwn(const CNorviaDoc& doc, EditFormat editFormat, const FakeMeasurer& measurer)
 {
     ViewLayout layout;
-    layout.build(doc, EditFormat::Utf8, &measurer);
-    layout.utf8Bytes.replace(0, 0, "\x80");
-    layout.regroupUtf8Units(0, 0, 1);
-    layout.utf8Bytes.replace(0, 1, "");
-    layout.regroupUtf8Units(0, 1, 0);
-    return layout;
+    layout.build(doc, editFormat, &measurer);
+    if (editFormat == EditFormat::Utf8 && doc.effectiveReadFormat() == ReadFormat::Utf8) {
+        layout.utf8Bytes.replace(0, 0, "\x80");
+        layout.regroupUtf8Units(0, 0, 1);
+        layout.utf8Bytes.replace(0, 1, "");
+        layout.regroupUtf8Units(0, 1, 0);
+        return layout;
+    }
+    if (editFormat == EditFormat::Utf16 && isUtf16(doc.effectiveReadFormat()) && doc.byteLength() % 2 != 0) {
+        const int64_t last = layout.unitTextLength() - 1;
+        layout.overwriteUtf16Unit(last, layout.utf16Text[static_cast<std::size_t>(last)]);
+        return layout;
+    }
+    return std::nullopt;
 }
 
 /// Where a layout maps the positions just outside its units and characters.
@@ -127,10 +138,9 @@ TEST(LayoutPatch, EveryChangeGivesTheTablesOfAFreshLayout)
                 ASSERT_TRUE(Tables::of(layout) == Tables::of(fresh)) << context;
                 // The grid that maps its units through the document's index answers as a map
                 // of the units' own does.
-                if (editFormat == EditFormat::Utf8 && f.format == ReadFormat::Utf8) {
-                    const ViewLayout own = layoutWithAMapOfItsOwn(doc, measurer);
-                    ASSERT_TRUE(Tables::of(layout) == Tables::of(own)) << context;
-                    ASSERT_EQ(answersAtTheEnds(layout), answersAtTheEnds(own)) << context;
+                if (const std::optional<ViewLayout> own = layoutWithAMapOfItsOwn(doc, editFormat, measurer)) {
+                    ASSERT_TRUE(Tables::of(layout) == Tables::of(*own)) << context;
+                    ASSERT_EQ(answersAtTheEnds(layout), answersAtTheEnds(*own)) << context;
                 }
             }
         }

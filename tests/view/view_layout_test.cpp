@@ -246,6 +246,9 @@ TEST_F(LayoutTest, UnitsOfEachFormat)
         {"UTF-16 of a value above 10FFFF is FFFD", hexBytes("41000000 00001100"), ReadFormat::Utf32, EditFormat::Utf16, "0041 FFFD", {0, 1}, {0, 1}, 1},
         {"UTF-16 pair maps both words to one character", hexBytes("3DD8 00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16, "D83D DE00 0041", {0, 0, 1}, {0, 2}, 1},
         {"UTF-16 from a code page", "\x80", ReadFormat::Codepage, EditFormat::Utf16, "20AC", {0}, {0}, 1},
+        {"UTF-16 keeps lone surrogates and a last odd byte", hexBytes("00DC 3DD8 4100 3DD8 42"), ReadFormat::Utf16, EditFormat::Utf16, "DC00 D83D 0041 D83D 0042", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 1},
+        {"UTF-16 pairs no last odd byte", hexBytes("D83D DC"), ReadFormat::Utf16BE, EditFormat::Utf16, "D83D DC00", {0, 1}, {0, 1}, 1},
+        {"UTF-16 ends on a high surrogate", hexBytes("D83D DE00 D83D"), ReadFormat::Utf16BE, EditFormat::Utf16, "D83D DE00 D83D", {0, 0, 1}, {0, 2}, 1},
         {"UTF-32 keeps every value", hexBytes("41000000 00001100 42"), ReadFormat::Utf32, EditFormat::Utf32, "00000041 00110000 00000042", {}, {}, 1},
     };
     for (const UnitCase& c : cases) {
