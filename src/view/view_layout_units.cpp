@@ -3,9 +3,9 @@
 // over the characters that finds the units of each and the line starts among them, through
 // the document's units (DocumentUnits): a UTF-8 document over its bytes in parts at once,
 // other read formats over parts of their characters at once. The UTF-16 grid of a UTF-16
-// document needs no pass: its units are the document's words, cut by the document's index. The UTF-32 grid reads its values
-// from the document with no pass at all. The UTF-8 grid encodes the code points of a document
-// that is not UTF-8, in parts of its characters at once.
+// document needs no pass: its units are the document's words, cut by the document's index.
+// The UTF-32 grid reads its values from the document with no pass at all. The UTF-8 grid
+// encodes the code points of a document that is not UTF-8, in parts of its characters at once.
 
 #include <algorithm>
 #include <array>
