@@ -2,9 +2,12 @@
 
 // Test doubles and helpers shared by the document tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/active_view.h"
@@ -58,6 +61,20 @@ public:
         return std::make_unique<Cancelling>();
     }
 };
+
+/// Every `step`-th character of `doc` has the span and literal state it has in `expected`,
+/// which holds as many characters.
+inline void expectSameCharacters(const CNorviaDoc& doc, const CNorviaDoc& expected, int64_t step = 1)
+{
+    ASSERT_EQ(doc.charCount(), expected.charCount());
+    for (int64_t i = 0; i < expected.charCount(); i += step) {
+        int64_t length = 0, offset = 0, expectedLength = 0, expectedOffset = 0;
+        doc.charSpan(i, length, offset);
+        expected.charSpan(i, expectedLength, expectedOffset);
+        ASSERT_EQ(std::make_pair(offset, length), std::make_pair(expectedOffset, expectedLength)) << "character " << i;
+        ASSERT_EQ(doc.quoteStateAt(i), expected.quoteStateAt(i)) << "character " << i;
+    }
+}
 
 /// Puts `bytes` into `doc` read in `format` and builds the index.
 inline void setContent(CNorviaDoc& doc, const std::string& bytes, ReadFormat format, uint32_t codePage = 1252)

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/temp_dir.h"
+#include "document/doc_fixtures.h"
 #include "document/file_io.h"
 #include "document/norvia_doc.h"
 #include "document/test_bytes.h"
@@ -414,13 +415,7 @@ TEST_F(FileTest, ALargeFileHoldsItsFirstScreenUntilTheWholeFileIsCut)
         ASSERT_TRUE(doc.cutWholeFile(nullptr));
         EXPECT_FALSE(doc.holdsFirstScreenOnly());
         EXPECT_EQ(doc.bytes(), bytes);
-        ASSERT_EQ(doc.charCount(), whole.charCount());
-        for (int64_t i = 0; i < doc.charCount(); i += 997) {
-            int64_t length = 0, offset = 0, wholeLength = 0, wholeOffset = 0;
-            doc.charSpan(i, length, offset);
-            whole.charSpan(i, wholeLength, wholeOffset);
-            ASSERT_EQ(std::make_pair(offset, length), std::make_pair(wholeOffset, wholeLength)) << "character " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(test::expectSameCharacters(doc, whole, 997));
         // The index read the file's mapping until the first change; it reads the document's bytes
         // after it.
         doc.changeBytes(doc.byteLength() - 1, 1, "\xC3\xA9");

@@ -193,16 +193,7 @@ TEST_F(DocTest, ReadingAnEditedStreamAnewReadsItsPiecesWhereTheyLie)
     fresh.swapBytes(copy);
     fresh.setReadFormat(ReadFormat::Utf8, 0);
     fresh.rebuildIndex();
-    ASSERT_EQ(doc.charCount(), fresh.charCount());
-    for (int64_t i = 0; i < fresh.charCount(); i += 997) {
-        int64_t length = 0;
-        int64_t offset = 0;
-        int64_t freshLength = 0;
-        int64_t freshOffset = 0;
-        doc.charSpan(i, length, offset);
-        fresh.charSpan(i, freshLength, freshOffset);
-        ASSERT_EQ(std::make_pair(offset, length), std::make_pair(freshOffset, freshLength)) << "character " << i;
-    }
+    test::expectSameCharacters(doc, fresh, 997);
 }
 
 TEST_F(DocTest, ReadBytesAsCancelledDuringTheCutKeepsTheReadingAndRecordsNothing)
