@@ -802,6 +802,14 @@ std::size_t CharIndex::chunkOfByte(int64_t b) const
     return k;
 }
 
+const CharIndex::Tables& CharIndex::tablesForLookup(std::size_t k) const
+{
+    // This thread keeps the tables until it cuts more chunks than it keeps; a chunk of one
+    // width needs none, and takes no count of a shared object either.
+    static const Tables none;
+    return chunks_[k].hasTables() ? *tablesOf(k) : none;
+}
+
 void CharIndex::span(int64_t i, int64_t& offset, int64_t& length) const
 {
     if (width_ > 0) {
@@ -810,7 +818,7 @@ void CharIndex::span(int64_t i, int64_t& offset, int64_t& length) const
         return;
     }
     const std::size_t k = chunkOfChar(i);
-    const auto [relative, n] = chunks_[k].span(static_cast<uint32_t>(i - charStart_[k]), *tablesOf(k));
+    const auto [relative, n] = chunks_[k].span(static_cast<uint32_t>(i - charStart_[k]), tablesForLookup(k));
     offset = byteStart_[k] + relative;
     length = n;
 }
@@ -820,7 +828,7 @@ int64_t CharIndex::charOfByte(int64_t b) const
     if (width_ > 0)
         return b / width_;
     const std::size_t k = chunkOfByte(b);
-    return charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k]), *tablesOf(k));
+    return charStart_[k] + chunks_[k].charOfByte(static_cast<uint32_t>(b - byteStart_[k]), tablesForLookup(k));
 }
 
 uint8_t CharIndex::quoteState(int64_t i) const
@@ -828,7 +836,7 @@ uint8_t CharIndex::quoteState(int64_t i) const
     if (width_ > 0)
         return 0;
     const std::size_t k = chunkOfChar(i);
-    return chunks_[k].anyQuote ? tablesOf(k)->quoteOf(static_cast<uint32_t>(i - charStart_[k])) : uint8_t{0};
+    return chunks_[k].anyQuote ? tablesForLookup(k).quoteOf(static_cast<uint32_t>(i - charStart_[k])) : uint8_t{0};
 }
 
 std::size_t CharIndex::memoryBytes() const

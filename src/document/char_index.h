@@ -311,6 +311,8 @@ private:
     /// The tables of chunk k (none when it needs none), cut again from the stream unless this
     /// thread kept them.
     TablesRef tablesOf(std::size_t k) const;
+    /// The tables of chunk k for one lookup: good until this thread's next call of tablesOf().
+    const Tables& tablesForLookup(std::size_t k) const;
     /// The tables this thread kept for the chunk `id`, or null; keep() keeps them, in place of
     /// those it kept longest.
     static TablesRef keptTables(uint64_t id);
