@@ -2,6 +2,7 @@
 
 #include "editing/edit_commands.h"
 #include "view/child_frame.h"
+#include "view/edit_format.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
@@ -82,6 +83,13 @@ QString ChildFrameFactory::caretText(QWidget* window)
 {
     CNorviaView* view = viewOf(window);
     return view ? QString::fromStdU16String(view->caretStatusText()) : QString();
+}
+
+bool ChildFrameFactory::layoutPassesOverText(ReadFormat effectiveReadFormat) const
+{
+    const EditFormat chosen = env_.defaultEditFormat;
+    const EditFormat shown = chosen == EditFormat::Automatic ? automaticEditFormat(effectiveReadFormat, EditFormat::Binary) : chosen;
+    return norvia::layoutPassesOverText(effectiveReadFormat, shown);
 }
 
 void ChildFrameFactory::setEditorFont(const QFont& font)

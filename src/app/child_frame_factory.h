@@ -31,6 +31,7 @@ public:
     QFont editorFont() const override { return env_.metrics.editorFont(); }
     void setEditorFont(const QFont& font) override;
     void setDefaultEditFormat(EditFormat editFormat) override { env_.defaultEditFormat = editFormat; }
+    bool layoutPassesOverText(ReadFormat effectiveReadFormat) const override;
     bool overwriteMode() const override { return env_.overwriteMode; }
 
     ViewEnvironment& environment() { return env_; }

@@ -506,7 +506,8 @@ FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& de
     // The first screen of a large file is all that is cut and laid out before its window
     // shows it.
     ByteStore::Shared whole;
-    if (firstScreen && bytes_.size() > std::max(firstScreenFrom_, kFirstScreenBytes)) {
+    const std::size_t firstScreenFrom = firstScreenFrom_ ? firstScreenFrom_(effectiveReadFormat_) : kFirstScreenFrom;
+    if (firstScreen && bytes_.size() > std::max(firstScreenFrom, kFirstScreenBytes)) {
         whole = bytes_.share();
         bytes_.replace(kFirstScreenBytes, bytes_.size() - kFirstScreenBytes, ByteStore::View());
     }

@@ -323,12 +323,18 @@ public:
     /// is returned.
     FileError loadFile(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
     /// loadFile() for a window that shows the first screen of a large file at once: a file
-    /// of more than firstScreenFrom bytes is left holding its first kFirstScreenBytes only,
-    /// cut at once, until cutWholeFile() cuts the whole file. Smaller files load whole.
+    /// of more than firstScreenFrom bytes (for its effective read format) is left holding its
+    /// first kFirstScreenBytes only, cut at once, until cutWholeFile() cuts the whole file.
+    /// Smaller files load whole.
     FileError loadFirstScreen(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress = nullptr);
     static constexpr std::size_t kFirstScreenBytes = std::size_t(1) << 20;
     static constexpr std::size_t kFirstScreenFrom = std::size_t(64) << 20;
-    void setFirstScreenFrom(std::size_t bytes) { firstScreenFrom_ = bytes; }
+    using FirstScreenRule = std::function<std::size_t(ReadFormat effectiveReadFormat)>;
+    void setFirstScreenFrom(FirstScreenRule rule) { firstScreenFrom_ = std::move(rule); }
+    void setFirstScreenFrom(std::size_t bytes)
+    {
+        firstScreenFrom_ = [bytes](ReadFormat) { return bytes; };
+    }
     /// Whether the document holds the first screen of its file only (loadFirstScreen()): it
     /// may be shown, not changed.
     bool holdsFirstScreenOnly() const { return wholeStream_.size() != 0; }
@@ -422,7 +428,7 @@ private:
     /// The file the bytes were mapped from (null: they were read or made).
     std::shared_ptr<const MappedFile> mapped_;
     std::size_t mapFilesFrom_ = kMapFilesFrom;
-    std::size_t firstScreenFrom_ = kFirstScreenFrom;
+    FirstScreenRule firstScreenFrom_;
     /// The whole stream of a document that holds its first screen only, else empty.
     ByteStore::Shared wholeStream_;
     /// The file as it was when it was loaded or last saved (nothing: no file yet), and as it

@@ -43,6 +43,9 @@ public:
     virtual void setEditorFont(const QFont& font) = 0;
     /// The edit format new views start with.
     virtual void setDefaultEditFormat(EditFormat editFormat) = 0;
+    /// Whether a new window lays out a document of this effective read format in a pass
+    /// over its text before it can paint it (in the default edit format).
+    virtual bool layoutPassesOverText(ReadFormat effectiveReadFormat) const = 0;
     /// Typing overwrites (true) or inserts.
     virtual bool overwriteMode() const = 0;
 };

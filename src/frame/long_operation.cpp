@@ -91,9 +91,11 @@ LongOperation::~LongOperation()
     // Input still queued reaches the filter and goes; then everything held back is released.
     QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
-    QApplication::restoreOverrideCursor();
-    if (statusBar_)
-        statusBar_->clearMessage();
+    if (announced_) {
+        QApplication::restoreOverrideCursor();
+        if (statusBar_)
+            statusBar_->clearMessage();
+    }
     for (const QPointer<QWidget>& widget : heldWidgets_) {
         if (!widget)
             continue;
@@ -131,10 +133,12 @@ bool LongOperation::step(int64_t done, int64_t total)
     if (top.calls_++ % kCallsPerCheck != 0)
         return true;
     const int64_t now = top.clock_.elapsed();
-    if (!top.shown_) {
+    if (!top.announced_) {
         if (now < delayMs)
             return true;
-        top.show();
+        if (!top.shown_)
+            top.show();
+        top.announce();
     } else if (now - top.lastRefresh_ < kRefreshMs) {
         return true;
     }
@@ -146,7 +150,7 @@ void LongOperation::cancelNoLongerHeard()
 {
     LongOperation& top = outermost();
     top.cancellable_ = false;
-    if (top.shown_ && top.statusBar_)
+    if (top.announced_ && top.statusBar_)
         top.statusBar_->showMessage(top.statusText());
 }
 
@@ -155,13 +159,12 @@ void LongOperation::setHolding(bool holding)
     outermost().holding_ = holding;
 }
 
-void LongOperation::showAtOnce()
+void LongOperation::paintWhileInputWaits()
 {
     LongOperation& top = outermost();
-    if (!top.shown_) {
+    if (!top.shown_)
         top.show();
-        top.refresh();
-    }
+    top.refresh();
 }
 
 void LongOperation::show()
@@ -169,13 +172,18 @@ void LongOperation::show()
     shown_ = true;
     modalAtShow_ = QApplication::activeModalWidget();
     statusBar_ = statusBarOf(context_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     qApp->installEventFilter(this);
+}
+
+void LongOperation::announce()
+{
+    announced_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void LongOperation::refresh()
 {
-    if (statusBar_)
+    if (announced_ && statusBar_)
         statusBar_->showMessage(statusText());
     QCoreApplication::processEvents();
     lastRefresh_ = clock_.elapsed();

@@ -41,8 +41,9 @@ public:
     /// While false, nothing is held back: the work leaves the widgets' state alone for a
     /// while (a window shows the first screen of a file while the rest is read).
     void setHolding(bool holding);
-    /// Shows the operation now instead of after delay(): input waits from now on.
-    void showAtOnce();
+    /// Input waits from now on, and the windows are painted now; the busy cursor and the
+    /// progress show once the work has run for delay(), as they do without this.
+    void paintWhileInputWaits();
 
     /// How long the work runs before it shows itself (500 ms); tests make it shorter.
     static int delay();
@@ -53,7 +54,10 @@ protected:
 
 private:
     LongOperation& outermost();
+    /// Input waits from here on.
     void show();
+    /// The busy cursor shows and the status bar the progress.
+    void announce();
     void refresh();
     QString statusText() const;
 
@@ -62,6 +66,7 @@ private:
     bool cancelled_ = false;
     bool cancellable_ = true;
     bool shown_ = false;
+    bool announced_ = false;
     bool holding_ = true;
     unsigned calls_ = 0;
     int64_t done_ = 0;

@@ -60,7 +60,8 @@ public:
     /// that cannot be opened gives one message and opens nothing (nullptr).
     CNorviaDoc* openDocumentFile(const QString& path);
     /// A file of more than this many bytes opens with its first screen shown while the whole
-    /// file is cut and laid out.
+    /// file is cut and laid out; so does one of more than a first screen that the default
+    /// edit format lays out in a pass over its text.
     void setFirstScreenFrom(std::size_t bytes) { firstScreenFrom_ = bytes; }
     /// Saves `doc` under its path, or asks for one; false when cancelled or failed.
     bool saveDocument(CNorviaDoc* doc);

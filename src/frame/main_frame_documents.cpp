@@ -135,7 +135,11 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     // Escape while the file is read or cut leaves it unopened; its layout goes on to the end.
     const std::unique_ptr<Progress> shown = doc->beginProgress();
     ProgressStage loading(shown.get(), 0, 50);
-    doc->setFirstScreenFrom(firstScreenFrom_);
+    // The first paint waits for no pass over the text of a file larger than its first screen.
+    factory_.setDefaultEditFormat(settings_.defaultEditFormat);
+    doc->setFirstScreenFrom([this](ReadFormat read) {
+        return factory_.layoutPassesOverText(read) ? std::min(firstScreenFrom_, CNorviaDoc::kFirstScreenBytes) : firstScreenFrom_;
+    });
     const FileError error = doc->loadFirstScreen(wanted.toStdString(),
                                                  {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
     if (error == FileError::Cancelled)
@@ -174,7 +178,7 @@ bool CMainFrame::showFirstScreenWhileCutting(OpenDocument& opened, Progress* sho
     auto* operation = dynamic_cast<LongOperation*>(shown);
     if (operation) {
         operation->setHolding(false);
-        operation->showAtOnce();
+        operation->paintWhileInputWaits();
     }
     ProgressStage cutting(shown, 0, 90);
     const bool cut = doc.cutWholeFile(&cutting);

@@ -32,6 +32,21 @@ inline EditFormat automaticEditFormat(ReadFormat effectiveReadFormat, EditFormat
     }
 }
 
+/// Whether laying out a document in `editFormat` (Automatic already resolved) makes a pass
+/// over its text. Binary and UTF-32 read the document's characters as they are shown; the
+/// UTF-8 grid of a UTF-8 document and the UTF-16 grid of a UTF-16 document show the
+/// document's own bytes or words as their units, cut by its index.
+inline bool layoutPassesOverText(ReadFormat effectiveReadFormat, EditFormat editFormat)
+{
+    switch (editFormat) {
+    case EditFormat::Binary:
+    case EditFormat::Utf32: return false;
+    case EditFormat::Utf8: return effectiveReadFormat != ReadFormat::Utf8;
+    case EditFormat::Utf16: return !isUtf16(effectiveReadFormat);
+    default: return true;
+    }
+}
+
 /// Hex digits of one grid unit: 2 (Binary, UTF-8 per byte), 4 (UTF-16), 8 (UTF-32).
 inline int digitsPerUnit(EditFormat editFormat)
 {

@@ -116,7 +116,7 @@ void ViewLayout::deriveUtf16()
     textSource_ = std::make_unique<DocumentUnits>(*doc_);
     // A UTF-16 document cuts its characters as its words group: a surrogate pair of whole
     // words is one character, every other word and a last odd byte one each.
-    if (editFormat == EditFormat::Utf16 && isUtf16(doc_->effectiveReadFormat())) {
+    if (!layoutPassesOverText(doc_->effectiveReadFormat(), editFormat)) {
         documentCut_.set(*doc_, 2);
         utf16Text.derive(*textSource_, documentCut_);
         return;

@@ -17,6 +17,7 @@
 
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "view/edit_format.h"
 
 namespace norvia {
 
@@ -39,7 +40,7 @@ bool isContinuation(const ByteStore& units, int64_t u) { return (static_cast<uin
 bool ViewLayout::buildUtf8FromBytes()
 {
     const CNorviaDoc& doc = *doc_;
-    if (doc.effectiveReadFormat() != ReadFormat::Utf8)
+    if (layoutPassesOverText(doc.effectiveReadFormat(), EditFormat::Utf8))
         return false;
     // The units share the document's memory until either of them changes it.
     ByteStore::Shared bytes = doc.shareBytes();

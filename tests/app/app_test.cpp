@@ -34,6 +34,7 @@
 #include "language/language_table.h"
 #include "view/child_frame.h"
 #include "view/norvia_view.h"
+#include "view/view_layout.h"
 
 namespace norvia {
 namespace {
@@ -444,6 +445,61 @@ TEST_F(AppStart, ALargeFileShowsItsFirstScreenWhileTheWholeFileIsCutAndLaidOut)
         EXPECT_TRUE(frame.closeDocument(doc));
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(AppStart, AFileLargerThanItsFirstScreenIsPaintedBeforeAPassOverItsText)
+{
+    // The edit formats that lay out a document in a pass over its text paint its first
+    // screen first; those that take their units from the document's index lay out the
+    // whole file as fast.
+    struct Case {
+        const char* name;
+        ReadFormat readFormat;
+        EditFormat editFormat;
+        bool firstScreenFirst;
+    };
+    const Case cases[] = {
+        {"UTF-8 in Text", ReadFormat::Utf8, EditFormat::Text, true},
+        {"UTF-8 in Text with Markup", ReadFormat::Utf8, EditFormat::TextMarkup, true},
+        {"Source Code in its automatic UTF-8 grid", ReadFormat::SourceCode, EditFormat::Automatic, true},
+        {"a code page in the UTF-16 grid", ReadFormat::Codepage, EditFormat::Utf16, true},
+        {"UTF-8 in its automatic UTF-8 grid", ReadFormat::Utf8, EditFormat::Automatic, false},
+        {"a code page in Binary", ReadFormat::Codepage, EditFormat::Binary, false},
+        {"UTF-16 in the UTF-32 grid", ReadFormat::Utf16, EditFormat::Utf32, false},
+    };
+    int lines = 0;
+    const QByteArray text = largeUtf8Text(lines);
+    const QString path = writeFile("large.txt", text);
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QCoreApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.settings().defaultReadFormat = c.readFormat;
+        frame.settings().defaultReadFormatCodePage = 1252;
+        frame.settings().defaultEditFormat = c.editFormat;
+        FirstScreenPaints paints(frame, {});
+        CNorviaDoc* doc = frame.openDocumentFile(path);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(paints.count > 0, c.firstScreenFirst);
+        EXPECT_FALSE(doc->holdsFirstScreenOnly());
+        EXPECT_EQ(doc->byteLength(), text.size());
+        CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+        ASSERT_NE(view, nullptr);
+        ViewLayout whole;
+        ASSERT_TRUE(whole.build(*doc, view->editFormat(), &app->documentWindows().environment().metrics));
+        const ViewLayout& shown = view->tables();
+        EXPECT_EQ(shown.lineCount(), whole.lineCount());
+        EXPECT_EQ(shown.longestLine, whole.longestLine);
+        EXPECT_EQ(shown.maxUtf8Length, whole.maxUtf8Length);
+        EXPECT_EQ(shown.utf8Bytes.size(), whole.utf8Bytes.size());
+        EXPECT_EQ(shown.utf16Text.size(), whole.utf16Text.size());
+        EXPECT_GT(shown.rows, 0);
+        EXPECT_TRUE(frame.closeDocument(doc));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AppStart, EscapeWhileTheFirstScreenShowsLeavesTheFileUnopened)

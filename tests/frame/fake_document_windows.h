@@ -76,6 +76,8 @@ public:
         ++fontChanges;
     }
     void setDefaultEditFormat(EditFormat editFormat) override { defaultEditFormat = editFormat; }
+    /// The fake windows show no text: none waits for a layout.
+    bool layoutPassesOverText(ReadFormat) const override { return false; }
     bool overwriteMode() const override { return overwrite; }
 
     static FakeView& pane(QWidget* window)
