@@ -228,9 +228,33 @@ void UnitMap::splice(int64_t first, int64_t oldChars, const uint8_t* lengths, in
                        std::make_move_iterator(made.end()));
     else
         blocks_.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(b1 - b0));
-    units_ += newUnits - (u1 - u0);
-    chars_ += newChars - oldChars;
-    recountFrom(b0);
+    const int64_t unitsAdded = newUnits - (u1 - u0);
+    const int64_t charsAdded = newChars - oldChars;
+    units_ += unitsAdded;
+    chars_ += charsAdded;
+    recountAfterSplice(b0, b1 - b0, made.size(), unitsAdded, charsAdded);
+}
+
+void UnitMap::recountAfterSplice(std::size_t b0, std::size_t oldCount, std::size_t newCount, int64_t unitsAdded, int64_t charsAdded)
+{
+    // The counts before the blocks after the change only move by what it added: they are
+    // moved in place, without reading those blocks again.
+    const auto regroup = [&](std::vector<int64_t>& before, int64_t added) {
+        const auto later = before.begin() + static_cast<std::ptrdiff_t>(b0 + 1);
+        if (newCount > oldCount)
+            before.insert(later + static_cast<std::ptrdiff_t>(oldCount), newCount - oldCount, 0);
+        else
+            before.erase(later + static_cast<std::ptrdiff_t>(newCount), later + static_cast<std::ptrdiff_t>(oldCount));
+        for (std::size_t b = b0 + 1 + newCount; b < before.size(); ++b)
+            before[b] += added;
+    };
+    regroup(unitsBefore_, unitsAdded);
+    regroup(charsBefore_, charsAdded);
+    for (std::size_t b = b0; b < b0 + newCount; ++b) {
+        unitsBefore_[b + 1] = unitsBefore_[b] + blocks_[b]->units;
+        charsBefore_[b + 1] = charsBefore_[b] + blocks_[b]->chars;
+    }
+    lastBlock_ = std::min(lastBlock_, blocks_.empty() ? 0 : blocks_.size() - 1);
 }
 
 std::size_t UnitMap::memoryBytes() const

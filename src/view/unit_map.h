@@ -87,6 +87,9 @@ private:
     static void pushUnit(Blocks& blocks, bool start);
     /// The counts before every block from block `from` on.
     void recountFrom(std::size_t from);
+    /// The counts before the blocks after `oldCount` blocks from b0 on became `newCount`
+    /// blocks that added `unitsAdded` units and `charsAdded` characters.
+    void recountAfterSplice(std::size_t b0, std::size_t oldCount, std::size_t newCount, int64_t unitsAdded, int64_t charsAdded);
     /// The block that holds unit u (u < units_), or character c's first unit (c < chars_).
     std::size_t blockOfUnit(int64_t u) const;
     std::size_t blockOfChar(int64_t c) const;
