@@ -186,6 +186,34 @@ TEST_F(LongOperationTest, ShortOperationShowsNothingAndKeepsInput)
     EXPECT_EQ(doc.bytes(), "zxbxbxb"); // clicked and typed after the pass
 }
 
+TEST_F(LongOperationTest, PaintedAtOnceItDropsInputAndShowsItselfOnlyAfterItsDelay)
+{
+    // A window painted while its file is still read takes no input, yet a short read shows
+    // no busy cursor and no progress.
+    for (const bool pastDelay : {false, true}) {
+        SCOPED_TRACE(pastDelay ? "past its delay" : "short");
+        LongOperation::setDelay(pastDelay ? 0 : 60 * 60 * 1000);
+        messages.clear();
+        cursors.clear();
+        openInWindow("xaxaxa", ReadFormat::Utf8, EditFormat::Text);
+        {
+            LongOperation operation(&window);
+            operation.setHolding(false);
+            clickAndTypeLater();
+            operation.paintWhileInputWaits();
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(operation.step(1, 2));
+            EXPECT_EQ(messages.empty(), !pastDelay);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doc.bytes(), "xaxaxa"); // the click and the key came while input waited
+        if (pastDelay)
+            expectShownAndEnded();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 /// Convert Bytes To and Edit As through the document's progress source, as the main window
 /// gives it.
 class LongConversionTest : public LongOperationTest {
