@@ -257,26 +257,25 @@ bool CNorviaDoc::writeBytes(int64_t byteOffset, const std::string& newBytes)
     return replaceBytes(static_cast<std::size_t>(byteOffset), newBytes.size(), newBytes).applied;
 }
 
+template <typename Stream>
+void CNorviaDoc::exchangeStream(Stream& other)
+{
+    if (journalDepth_ > 0)
+        keepInJournal(0, bytes_.size(), other.size());
+    bytes_.swap(other);
+    lastChange_ = ByteChange{true, true};
+    ++changeSerial_;
+}
+
 bool CNorviaDoc::swapBytes(std::string& other)
 {
     if (other.size() > static_cast<std::size_t>(kMaxFileSize))
         return false;
-    if (journalDepth_ > 0)
-        keepInJournal(0, bytes_.size(), other.size());
-    bytes_.swap(other);
-    lastChange_ = ByteChange{true, true};
-    ++changeSerial_;
+    exchangeStream(other);
     return true;
 }
 
-void CNorviaDoc::swapBytes(ByteStore::Shared& other)
-{
-    if (journalDepth_ > 0)
-        keepInJournal(0, bytes_.size(), other.size());
-    bytes_.swap(other);
-    lastChange_ = ByteChange{true, true};
-    ++changeSerial_;
-}
+void CNorviaDoc::swapBytes(ByteStore::Shared& other) { exchangeStream(other); }
 
 // ---- taking back a command that failed ----
 

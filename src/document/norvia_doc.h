@@ -449,6 +449,9 @@ private:
     std::shared_ptr<const void> life_ = std::make_shared<int>(0);
     int journalDepth_ = 0;
     void keepInJournal(std::size_t offset, std::size_t oldLength, std::size_t newLength);
+    /// swapBytes() of either kind of stream.
+    template <typename Stream>
+    void exchangeStream(Stream& other);
     int64_t contentVersion_ = 0;
     int64_t savedVersion_ = 0;
     int64_t lastVersion_ = 0;
