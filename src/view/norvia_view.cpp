@@ -172,9 +172,10 @@ CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int64_t linesBefore) const
 {
     const ByteChange& change = doc_.lastChange();
     const int64_t first = rowOfChar(change.firstChar);
-    // Text with as many lines as before shows the same lines after the change; the grids
-    // move every cell after it, and markup may colour the rest anew.
-    if (editFormat_ == EditFormat::Text && tables_.lineCount() == linesBefore)
+    // The text formats with as many lines as before show the same lines after the change
+    // (every line is painted from its own characters alone); the grids move every cell after
+    // it.
+    if (isTextFormat(editFormat_) && tables_.lineCount() == linesBefore)
         return {first, rowOfChar(change.firstChar + change.newChars) + 1};
     return {first, kToLastRow};
 }
@@ -382,7 +383,7 @@ void CNorviaView::charChanged(int64_t charIndex)
         laidOutSerial_ = inStep ? doc_.changeSerial() : 0;
         if (tablesChangedOnce(true)) {
             const int64_t row = rowOfChar(charIndex);
-            repaintChanged({row, editFormat_ == EditFormat::TextMarkup ? kToLastRow : row + 1});
+            repaintChanged({row, row + 1});
         } else {
             viewport()->update();
         }
