@@ -135,12 +135,12 @@ void CNorviaView::layout()
     // would make.
     const bool inStep = tablesInStep() && tables_.document() == &doc_ && tables_.editFormat == editFormat_ &&
                         measuredFontGeneration_ == env_.metrics.fontGeneration();
-    const int64_t linesBefore = tables_.lineCount();
+    const int64_t shapeBefore = rowShape();
     std::optional<RowSpan> changed;
     if (inStep)
         changed = RowSpan{};
     else if (patchTables(steps))
-        changed = rowsOfLastChange(linesBefore);
+        changed = rowsOfLastChange(shapeBefore);
     else
         tables_.build(doc_, editFormat_, &env_.metrics, steps);
     afterLayout(changed);
@@ -168,14 +168,18 @@ int64_t CNorviaView::gridCellOf(int64_t ch) const
     }
 }
 
-CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int64_t linesBefore) const
+int64_t CNorviaView::rowShape() const { return isTextFormat(editFormat_) ? tables_.lineCount() : tables_.unitTextLength(); }
+
+CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int64_t shapeBefore) const
 {
     const ByteChange& change = doc_.lastChange();
     const int64_t first = rowOfChar(change.firstChar);
-    // The text formats with as many lines as before show the same lines after the change
-    // (every line is painted from its own characters alone); the grids move every cell after
-    // it.
-    if (isTextFormat(editFormat_) && tables_.lineCount() == linesBefore)
+    // With as many lines as before, the text formats show the same lines after the change
+    // (every line is painted from its own characters alone). A grid shows the same cells at
+    // the same addresses after a change that cut the characters as before and left as many
+    // units. Otherwise every row after it moved.
+    const bool rowsStay = isTextFormat(editFormat_) || !change.cutChanged;
+    if (rowsStay && rowShape() == shapeBefore)
         return {first, rowOfChar(change.firstChar + change.newChars) + 1};
     return {first, kToLastRow};
 }

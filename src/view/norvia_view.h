@@ -216,9 +216,13 @@ private:
     /// scroll sizes and the screen follow the new tables. `changed`: the rows whose content
     /// the layout changed (none given: any of them).
     void afterLayout(std::optional<RowSpan> changed = std::nullopt);
+    /// What the rows after a change keep while it stays the same: the lines of the text
+    /// formats, the units of a grid that its tables hold (the UTF-8 grid counts its
+    /// addresses in them).
+    int64_t rowShape() const;
     /// The rows that the last change of the document, just patched into the tables, changed;
-    /// `rowsBefore` is the number of rows before it.
-    RowSpan rowsOfLastChange(int64_t rowsBefore) const;
+    /// `shapeBefore` is rowShape() before it.
+    RowSpan rowsOfLastChange(int64_t shapeBefore) const;
     /// The row that shows character `ch`.
     int64_t rowOfChar(int64_t ch) const;
     /// The first cell of character `ch` in a grid: its byte (Binary), its first unit

@@ -113,6 +113,34 @@ TEST_F(KeystrokeRepaint, ALongerCharacterWidensEveryCellOfTheUtf8Grid)
     EXPECT_EQ(firstStalePixel(*view), "");
 }
 
+TEST_F(KeystrokeRepaint, AUnitOfTheUtf16GridRepaintsTheSurrogateItEndsAPairWithOnTheRowBefore)
+{
+    // A UTF-8 text holding the surrogates D800 and DC00 as characters of their own: the grid
+    // underlines them as a pair across the end of a row until the low one is overwritten.
+    const auto text = [](int columns) {
+        return std::string(static_cast<std::size_t>(columns - 1), 'a') + "\xED\xA0\x80\xED\xB0\x80" + std::string(20, 'b');
+    };
+    open(text(8), ReadFormat::Utf8, EditFormat::Utf16, QSize(400, 160));
+    const int columns = view->tables().columns;
+    ASSERT_GT(columns, 1);
+    open(text(columns), ReadFormat::Utf8, EditFormat::Utf16, QSize(400, 160));
+    ASSERT_EQ(view->tables().columns, columns);
+    env.overwriteMode = true;
+    view->activateWindow();
+    view->setFocus();
+    view->setFocusColumn(0);
+    setCaret(columns, columns);
+    view->viewport()->update();
+    settle();
+    ASSERT_EQ(firstStalePixel(*view), "");
+    for (const char* digit : {"0", "0", "4", "1"}) {
+        press(digit);
+        settle();
+        ASSERT_EQ(firstStalePixel(*view), "") << "after " << digit;
+    }
+    EXPECT_EQ(doc.codePointAt(columns), 0x41u);
+}
+
 constexpr ReadFormat kR8 = ReadFormat::Utf8;
 constexpr ReadFormat kCp = ReadFormat::Codepage;
 const char* const kLines = "first line\nsecond line is the longest\nthird\nfourth line\nfifth\nsixth\n";
@@ -137,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RepaintCase{"BinaryInsertHex", kCp, EditFormat::Binary, kLines, false, 5, 5, "4142"},
                     RepaintCase{"BinaryOverwriteHex", kCp, EditFormat::Binary, kLines, true, 5, 5, "4142"},
                     RepaintCase{"Utf8GridInsertHex", kR8, EditFormat::Utf8, "a\xC3\xA9z\xE2\x82\xAC", false, 1, 1, "E282AC"},
+                    RepaintCase{"Utf8GridOverwriteHex", kR8, EditFormat::Utf8, kLines, true, 3, 3, "41"},
+                    RepaintCase{"Utf8GridOfACodePageOverwriteHexWithALongerCharacter", kCp, EditFormat::Utf8,
+                                "\xE9"
+                                "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                true, 2, 2, "E9"},
+                    RepaintCase{"Utf32GridOverwriteHex", kR8, EditFormat::Utf32, kLines, true, 3, 3, "000020AC"},
                     RepaintCase{"Utf16GridInsertHex", kR8, EditFormat::Utf16, kLines, false, 3, 3, "00E9"}),
     [](const testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
 
