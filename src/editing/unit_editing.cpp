@@ -70,7 +70,7 @@ void EditOperations::editUnitAtCaret(uint32_t value, UnitEditMode mode)
     const bool inStep = view_.tablesInStep();
     switch (view_.editFormat()) {
     case EditFormat::Binary: editBinaryUnit(value, mode); break;
-    case EditFormat::Utf8: editRunUnit(view_.editableTables().utf8Bytes, value, mode, inStep); break;
+    case EditFormat::Utf8: editRunUnit(std::as_const(view_).tables().utf8Bytes, value, mode, inStep); break;
     case EditFormat::Utf16: editRunUnit(std::as_const(view_).tables().utf16Text, value, mode, inStep); break;
     case EditFormat::Utf32: editUtf32Unit(value, mode, inStep); break;
     default: break;
@@ -136,7 +136,7 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode, bool inSte
     if (mode == OverwriteDigit) {
         if (at < 0 || at >= static_cast<int64_t>(view_.tables().utf32Chars.size()))
             return;
-        auto& units = view_.editableTables().utf32Chars;
+        auto& units = view_.editableTablesAt(at).utf32Chars;
         const int shift = 4 * (7 - digit % 8);
         const uint32_t old = units[static_cast<std::size_t>(at)];
         const uint32_t c = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
@@ -206,16 +206,20 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
         const uint32_t now = (old & ~(0xFu << shift)) | ((value & 0xF) << shift);
         const auto written = static_cast<Unit>(now);
         units[local(u)] = written;
-        keepInView(u, 1, View(&written, 1));
         if (unitRole(buffer, old) == unitRole(buffer, now)) {
-            // The view shows the unit as typed, whatever the document makes of it.
-            if constexpr (!utf8)
-                view_.editableTables().overwriteUtf16Unit(u, written);
+            // The view shows the unit as typed, whatever the document makes of it; every cell
+            // keeps its place.
+            ViewLayout& shown = view_.editableTablesAt(at);
+            if constexpr (utf8)
+                shown.utf8Bytes.replace(static_cast<std::size_t>(u), 1, View(&written, 1));
+            else
+                shown.overwriteUtf16Unit(u, written);
             const auto [charFirst, count] = t.charToUnits(at);
             const std::vector<uint32_t> cps = decodeRun(units, local(charFirst), local(charFirst + count));
             writeCaretChar(cps.empty() ? now : cps.front(), u, inStep);
             return;
         }
+        keepInView(u, 1, View(&written, 1));
         break;
     }
     case InsertUnit: {

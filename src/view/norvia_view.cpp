@@ -186,7 +186,7 @@ CNorviaView::RowSpan CNorviaView::rowsOfLastChange(int64_t shapeBefore) const
 
 CNorviaView::ShownState CNorviaView::currentState() const
 {
-    return {doc_.caretChar() != doc_.anchorChar() || caretDigit_ != anchorDigit_,
+    return {showsSelection(),
             focusColumn_,
             isActiveView(),
             hasFocus(),
@@ -197,6 +197,21 @@ CNorviaView::ShownState CNorviaView::currentState() const
             viewport()->size(),
             isByteFormat(editFormat_) ? tables_.columns : 0,
             isByteFormat(editFormat_) ? tables_.hexCellWidth() : 0};
+}
+
+bool CNorviaView::showsSelection() const
+{
+    // Binary selects the bytes between the bytes the caret's and the anchor's digits lie
+    // in; every other format the characters between the caret and the anchor.
+    if (editFormat_ != EditFormat::Binary)
+        return doc_.caretChar() != doc_.anchorChar();
+    const auto byteOf = [this](int64_t ch, int digit) {
+        int64_t length = 0;
+        int64_t offset = 0;
+        doc_.charSpan(ch, length, offset);
+        return offset + digit / 2;
+    };
+    return byteOf(doc_.caretChar(), caretDigit_) != byteOf(doc_.anchorChar(), anchorDigit_);
 }
 
 bool CNorviaView::shownStateIsCurrent() const { return shownKnown_ && shown_ == currentState(); }
@@ -372,6 +387,16 @@ void CNorviaView::updateScrollSizes()
     if (hasFocus())
         createCaret();
     notifyOthers(kHintScrollToCaret);
+}
+
+ViewLayout& CNorviaView::editableTablesAt(int64_t ch)
+{
+    laidOutSerial_ = 0;
+    // The character's cells may take two rows, and the UTF-16 grid draws a surrogate with
+    // its neighbours: the rows of the characters on either side are painted too.
+    if (tablesChangedOnce(true))
+        repaintChanged({rowOfChar(std::max<int64_t>(ch - 1, 0)), rowOfChar(ch + 1) + 1});
+    return tables_;
 }
 
 void CNorviaView::regroupUtf8Units(int64_t at, int64_t oldCount, int64_t newCount)

@@ -99,6 +99,9 @@ public:
         ++tablesVersion_;
         return tables_;
     }
+    /// editableTables() for a change of the units of character `ch` in place, which leaves
+    /// every cell where it was: only the rows around `ch` are painted again.
+    ViewLayout& editableTablesAt(int64_t ch);
     /// Whether the tables are those of the document as it is now (false after the editing
     /// code changed them directly, until the next layout).
     bool tablesInStep() const;
@@ -330,6 +333,8 @@ private:
     /// The client rectangle of row `row` (held to the pixels a QRect counts).
     QRect rowRect(int64_t row) const;
     ShownState currentState() const;
+    /// Whether any character (any byte in Binary) is highlighted as selected.
+    bool showsSelection() const;
 };
 
 } // namespace norvia

@@ -123,22 +123,32 @@ TEST_F(KeystrokeRepaint, AUnitOfTheUtf16GridRepaintsTheSurrogateItEndsAPairWithO
     open(text(8), ReadFormat::Utf8, EditFormat::Utf16, QSize(400, 160));
     const int columns = view->tables().columns;
     ASSERT_GT(columns, 1);
-    open(text(columns), ReadFormat::Utf8, EditFormat::Utf16, QSize(400, 160));
-    ASSERT_EQ(view->tables().columns, columns);
-    env.overwriteMode = true;
-    view->activateWindow();
-    view->setFocus();
-    view->setFocusColumn(0);
-    setCaret(columns, columns);
-    view->viewport()->update();
-    settle();
-    ASSERT_EQ(firstStalePixel(*view), "");
-    for (const char* digit : {"0", "0", "4", "1"}) {
-        press(digit);
+    // The last digit keeps the low surrogate (the pair's glyph changes in the cell before);
+    // the first one makes it a letter.
+    const struct {
+        int digit;
+        const char* keys;
+        uint32_t result;
+    } steps[] = {{3, "1", 0xDC01}, {0, "0041", 0x41}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        open(text(columns), ReadFormat::Utf8, EditFormat::Utf16, QSize(400, 160));
+        ASSERT_EQ(view->tables().columns, columns);
+        env.overwriteMode = true;
+        view->activateWindow();
+        view->setFocus();
+        view->setFocusColumn(0);
+        setCaret(columns, columns, step.digit, step.digit);
+        view->viewport()->update();
         settle();
-        ASSERT_EQ(firstStalePixel(*view), "") << "after " << digit;
+        ASSERT_EQ(firstStalePixel(*view), "");
+        for (const char key : std::string(step.keys)) {
+            press(std::string(1, key));
+            settle();
+            ASSERT_EQ(firstStalePixel(*view), "") << "after " << key;
+        }
+        EXPECT_EQ(doc.codePointAt(columns), step.result);
     }
-    EXPECT_EQ(doc.codePointAt(columns), 0x41u);
 }
 
 constexpr ReadFormat kR8 = ReadFormat::Utf8;
