@@ -70,6 +70,9 @@ bool hasLeadByte(const uint8_t* p, std::size_t size, const codepage::CodePage& c
 constexpr std::size_t kMaxChunkBytes = 2 * CharIndex::kChunkBytes;
 /// More than the longest character of any format (a Source Code escape).
 constexpr std::size_t kMaxCharBytes = 64;
+/// Source Code outside a literal: the fewest bytes before the next quote that are cut as a
+/// run of UTF-8.
+constexpr std::size_t kUtf8RunBytes = 32;
 static_assert(kMaxChunkBytes + kMaxCharBytes < 65536, "relative starts are 16 bits");
 static_assert(CharIndex::kPatchChunkBytes <= CharIndex::kChunkBytes);
 static_assert(kMaxCutLookahead <= CharIndex::kMostCharBytes, "a character is no longer than cutting it looks");
@@ -150,6 +153,123 @@ void CharIndex::clear(int width)
     width_ = width;
     count_ = 0;
     byteCount_ = 0;
+}
+
+namespace {
+
+/// Bit k of each mask tells of byte k of up to 64 bytes: a continuation byte (80-BF), and a
+/// lead byte that announces at least 1..5 continuation bytes.
+struct Utf8Masks {
+    uint64_t continuation = 0;
+    std::array<uint64_t, 5> announces{};
+};
+
+Utf8Masks utf8Masks(const uint8_t* q, std::size_t m)
+{
+    Utf8Masks masks;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; the thresholds compare as signed bytes after flipping the top
+    // bit.
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
+    const auto atLeast = [&](__m128i flipped, int lead) {
+        return _mm_cmpgt_epi8(flipped, _mm_set1_epi8(static_cast<char>((lead ^ 0x80) - 1)));
+    };
+    for (; k + 16 <= m; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+        const __m128i flipped = _mm_xor_si128(v, top);
+        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), top);
+        const __m128i notLead = atLeast(flipped, 0xFE);
+        masks.continuation |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(continuation))) << k;
+        const int leads[5] = {0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+        for (std::size_t w = 0; w < 5; ++w)
+            masks.announces[w] |= static_cast<uint64_t>(static_cast<uint16_t>(
+                                      _mm_movemask_epi8(_mm_andnot_si128(notLead, atLeast(flipped, leads[w])))))
+                                  << k;
+    }
+#endif
+    for (; k < m; ++k) {
+        const uint8_t b = q[k];
+        masks.continuation |= uint64_t{(b & 0xC0) == 0x80} << k;
+        for (std::size_t w = 0; w < kUtf8Continuations[b]; ++w)
+            masks.announces[w] |= uint64_t{1} << k;
+    }
+    return masks;
+}
+
+} // namespace
+
+// The rule of utf8CharLength() on 64 bytes at a time: a byte starts a character unless it is
+// a continuation byte within as many bytes after a lead byte as the lead announces, with only
+// continuation bytes in between. Bytes 1..5 after each lead are found by shifting the mask of
+// the leads that announce that many over the continuation bytes, carrying the bits that
+// leave one block of 64 bytes into the next. A bit left after d shifts is byte d of a
+// character of at least d + 1 bytes: the longest shift that leaves one gives the longest
+// character, but for the last one, which may run on past the bytes shifted.
+CharIndex::Utf8Run CharIndex::cutUtf8Run(const uint8_t* q, std::size_t n, std::size_t available, uint64_t* startBits,
+                                         std::size_t bitOffset)
+{
+    Utf8Run run;
+    if (n == 0)
+        return run;
+    // carries[d][j]: the top bit of step j of the shift by d + 1 in the block before.
+    std::array<std::array<uint64_t, 5>, 5> carries{};
+    std::size_t last = 0;
+    // reached[d]: the bits left after d + 1 shifts in any block.
+    std::array<uint64_t, 5> reached{};
+    for (std::size_t i = 0; i < n; i += 64) {
+        const std::size_t m = std::min<std::size_t>(64, n - i);
+        const Utf8Masks masks = utf8Masks(q + i, m);
+        uint64_t covered = 0;
+        for (std::size_t d = 0; d < 5; ++d) {
+            uint64_t reach = masks.announces[d];
+            for (std::size_t j = 0; j <= d; ++j) {
+                const uint64_t shifted = reach << 1 | carries[d][j];
+                carries[d][j] = reach >> 63;
+                reach = shifted & masks.continuation;
+            }
+            covered |= reach;
+            reached[d] |= reach;
+        }
+        uint64_t starts = ~(masks.continuation & covered);
+        if (m < 64)
+            starts &= (uint64_t{1} << m) - 1;
+        const std::size_t at = bitOffset + i;
+        const std::size_t shift = at & 63;
+        startBits[at >> 6] |= starts << shift;
+        if (shift != 0 && shift + m > 64)
+            startBits[(at >> 6) + 1] |= starts >> (64 - shift);
+        run.chars += static_cast<uint32_t>(std::popcount(starts));
+        if (starts != 0)
+            last = i + 63 - static_cast<std::size_t>(std::countl_zero(starts));
+    }
+    // The last character runs on to its end.
+    const auto lastLength = static_cast<std::size_t>(utf8CharLength(q + last, available - last));
+    run.bytes = std::max(n, last + lastLength);
+    run.longest = std::max<std::size_t>(lastLength, 1);
+    for (std::size_t d = 0; d < reached.size(); ++d)
+        if (reached[d] != 0)
+            run.longest = std::max(run.longest, d + 2);
+    return run;
+}
+
+void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk,
+                             CutScratch& scratch)
+{
+    const std::size_t chunkStart = pos;
+    const std::size_t limit = std::min(closeAt, size);
+    // The last character may run on past closeAt by up to five continuation bytes.
+    const std::size_t mostWords = (std::min(limit + 8, size) - chunkStart + 63) / 64;
+    if (scratch.startBits.size() < mostWords)
+        scratch.startBits.resize(std::max(mostWords, (kMaxChunkBytes + kMaxCharBytes + 63) / 64));
+    uint64_t* startBits = scratch.startBits.data();
+    std::fill_n(startBits, mostWords, uint64_t{0});
+    const Utf8Run run = cutUtf8Run(p + chunkStart, limit - chunkStart, size - chunkStart, startBits, 0);
+    pos = chunkStart + run.bytes;
+    chunk.bytes = static_cast<uint32_t>(run.bytes);
+    chunk.chars = run.chars;
+    chunk.width = run.chars == run.bytes ? 1 : 0;
+    chunk.longest = static_cast<uint8_t>(run.longest);
 }
 
 bool CharIndex::allSingleBytes(const uint8_t* p, std::size_t n, uint8_t quote) const
@@ -240,27 +360,45 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
             scratch.quotes.resize(std::max(most, kMaxChunkBytes + kMaxCharBytes));
         quotes = scratch.quotes.data();
         while (pos < size && pos < closeAt) {
-            // Runs of one-byte characters at once, the others one by one.
-            const std::size_t run = sourceCodePlainRun(p + pos, std::min(size, closeAt) - pos, quote);
-            if (run == 0) {
-                walkOne([&](const uint8_t* q, std::size_t remaining) {
-                    uint8_t& state = quotes[count];
-                    const int n = cutSourceCodeChar(q, remaining, quote, state);
-                    anyQuote |= state != 0;
-                    return n;
-                });
+            // Runs of one-byte characters at once; outside a literal, the characters up to the
+            // next quote are UTF-8, cut many at once when there are enough of them; the others
+            // one by one.
+            const std::size_t ahead = std::min(size, closeAt) - pos;
+            const std::size_t run = sourceCodePlainRun(p + pos, ahead, quote);
+            if (run > 0) {
+                setBitRange(startBits, pos - chunkStart, run);
+                std::fill_n(quotes + count, run, quote);
+                anyQuote |= quote != 0;
+                if (width == 0)
+                    width = 1;
+                else if (width != 1)
+                    sameWidth = false;
+                longest = std::max(longest, uint32_t{1});
+                count += run;
+                pos += run;
                 continue;
             }
-            setBitRange(startBits, pos - chunkStart, run);
-            std::fill_n(quotes + count, run, quote);
-            anyQuote |= quote != 0;
-            if (width == 0)
-                width = 1;
-            else if (width != 1)
-                sameWidth = false;
-            longest = std::max(longest, uint32_t{1});
-            count += run;
-            pos += run;
+            if (quote == 0 && ahead >= kUtf8RunBytes && bytesBeforeQuote(p + pos, kUtf8RunBytes) == kUtf8RunBytes) {
+                const std::size_t utf8 = kUtf8RunBytes + bytesBeforeQuote(p + pos + kUtf8RunBytes, ahead - kUtf8RunBytes);
+                const Utf8Run cut = cutUtf8Run(p + pos, utf8, size - pos, startBits, pos - chunkStart);
+                std::fill_n(quotes + count, cut.chars, uint8_t{0});
+                // Characters of one length make up as many bytes as the longest of them.
+                const auto runWidth = static_cast<uint32_t>(cut.chars * cut.longest == cut.bytes ? cut.longest : 0);
+                if (runWidth == 0 || (width != 0 && width != runWidth))
+                    sameWidth = false;
+                else
+                    width = runWidth;
+                longest = std::max(longest, static_cast<uint32_t>(cut.longest));
+                count += cut.chars;
+                pos += cut.bytes;
+                continue;
+            }
+            walkOne([&](const uint8_t* q, std::size_t remaining) {
+                uint8_t& state = quotes[count];
+                const int n = cutSourceCodeChar(q, remaining, quote, state);
+                anyQuote |= state != 0;
+                return n;
+            });
         }
         break;
     }
@@ -271,114 +409,6 @@ void CharIndex::cutChunk(const uint8_t* p, std::size_t size, std::size_t& pos, s
     chunk.width = sameWidth && width > 0 && width < 256 ? static_cast<uint8_t>(width) : 0;
     chunk.anyQuote = anyQuote;
     chunk.longest = static_cast<uint8_t>(std::min<std::size_t>(longest, kMostCharBytes));
-}
-
-namespace {
-
-/// Bit k of each mask tells of byte k of up to 64 bytes: a continuation byte (80-BF), and a
-/// lead byte that announces at least 1..5 continuation bytes.
-struct Utf8Masks {
-    uint64_t continuation = 0;
-    std::array<uint64_t, 5> announces{};
-};
-
-Utf8Masks utf8Masks(const uint8_t* q, std::size_t m)
-{
-    Utf8Masks masks;
-    std::size_t k = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time; the thresholds compare as signed bytes after flipping the top
-    // bit.
-    const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
-    const auto atLeast = [&](__m128i flipped, int lead) {
-        return _mm_cmpgt_epi8(flipped, _mm_set1_epi8(static_cast<char>((lead ^ 0x80) - 1)));
-    };
-    for (; k + 16 <= m; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
-        const __m128i flipped = _mm_xor_si128(v, top);
-        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))), top);
-        const __m128i notLead = atLeast(flipped, 0xFE);
-        masks.continuation |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(continuation))) << k;
-        const int leads[5] = {0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-        for (std::size_t w = 0; w < 5; ++w)
-            masks.announces[w] |= static_cast<uint64_t>(static_cast<uint16_t>(
-                                      _mm_movemask_epi8(_mm_andnot_si128(notLead, atLeast(flipped, leads[w])))))
-                                  << k;
-    }
-#endif
-    for (; k < m; ++k) {
-        const uint8_t b = q[k];
-        masks.continuation |= uint64_t{(b & 0xC0) == 0x80} << k;
-        for (std::size_t w = 0; w < kUtf8Continuations[b]; ++w)
-            masks.announces[w] |= uint64_t{1} << k;
-    }
-    return masks;
-}
-
-} // namespace
-
-// The rule of utf8CharLength() on 64 bytes at a time: a byte starts a character unless it is
-// a continuation byte within as many bytes after a lead byte as the lead announces, with only
-// continuation bytes in between. Bytes 1..5 after each lead are found by shifting the mask of
-// the leads that announce that many over the continuation bytes, carrying the bits that
-// leave one block of 64 bytes into the next. A bit left after d shifts is byte d of a
-// character of at least d + 1 bytes: the longest shift that leaves one gives the longest
-// character, but for the last one, which may run on past the bytes shifted.
-void CharIndex::cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk,
-                             CutScratch& scratch)
-{
-    const std::size_t chunkStart = pos;
-    const std::size_t limit = std::min(closeAt, size);
-    // The last character may run on past closeAt by up to five continuation bytes.
-    const std::size_t most = std::min(limit + 8, size) - chunkStart;
-    if (scratch.startBits.size() < (most + 63) / 64)
-        scratch.startBits.resize(std::max((most + 63) / 64, (kMaxChunkBytes + kMaxCharBytes + 63) / 64));
-    uint64_t* startBits = scratch.startBits.data();
-    const uint8_t* q = p + chunkStart;
-    const std::size_t n = limit - chunkStart;
-    // carries[d][j]: the top bit of step j of the shift by d + 1 in the block before.
-    std::array<std::array<uint64_t, 5>, 5> carries{};
-    uint32_t count = 0;
-    std::size_t last = 0;
-    // reached[d]: the bits left after d + 1 shifts in any block.
-    std::array<uint64_t, 5> reached{};
-    for (std::size_t i = 0; i < n; i += 64) {
-        const std::size_t m = std::min<std::size_t>(64, n - i);
-        const Utf8Masks masks = utf8Masks(q + i, m);
-        uint64_t covered = 0;
-        for (std::size_t d = 0; d < 5; ++d) {
-            uint64_t reach = masks.announces[d];
-            for (std::size_t j = 0; j <= d; ++j) {
-                const uint64_t shifted = reach << 1 | carries[d][j];
-                carries[d][j] = reach >> 63;
-                reach = shifted & masks.continuation;
-            }
-            covered |= reach;
-            reached[d] |= reach;
-        }
-        uint64_t starts = ~(masks.continuation & covered);
-        if (m < 64)
-            starts &= (uint64_t{1} << m) - 1;
-        startBits[i >> 6] = starts;
-        count += static_cast<uint32_t>(std::popcount(starts));
-        if (starts != 0)
-            last = i + 63 - static_cast<std::size_t>(std::countl_zero(starts));
-    }
-    // The last character runs on to its end.
-    const std::size_t lastLength = n == 0 ? 0 : static_cast<std::size_t>(utf8CharLength(q + last, size - chunkStart - last));
-    const std::size_t end = std::max(limit, chunkStart + last + lastLength);
-    pos = end;
-    chunk.bytes = static_cast<uint32_t>(end - chunkStart);
-    chunk.chars = count;
-    chunk.width = count == chunk.bytes ? 1 : 0;
-    std::size_t longest = std::max<std::size_t>(lastLength, count > 0 ? 1 : 0);
-    for (std::size_t d = 0; d < reached.size(); ++d)
-        if (reached[d] != 0)
-            longest = std::max(longest, d + 2);
-    chunk.longest = static_cast<uint8_t>(longest);
-    // The words past the last character's start that its run-on covers start nothing.
-    for (std::size_t w = (n + 63) / 64; w < (chunk.bytes + 63) / 64; ++w)
-        startBits[w] = 0;
 }
 
 template <typename Window, typename ResyncFrom>

@@ -302,6 +302,17 @@ private:
     /// in the state the next began in, cut on to the end in place of the parts after it). 0,
     /// with chunks_ left empty, when the stream gave fewer than two parts.
     std::size_t cutInParts(const StreamSource& source, std::size_t size, std::size_t parts, Progress* progress);
+    /// The UTF-8 characters cut from the bytes of a run.
+    struct Utf8Run {
+        /// The bytes up to the end of the last character, which may run on past the run.
+        std::size_t bytes = 0;
+        uint32_t chars = 0;
+        std::size_t longest = 0;
+    };
+    /// Cuts q[0..n) into UTF-8 characters, the last of which may run on into the `available`
+    /// bytes from q, and sets the bit of each character's first byte in `startBits` from bit
+    /// `bitOffset` on (those words must be 0 up to the run's end).
+    static Utf8Run cutUtf8Run(const uint8_t* q, std::size_t n, std::size_t available, uint64_t* startBits, std::size_t bitOffset);
     /// cutChunk() for UTF-8.
     static void cutUtf8Chunk(const uint8_t* p, std::size_t size, std::size_t& pos, std::size_t closeAt, Chunk& chunk,
                              CutScratch& scratch);

@@ -123,25 +123,28 @@ inline int cutSourceCodeChar(const uint8_t* p, std::size_t remaining, uint8_t& q
     return b == '\\' ? escapeLength(p, remaining) : 1;
 }
 
+/// Whether any of the eight bytes of `word` is `byte`.
+inline bool wordHoldsByte(uint64_t word, uint8_t byte)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
 /// How many of the `n` bytes at p, from the first, are characters of one byte each that
 /// neither open, close nor escape anything in the literal state `quote`: outside a literal
 /// bytes below 80 but the quotes, inside one any byte but its quote and the backslash. Each
 /// such character's state is `quote`.
 inline std::size_t sourceCodePlainRun(const uint8_t* p, std::size_t n, uint8_t quote)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHighs = 0x8080808080808080ull;
-    // Eight bytes at a time: whether any of them is `byte`.
-    const auto holds = [](uint64_t word, uint8_t byte) {
-        const uint64_t x = word ^ (kOnes * byte);
-        return ((x - kOnes) & ~x & kHighs) != 0;
-    };
     std::size_t k = 0;
     for (; k + 8 <= n; k += 8) {
         uint64_t word;
         std::memcpy(&word, p + k, 8);
-        const bool stop = quote == 0 ? (word & kHighs) != 0 || holds(word, '"') || holds(word, '\'')
-                                     : holds(word, quote) || holds(word, '\\');
+        const bool stop = quote == 0 ? (word & kHighs) != 0 || wordHoldsByte(word, '"') || wordHoldsByte(word, '\'')
+                                     : wordHoldsByte(word, quote) || wordHoldsByte(word, '\\');
         if (stop)
             break;
     }
@@ -150,6 +153,21 @@ inline std::size_t sourceCodePlainRun(const uint8_t* p, std::size_t n, uint8_t q
         if (quote == 0 ? b >= 0x80 || b == '"' || b == '\'' : b == quote || b == '\\')
             break;
     }
+    return k;
+}
+
+/// How many of the `n` bytes at p come before the first quote (" or '), or n.
+inline std::size_t bytesBeforeQuote(const uint8_t* p, std::size_t n)
+{
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + k, 8);
+        if (wordHoldsByte(word, '"') || wordHoldsByte(word, '\''))
+            break;
+    }
+    while (k < n && p[k] != '"' && p[k] != '\'')
+        ++k;
     return k;
 }
 
