@@ -87,9 +87,7 @@ QString ChildFrameFactory::caretText(QWidget* window)
 
 bool ChildFrameFactory::layoutPassesOverText(ReadFormat effectiveReadFormat) const
 {
-    const EditFormat chosen = env_.defaultEditFormat;
-    const EditFormat shown = chosen == EditFormat::Automatic ? automaticEditFormat(effectiveReadFormat, EditFormat::Binary) : chosen;
-    return norvia::layoutPassesOverText(effectiveReadFormat, shown);
+    return norvia::layoutPassesOverText(effectiveReadFormat, shownEditFormat(env_.defaultEditFormat, effectiveReadFormat, EditFormat::Binary));
 }
 
 void ChildFrameFactory::setEditorFont(const QFont& font)

@@ -32,6 +32,12 @@ inline EditFormat automaticEditFormat(ReadFormat effectiveReadFormat, EditFormat
     }
 }
 
+/// The edit format that a chosen one stands for: itself, or what Automatic stands for.
+inline EditFormat shownEditFormat(EditFormat chosen, ReadFormat effectiveReadFormat, EditFormat current)
+{
+    return chosen == EditFormat::Automatic ? automaticEditFormat(effectiveReadFormat, current) : chosen;
+}
+
 /// Whether laying out a document in `editFormat` (Automatic already resolved) makes a pass
 /// over its text. Binary and UTF-32 read the document's characters as they are shown; the
 /// UTF-8 grid of a UTF-8 document and the UTF-16 grid of a UTF-16 document show the

@@ -57,10 +57,7 @@ CNorviaView::~CNorviaView()
 
 void CNorviaView::OnInitialUpdate()
 {
-    if (chosenEditFormat_ == EditFormat::Automatic)
-        resolveAutomaticFormat();
-    else
-        editFormat_ = chosenEditFormat_;
+    editFormat_ = shownEditFormat(chosenEditFormat_, doc_.effectiveReadFormat(), editFormat_);
     OnUpdate(nullptr, kHintRelayout, nullptr);
 }
 

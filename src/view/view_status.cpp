@@ -155,7 +155,7 @@ std::u16string CNorviaView::caretStatusText() const
 
 void CNorviaView::onEditFormat(EditFormat chosen)
 {
-    const EditFormat format = chosen == EditFormat::Automatic ? automaticEditFormat(doc_.effectiveReadFormat(), editFormat_) : chosen;
+    const EditFormat format = shownEditFormat(chosen, doc_.effectiveReadFormat(), editFormat_);
     if (format == editFormat_) {
         chosenEditFormat_ = chosen;
         viewport()->update();
