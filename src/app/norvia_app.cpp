@@ -13,6 +13,7 @@
 #include "frame/about_dlg.h"
 #include "frame/frame_settings.h"
 #include "frame/main_frame.h"
+#include "frame/path_names.h"
 #include "language/language_loading.h"
 #include "language/language_table.h"
 
@@ -131,7 +132,7 @@ QString CNorviaApp::openFolder() const
 {
     const CNorviaDoc* active = mainFrame_ ? mainFrame_->activeDocument() : nullptr;
     if (active && !active->GetPathName().empty())
-        return QFileInfo(QString::fromStdString(active->GetPathName())).absolutePath();
+        return QFileInfo(qStringFromPath(active->GetPathName())).absolutePath();
     if (!lastOpenFolder_.isEmpty())
         return lastOpenFolder_;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

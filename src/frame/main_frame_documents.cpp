@@ -7,6 +7,7 @@
 #include "frame/document_window_factory.h"
 #include "frame/long_operation.h"
 #include "frame/main_frame.h"
+#include "frame/path_names.h"
 #include "frame/recent_file_list.h"
 #include "frame/tab_workspace.h"
 #include "language/language_table.h"
@@ -17,16 +18,7 @@ namespace {
 
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-QString pathOf(const CNorviaDoc* doc) { return QString::fromStdString(doc->GetPathName()); }
-
-/// The form of a path under which the same file is found again: absolute, links resolved
-/// when the file exists.
-QString normalPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
+QString pathOf(const CNorviaDoc* doc) { return qStringFromPath(doc->GetPathName()); }
 
 } // namespace
 
@@ -64,7 +56,7 @@ QString CMainFrame::documentTitle(const CNorviaDoc* doc) const
 {
     const OpenDocument* entry = entryOf(doc);
     if (!doc->GetPathName().empty())
-        return QFileInfo(pathOf(doc)).fileName();
+        return displayedPath(QFileInfo(pathOf(doc)).fileName());
     return text(languageText("DOC_UNTITLED")) + QString::number(entry ? entry->untitledNumber : 0);
 }
 
@@ -140,7 +132,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setFirstScreenFrom([this](ReadFormat read) {
         return factory_.layoutPassesOverText(read) ? std::min(firstScreenFrom_, CNorviaDoc::kFirstScreenBytes) : firstScreenFrom_;
     });
-    const FileError error = doc->loadFirstScreen(wanted.toStdString(),
+    const FileError error = doc->loadFirstScreen(pathFromQString(wanted),
                                                  {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
     if (error == FileError::Cancelled)
         return nullptr;
@@ -149,7 +141,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
             showFileError(path, text(languageText(fileErrorKey(error))));
         return nullptr;
     }
-    doc->SetPathName(wanted.toStdString());
+    doc->SetPathName(pathFromQString(wanted));
     doc->SetModifiedFlag(false);
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::move(doc);
@@ -219,7 +211,7 @@ bool CMainFrame::saveDocumentAs(CNorviaDoc* doc)
     const QString path = normalPath(chosen);
     if (!writeDocument(doc, path, chosen))
         return false;
-    doc->SetPathName(path.toStdString());
+    doc->SetPathName(pathFromQString(path));
     refreshTitles(doc);
     recentFiles_.add(path);
     return true;
@@ -243,7 +235,7 @@ bool CMainFrame::writeDocument(CNorviaDoc* doc, const QString& path, const QStri
     FileError error = FileError::None;
     {
         const std::unique_ptr<Progress> progress = doc->beginProgress();
-        error = doc->saveFile(path.toStdString(), progress.get());
+        error = doc->saveFile(pathFromQString(path), progress.get());
     }
     if (error != FileError::None && error != FileError::Cancelled && showFileError)
         showFileError(shownPath, text(languageText(fileErrorKey(error))));
