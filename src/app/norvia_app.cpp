@@ -102,7 +102,7 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
     // The window shows at once; a large file shows its first screen in it while it loads.
     mainFrame_->showMaximized();
     for (const QString& name : fileNames)
-        mainFrame_->openDocumentFile(name);
+        mainFrame_->openNamedDocumentFile(name);
     mainFrame_->updateCommandUI();
     return true;
 }

@@ -126,6 +126,12 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
         return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
                QMessageBox::Yes;
     };
+    askCreateMissingFile = [this](const QString& path) {
+        QString question = text(languageText("FILE_CREATE_MISSING"));
+        question.replace(QStringLiteral("%1"), displayedPath(path));
+        return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
+    };
     showFileChangedOnDisk = [this](const QString& title) {
         QString notice = text(languageText("FILE_CHANGED_NOTICE"));
         notice.replace(QStringLiteral("%1"), title);
@@ -308,7 +314,7 @@ bool CMainFrame::handOff(quint32 type, const QString& name)
 {
     if (type != 0)
         return false;
-    return openDocumentFile(name) != nullptr;
+    return openNamedDocumentFile(name) != nullptr;
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "document/norvia_doc.h"
 #include "frame/document_window_factory.h"
 #include "frame/long_operation.h"
@@ -94,7 +97,9 @@ QWidget* CMainFrame::addDocumentWindow(OpenDocument& entry)
     return window;
 }
 
-CNorviaDoc* CMainFrame::newDocument()
+CNorviaDoc* CMainFrame::newDocument() { return addNewDocument({}); }
+
+CNorviaDoc* CMainFrame::addNewDocument(const std::string& path)
 {
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::make_unique<CNorviaDoc>();
@@ -102,10 +107,41 @@ CNorviaDoc* CMainFrame::newDocument()
     entry->doc->setProgressSource(&progressSource_);
     entry->doc->setActiveViewSource(this);
     entry->doc->OnNewDocument({settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
-    entry->untitledNumber = ++untitledCount_;
+    if (path.empty())
+        entry->untitledNumber = ++untitledCount_;
+    else
+        entry->doc->SetPathName(path);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
     addDocumentWindow(added);
     return added.doc.get();
+}
+
+CNorviaDoc* CMainFrame::activateOpenDocument(const QString& normal)
+{
+    for (const auto& entry : documents_) {
+        if (!entry->doc->GetPathName().empty() && normalPath(pathOf(entry->doc.get())) == normal) {
+            workspace_->setActiveWindow(entry->windows.front());
+            return entry->doc.get();
+        }
+    }
+    return nullptr;
+}
+
+CNorviaDoc* CMainFrame::openNamedDocumentFile(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QString wanted = normalPath(path);
+    if (CNorviaDoc* open = activateOpenDocument(wanted))
+        return open;
+    // Only a name that leads to nothing at all, in a folder that is there, can be created.
+    const std::string bytes = pathFromQString(wanted);
+    const std::string folder = bytes.substr(0, std::max<std::size_t>(bytes.rfind('/'), 1));
+    struct stat status {};
+    const bool missing = ::lstat(bytes.c_str(), &status) != 0 && errno == ENOENT;
+    if (!missing || ::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !askCreateMissingFile)
+        return openDocumentFile(path);
+    return askCreateMissingFile(path) ? addNewDocument(bytes) : nullptr;
 }
 
 CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
@@ -113,12 +149,8 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     if (path.isEmpty())
         return nullptr;
     const QString wanted = normalPath(path);
-    for (const auto& entry : documents_) {
-        if (!entry->doc->GetPathName().empty() && normalPath(pathOf(entry->doc.get())) == wanted) {
-            workspace_->setActiveWindow(entry->windows.front());
-            return entry->doc.get();
-        }
-    }
+    if (CNorviaDoc* open = activateOpenDocument(wanted))
+        return open;
     auto doc = std::make_unique<CNorviaDoc>();
     doc->setCodePageChooser(&codePageChooser_);
     doc->setProgressSource(&progressSource_);

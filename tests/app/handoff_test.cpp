@@ -167,7 +167,8 @@ TEST_F(HandOff, LaterStartsEndWhileTheFirstShowsAMessageAboutTheirName)
     start(first, {});
     ASSERT_TRUE(waitForSocket());
 
-    // "The file does not exist." stays up in the first instance: nobody closes it here.
+    // The question whether to create the missing file stays up in the first instance: nobody
+    // answers it here.
     QProcess second;
     start(second, {dir.filePath("missing.txt")});
     ASSERT_TRUE(second.waitForFinished(20000)) << "the later start waits for a message to be closed";
