@@ -116,8 +116,10 @@ SingleInstance::Role SingleInstance::claim(int patienceMs)
             QLocalServer::removeServer(path_);
             auto server = std::make_unique<QLocalServer>();
             server->setSocketOptions(QLocalServer::UserAccessOption);
-            if (!server->listen(path_))
+            if (!server->listen(path_)) {
+                ::close(std::exchange(lockFd_, -1));
                 return Role::Failed;
+            }
             server_ = std::move(server);
             connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
             return Role::First;

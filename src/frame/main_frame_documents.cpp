@@ -23,6 +23,20 @@ QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 QString pathOf(const CNorviaDoc* doc) { return qStringFromPath(doc->GetPathName()); }
 
+/// Whether the absolute `path` leads to nothing at all (not even a broken link), in a folder
+/// that is there.
+bool canBeCreated(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 || errno != ENOENT)
+        return false;
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 } // namespace
 
 std::vector<CNorviaDoc*> CMainFrame::documents() const
@@ -129,19 +143,12 @@ CNorviaDoc* CMainFrame::activateOpenDocument(const QString& normal)
 
 CNorviaDoc* CMainFrame::openNamedDocumentFile(const QString& path)
 {
-    if (path.isEmpty())
-        return nullptr;
-    const QString wanted = normalPath(path);
-    if (CNorviaDoc* open = activateOpenDocument(wanted))
-        return open;
-    // Only a name that leads to nothing at all, in a folder that is there, can be created.
-    const std::string bytes = pathFromQString(wanted);
-    const std::string folder = bytes.substr(0, std::max<std::size_t>(bytes.rfind('/'), 1));
-    struct stat status {};
-    const bool missing = ::lstat(bytes.c_str(), &status) != 0 && errno == ENOENT;
-    if (!missing || ::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !askCreateMissingFile)
+    const QString wanted = path.isEmpty() ? path : normalPath(path);
+    if (!askCreateMissingFile || !canBeCreated(pathFromQString(wanted)))
         return openDocumentFile(path);
-    return askCreateMissingFile(path) ? addNewDocument(bytes) : nullptr;
+    if (CNorviaDoc* open = activateOpenDocument(wanted))
+        return open; // created here and not saved yet
+    return askCreateMissingFile(path) ? addNewDocument(pathFromQString(wanted)) : nullptr;
 }
 
 CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
