@@ -9,6 +9,7 @@
 #include "app/command_guard.h"
 #include "app/norvia_app.h"
 #include "frame/main_frame.h"
+#include "frame/path_names.h"
 
 namespace {
 
@@ -46,9 +47,11 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("norvia"));
     norvia::CNorviaApp app;
     qapp.guard().activeDocument = [&app] { return app.mainFrame() ? app.mainFrame()->activeDocument() : nullptr; };
-    // Every argument is one file name: the shell has split and unquoted them already.
-    QStringList names = QApplication::arguments();
-    names.removeFirst();
+    // Every argument is one file name: the shell has split and unquoted them already. The
+    // bytes are read as they stand: a name need not be valid UTF-8.
+    QStringList names;
+    for (int i = 1; i < argc; ++i)
+        names.append(norvia::qStringFromPath(argv[i]));
     if (!app.InitInstance(names))
         return app.isSecondInstance() ? 0 : 1;
     closeOnTerminate(app);

@@ -13,6 +13,7 @@
 #include "frame/about_dlg.h"
 #include "frame/frame_settings.h"
 #include "frame/main_frame.h"
+#include "frame/path_names.h"
 #include "language/language_loading.h"
 #include "language/language_table.h"
 
@@ -101,7 +102,7 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
     // The window shows at once; a large file shows its first screen in it while it loads.
     mainFrame_->showMaximized();
     for (const QString& name : fileNames)
-        mainFrame_->openDocumentFile(name);
+        mainFrame_->openNamedDocumentFile(name);
     mainFrame_->updateCommandUI();
     return true;
 }
@@ -131,7 +132,7 @@ QString CNorviaApp::openFolder() const
 {
     const CNorviaDoc* active = mainFrame_ ? mainFrame_->activeDocument() : nullptr;
     if (active && !active->GetPathName().empty())
-        return QFileInfo(QString::fromStdString(active->GetPathName())).absolutePath();
+        return QFileInfo(qStringFromPath(active->GetPathName())).absolutePath();
     if (!lastOpenFolder_.isEmpty())
         return lastOpenFolder_;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -2,14 +2,20 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QThread>
-#include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "app/handoff_message.h"
 
 namespace norvia {
 
@@ -17,34 +23,26 @@ namespace {
 
 /// Fixed for this program; no other program uses it.
 constexpr char kProgramGuid[] = "{6B1E3F52-9A0C-4D77-8E15-2C4F0B9D7A31}";
-constexpr int kHeaderSize = 8;
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kRetryPauseMs = 100;
-/// A file name longer than this is no file name; the connection is dropped.
-constexpr quint32 kMaxMessageBytes = 1u << 20;
 
-QByteArray encodeMessage(quint32 type, const QString& text)
+std::string_view viewOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
+/// The lock that elects the first instance, beside the socket: open and locked by this
+/// process alone (a file of another user, or a link, is refused). -1 when another process
+/// holds it or it cannot be had.
+int takeLock(const QString& lockPath)
 {
-    QByteArray body(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    body.append(2, '\0'); // the terminating zero
-    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-        for (qsizetype i = 0; i + 1 < body.size(); i += 2)
-            std::swap(body[i], body[i + 1]);
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_uid != getuid() || !S_ISREG(status.st_mode) ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
     }
-    QByteArray message(kHeaderSize, '\0');
-    qToLittleEndian<quint32>(type, message.data());
-    qToLittleEndian<quint32>(static_cast<quint32>(body.size()), message.data() + 4);
-    return message + body;
-}
-
-QString decodeName(const QByteArray& body)
-{
-    QString name(body.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < name.size(); ++i)
-        name[i] = QChar(qFromLittleEndian<quint16>(body.constData() + 2 * i));
-    // Up to the first zero: the sender includes the terminator.
-    const qsizetype end = name.indexOf(QChar(0));
-    return end < 0 ? name : name.left(end);
+    return fd;
 }
 
 /// Whether the process at the other end of a connected local socket runs as this user.
@@ -61,7 +59,13 @@ bool peerIsThisUser(const QLocalSocket& socket)
 
 SingleInstance::SingleInstance(QString path, QObject* parent) : QObject(parent), path_(std::move(path)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The socket goes before the lock: a start that then takes the lock finds no live socket.
+    server_.reset();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
 
 QString SingleInstance::serverName()
 {
@@ -77,39 +81,53 @@ QString SingleInstance::serverPath()
     return QDir(folder).filePath(serverName());
 }
 
+bool SingleInstance::connectToFirst()
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(path_);
+    if (!socket->waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket_ = std::move(socket);
+    return true;
+}
+
 SingleInstance::Role SingleInstance::claim(int patienceMs)
 {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        auto socket = std::make_unique<QLocalSocket>();
-        socket->connectToServer(path_);
-        if (socket->waitForConnected(kConnectTimeoutMs)) {
+        if (connectToFirst()) {
             // Another user's socket under our name gets nothing; this process runs alone.
-            if (!peerIsThisUser(*socket))
+            if (!peerIsThisUser(*socket_)) {
+                socket_.reset();
                 return Role::Failed;
-            socket_ = std::move(socket);
+            }
             return Role::Second;
         }
-        auto server = std::make_unique<QLocalServer>();
-        server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (server->listen(path_)) {
+        // The first instance holds the lock as long as it runs; only the holder may remove a
+        // socket left behind and listen, so that a live socket is never replaced.
+        lockFd_ = takeLock(path_ + QStringLiteral(".lock"));
+        if (lockFd_ >= 0) {
+            if (connectToFirst()) {
+                // One that listens without the lock (an older program) stays the first.
+                ::close(std::exchange(lockFd_, -1));
+                return peerIsThisUser(*socket_) ? Role::Second : Role::Failed;
+            }
+            QLocalServer::removeServer(path_);
+            auto server = std::make_unique<QLocalServer>();
+            server->setSocketOptions(QLocalServer::UserAccessOption);
+            if (!server->listen(path_)) {
+                ::close(std::exchange(lockFd_, -1));
+                return Role::Failed;
+            }
             server_ = std::move(server);
             connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
             return Role::First;
         }
-        if (server->serverError() != QAbstractSocket::AddressInUseError)
+        // Another start holds the lock and does not answer yet: it is starting. One that
+        // never answers leaves this process to run alone.
+        if (waited.elapsed() >= patienceMs)
             return Role::Failed;
-        if (waited.elapsed() >= patienceMs) {
-            // Nobody has answered for a while: the socket was left by an instance that ended.
-            QLocalServer::removeServer(path_);
-            if (server->listen(path_)) {
-                server_ = std::move(server);
-                connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-                return Role::First;
-            }
-            return Role::Failed;
-        }
         QThread::msleep(kRetryPauseMs);
     }
 }
@@ -122,7 +140,9 @@ void SingleInstance::acceptConnections()
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessages(socket); });
+        // What has arrived of a message that is still on its way.
+        auto pending = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, pending] { readMessages(socket, *pending); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             socket->deleteLater();
             // After the names this start handed over have had their turn to open.
@@ -134,34 +154,30 @@ void SingleInstance::acceptConnections()
                 },
                 Qt::QueuedConnection);
         });
-        readMessages(socket);
+        readMessages(socket, *pending);
     }
 }
 
-void SingleInstance::readMessages(QLocalSocket* socket)
+void SingleInstance::readMessages(QLocalSocket* socket, QByteArray& pending)
 {
-    while (socket->bytesAvailable() >= kHeaderSize) {
-        char header[kHeaderSize];
-        socket->peek(header, kHeaderSize);
-        const quint32 type = qFromLittleEndian<quint32>(header);
-        const quint32 size = qFromLittleEndian<quint32>(header + 4);
-        if (size > kMaxMessageBytes || size % 2 != 0) {
-            socket->abort();
-            return;
-        }
-        if (socket->bytesAvailable() < kHeaderSize + qint64(size))
-            return; // the rest is on its way
-        socket->skip(kHeaderSize);
-        const QByteArray body = socket->read(size);
+    pending += socket->readAll();
+    const handoff::Received received = handoff::readMessages(viewOf(pending));
+    for (const handoff::Message& message : received.messages) {
         // Only file names are taken; they open once this handler has returned.
-        const bool taken = type == 0;
+        const bool taken = message.type == handoff::kFileNameType;
         if (taken) {
-            taken_.append(decodeName(body));
+            taken_.append(QString::fromStdU16String(message.text));
             QMetaObject::invokeMethod(this, &SingleInstance::openTakenNames, Qt::QueuedConnection);
         }
         socket->write(taken ? "\1" : "\0", 1);
-        socket->flush();
     }
+    socket->flush();
+    if (received.malformed) {
+        socket->abort();
+        pending.clear();
+        return;
+    }
+    pending.remove(0, qsizetype(received.used));
 }
 
 void SingleInstance::openTakenNames()
@@ -171,19 +187,26 @@ void SingleInstance::openTakenNames()
     if (opening_)
         return;
     opening_ = true;
+    // An open that fails with an exception is reported where the event is handled; the
+    // names after it still get their turn.
+    const auto done = qScopeGuard([this] {
+        opening_ = false;
+        if (!taken_.isEmpty())
+            QMetaObject::invokeMethod(this, &SingleInstance::openTakenNames, Qt::QueuedConnection);
+    });
     while (!taken_.isEmpty()) {
         const QString name = taken_.takeFirst();
         if (onFileName)
             onFileName(name);
     }
-    opening_ = false;
 }
 
 bool SingleInstance::sendMessage(quint32 type, const QString& text)
 {
     if (!socket_)
         return false;
-    socket_->write(encodeMessage(type, text));
+    const std::string message = handoff::encodeMessage(type, text.toStdU16String());
+    socket_->write(message.data(), qint64(message.size()));
     if (!socket_->waitForBytesWritten(-1) && socket_->bytesToWrite() > 0)
         return false;
     // The first instance answers as soon as it has read the name.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,11 @@ namespace norvia {
 /// later start must neither wait for someone to close it nor pull the connection away from
 /// under it when it ends (or is killed) meanwhile.
 ///
-/// Message: type (4 bytes), byte count (4 bytes), then that many bytes of UTF-16LE text; all
-/// numbers little endian. Answer: one byte, 1 when the name was taken (type 0), 0 otherwise.
+/// The first instance is elected under an exclusive lock on a file beside the socket, which
+/// it holds as long as it runs: only the holder removes a socket left behind and listens.
+///
+/// Messages: see handoff::readMessages. Answer: one byte, 1 when the name was taken (type 0),
+/// 0 otherwise.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -44,9 +48,9 @@ public:
     /// one, else in the temporary folder.
     static QString serverPath();
 
-    /// Connects to a running first instance, or else becomes the first instance. While
-    /// another start holds the name without answering yet (it is starting, or it died and
-    /// left its socket behind), tries again for up to `patienceMs`, then takes the name over.
+    /// Connects to a running first instance, or else becomes the first instance when it
+    /// can take the lock. While another start holds the lock without answering yet (it is
+    /// starting), tries again for up to `patienceMs`, then runs alone (Role::Failed).
     Role claim(int patienceMs = 3000);
 
     // ---- first instance ----
@@ -66,13 +70,17 @@ public:
 
 private:
     void acceptConnections();
-    void readMessages(QLocalSocket* socket);
+    /// Connects to the first instance's socket (socket_); false when nobody answers.
+    bool connectToFirst();
+    void readMessages(QLocalSocket* socket, QByteArray& pending);
     void openTakenNames();
 
     QString path_;
     /// Names taken and not yet opened, oldest first.
     QStringList taken_;
     bool opening_ = false;
+    /// The election lock, held by the first instance; -1 otherwise.
+    int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
     std::unique_ptr<QLocalSocket> socket_;
 };

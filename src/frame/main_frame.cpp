@@ -21,6 +21,7 @@
 #include "document/norvia_doc.h"
 #include "frame/command_bars.h"
 #include "frame/document_window_factory.h"
+#include "frame/path_names.h"
 #include "frame/recent_file_list.h"
 #include "frame/tab_workspace.h"
 #include "language/language_table.h"
@@ -66,7 +67,7 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
     bars_->recentFiles = [this] {
         QStringList shown;
         for (const QString& path : recentFiles_.entries())
-            shown.append(RecentFileList::abbreviate(path));
+            shown.append(RecentFileList::abbreviate(displayedPath(path)));
         return shown;
     };
     bars_->openRecent = [this](int index) {
@@ -117,13 +118,19 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
                                                                                        : QString();
     };
     showFileError = [this](const QString& path, const QString& message) {
-        QMessageBox::warning(this, windowTitle(), path + QStringLiteral("\n\n") + message);
+        QMessageBox::warning(this, windowTitle(), displayedPath(path) + QStringLiteral("\n\n") + message);
     };
     askReplaceChangedFile = [this](const QString& title, bool cut) {
         QString question = text(languageText(cut ? "FILE_CUT_SAVE" : "FILE_CHANGED_REPLACE"));
         question.replace(QStringLiteral("%1"), title);
         return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
                QMessageBox::Yes;
+    };
+    askCreateMissingFile = [this](const QString& path) {
+        QString question = text(languageText("FILE_CREATE_MISSING"));
+        question.replace(QStringLiteral("%1"), displayedPath(path));
+        return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     };
     showFileChangedOnDisk = [this](const QString& title) {
         QString notice = text(languageText("FILE_CHANGED_NOTICE"));
@@ -307,7 +314,7 @@ bool CMainFrame::handOff(quint32 type, const QString& name)
 {
     if (type != 0)
         return false;
-    return openDocumentFile(name) != nullptr;
+    return openNamedDocumentFile(name) != nullptr;
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

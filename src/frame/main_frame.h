@@ -59,6 +59,11 @@ public:
     /// Opens `path`; a document already open on the same file is activated instead. A file
     /// that cannot be opened gives one message and opens nothing (nullptr).
     CNorviaDoc* openDocumentFile(const QString& path);
+    /// Opens `path` named on the command line or handed over by a later start: as
+    /// openDocumentFile, except that a file that does not exist, in a folder that does, is
+    /// offered to be created: a new empty document that saves under that name (nullptr when
+    /// the user declines).
+    CNorviaDoc* openNamedDocumentFile(const QString& path);
     /// A file of more than this many bytes opens with its first screen shown while the whole
     /// file is cut and laid out; so does one of more than a first screen that the default
     /// edit format lays out in a pass over its text.
@@ -139,6 +144,8 @@ public:
     /// Replace `title`'s file, which another program changed (or, `cut`, cut short while it
     /// was open: bytes are lost) with the document? True: save.
     std::function<bool(const QString& title, bool cut)> askReplaceChangedFile;
+    /// `path` does not exist: create it (as a new document saved under that name)? True: yes.
+    std::function<bool(const QString& path)> askCreateMissingFile;
     /// Tells that another program changed `title`'s file.
     std::function<void(const QString& title)> showFileChangedOnDisk;
     /// Opens a web address in the desktop's browser.
@@ -167,6 +174,11 @@ private:
     void addWindowCommands();
     void connectWorkspace();
     QWidget* addDocumentWindow(OpenDocument& entry);
+    /// A new empty document in a new window, under `path` (bytes; empty: "Untitled" and
+    /// the next number).
+    CNorviaDoc* addNewDocument(const std::string& path);
+    /// Activates the document open on the file `normal` names (a normalPath), if any.
+    CNorviaDoc* activateOpenDocument(const QString& normal);
     /// Opens the window of a document that holds the first screen of its file only and shows
     /// it while the whole file is cut on `shown`; then lays the views out again. False, the
     /// document closed, when the cut was cancelled.

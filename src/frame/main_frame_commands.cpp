@@ -18,6 +18,7 @@
 #include "frame/customize_dlg.h"
 #include "frame/document_window_factory.h"
 #include "frame/main_frame.h"
+#include "frame/path_names.h"
 #include "frame/preferences_dlg.h"
 #include "frame/tab_workspace.h"
 #include "language/language_table.h"
@@ -220,7 +221,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
         if (!url.isLocalFile())
             continue;
         ++named;
-        openDocumentFile(url.toLocalFile());
+        openDocumentFile(pathFromLocalFileUrl(url));
     }
     if (named > 0)
         event->acceptProposedAction();

@@ -3,10 +3,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "document/norvia_doc.h"
 #include "frame/document_window_factory.h"
 #include "frame/long_operation.h"
 #include "frame/main_frame.h"
+#include "frame/path_names.h"
 #include "frame/recent_file_list.h"
 #include "frame/tab_workspace.h"
 #include "language/language_table.h"
@@ -17,15 +21,20 @@ namespace {
 
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-QString pathOf(const CNorviaDoc* doc) { return QString::fromStdString(doc->GetPathName()); }
+QString pathOf(const CNorviaDoc* doc) { return qStringFromPath(doc->GetPathName()); }
 
-/// The form of a path under which the same file is found again: absolute, links resolved
-/// when the file exists.
-QString normalPath(const QString& path)
+/// Whether the absolute `path` leads to nothing at all (not even a broken link), in a folder
+/// that is there.
+bool canBeCreated(const std::string& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 || errno != ENOENT)
+        return false;
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace
@@ -64,7 +73,7 @@ QString CMainFrame::documentTitle(const CNorviaDoc* doc) const
 {
     const OpenDocument* entry = entryOf(doc);
     if (!doc->GetPathName().empty())
-        return QFileInfo(pathOf(doc)).fileName();
+        return displayedPath(QFileInfo(pathOf(doc)).fileName());
     return text(languageText("DOC_UNTITLED")) + QString::number(entry ? entry->untitledNumber : 0);
 }
 
@@ -102,7 +111,9 @@ QWidget* CMainFrame::addDocumentWindow(OpenDocument& entry)
     return window;
 }
 
-CNorviaDoc* CMainFrame::newDocument()
+CNorviaDoc* CMainFrame::newDocument() { return addNewDocument({}); }
+
+CNorviaDoc* CMainFrame::addNewDocument(const std::string& path)
 {
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::make_unique<CNorviaDoc>();
@@ -110,10 +121,34 @@ CNorviaDoc* CMainFrame::newDocument()
     entry->doc->setProgressSource(&progressSource_);
     entry->doc->setActiveViewSource(this);
     entry->doc->OnNewDocument({settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
-    entry->untitledNumber = ++untitledCount_;
+    if (path.empty())
+        entry->untitledNumber = ++untitledCount_;
+    else
+        entry->doc->SetPathName(path);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
     addDocumentWindow(added);
     return added.doc.get();
+}
+
+CNorviaDoc* CMainFrame::activateOpenDocument(const QString& normal)
+{
+    for (const auto& entry : documents_) {
+        if (!entry->doc->GetPathName().empty() && normalPath(pathOf(entry->doc.get())) == normal) {
+            workspace_->setActiveWindow(entry->windows.front());
+            return entry->doc.get();
+        }
+    }
+    return nullptr;
+}
+
+CNorviaDoc* CMainFrame::openNamedDocumentFile(const QString& path)
+{
+    const QString wanted = path.isEmpty() ? path : normalPath(path);
+    if (!askCreateMissingFile || !canBeCreated(pathFromQString(wanted)))
+        return openDocumentFile(path);
+    if (CNorviaDoc* open = activateOpenDocument(wanted))
+        return open; // created here and not saved yet
+    return askCreateMissingFile(path) ? addNewDocument(pathFromQString(wanted)) : nullptr;
 }
 
 CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
@@ -121,12 +156,8 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     if (path.isEmpty())
         return nullptr;
     const QString wanted = normalPath(path);
-    for (const auto& entry : documents_) {
-        if (!entry->doc->GetPathName().empty() && normalPath(pathOf(entry->doc.get())) == wanted) {
-            workspace_->setActiveWindow(entry->windows.front());
-            return entry->doc.get();
-        }
-    }
+    if (CNorviaDoc* open = activateOpenDocument(wanted))
+        return open;
     auto doc = std::make_unique<CNorviaDoc>();
     doc->setCodePageChooser(&codePageChooser_);
     doc->setProgressSource(&progressSource_);
@@ -140,7 +171,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setFirstScreenFrom([this](ReadFormat read) {
         return factory_.layoutPassesOverText(read) ? std::min(firstScreenFrom_, CNorviaDoc::kFirstScreenBytes) : firstScreenFrom_;
     });
-    const FileError error = doc->loadFirstScreen(wanted.toStdString(),
+    const FileError error = doc->loadFirstScreen(pathFromQString(wanted),
                                                  {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
     if (error == FileError::Cancelled)
         return nullptr;
@@ -149,7 +180,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
             showFileError(path, text(languageText(fileErrorKey(error))));
         return nullptr;
     }
-    doc->SetPathName(wanted.toStdString());
+    doc->SetPathName(pathFromQString(wanted));
     doc->SetModifiedFlag(false);
     auto entry = std::make_unique<OpenDocument>();
     entry->doc = std::move(doc);
@@ -219,7 +250,7 @@ bool CMainFrame::saveDocumentAs(CNorviaDoc* doc)
     const QString path = normalPath(chosen);
     if (!writeDocument(doc, path, chosen))
         return false;
-    doc->SetPathName(path.toStdString());
+    doc->SetPathName(pathFromQString(path));
     refreshTitles(doc);
     recentFiles_.add(path);
     return true;
@@ -243,7 +274,7 @@ bool CMainFrame::writeDocument(CNorviaDoc* doc, const QString& path, const QStri
     FileError error = FileError::None;
     {
         const std::unique_ptr<Progress> progress = doc->beginProgress();
-        error = doc->saveFile(path.toStdString(), progress.get());
+        error = doc->saveFile(pathFromQString(path), progress.get());
     }
     if (error != FileError::None && error != FileError::Cancelled && showFileError)
         showFileError(shownPath, text(languageText(fileErrorKey(error))));

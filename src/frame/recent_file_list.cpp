@@ -2,10 +2,31 @@
 
 #include <QSettings>
 
+#include "frame/path_names.h"
+
 namespace norvia {
 
 namespace {
 const QString kSection = QStringLiteral("MRU");
+
+/// A name is stored as text; one with bytes that are not UTF-8 as those bytes, which the
+/// settings file keeps as they are.
+QVariant storedPath(const QString& path)
+{
+    if (displayedPath(path) == path)
+        return path;
+    const std::string bytes = pathFromQString(path);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString pathOfStored(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return value.toString();
+    const QByteArray bytes = value.toByteArray();
+    return qStringFromPath({bytes.constData(), std::size_t(bytes.size())});
+}
+
 } // namespace
 
 void RecentFileList::add(const QString& path)
@@ -25,7 +46,7 @@ void RecentFileList::read(QSettings& settings)
     entries_.clear();
     settings.beginGroup(kSection);
     for (int i = 1; i <= kSize; ++i) {
-        const QString path = settings.value(QString::number(i)).toString();
+        const QString path = pathOfStored(settings.value(QString::number(i)));
         if (!path.isEmpty() && !entries_.contains(path))
             entries_.append(path);
     }
@@ -37,7 +58,7 @@ void RecentFileList::write(QSettings& settings) const
     settings.remove(kSection);
     settings.beginGroup(kSection);
     for (int i = 0; i < entries_.size(); ++i)
-        settings.setValue(QString::number(i + 1), entries_[i]);
+        settings.setValue(QString::number(i + 1), storedPath(entries_[i]));
     settings.endGroup();
 }
 

@@ -47,6 +47,10 @@ protected:
         AppFixture::SetUp();
         app->onFrameCreated = [this](CMainFrame& frame) {
             frame.showFileError = [this](const QString& path, const QString&) { errors << path; };
+            frame.askCreateMissingFile = [this](const QString& path) {
+                createQuestions << path;
+                return createAnswer;
+            };
         };
     }
     /// A text "abc" open in Text in the shown main frame, with the character information pane
@@ -109,6 +113,8 @@ protected:
     }
 
     QStringList errors;
+    QStringList createQuestions;
+    bool createAnswer = false;
 };
 
 TEST_F(AppStart, WithoutNamesNoDocumentIsCreatedAndTheWindowIsMaximized)
@@ -127,10 +133,52 @@ TEST_F(AppStart, EveryNameIsOpenedAndEachFailureReportedOnce)
 {
     const QString a = writeFile("with space.txt", "a");
     const QString b = writeFile("\"quoted\".txt", "b");
-    const QString missing = dir.filePath("missing.txt");
+    const QString missing = dir.filePath("missing folder/missing.txt");
     ASSERT_TRUE(app->InitInstance({a, missing, b}));
     EXPECT_EQ(app->mainFrame()->documents().size(), 2u);
     EXPECT_EQ(errors, QStringList({missing}));
+    EXPECT_TRUE(createQuestions.isEmpty()) << "a file in a folder that is not there cannot be created";
+}
+
+TEST_F(AppStart, NamedFileThatDoesNotExistIsOfferedAsANewDocumentThatSavesUnderItsName)
+{
+    const QString declined = dir.filePath("declined.txt");
+    const QString created = dir.filePath("created.txt");
+    createAnswer = false;
+    ASSERT_TRUE(app->InitInstance({declined}));
+    CMainFrame& frame = *app->mainFrame();
+    EXPECT_EQ(createQuestions, QStringList({declined}));
+    EXPECT_TRUE(frame.documents().empty());
+    EXPECT_TRUE(errors.isEmpty()) << "the question says that the file does not exist";
+
+    // A later start hands the name over: the same question, and Yes gives a new document
+    // under that name, written only when it is saved.
+    createAnswer = true;
+    ASSERT_TRUE(frame.handOff(0, created));
+    ASSERT_EQ(frame.documents().size(), 1u);
+    CNorviaDoc* doc = frame.activeDocument();
+    EXPECT_EQ(doc->bytes(), "");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame.workspace().title(frame.activeDocumentWindow()), QStringLiteral("created.txt"));
+    EXPECT_FALSE(QFile::exists(created));
+    EXPECT_FALSE(QFile::exists(declined));
+
+    doc->insertBytes(2, 0);
+    doc->writeBytes(0, "hi");
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(frame.executeCommand(ID_FILE_SAVE));
+    QFile file(created);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("hi"));
+    EXPECT_EQ(app->recentFiles().entries().value(0), QFileInfo(created).canonicalFilePath());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // Named again, the open document comes forward; File > Open asks nothing.
+    ASSERT_TRUE(frame.handOff(0, created));
+    EXPECT_EQ(frame.documents().size(), 1u);
+    EXPECT_EQ(frame.openDocumentFile(declined), nullptr);
+    EXPECT_EQ(createQuestions.size(), 2);
+    EXPECT_EQ(errors, QStringList({declined}));
 }
 
 TEST_F(AppStart, RelativeNamesMeanTheStartingFolderAndTheDocumentsFolderBecomesCurrent)

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcutEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "app/command_guard.h"
+#include "app/single_instance.h"
 #include "document/norvia_doc.h"
 #include "framework/command_target.h"
 #include "language/language_loading.h"
@@ -224,6 +228,52 @@ TEST_F(CommandGuardTest, AFailingHandlerWithoutADocumentOnlyShowsTheMessage)
     Target target([] { throw std::runtime_error("no document"); });
     runThroughShortcut(target);
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(CommandGuardTest, AHandedOverNameThatFailsToOpenIsReportedAndTheNamesAfterItOpen)
+{
+    guard().activeDocument = [] { return static_cast<CNorviaDoc*>(nullptr); };
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    SingleInstance first(runtime.filePath(QStringLiteral("instance")));
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    QStringList opened;
+    first.onFileName = [&](const QString& name) {
+        if (name == QStringLiteral("/tmp/too large"))
+            throw std::bad_alloc();
+        opened << name;
+    };
+    bool done = false;
+    first.onSecondStartDone = [&] { done = true; };
+    std::thread later([&] {
+        SingleInstance second(runtime.filePath(QStringLiteral("instance")));
+        if (second.claim() != SingleInstance::Role::Second)
+            return;
+        for (const char* name : {"/tmp/a", "/tmp/too large", "/tmp/b", "/tmp/c"})
+            second.sendFileName(QString::fromUtf8(name));
+        second.finish();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    later.join();
+    EXPECT_EQ(opened, QStringList({"/tmp/a", "/tmp/b", "/tmp/c"}));
+    EXPECT_EQ(messages, QStringList{QString::fromStdU16String(languageText("DOC_COMMAND_FAILED"))});
+
+    // The next start's names open too.
+    done = false;
+    std::thread next([&] {
+        SingleInstance third(runtime.filePath(QStringLiteral("instance")));
+        if (third.claim() == SingleInstance::Role::Second && third.sendFileName(QStringLiteral("/tmp/d")))
+            third.finish();
+    });
+    clock.restart();
+    while (!done && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    next.join();
+    EXPECT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened.value(3), QStringLiteral("/tmp/d"));
 }
 
 } // namespace

@@ -11,11 +11,18 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/single_instance.h"
+#include "frame/path_names.h"
+#include "frame/recent_file_list.h"
 
 namespace norvia {
 namespace {
@@ -73,10 +80,47 @@ protected:
         return path;
     }
 
+    /// Starts the program with one argument that holds `bytes` exactly, through the shell
+    /// (QProcess would pass the arguments as UTF-8 text).
+    void startWithBytes(QProcess& process, const std::string& bytes)
+    {
+        QString escaped;
+        for (const char c : bytes)
+            escaped += QStringLiteral("\\0%1").arg(uint(static_cast<unsigned char>(c)), 3, 8, QLatin1Char('0'));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf %b \"$1\")\""),
+                                                  QStringLiteral(NORVIA_PROGRAM_PATH), escaped});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    /// A file whose name is `name` in the test's folder, as the system's bytes.
+    std::string makeFileOfBytes(const std::string& name)
+    {
+        const std::string path = pathFromQString(dir.path()) + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            [[maybe_unused]] const auto written = ::write(fd, "text", 4);
+            ::close(fd);
+        }
+        char* real = ::realpath(path.c_str(), nullptr);
+        const std::string canonical = real ? real : path;
+        std::free(real);
+        return canonical;
+    }
+
     QString recentFile(int number) const
     {
         QSettings settings(dir.filePath("config/Ombrel Software/Norvia.conf"), QSettings::IniFormat);
         return settings.value(QStringLiteral("MRU/%1").arg(number)).toString();
+    }
+    /// The bytes of a recent file as the program reads them back.
+    std::string recentPath(int number) const
+    {
+        QSettings settings(dir.filePath("config/Ombrel Software/Norvia.conf"), QSettings::IniFormat);
+        RecentFileList list;
+        list.read(settings);
+        return pathFromQString(list.entries().value(number - 1));
     }
 
     QTemporaryDir dir;
@@ -123,7 +167,8 @@ TEST_F(HandOff, LaterStartsEndWhileTheFirstShowsAMessageAboutTheirName)
     start(first, {});
     ASSERT_TRUE(waitForSocket());
 
-    // "The file does not exist." stays up in the first instance: nobody closes it here.
+    // The question whether to create the missing file stays up in the first instance: nobody
+    // answers it here.
     QProcess second;
     start(second, {dir.filePath("missing.txt")});
     ASSERT_TRUE(second.waitForFinished(20000)) << "the later start waits for a message to be closed";
@@ -182,6 +227,36 @@ TEST_F(HandOff, FirstInstanceOutlivesSendersThatVanishAtAnyMoment)
     EXPECT_EQ(recentFile(1), QFileInfo(last).canonicalFilePath());
     EXPECT_EQ(recentFile(2), QFileInfo(vanished).canonicalFilePath());
     EXPECT_EQ(recentFile(3), QFileInfo(ownFile).canonicalFilePath());
+}
+
+TEST_F(HandOff, NamesThatAreNotUtf8OpenFromTheCommandLineAndTheHandOff)
+{
+    const std::string own = makeFileOfBytes("bad\xFF\xFE.txt");
+    const std::string handed = makeFileOfBytes("caf\xE9.txt");
+    // The temporary folder cannot remove what Qt cannot name.
+    const auto removed = qScopeGuard([&] {
+        ::unlink(own.c_str());
+        ::unlink(handed.c_str());
+    });
+    startWithBytes(first, own);
+    ASSERT_TRUE(waitForSocket());
+    QProcess second;
+    startWithBytes(second, handed);
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(recentPath(1), handed);
+    EXPECT_EQ(recentPath(2), own);
+
+    // The next start reads the list and writes it back as it was.
+    start(first, {});
+    ASSERT_TRUE(waitForSocket());
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(recentPath(1), handed);
+    EXPECT_EQ(recentPath(2), own);
 }
 
 } // namespace

@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
+#include <latch>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/single_instance.h"
 #include "frame/qt_test_app.h"
@@ -168,6 +172,51 @@ TEST_F(SingleInstanceTest, MalformedMessageDropsTheConnectionWithoutOpening)
     });
     EXPECT_TRUE(dropped);
     EXPECT_EQ(messages, 0);
+}
+
+TEST_F(SingleInstanceTest, OfManyStartsAtOnceExactlyOneIsFirst)
+{
+    constexpr int kStarts = 20;
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<int> firsts = 0;
+        std::atomic<int> seconds = 0;
+        // Every start claims at the same moment and keeps what it claimed until all have.
+        std::latch ready(kStarts);
+        std::latch claimed(kStarts);
+        std::vector<std::unique_ptr<QThread>> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            starts.emplace_back(QThread::create([&] {
+                SingleInstance start;
+                ready.arrive_and_wait();
+                const SingleInstance::Role role = start.claim();
+                ++(role == SingleInstance::Role::First ? firsts : seconds);
+                claimed.arrive_and_wait();
+            }));
+            starts.back()->start();
+        }
+        for (const auto& start : starts)
+            start->wait();
+        EXPECT_EQ(firsts, 1) << "round " << round;
+        EXPECT_EQ(seconds, kStarts - 1) << "round " << round;
+    }
+    // The lock lies beside the socket and only its user may open it.
+    const QFile::Permissions permissions = QFile::permissions(SingleInstance::serverPath() + ".lock");
+    EXPECT_TRUE(permissions & QFile::WriteOwner);
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+TEST_F(SingleInstanceTest, WhileTheFirstHoldsTheLockNoOtherStartListens)
+{
+    // A first instance that is still starting (it holds the lock and does not answer yet):
+    // a later start waits, then runs alone, and leaves the first one's socket in place.
+    SingleInstance first;
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    const QString lockPath = SingleInstance::serverPath() + ".lock";
+    QFile::remove(SingleInstance::serverPath());
+    SingleInstance later;
+    EXPECT_EQ(later.claim(200), SingleInstance::Role::Failed);
+    EXPECT_FALSE(QFile::exists(SingleInstance::serverPath()));
+    EXPECT_TRUE(QFile::exists(lockPath));
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByAnEndedInstanceIsTakenOver)

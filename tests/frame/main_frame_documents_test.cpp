@@ -4,17 +4,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QListView>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QToolBar>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "document/doc_fixtures.h"
 #include "frame/command_bars.h"
 #include "frame/main_frame_fixture.h"
+#include "frame/path_names.h"
 #include "frame/preferences_dlg.h"
 #include "frame/tab_workspace.h"
 
@@ -97,6 +103,59 @@ TEST_F(MainFrameDocuments, SaveWritesTheBytesAndSaveAsTakesTheNewName)
     EXPECT_EQ(fileBytes(savePath), QByteArray("xbc"));
     EXPECT_EQ(frame->workspace().title(frame->activeDocumentWindow()), QStringLiteral("copy.bin"));
     EXPECT_EQ(recent.entries().front(), savePath);
+}
+
+TEST_F(MainFrameDocuments, NameThatIsNotUtf8OpensSavesAndStaysInTheRecentFiles)
+{
+    const std::string bytes = pathFromQString(dir.path()) + "/bad\xFF\xFE.txt";
+    const int fd = ::open(bytes.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "abc", 3), 3);
+    ::close(fd);
+    // The temporary folder cannot remove what Qt cannot name.
+    const auto removed = qScopeGuard([&] { ::unlink(bytes.c_str()); });
+    const QString name = qStringFromPath(bytes);
+
+    CNorviaDoc* doc = frame->openDocumentFile(name);
+    ASSERT_NE(doc, nullptr) << errors.join('\n').toStdString();
+    EXPECT_EQ(doc->bytes(), "abc");
+    EXPECT_EQ(doc->GetPathName(), bytes);
+    EXPECT_EQ(frame->workspace().title(frame->activeDocumentWindow()), QString::fromUtf8("bad\uFFFD\uFFFD.txt"));
+
+    doc->writeBytes(0, "x");
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_SAVE));
+    char saved[8] = {};
+    const int in = ::open(bytes.c_str(), O_RDONLY);
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(::read(in, saved, sizeof saved), 3);
+    ::close(in);
+    EXPECT_EQ(std::string(saved), "xbc");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The recent file list keeps the name through the settings and opens it again.
+    {
+        const auto settings = readSettings();
+        recent.write(*settings);
+    }
+    RecentFileList read;
+    read.read(*readSettings());
+    ASSERT_EQ(read.entries().size(), 1);
+    EXPECT_EQ(pathFromQString(read.entries().front()), bytes);
+    frame->closeDocument(doc);
+    ASSERT_NE(frame->openDocumentFile(read.entries().front()), nullptr);
+
+    // A file dropped from a file manager comes as a URL with the bytes escaped.
+    frame->closeDocument(frame->activeDocument());
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(bytes).toPercentEncoding("/"))});
+    frame->show();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &drop);
+    ASSERT_EQ(frame->documents().size(), 1u);
+    EXPECT_EQ(frame->documents().front()->GetPathName(), bytes);
 }
 
 TEST_F(MainFrameDocuments, TabsOfAModifiedDocumentSaySoUntilItIsSavedOrBackAsSaved)

@@ -46,6 +46,10 @@ protected:
             return replaceAnswer;
         };
         frame->showFileChangedOnDisk = [this](const QString& title) { changeNotices << title; };
+        frame->askCreateMissingFile = [this](const QString& path) {
+            createQuestions << path;
+            return createAnswer;
+        };
         frame->openUrl = [this](const QString& url) { urls << url; };
         frame->runDialog = [this](QDialog& dialog) { return dialogAction ? dialogAction(dialog) : false; };
     }
@@ -78,6 +82,8 @@ protected:
     QStringList replacePrompts;
     bool replaceAnswer = false;
     QStringList changeNotices;
+    QStringList createQuestions;
+    bool createAnswer = false;
     QStringList urls;
     std::function<bool(QDialog&)> dialogAction;
 };

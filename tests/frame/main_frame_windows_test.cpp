@@ -300,7 +300,7 @@ TEST_F(MainFrameWindows, HandedOverNameOpensOnlyForTypeZero)
     EXPECT_TRUE(frame->documents().empty());
     EXPECT_TRUE(frame->handOff(0, path));
     EXPECT_EQ(frame->documents().size(), 1u);
-    EXPECT_FALSE(frame->handOff(0, dir.filePath("missing.txt")));
+    EXPECT_FALSE(frame->handOff(0, dir.filePath("missing folder/missing.txt")));
     EXPECT_EQ(errors.size(), 1);
 }
 

@@ -251,6 +251,7 @@ const std::vector<std::string> kLaterKeys = {
     "FILE_CHANGED_REPLACE",
     "FILE_CUT_SAVE",
     "FILE_CHANGED_NOTICE",
+    "FILE_CREATE_MISSING",
     "DOC_UNTITLED",
     "DOC_SAVE_CHANGES",
     "DOC_COMMAND_FAILED",
