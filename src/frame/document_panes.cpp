@@ -5,6 +5,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <utility>
+
 #include "document/codepage/codepage.h"
 #include "document/norvia_doc.h"
 #include "language/language_table.h"
