@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bench_util.h"
+#include "document/line_breaks.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "target_table.h"
@@ -156,6 +157,37 @@ void BM_ChangeBytesInTheMiddle(benchmark::State& state)
 
 BENCHMARK(BM_ChangeBytesInTheMiddle)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(20);
 NORVIA_BENCH_TARGET("BM_ChangeBytesInTheMiddle/5", "insert and delete a byte in 100 MB mixed-script UTF-8", "time", 10, "ms");
+
+/// The line breaks of a 100 MB document counted from scratch, as the status bar's first ask
+/// counts them (on a thread of their own from 16 MB on).
+void BM_LineBreaks(benchmark::State& state)
+{
+    const Input& input = kInputs[state.range(0)];
+    state.SetLabel(input.name);
+    CNorviaDoc doc;
+    std::string bytes = input.make();
+    doc.swapBytes(bytes);
+    doc.setReadFormat(input.readFormat, input.codePage);
+    doc.rebuildIndex();
+    int64_t lineFeeds = 0;
+    doc.forEachCodePointIn(0, doc.charCount(), [&lineFeeds](int64_t, uint32_t codePoint, uint8_t) { lineFeeds += codePoint == '\n'; });
+    const auto source = [&doc](std::size_t from, std::size_t to, std::string& scratch) {
+        return reinterpret_cast<const uint8_t*>(doc.bytesIn(static_cast<int64_t>(from), static_cast<int64_t>(to), scratch).data()) - from;
+    };
+    const LineBreakUnit unit = lineBreakUnitOf(input.readFormat);
+    // Correctness first: every line feed of the text is counted once.
+    const LineBreakCount whole = countLineBreaks(source, kFileSize, 0, kFileSize, unit);
+    if (whole.lf + whole.crLf != lineFeeds) {
+        state.SkipWithError("the count of the line breaks is wrong");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countLineBreaks(source, kFileSize, 0, kFileSize, unit));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+BENCHMARK(BM_LineBreaks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+NORVIA_BENCH_TARGET("BM_LineBreaks/0", "count the line breaks of 100 MB of UTF-8", "time", 50, "ms");
 
 } // namespace
 } // namespace norvia

@@ -160,10 +160,13 @@ void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
     frame->addBar(bar);
     new BarCloser(doc, bar);
     // The document lives as long as its windows, the bar no longer than its window.
-    QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] {
-        answeringCodePage(doc, offered.codePage, [&doc, &offered] { doc.OnCmdMsg(readCommandOf(offered.readFormat)); });
-        frame_.updateCommandUI();
-    });
+    QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] { readAs(doc, offered); });
+}
+
+void EncodingInsight::readAs(CNorviaDoc& doc, const EncodingCandidate& reading)
+{
+    answeringCodePage(doc, reading.codePage, [&doc, &reading] { doc.OnCmdMsg(readCommandOf(reading.readFormat)); });
+    frame_.updateCommandUI();
 }
 
 bool EncodingInsight::convertBytes(int id)
@@ -207,8 +210,12 @@ void EncodingInsight::showDetectionReport()
     CDetectionReportDlg dialog(detectEncoding(doc->bytes()), &frame_);
     if (frame_.runDialog)
         frame_.runDialog(dialog);
-    if (dialog.chosenOffset() >= 0 && frame_.activeDocument() == doc)
+    if (frame_.activeDocument() != doc)
+        return;
+    if (dialog.chosenOffset() >= 0)
         selectInActiveView(doc->charFromByte(dialog.chosenOffset()));
+    else if (dialog.chosenReading())
+        readAs(*doc, *dialog.chosenReading());
 }
 
 void EncodingInsight::selectInActiveView(int64_t index)

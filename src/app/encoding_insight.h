@@ -13,6 +13,7 @@ class ChildFrameFactory;
 class CMainFrame;
 class CNorviaDoc;
 class CodePageChooser;
+struct EncodingCandidate;
 
 /// What the editor tells about the encoding of a document: the bar that offers a clearly
 /// better read format for a file that Automatic read, the detector's report (Detect
@@ -45,8 +46,9 @@ public:
     /// command.
     bool convertBytes(int id);
 
-    /// Detect Encoding: the report on the active document (run by the frame's runDialog); a
-    /// row chosen in it selects the character at its first malformed byte.
+    /// Detect Encoding: the report on the active document (run by the frame's runDialog); the
+    /// offset of a row's first malformed unit chosen in it selects the character there, a
+    /// reading chosen in it reads the document so, as Read Bytes As does.
     void showDetectionReport();
 
     // ---- what the user is asked; replaceable so that tests need no modal boxes ----
@@ -58,6 +60,8 @@ public:
 private:
     /// Runs `run`, in which `doc` gets `codePage` as the answer when it asks for a code page.
     void answeringCodePage(CNorviaDoc& doc, uint32_t codePage, const std::function<void()>& run);
+    /// Reads `doc` as `reading` says, by its own Read Bytes As command (one undo step).
+    void readAs(CNorviaDoc& doc, const EncodingCandidate& reading);
     /// Selects character `index` in the active view of the active document.
     void selectInActiveView(int64_t index);
 

@@ -145,6 +145,13 @@ void CNorviaDoc::appendEncodedAt(const uint32_t* codePoints, std::size_t count, 
         appendEncodedChar(effectiveReadFormat_, codePoints[i], quote, codePageTables_, out);
 }
 
+std::optional<LineBreakCount> CNorviaDoc::lineBreaks() const
+{
+    if (!lineBreaks_.known())
+        lineBreaks_.recount(bytes_, effectiveReadFormat_);
+    return lineBreaks_.count();
+}
+
 StreamSource CNorviaDoc::byteSource() const
 {
     // The bytes are read where they lie, a window at a time, by any number of readers at once.
@@ -175,7 +182,9 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
     // a larger one counts as moving them, which costs nothing more than its patch.
     constexpr std::size_t kOldBytesTold = 64 * 1024;
     const std::string oldBytes = oldLength == newBytes.size() && oldLength <= kOldBytesTold ? bytes_.substr(offset, oldLength) : std::string();
+    lineBreaks_.beforeChange(bytes_, offset, oldLength, newBytes.size());
     bytes_.replace(offset, oldLength, newBytes);
+    lineBreaks_.afterChange(bytes_);
     const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size(), oldBytes);
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;
@@ -263,6 +272,7 @@ void CNorviaDoc::exchangeStream(Stream& other)
     if (journalDepth_ > 0)
         keepInJournal(0, bytes_.size(), other.size());
     bytes_.swap(other);
+    lineBreaks_.forget();
     lastChange_ = ByteChange{true, true};
     ++changeSerial_;
 }
@@ -376,6 +386,7 @@ void CNorviaDoc::applyReadFormat(ReadFormat format, uint32_t codePage, bool askF
 bool CNorviaDoc::rebuildIndex(Progress* progress)
 {
     ++changeSerial_;
+    lineBreaks_.forget();
     return index_.rebuild(byteSource(), bytes_.size(), effectiveReadFormat_, codePageTables_, progress) > 0;
 }
 
@@ -546,6 +557,7 @@ bool CNorviaDoc::cutWholeFile(Progress* progress)
     ByteStore::Shared stream = whole->share();
     bytes_.swap(stream);
     index_.swap(index);
+    lineBreaks_.forget();
     ++changeSerial_;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "document/conversion.h"
 #include "document/file_io.h"
 #include "document/formats.h"
+#include "document/line_break_tally.h"
 #include "document/read_formats.h"
 #include "document/undo_stack.h"
 #include "framework/command_ids.h"
@@ -150,6 +152,10 @@ public:
     std::size_t indexMemoryBytes() const { return index_.memoryBytes(); }
     /// Length in bytes of the longest character (0: there is none).
     int longestCharLength() const { return index_.longestCharLength(); }
+    /// The line breaks of the stream (line_breaks.h), counted when first asked and kept in
+    /// step with every change from then on; none while a large stream is being counted on a
+    /// thread of its own (asked again, they are there once it is done).
+    std::optional<LineBreakCount> lineBreaks() const;
 
     // ---- decoding and encoding ----
     uint32_t codePointAt(int64_t index) const;
@@ -436,6 +442,7 @@ private:
     std::optional<DiskStamp> diskStamp_;
     std::optional<DiskStamp> reportedStamp_;
     CharIndex index_;
+    mutable LineBreakTally lineBreaks_;
     ByteChange lastChange_;
     uint64_t changeSerial_ = 1;
     /// A change kept for rollBackJournal(): the bytes at `offset` that `newLength` bytes

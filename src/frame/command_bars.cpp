@@ -168,9 +168,15 @@ QAction* CommandBars::action(int id) const
     return it == actions_.end() ? nullptr : it->second;
 }
 
+QMenu* CommandBars::submenu(const QString& key) const
+{
+    return frame_->menuBar()->findChild<QMenu*>(key);
+}
+
 QMenu* CommandBars::makeSubmenu(const BarItem& item, QWidget* parent)
 {
     auto* menu = new QMenu(QString::fromLatin1(item.key), parent);
+    menu->setObjectName(QString::fromLatin1(item.key));
     if (languageTable().contains(item.key))
         menu->setTitle(text(languageText(item.key)));
     menu->setProperty(kCategoryProperty, text(languageText(kMenusCategory)));

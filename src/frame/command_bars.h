@@ -35,6 +35,8 @@ public:
     QToolBar* standardToolBar() const { return toolBar_; }
     /// The top-level menus of the menu bar, in order.
     const QList<QMenu*>& menus() const { return menus_; }
+    /// The submenu of the menu bar whose caption key is `key` ("FORMAT_READ"), or null.
+    QMenu* submenu(const QString& key) const;
     /// The context menu `menuId` made of the shared actions, or null for an unknown id.
     QMenu* contextMenu(int menuId);
 

@@ -8,6 +8,7 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -80,6 +81,10 @@ CCustomizeDlg::CCustomizeDlg(CommandBars& bars, QWidget* parent) : QDialog(paren
     fillCategories(keyCategories_);
     showToolbarItems();
     resize(560, 420);
+    askMoveKey = [this](const QString& question) {
+        return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
 }
 
 void CCustomizeDlg::fillCategories(QComboBox* box)
@@ -308,8 +313,16 @@ void CCustomizeDlg::assignKey()
     const QKeySequence keys = newKey_->keySequence();
     if (!id || keys.isEmpty())
         return;
-    // One key, one command: the key leaves the command that had it.
+    // One key, one command: the key leaves the command that had it, when the user says so.
     if (const int owner = bars_.commandOfShortcut(keys); owner && owner != id) {
+        const CommandInfo* ownerInfo = findCommand(owner);
+        const CommandInfo* info = findCommand(id);
+        const QString question = text(languageText("DLGCUSTOMIZE_KEYTAKEN"))
+                                     .arg(keys.toString(QKeySequence::NativeText),
+                                          ownerInfo ? QString::fromStdString(plainText(ownerInfo->key)) : QString(),
+                                          info ? QString::fromStdString(plainText(info->key)) : QString());
+        if (!askMoveKey || !askMoveKey(question))
+            return;
         QList<QKeySequence> ownerKeys = bars_.shortcuts(owner);
         ownerKeys.removeAll(keys);
         bars_.setShortcuts(owner, ownerKeys);

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QKeySequenceEdit;
@@ -42,7 +44,8 @@ public:
     QLabel* assignedToLabel() const { return assignedTo_; }
     /// Chooses the command `id` on the keyboard page (its category first).
     bool selectKeyCommand(int id);
-    /// Gives the typed key to the chosen command, taking it from any command that had it.
+    /// Gives the typed key to the chosen command. When another command has it, askMoveKey
+    /// is asked first, naming that command: yes takes the key from it, no changes nothing.
     void assignKey();
     void removeKey();
     void resetAllKeys();
@@ -51,6 +54,9 @@ public:
     QCheckBox* largeIconsBox() const { return largeIcons_; }
     QCheckBox* toolTipsBox() const { return toolTips_; }
     QCheckBox* shortcutsInToolTipsBox() const { return shortcutsInTips_; }
+
+    /// Asks the user `question` (yes or no); replaceable so that tests need no modal box.
+    std::function<bool(const QString& question)> askMoveKey;
 
 private:
     QWidget* makeToolbarPage();

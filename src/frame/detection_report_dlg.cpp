@@ -5,8 +5,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "frame/reading_name.h"
 #include "language/language_table.h"
@@ -53,10 +56,22 @@ CDetectionReportDlg::CDetectionReportDlg(const EncodingReport& report, QWidget* 
         table_->setItem(row, 0, cell(readingName(c.readFormat, c.codePage), false));
         table_->setItem(row, 1, cell(QString::number(c.confidence), true));
         table_->setItem(row, 2, cell(QString::number(c.malformed), true));
-        table_->setItem(row, 3, cell(c.firstMalformed >= 0 ? offsetText(c.firstMalformed) : QStringLiteral("-"), true));
+        QTableWidgetItem* first = cell(c.firstMalformed >= 0 ? offsetText(c.firstMalformed) : QStringLiteral("-"), true);
+        if (c.firstMalformed >= 0) {
+            // An offset that goes there when clicked looks like a link.
+            QFont link = first->font();
+            link.setUnderline(true);
+            first->setFont(link);
+        }
+        table_->setItem(row, kFirstMalformedColumn, first);
     }
     table_->resizeColumnsToContents();
+    const int contentWidth = tableWidth();
+    for (int column = 0; column < kFirstMalformedColumn; ++column)
+        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
+    if (!report_.candidates.empty())
+        table_->selectRow(0);
 
     const QString note =
         report_.sampled()
@@ -65,26 +80,49 @@ CDetectionReportDlg::CDetectionReportDlg(const EncodingReport& report, QWidget* 
     note_ = new QLabel(note, this);
     note_->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
+    readAs_ = buttons->addButton(text("DLGDETECT_READAS"), QDialogButtonBox::ActionRole);
+    readAs_->setEnabled(!report_.candidates.empty());
     buttons->addButton(text("DLG_OK"), QDialogButtonBox::RejectRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 1);
     layout->addWidget(note_);
     layout->addWidget(buttons);
-    resize(560, 420);
+    const QMargins margins = layout->contentsMargins();
+    resize(std::max(560, contentWidth + margins.left() + margins.right()), 420);
 
-    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { onRowClicked(row); });
+    connect(table_, &QTableWidget::cellClicked, this, &CDetectionReportDlg::onCellClicked);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { readRowAs(row); });
+    connect(table_, &QTableWidget::itemSelectionChanged, this,
+            [this] { readAs_->setEnabled(table_->currentRow() >= 0 && !table_->selectedItems().isEmpty()); });
+    connect(readAs_, &QPushButton::clicked, this, [this] { readRowAs(table_->currentRow()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void CDetectionReportDlg::onRowClicked(int row)
+int CDetectionReportDlg::tableWidth() const
 {
-    if (row < 0 || row >= static_cast<int>(report_.candidates.size()))
+    int width = 2 * table_->frameWidth();
+    for (int column = 0; column < table_->columnCount(); ++column)
+        width += table_->columnWidth(column);
+    return width + table_->verticalScrollBar()->sizeHint().width();
+}
+
+void CDetectionReportDlg::onCellClicked(int row, int column)
+{
+    if (column != kFirstMalformedColumn || row < 0 || row >= static_cast<int>(report_.candidates.size()))
         return;
     const int64_t first = report_.candidates[static_cast<std::size_t>(row)].firstMalformed;
     if (first < 0)
         return;
     chosenOffset_ = first;
+    accept();
+}
+
+void CDetectionReportDlg::readRowAs(int row)
+{
+    if (row < 0 || row >= static_cast<int>(report_.candidates.size()))
+        return;
+    chosenReading_ = report_.candidates[static_cast<std::size_t>(row)];
     accept();
 }
 

@@ -20,6 +20,7 @@
 
 #include "document/norvia_doc.h"
 #include "frame/command_bars.h"
+#include "frame/document_panes.h"
 #include "frame/document_window_factory.h"
 #include "frame/path_names.h"
 #include "frame/recent_file_list.h"
@@ -195,6 +196,7 @@ void CMainFrame::createStatusBar()
     overwritePane_->setMinimumWidth(overwritePane_->fontMetrics().horizontalAdvance(QStringLiteral("OVR")) + 12);
     bar->addPermanentWidget(caretPane_);
     bar->addPermanentWidget(positionPane_);
+    documentPanes_ = new DocumentPanes(bar, [this] { return bars_ ? bars_->submenu(QStringLiteral("FORMAT_READ")) : nullptr; });
     bar->addPermanentWidget(overwritePane_);
 }
 
@@ -263,6 +265,7 @@ void CMainFrame::updateCommandUI()
     const QString caret = window ? factory_.caretText(window) : QString();
     caretPane_->setText(caret);
     caretPane_->setVisible(!caret.isEmpty());
+    documentPanes_->show(activeDocument());
     overwritePane_->setText(text(languageText(factory_.overwriteMode() ? "STATUS_OVERWRITE" : "STATUS_INSERT")));
 }
 

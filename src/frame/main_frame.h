@@ -22,6 +22,7 @@ class QTimer;
 namespace norvia {
 
 class CommandBars;
+class DocumentPanes;
 class DocumentWindowFactory;
 class RecentFileList;
 class TabWorkspace;
@@ -132,6 +133,8 @@ public:
     QLabel* positionPane() const { return positionPane_; }
     QLabel* caretPane() const { return caretPane_; }
     QLabel* overwritePane() const { return overwritePane_; }
+    /// The panes of the active document's reading and line breaks.
+    DocumentPanes& documentPanes() const { return *documentPanes_; }
 
     // ---- what the user is asked; replaceable so that tests need no modal dialogs ----
     /// Save changes to `title`? Answers QMessageBox::Yes, No or Cancel.
@@ -217,6 +220,7 @@ private:
     QLabel* positionPane_ = nullptr;
     QLabel* caretPane_ = nullptr;
     QLabel* overwritePane_ = nullptr;
+    DocumentPanes* documentPanes_ = nullptr;
     QDockWidget* helpPane_ = nullptr;
     QDockWidget* charInfoPane_ = nullptr;
     QTimer* idleTimer_ = nullptr;

@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "app/encoding_insight.h"
@@ -321,7 +323,7 @@ TEST_F(ConversionQuestion, EscapeWhileTheLossIsCountedAsksAndConvertsNothing)
 
 // ---- the report ----
 
-TEST_F(EncodingInsightTest, TheReportListsEveryCandidateBestFirstAndARowGoesToItsFirstMalformedUnit)
+TEST_F(EncodingInsightTest, TheReportListsEveryCandidateBestFirstAndARowsOffsetGoesToItsFirstMalformedUnit)
 {
     // UTF-8 with one stray byte at offset 9 (character 8): the best reading is UTF-8, which
     // finds it malformed.
@@ -349,7 +351,10 @@ TEST_F(EncodingInsightTest, TheReportListsEveryCandidateBestFirstAndARowGoesToIt
             return false;
         EXPECT_EQ(table->item(utf8Row, 0)->text(), QStringLiteral("UTF-8"));
         EXPECT_EQ(table->item(utf8Row, 3)->text(), QStringLiteral("00000009"));
+        // A click elsewhere in the row only selects it.
         emit table->cellClicked(utf8Row, 0);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        emit table->cellClicked(utf8Row, CDetectionReportDlg::kFirstMalformedColumn);
         return dialog.result() == QDialog::Accepted;
     };
     EXPECT_TRUE(frame().commandState(ID_FORMAT_DETECT).enabled);
@@ -357,6 +362,91 @@ TEST_F(EncodingInsightTest, TheReportListsEveryCandidateBestFirstAndARowGoesToIt
     ASSERT_GE(utf8Row, 0);
     EXPECT_EQ(doc.anchorChar(), 8);
     EXPECT_EQ(doc.caretChar(), 9);
+}
+
+/// The row of the report that reads as `format` (and `codePage`), or -1.
+int rowOf(const EncodingReport& report, ReadFormat format, uint32_t codePage = 0)
+{
+    for (std::size_t row = 0; row < report.candidates.size(); ++row) {
+        const EncodingCandidate& c = report.candidates[row];
+        if (c.readFormat == format && (format != ReadFormat::Codepage || c.codePage == codePage))
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+TEST_F(EncodingInsightTest, TheReportsReadAsReadsTheDocumentAsTheChosenRowAsOneUndoStep)
+{
+    CNorviaDoc& doc = open(kFrenchUtf8);
+    ASSERT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
+    const EncodingReport report = detectEncoding(doc.bytes());
+    const int utf8Row = rowOf(report, ReadFormat::Utf8);
+    ASSERT_GE(utf8Row, 0);
+    bool enabledWithoutRow = true;
+    dialogAction = [&](QDialog& dialog) {
+        auto& reportDialog = dynamic_cast<CDetectionReportDlg&>(dialog);
+        reportDialog.table()->clearSelection();
+        enabledWithoutRow = reportDialog.readAsButton()->isEnabled();
+        reportDialog.table()->selectRow(utf8Row);
+        EXPECT_TRUE(reportDialog.readAsButton()->isEnabled());
+        EXPECT_EQ(reportDialog.readAsButton()->text(), QStringLiteral("&Read as"));
+        reportDialog.readAsButton()->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_DETECT));
+    EXPECT_FALSE(enabledWithoutRow);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
+    EXPECT_EQ(doc.charCount(), QString::fromUtf8(kFrenchUtf8).size());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.caretChar(), 0);
+    EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
+    EXPECT_EQ(doc.codePage(), 1252u);
+}
+
+TEST_F(EncodingInsightTest, ADoubleClickOnAReportRowReadsItsCodePageWithoutAskingForOne)
+{
+    CNorviaDoc& doc = open(kFrenchUtf8);
+    frame().executeCommand(ID_FORMAT_READ_UTF8);
+    const EncodingReport report = detectEncoding(doc.bytes());
+    const int row1250 = rowOf(report, ReadFormat::Codepage, 1250);
+    ASSERT_GE(row1250, 0);
+    dialogAction = [&](QDialog& dialog) {
+        auto& reportDialog = dynamic_cast<CDetectionReportDlg&>(dialog);
+        // The double-click's first click on the row only selects it.
+        emit reportDialog.table()->cellClicked(row1250, 0);
+        emit reportDialog.table()->cellDoubleClicked(row1250, 0);
+        return dialog.result() == QDialog::Accepted;
+    };
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_DETECT));
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
+    EXPECT_EQ(doc.codePage(), 1250u);
+    EXPECT_EQ(doc.charCount(), kFrenchUtf8.size());
+}
+
+TEST_F(EncodingInsightTest, TheReportsColumnsFitTheirContents)
+{
+    // A long reading name and long headers: every column is whole in the dialog as it opens.
+    const QByteArray korean = QByteArray("\xC7\xD1\xB1\xB9\xBE\xEE \xC5\xD8\xBD\xBA\xC6\xAE\n").repeated(4);
+    open(korean);
+    dialogAction = [&](QDialog& dialog) {
+        auto& reportDialog = dynamic_cast<CDetectionReportDlg&>(dialog);
+        QTableWidget* table = reportDialog.table();
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (int column = 0; column < table->columnCount(); ++column) {
+            EXPECT_GE(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column)) << column;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QTableWidgetItem* item = table->item(row, column);
+                EXPECT_GT(table->columnWidth(column), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+                    << item->text().toStdString();
+            }
+        }
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        dialog.hide();
+        return false;
+    };
+    EXPECT_TRUE(frame().executeCommand(ID_FORMAT_DETECT));
 }
 
 TEST_F(EncodingInsightTest, TheReportNeedsADocument)

@@ -128,14 +128,47 @@ TEST_F(Customize, ToolbarListShowsAndHidesTheToolbar)
     EXPECT_FALSE(bars().standardToolBar()->isHidden());
 }
 
+TEST_F(Customize, AKeyAnotherCommandHasMovesOnlyWhenTheUserSaysSo)
+{
+    CCustomizeDlg dialog(bars());
+    QStringList questions;
+    dialog.askMoveKey = [&](const QString& question) {
+        questions << question;
+        return false;
+    };
+    ASSERT_TRUE(dialog.selectKeyCommand(ID_FILE_SAVEAS));
+    dialog.newKeyEdit()->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_F));
+    dialog.assignKey();
+    EXPECT_EQ(questions, QStringList({"Ctrl+F is assigned to Find. Assign it to Save As instead? Find will no longer "
+                                      "have it."}));
+    // No: both keep what they had, and the typed key stays for another try.
+    EXPECT_EQ(bars().commandOfShortcut(QKeySequence(Qt::CTRL | Qt::Key_F)), ID_EDIT_FIND);
+    EXPECT_EQ(bars().shortcuts(ID_EDIT_FIND), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_F)}));
+    EXPECT_TRUE(bars().shortcuts(ID_FILE_SAVEAS).isEmpty());
+    EXPECT_EQ(dialog.currentKeyList()->count(), 0);
+    EXPECT_EQ(dialog.newKeyEdit()->keySequence(), QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    // A key nobody has, or one the command has already, is given without a question.
+    questions.clear();
+    dialog.newKeyEdit()->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    dialog.assignKey();
+    dialog.newKeyEdit()->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    dialog.assignKey();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(bars().shortcuts(ID_FILE_SAVEAS), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}));
+}
+
 TEST_F(Customize, KeyGoesToTheChosenCommandAndLeavesItsFormerOwner)
 {
     CCustomizeDlg dialog(bars());
+    int asked = 0;
+    dialog.askMoveKey = [&](const QString&) { return ++asked > 0; };
     ASSERT_TRUE(dialog.selectKeyCommand(ID_FILE_SAVEAS));
     EXPECT_EQ(dialog.currentKeyList()->count(), 0);
     dialog.newKeyEdit()->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(dialog.assignedToLabel()->text(), QStringLiteral("Currently assigned to: New"));
     dialog.assignKey();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(bars().commandOfShortcut(QKeySequence(Qt::CTRL | Qt::Key_N)), ID_FILE_SAVEAS);
     EXPECT_TRUE(bars().shortcuts(ID_FILE_NEW).isEmpty());
     EXPECT_EQ(dialog.currentKeyList()->count(), 1);
