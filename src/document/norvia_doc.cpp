@@ -746,6 +746,7 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
     if (error != FileError::None)
         return error;
     diskStamp_ = reportedStamp_ = diskStampOf(path);
+    reportedLoss_ = {};
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;

@@ -41,11 +41,18 @@ protected:
         frame->showFileError = [this](const QString& path, const QString& message) {
             errors << path + QStringLiteral(": ") + message;
         };
-        frame->askReplaceChangedFile = [this](const QString& title, bool cut) {
-            replacePrompts << title + (cut ? QStringLiteral(" (cut)") : QString());
+        frame->askReplaceChangedFile = [this](const QString& title) {
+            replacePrompts << title;
             return replaceAnswer;
         };
-        frame->showFileChangedOnDisk = [this](const QString& title) { changeNotices << title; };
+        frame->showFileChangedOnDisk = [this](const QString& title) {
+            changeNotices << title;
+            return reloadAnswer;
+        };
+        frame->askAboutLostBytes = [this](const QString& title, const MappedLoss& loss) {
+            lossPrompts << title + (loss.change == MappedChange::Cut ? QStringLiteral(" (cut)") : QStringLiteral(" (changed)"));
+            return lossAnswer;
+        };
         frame->openUrl = [this](const QString& url) { urls << url; };
         frame->runDialog = [this](QDialog& dialog) { return dialogAction ? dialogAction(dialog) : false; };
     }
@@ -78,6 +85,9 @@ protected:
     QStringList replacePrompts;
     bool replaceAnswer = false;
     QStringList changeNotices;
+    bool reloadAnswer = false;
+    QStringList lossPrompts;
+    CMainFrame::LostBytesAnswer lossAnswer = CMainFrame::LostBytesAnswer::Cancel;
     QStringList urls;
     std::function<bool(QDialog&)> dialogAction;
 };
