@@ -507,17 +507,24 @@ FileError CNorviaDoc::loadFirstScreen(const std::string& path, const ReadFormatD
     return load(path, defaults, progress, true);
 }
 
-FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen)
+FileError CNorviaDoc::readStream(const std::string& path, Progress* progress, ByteStore::Shared& stream) const
 {
     std::string loaded;
     std::shared_ptr<const MappedFile> mapped;
     // The reading shows the first half of the load's progress, the cut the second.
     ProgressStage fileRead(progress, 0, 50);
     const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &fileRead);
-    if (error != FileError::None)
-        return error;
+    if (error == FileError::None)
+        stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
+    return error;
+}
+
+FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen)
+{
     // The new bytes are cut beside the old ones, which come back when the cut is cancelled.
-    ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
+    ByteStore::Shared stream;
+    if (const FileError error = readStream(path, progress, stream); error != FileError::None)
+        return error;
     bytes_.swap(stream);
     const Reading before = reading();
     setReadFormat(defaults.readFormat, defaults.codePage);
@@ -625,6 +632,13 @@ bool CNorviaDoc::takeUnreportedMappedLoss()
     return true;
 }
 
+void CNorviaDoc::keepCaretInStream()
+{
+    caretChar_ = std::min(caretChar_, charCount());
+    anchorChar_ = std::min(anchorChar_, charCount());
+    hoverChar_ = -1;
+}
+
 bool CNorviaDoc::keepExactBytes()
 {
     if (mappedLoss().change != MappedChange::Cut)
@@ -648,9 +662,7 @@ bool CNorviaDoc::keepExactBytes()
         replaceBytes(it->first, it->second, {});
     undoStack_.push(std::move(record));
     CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
-    caretChar_ = std::min(caretChar_, charCount());
-    anchorChar_ = std::min(anchorChar_, charCount());
-    hoverChar_ = -1;
+    keepCaretInStream();
     const std::unique_ptr<Progress> progress = beginProgress();
     readFormatChangedUnder(progress.get());
     return true;
@@ -661,15 +673,11 @@ FileError CNorviaDoc::reloadFile(Progress* progress)
     const std::string path = GetPathName();
     if (path.empty())
         return FileError::NotFound;
-    std::string loaded;
-    std::shared_ptr<const MappedFile> mapped;
-    ProgressStage fileRead(progress, 0, 50);
-    const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &fileRead);
-    if (error != FileError::None)
+    ByteStore::Shared stream;
+    if (const FileError error = readStream(path, progress, stream); error != FileError::None)
         return error;
     // The record keeps the bytes and the reading as they are, before anything changes.
     auto record = IsModified() ? std::make_unique<UndoOpConvertBytes>(*this) : nullptr;
-    ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
     bytes_.swap(stream);
     const Reading before = reading();
     applyReadFormat(readFormat_, codePage_, false);
@@ -686,9 +694,7 @@ FileError CNorviaDoc::reloadFile(Progress* progress)
         undoStack_.push(std::move(record));
     else
         undoStack_.clear();
-    caretChar_ = std::min(caretChar_, charCount());
-    anchorChar_ = std::min(anchorChar_, charCount());
-    hoverChar_ = -1;
+    keepCaretInStream();
     SetModifiedFlag(false);
     ProgressWithoutCancel layingOut(progress);
     readFormatChangedUnder(&layingOut);

@@ -420,6 +420,12 @@ private:
     Reading reading() const { return {readFormat_, effectiveReadFormat_, codePage_}; }
     /// rebuildIndex(); when that is cancelled, the index and the reading `before` come back.
     bool rebuildIndexOrGoBack(const Reading& before, Progress* progress);
+    /// Reads or maps the whole file at `path` into `stream`, shown as the first half of
+    /// `progress`; `stream` is left as it was on failure.
+    FileError readStream(const std::string& path, Progress* progress, ByteStore::Shared& stream) const;
+    /// After the stream was replaced: the caret and anchor no further than its end, nothing
+    /// hovered.
+    void keepCaretInStream();
     /// loadFile(), holding only the first screen of a large file when `firstScreen`.
     FileError load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen);
     /// Characters that forEachCodePointIn() reads in one window.

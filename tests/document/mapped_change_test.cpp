@@ -215,15 +215,23 @@ std::vector<MappedChangeCase> allCases()
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, OutsideChange, testing::ValuesIn(allCases()), caseName);
 
-TEST(MappedFileLoss, ACutShowsOnlyWhereTheDocumentStillHoldsTheLostBytes)
-{
+/// A document whose bytes are mapped from the file itself (skipped where it is cloned).
+class MappedFileLoss : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.setMapFilesFrom(1);
+        ASSERT_EQ(doc.loadFile(file, {ReadFormat::Codepage, 1252}), FileError::None);
+        if (!doc.readsMappedFile())
+            GTEST_SKIP() << "the file system cloned the file";
+    }
     test::TempDir temp;
     const std::string file = temp.file("file", original());
     CNorviaDoc doc;
-    doc.setMapFilesFrom(1);
-    ASSERT_EQ(doc.loadFile(file, {ReadFormat::Codepage, 1252}), FileError::None);
-    if (!doc.readsMappedFile())
-        GTEST_SKIP() << "the file system cloned the file";
+};
+
+TEST_F(MappedFileLoss, ACutShowsOnlyWhereTheDocumentStillHoldsTheLostBytes)
+{
     // The user deletes everything past the point where the file will be cut: nothing is lost.
     doc.changeBytes(kCutTo - 10, doc.byteLength(), "");
     ASSERT_EQ(::truncate(file.c_str(), kCutTo), 0);
@@ -233,15 +241,8 @@ TEST(MappedFileLoss, ACutShowsOnlyWhereTheDocumentStillHoldsTheLostBytes)
     EXPECT_EQ(temp.read("saved"), original().substr(0, kCutTo - 10));
 }
 
-TEST(MappedFileLoss, ACutIsToldOnceAndStaysWhenTheFileGrowsAgain)
+TEST_F(MappedFileLoss, ACutIsToldOnceAndStaysWhenTheFileGrowsAgain)
 {
-    test::TempDir temp;
-    const std::string file = temp.file("file", original());
-    CNorviaDoc doc;
-    doc.setMapFilesFrom(1);
-    ASSERT_EQ(doc.loadFile(file, {ReadFormat::Codepage, 1252}), FileError::None);
-    if (!doc.readsMappedFile())
-        GTEST_SKIP() << "the file system cloned the file";
     EXPECT_FALSE(doc.takeUnreportedMappedLoss());
     ASSERT_EQ(::truncate(file.c_str(), kPage), 0);
     EXPECT_TRUE(doc.takeUnreportedMappedLoss());
@@ -257,15 +258,8 @@ TEST(MappedFileLoss, ACutIsToldOnceAndStaysWhenTheFileGrowsAgain)
     EXPECT_EQ(loss.exactBytes, static_cast<int64_t>(kPage));
 }
 
-TEST(MappedFileLoss, AFileCutAndGrownAgainUnseenLosesEveryByte)
+TEST_F(MappedFileLoss, AFileCutAndGrownAgainUnseenLosesEveryByte)
 {
-    test::TempDir temp;
-    const std::string file = temp.file("file", original());
-    CNorviaDoc doc;
-    doc.setMapFilesFrom(1);
-    ASSERT_EQ(doc.loadFile(file, {ReadFormat::Codepage, 1252}), FileError::None);
-    if (!doc.readsMappedFile())
-        GTEST_SKIP() << "the file system cloned the file";
     // Where it was cut is not known: the page found gone is only where it was at most.
     ASSERT_EQ(::truncate(file.c_str(), kPage), 0);
     EXPECT_EQ(doc.byteAt(3 * kPage), 0);
@@ -274,7 +268,7 @@ TEST(MappedFileLoss, AFileCutAndGrownAgainUnseenLosesEveryByte)
     EXPECT_FALSE(doc.keepExactBytes());
 }
 
-TEST(MappedFileLoss, WhereTheFileSystemClonesTheMappingNeverChangesElseAChangeIsSeen)
+TEST(MappedFileClone, WhereTheFileSystemClonesTheMappingNeverChangesElseAChangeIsSeen)
 {
     test::TempDir temp;
     const std::string file = temp.file("file", original());
