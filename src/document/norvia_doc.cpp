@@ -36,6 +36,31 @@ void forEachMappedSpan(const ByteStore& bytes, Fn fn)
     });
 }
 
+/// Passes the steps of a save on to `shown`, and cancels the save as soon as the document
+/// shows bytes that its mapped file lost.
+class LossWatchingProgress final : public Progress {
+public:
+    LossWatchingProgress(const CNorviaDoc& doc, Progress* shown) : doc_(doc), shown_(shown) {}
+    bool step(int64_t done, int64_t total) override
+    {
+        if (shown_ && !shown_->step(done, total))
+            return false;
+        lost_ = lost_ || doc_.lostMappedBytes();
+        return !lost_;
+    }
+    void cancelNoLongerHeard() override
+    {
+        if (shown_)
+            shown_->cancelNoLongerHeard();
+    }
+    bool lost() const { return lost_; }
+
+private:
+    const CNorviaDoc& doc_;
+    Progress* shown_;
+    bool lost_ = false;
+};
+
 } // namespace
 
 CNorviaDoc::CNorviaDoc()
@@ -726,28 +751,12 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
         return true;
     });
     // A file cut short or written to while its bytes are copied stops the save before the
-    // copy replaces anything.
-    struct Watching final : Progress {
-        const CNorviaDoc& doc;
-        Progress* shown;
-        bool lost = false;
-        Watching(const CNorviaDoc& doc, Progress* shown) : doc(doc), shown(shown) {}
-        bool step(int64_t done, int64_t total) override
-        {
-            if (shown && !shown->step(done, total))
-                return false;
-            lost = lost || doc.lostMappedBytes();
-            return !lost;
-        }
-        void cancelNoLongerHeard() override
-        {
-            if (shown)
-                shown->cancelNoLongerHeard();
-        }
-    } watching(*this, progress);
+    // copy replaces anything; a change after the last step is found when the copy is done, and
+    // the save then fails too (the user is told of the lost bytes).
+    LossWatchingProgress watching(*this, progress);
     const bool mappedBytes = readsMappedFile();
     const FileError error = writeFileAtomically(path, runs, mappedBytes ? &watching : progress);
-    if (watching.lost || (mappedBytes && lostMappedBytes()))
+    if (watching.lost() || (mappedBytes && lostMappedBytes()))
         return FileError::ReadFailed;
     if (error != FileError::None)
         return error;
