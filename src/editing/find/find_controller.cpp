@@ -220,7 +220,8 @@ void FindController::replaceAllInActiveView()
     }
     if (replacements >= 0) {
         replacementsMade_ = replacements;
-        searchEndOf (*view)();
+        const std::function<void()> tellEnd = searchEndOf(*view);
+        tellEnd();
         replacementsMade_ = -1;
     }
 }
