@@ -89,6 +89,13 @@ public:
     template <typename Fn>
     bool forEachSpan(std::size_t offset, std::size_t length, Fn fn) const
     {
+        return forEachSpanOf(offset, length, [&fn](std::size_t at, View span, const MappedFile*) { return fn(at, span); });
+    }
+    /// forEachSpan(), with fn(offset, bytes, mapped) told the mapped file that the bytes lie in
+    /// (null: they are the store's own).
+    template <typename Fn>
+    bool forEachSpanOf(std::size_t offset, std::size_t length, Fn fn) const
+    {
         offset = std::min(offset, size_);
         const std::size_t end = offset + std::min(length, size_ - offset);
         if (offset >= end)
@@ -96,7 +103,7 @@ public:
         for (std::size_t k = pieceOf(offset); k < pieces_.size() && starts_[k] < end; ++k) {
             const std::size_t from = std::max(offset, starts_[k]);
             const std::size_t to = std::min(end, starts_[k] + pieces_[k].length);
-            if (!fn(from, View(pieces_[k].data() + (from - starts_[k]), to - from)))
+            if (!fn(from, View(pieces_[k].data() + (from - starts_[k]), to - from), pieces_[k].block->mapped.get()))
                 return false;
         }
         return true;

@@ -305,7 +305,11 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
     // for a large file) block by block, between the steps, and not all before the first.
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     if (size > 0 && size >= mapFrom) {
-        if (std::shared_ptr<const MappedFile> file = MappedFile::map(fd.get(), size)) {
+        // A private clone, where the file system makes one, never changes under the document.
+        std::shared_ptr<const MappedFile> file = MappedFile::mapPrivateCopy(fd.get(), folderOf(path));
+        if (!file)
+            file = MappedFile::map(fd.get(), size);
+        if (file) {
             mapped = std::move(file);
             return FileError::None;
         }

@@ -5,8 +5,11 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <mutex>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norvia {
@@ -68,7 +71,13 @@ struct MappedFileGuard {
         }
     }
 
-    static void markCut(MappedFile& file) { file.cut_.store(true, std::memory_order_release); }
+    static void markCut(MappedFile& file, std::size_t offset)
+    {
+        std::size_t from = file.cutFrom_.load(std::memory_order_relaxed);
+        while (offset < from && !file.cutFrom_.compare_exchange_weak(from, offset, std::memory_order_relaxed)) {
+        }
+        file.cut_.store(true, std::memory_order_release);
+    }
 
     static void onBusError(int signal, siginfo_t* info, void* context)
     {
@@ -87,7 +96,7 @@ struct MappedFileGuard {
             errno = saved;
             if (zeros == MAP_FAILED)
                 break;
-            markCut(*file);
+            markCut(*file, static_cast<std::size_t>(page - begin));
             return;
         }
         // Not a mapped file's page: what would have happened without the guard.
@@ -105,6 +114,68 @@ struct MappedFileGuard {
 MappedFileGuard::Slot MappedFileGuard::slots[MappedFileGuard::kSlots];
 struct sigaction MappedFileGuard::previous {};
 uintptr_t MappedFileGuard::pageSize = 4096;
+
+namespace {
+
+int64_t modifiedNs(const struct stat& st)
+{
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+MappedFile::MappedFile(char* data, std::size_t size, int fd)
+    : data_(data), size_(size), fd_(fd), cutFrom_(size), shortestSeen_(size)
+{
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
+        mappedLength_ = static_cast<int64_t>(st.st_size);
+        mappedTimeNs_ = modifiedNs(st);
+    }
+}
+
+std::shared_ptr<MappedFile> MappedFile::mapPrivateCopy(int fd, const std::string& folder)
+{
+    const int copy = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (copy < 0)
+        return nullptr;
+    std::shared_ptr<MappedFile> file;
+    struct stat st {};
+    // The clone is taken whole at once: its length is that of the file at that moment.
+    if (::ioctl(copy, FICLONE, fd) == 0 && ::fstat(copy, &st) == 0 && st.st_size > 0)
+        file = map(copy, static_cast<std::size_t>(st.st_size));
+    ::close(copy);
+    if (file)
+        file->privateCopy_ = true;
+    return file;
+}
+
+MappedState MappedFile::state() const
+{
+    if (privateCopy_)
+        return {MappedChange::None, size_};
+    std::size_t exact = cutFrom_.load(std::memory_order_relaxed);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
+        const auto length = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+        std::size_t shortest = shortestSeen_.load(std::memory_order_relaxed);
+        while (length < shortest && !shortestSeen_.compare_exchange_weak(shortest, length, std::memory_order_relaxed)) {
+        }
+        if (static_cast<int64_t>(st.st_size) != mappedLength_ || modifiedNs(st) != mappedTimeNs_)
+            changeSeen_.store(true, std::memory_order_relaxed);
+    }
+    const std::size_t shortest = shortestSeen_.load(std::memory_order_relaxed);
+    // A page found gone while the file was never seen that short: it was cut and grown again
+    // unseen, to where is not known.
+    if (exact < size_ && shortest > exact)
+        return {MappedChange::Changed, 0};
+    exact = std::min(exact, shortest);
+    if (exact < size_)
+        return {MappedChange::Cut, exact};
+    if (changeSeen_.load(std::memory_order_relaxed))
+        return {MappedChange::Changed, 0};
+    return {MappedChange::None, size_};
+}
 
 std::shared_ptr<MappedFile> MappedFile::map(int fd, std::size_t size)
 {

@@ -1,6 +1,7 @@
 #include "document/norvia_doc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +17,49 @@ namespace {
 
 const uint8_t* bytePtr(const char* p) { return reinterpret_cast<const uint8_t*>(p); }
 const uint8_t* bytePtr(std::string_view s) { return bytePtr(s.data()); }
+
+/// Calls fn(at, span, from, state) for the stretches of `bytes` that are mapped from a file,
+/// `from` being the offset of the stretch in the file and `state` what became of that file
+/// (asked once per file: a document's bytes come from a few files at most), until fn returns
+/// false.
+template <typename Fn>
+void forEachMappedSpan(const ByteStore& bytes, Fn fn)
+{
+    std::vector<std::pair<const MappedFile*, MappedState>> states;
+    bytes.forEachSpanOf(0, bytes.size(), [&](std::size_t at, std::string_view span, const MappedFile* file) {
+        if (!file)
+            return true;
+        auto known = std::find_if(states.begin(), states.end(), [file](const auto& s) { return s.first == file; });
+        if (known == states.end())
+            known = states.insert(states.end(), {file, file->state()});
+        return fn(at, span, static_cast<std::size_t>(span.data() - file->data()), known->second);
+    });
+}
+
+/// Passes the steps of a save on to `shown`, and cancels the save as soon as the document
+/// shows bytes that its mapped file lost.
+class LossWatchingProgress final : public Progress {
+public:
+    LossWatchingProgress(const CNorviaDoc& doc, Progress* shown) : doc_(doc), shown_(shown) {}
+    bool step(int64_t done, int64_t total) override
+    {
+        if (shown_ && !shown_->step(done, total))
+            return false;
+        lost_ = lost_ || doc_.lostMappedBytes();
+        return !lost_;
+    }
+    void cancelNoLongerHeard() override
+    {
+        if (shown_)
+            shown_->cancelNoLongerHeard();
+    }
+    bool lost() const { return lost_; }
+
+private:
+    const CNorviaDoc& doc_;
+    Progress* shown_;
+    bool lost_ = false;
+};
 
 } // namespace
 
@@ -473,9 +517,9 @@ bool CNorviaDoc::OnNewDocument(const ReadFormatDefaults& defaults)
 {
     std::string empty;
     bytes_.swap(empty);
-    mapped_.reset();
     wholeStream_ = {};
     diskStamp_ = reportedStamp_ = std::nullopt;
+    reportedLoss_ = {};
     contentVersion_ = ++lastVersion_;
     readFormat_ = readFormatOfCommand(static_cast<int>(defaults.readFormat)).value_or(ReadFormat::Automatic);
     effectiveReadFormat_ = readFormat_ == ReadFormat::Automatic ? ReadFormat::Codepage : readFormat_;
@@ -499,17 +543,24 @@ FileError CNorviaDoc::loadFirstScreen(const std::string& path, const ReadFormatD
     return load(path, defaults, progress, true);
 }
 
-FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen)
+FileError CNorviaDoc::readStream(const std::string& path, Progress* progress, ByteStore::Shared& stream) const
 {
     std::string loaded;
     std::shared_ptr<const MappedFile> mapped;
     // The reading shows the first half of the load's progress, the cut the second.
     ProgressStage fileRead(progress, 0, 50);
     const FileError error = loadWholeFile(path, loaded, mapped, mapFilesFrom_, &fileRead);
-    if (error != FileError::None)
-        return error;
+    if (error == FileError::None)
+        stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
+    return error;
+}
+
+FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen)
+{
     // The new bytes are cut beside the old ones, which come back when the cut is cancelled.
-    ByteStore::Shared stream = mapped ? ByteStore::Shared(mapped) : ByteStore::Shared(std::move(loaded));
+    ByteStore::Shared stream;
+    if (const FileError error = readStream(path, progress, stream); error != FileError::None)
+        return error;
     bytes_.swap(stream);
     const Reading before = reading();
     setReadFormat(defaults.readFormat, defaults.codePage);
@@ -528,7 +579,7 @@ FileError CNorviaDoc::load(const std::string& path, const ReadFormatDefaults& de
     }
     wholeStream_ = std::move(whole);
     diskStamp_ = reportedStamp_ = diskStampOf(path);
-    mapped_ = std::move(mapped);
+    reportedLoss_ = {};
     contentVersion_ = ++lastVersion_;
     undoStack_.clear();
     caretChar_ = anchorChar_ = 0;
@@ -578,34 +629,151 @@ bool CNorviaDoc::takeUnreportedDiskChange()
     return true;
 }
 
+MappedLoss CNorviaDoc::mappedLoss() const
+{
+    MappedLoss loss;
+    forEachMappedSpan(bytes_, [&](std::size_t, std::string_view span, std::size_t from, const MappedState& state) {
+        if (state.change == MappedChange::Changed) {
+            loss.change = MappedChange::Changed;
+            return false;
+        }
+        const std::size_t end = from + span.size();
+        if (state.change == MappedChange::Cut && end > state.exactBytes) {
+            loss.change = MappedChange::Cut;
+            loss.lostBytes += static_cast<int64_t>(end - std::max(from, state.exactBytes));
+        }
+        return true;
+    });
+    if (loss.change == MappedChange::Changed)
+        loss.lostBytes = 0;
+    loss.exactBytes = loss.change == MappedChange::Cut ? byteLength() - loss.lostBytes : 0;
+    return loss;
+}
+
+bool CNorviaDoc::readsMappedFile() const
+{
+    return !bytes_.forEachSpanOf(0, bytes_.size(), [](std::size_t, std::string_view, const MappedFile* file) {
+        return !file || file->isPrivateCopy();
+    });
+}
+
+bool CNorviaDoc::takeUnreportedMappedLoss()
+{
+    const MappedLoss loss = mappedLoss();
+    if (loss.change == MappedChange::None ||
+        (loss.change == reportedLoss_.change && loss.lostBytes <= reportedLoss_.lostBytes))
+        return false;
+    reportedLoss_ = loss;
+    if (!GetPathName().empty())
+        reportedStamp_ = diskStampOf(GetPathName());
+    return true;
+}
+
+void CNorviaDoc::keepCaretInStream()
+{
+    caretChar_ = std::min(caretChar_, charCount());
+    anchorChar_ = std::min(anchorChar_, charCount());
+    hoverChar_ = -1;
+}
+
+bool CNorviaDoc::keepExactBytes()
+{
+    if (mappedLoss().change != MappedChange::Cut)
+        return false;
+    // The stretches of the stream that lie past the end of a file cut short.
+    std::vector<std::pair<std::size_t, std::size_t>> lost;
+    forEachMappedSpan(bytes_, [&](std::size_t at, std::string_view span, std::size_t from, const MappedState& state) {
+        if (state.change == MappedChange::Changed)
+            return false;
+        const std::size_t exact = state.change == MappedChange::Cut ? state.exactBytes : SIZE_MAX;
+        if (from + span.size() > exact) {
+            const std::size_t kept = exact > from ? exact - from : 0;
+            lost.emplace_back(at + kept, span.size() - kept);
+        }
+        return true;
+    });
+    if (lost.empty())
+        return false;
+    auto record = std::make_unique<UndoOpConvertBytes>(*this);
+    for (auto it = lost.rbegin(); it != lost.rend(); ++it)
+        replaceBytes(it->first, it->second, {});
+    undoStack_.push(std::move(record));
+    CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
+    keepCaretInStream();
+    const std::unique_ptr<Progress> progress = beginProgress();
+    readFormatChangedUnder(progress.get());
+    return true;
+}
+
+FileError CNorviaDoc::reloadFile(Progress* progress)
+{
+    const std::string path = GetPathName();
+    if (path.empty())
+        return FileError::NotFound;
+    ByteStore::Shared stream;
+    if (const FileError error = readStream(path, progress, stream); error != FileError::None)
+        return error;
+    // The record keeps the bytes and the reading as they are, before anything changes.
+    auto record = IsModified() ? std::make_unique<UndoOpConvertBytes>(*this) : nullptr;
+    bytes_.swap(stream);
+    const Reading before = reading();
+    applyReadFormat(readFormat_, codePage_, false);
+    ProgressStage cutting(progress, 50, 100);
+    if (!rebuildIndexOrGoBack(before, &cutting)) {
+        bytes_.swap(stream);
+        return FileError::Cancelled;
+    }
+    wholeStream_ = {};
+    diskStamp_ = reportedStamp_ = diskStampOf(path);
+    reportedLoss_ = {};
+    contentVersion_ = ++lastVersion_;
+    if (record)
+        undoStack_.push(std::move(record));
+    else
+        undoStack_.clear();
+    keepCaretInStream();
+    SetModifiedFlag(false);
+    ProgressWithoutCancel layingOut(progress);
+    readFormatChangedUnder(&layingOut);
+    return FileError::None;
+}
+
 FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
 {
-    // The pieces as they lie; the holes of a mapped file are written as holes, unread.
+    if (lostMappedBytes())
+        return FileError::ReadFailed;
+    // The pieces as they lie; the holes of a mapped file are written as holes, unread, and its
+    // bytes are copied from the file.
     std::vector<ByteRun> runs;
-    bytes_.forEachSpan(0, bytes_.size(), [&](std::size_t, std::string_view span) {
-        if (!mapped_ || !mapped_->holds(span.data())) {
+    bytes_.forEachSpanOf(0, bytes_.size(), [&](std::size_t, std::string_view span, const MappedFile* file) {
+        if (!file) {
             runs.push_back({span.data(), span.size()});
             return true;
         }
-        // Bytes still as the file holds them are copied from it; a file cut short behind the
-        // document no longer holds them all.
-        const int file = mapped_->wasCut() ? -1 : mapped_->fd();
-        const auto from = static_cast<std::size_t>(span.data() - mapped_->data());
+        const auto from = static_cast<std::size_t>(span.data() - file->data());
         for (std::size_t at = from; at < from + span.size();) {
             bool hole = false;
-            const std::size_t n = mapped_->runAt(at, from + span.size(), hole);
+            const std::size_t n = file->runAt(at, from + span.size(), hole);
             if (hole)
                 runs.push_back({nullptr, n});
             else
-                runs.push_back({mapped_->data() + at, n, file, static_cast<int64_t>(at)});
+                runs.push_back({file->data() + at, n, file->fd(), static_cast<int64_t>(at)});
             at += n;
         }
         return true;
     });
-    const FileError error = writeFileAtomically(path, runs, progress);
+    // A file cut short or written to while its bytes are copied stops the save before the
+    // copy replaces anything; a change after the last step is found when the copy is done, and
+    // the save then fails too (the user is told of the lost bytes).
+    LossWatchingProgress watching(*this, progress);
+    const bool mappedBytes = readsMappedFile();
+    const FileError error = writeFileAtomically(path, runs, mappedBytes ? &watching : progress);
+    if (watching.lost() || (mappedBytes && lostMappedBytes()))
+        return FileError::ReadFailed;
     if (error != FileError::None)
         return error;
     diskStamp_ = reportedStamp_ = diskStampOf(path);
+    reportedLoss_ = {};
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;

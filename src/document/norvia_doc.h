@@ -61,6 +61,17 @@ struct ByteChange {
     uint64_t serial = 0;
 };
 
+/// What another program did to the mapped file that bytes of the document are read from.
+struct MappedLoss {
+    /// The worst change among the files the document's bytes are mapped from.
+    MappedChange change = MappedChange::None;
+    /// Cut: the document's bytes that the file no longer holds (they read as zeros).
+    int64_t lostBytes = 0;
+    /// Cut: the bytes left when those are taken out (keepExactBytes()).
+    int64_t exactBytes = 0;
+    bool operator==(const MappedLoss&) const = default;
+};
+
 /// Asks the user for a code page (the code page dialog). Returns the chosen code page, or
 /// `preselected` when the user cancels; a preselected 0 is shown and returned as the number
 /// of the ANSI code page.
@@ -353,9 +364,28 @@ public:
     /// of read: their pages are read as they are first looked at.
     static constexpr std::size_t kMapFilesFrom = std::size_t(256) << 20;
     void setMapFilesFrom(std::size_t bytes) { mapFilesFrom_ = bytes; }
-    /// Whether the file this document mapped was cut short behind it: bytes it had not read
-    /// yet are lost (they read as zeros).
-    bool lostMappedBytes() const { return mapped_ && mapped_->wasCut(); }
+    /// What another program did to the files that the document's bytes are mapped from, as
+    /// far as those bytes go: bytes the document no longer holds lose nothing. Nothing lost
+    /// for bytes read into memory and for a private clone.
+    MappedLoss mappedLoss() const;
+    /// Whether the document shows bytes of a mapped file that was cut short or written to
+    /// behind it: they are lost or may be another program's.
+    bool lostMappedBytes() const { return mappedLoss().change != MappedChange::None; }
+    /// Whether bytes of the document are read from a file mapped into memory, not a clone:
+    /// another program's changes to that file reach them.
+    bool readsMappedFile() const;
+    /// True once for each loss that mappedLoss() finds, so that the user is told of it once;
+    /// a file change that it tells of is then told of no more by takeUnreportedDiskChange().
+    bool takeUnreportedMappedLoss();
+    /// Takes out of the document, as one undo step, the bytes that a file cut short behind it
+    /// lost: what is left is exact, the bytes the file still holds and those the user put in.
+    /// False, with nothing changed, when nothing was lost that way.
+    bool keepExactBytes();
+    /// Reads the document's file again, in the reading it has (Automatic looks for a signature
+    /// again), showing on `progress` how far it has come. A modified document is replaced as one
+    /// undo step, whose undo brings back its bytes; an unmodified one is loaded anew without
+    /// undo steps. On failure or cancel the document is left as it was.
+    FileError reloadFile(Progress* progress = nullptr);
     /// Whether the file at the document's path is no longer the one it was loaded from or
     /// last saved to, as that was then: another program wrote, replaced or removed it.
     bool fileChangedOnDisk() const;
@@ -364,7 +394,8 @@ public:
     bool takeUnreportedDiskChange();
     /// Writes the bytes exactly, safely (see writeFileAtomically), showing on `progress` (when
     /// given) how far it has come. On success the modified flag is cleared and the path taken;
-    /// on failure or cancel nothing changes.
+    /// on failure or cancel nothing changes. Refused (ReadFailed) while lostMappedBytes(), and
+    /// when bytes are lost while it writes: lost bytes are never written as the file's.
     FileError saveFile(const std::string& path, Progress* progress = nullptr);
 
     // ---- shared view state ----
@@ -395,6 +426,12 @@ private:
     Reading reading() const { return {readFormat_, effectiveReadFormat_, codePage_}; }
     /// rebuildIndex(); when that is cancelled, the index and the reading `before` come back.
     bool rebuildIndexOrGoBack(const Reading& before, Progress* progress);
+    /// Reads or maps the whole file at `path` into `stream`, shown as the first half of
+    /// `progress`; `stream` is left as it was on failure.
+    FileError readStream(const std::string& path, Progress* progress, ByteStore::Shared& stream) const;
+    /// After the stream was replaced: the caret and anchor no further than its end, nothing
+    /// hovered.
+    void keepCaretInStream();
     /// loadFile(), holding only the first screen of a large file when `firstScreen`.
     FileError load(const std::string& path, const ReadFormatDefaults& defaults, Progress* progress, bool firstScreen);
     /// Characters that forEachCodePointIn() reads in one window.
@@ -431,8 +468,6 @@ private:
     UndoStack undoStack_;
 
     ByteStore bytes_;
-    /// The file the bytes were mapped from (null: they were read or made).
-    std::shared_ptr<const MappedFile> mapped_;
     std::size_t mapFilesFrom_ = kMapFilesFrom;
     FirstScreenRule firstScreenFrom_;
     /// The whole stream of a document that holds its first screen only, else empty.
@@ -441,6 +476,8 @@ private:
     /// was when a change of it was last reported.
     std::optional<DiskStamp> diskStamp_;
     std::optional<DiskStamp> reportedStamp_;
+    /// The loss of mapped bytes last told of.
+    MappedLoss reportedLoss_;
     CharIndex index_;
     mutable LineBreakTally lineBreaks_;
     ByteChange lastChange_;

@@ -121,23 +121,13 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
     showFileError = [this](const QString& path, const QString& message) {
         QMessageBox::warning(this, windowTitle(), displayedPath(path) + QStringLiteral("\n\n") + message);
     };
-    askReplaceChangedFile = [this](const QString& title, bool cut) {
-        QString question = text(languageText(cut ? "FILE_CUT_SAVE" : "FILE_CHANGED_REPLACE"));
-        question.replace(QStringLiteral("%1"), title);
-        return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
     askCreateMissingFile = [this](const QString& path) {
         QString question = text(languageText("FILE_CREATE_MISSING"));
         question.replace(QStringLiteral("%1"), displayedPath(path));
         return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) == QMessageBox::Yes;
     };
-    showFileChangedOnDisk = [this](const QString& title) {
-        QString notice = text(languageText("FILE_CHANGED_NOTICE"));
-        notice.replace(QStringLiteral("%1"), title);
-        QMessageBox::information(this, windowTitle(), notice);
-    };
+    createDiskChangeWatch();
     openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     runDialog = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
 

@@ -15,6 +15,7 @@
 #include "framework/command_target.h"
 
 class QDockWidget;
+class QFileSystemWatcher;
 class QLabel;
 class QSettings;
 class QTimer;
@@ -69,11 +70,27 @@ public:
     /// file is cut and laid out; so does one of more than a first screen that the default
     /// edit format lays out in a pass over its text.
     void setFirstScreenFrom(std::size_t bytes) { firstScreenFrom_ = bytes; }
+    /// Files of at least this many bytes are mapped into memory when they are opened.
+    void setMapFilesFrom(std::size_t bytes) { mapFilesFrom_ = bytes; }
     /// Saves `doc` under its path, or asks for one; false when cancelled or failed.
     bool saveDocument(CNorviaDoc* doc);
     /// Tells, once per change, of every open document whose file another program changed
-    /// (when the program comes back to the front).
+    /// (when the program comes back to the front), and offers to reload it; a document that
+    /// shows bytes its mapped file lost is told of first (resolveLostBytes()).
     void checkFilesOnDisk();
+    /// Reads `doc`'s file again (CNorviaDoc::reloadFile) on a long operation; a failure gives
+    /// one message. False when failed or cancelled.
+    bool reloadDocument(CNorviaDoc* doc);
+    /// What the user chose about bytes that a document's mapped file lost.
+    enum class LostBytesAnswer {
+        Cancel,
+        KeepExact,
+        Reload,
+    };
+    /// Tells of the bytes `doc` shows that its mapped file lost, and does what the user
+    /// chooses: keep only the exact bytes, reload, or nothing. True when the document then
+    /// shows no lost bytes.
+    bool resolveLostBytes(CNorviaDoc* doc);
     bool saveDocumentAs(CNorviaDoc* doc);
     /// Closes every window of `doc` after asking to save it when modified; false when the
     /// user cancelled.
@@ -144,13 +161,15 @@ public:
     /// One message about a file that could not be opened or saved, or about a document (named
     /// by its title) that a command could not change.
     std::function<void(const QString& path, const QString& message)> showFileError;
-    /// Replace `title`'s file, which another program changed (or, `cut`, cut short while it
-    /// was open: bytes are lost) with the document? True: save.
-    std::function<bool(const QString& title, bool cut)> askReplaceChangedFile;
+    /// Replace `title`'s file, which another program changed, with the document? True: save.
+    std::function<bool(const QString& title)> askReplaceChangedFile;
+    /// Tells that another program changed `title`'s file and offers to reload it. True: reload.
+    std::function<bool(const QString& title)> showFileChangedOnDisk;
+    /// Tells what `title`'s mapped file lost (`loss`) and asks what to do; KeepExact is
+    /// offered for a file cut short only.
+    std::function<LostBytesAnswer(const QString& title, const MappedLoss& loss)> askAboutLostBytes;
     /// `path` does not exist: create it (as a new document saved under that name)? True: yes.
     std::function<bool(const QString& path)> askCreateMissingFile;
-    /// Tells that another program changed `title`'s file.
-    std::function<void(const QString& title)> showFileChangedOnDisk;
     /// Opens a web address in the desktop's browser.
     std::function<void(const QString& url)> openUrl;
     /// Runs a modal dialog; true when it ended with OK.
@@ -191,6 +210,15 @@ private:
     bool writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath);
     void closeWindow(QWidget* window);
     void removeDocument(CNorviaDoc* doc);
+    /// Watches the file that `doc`'s bytes are mapped from, so that a change of it is told
+    /// of at once (nothing for a document that reads no mapped file).
+    void watchMappedFile(const CNorviaDoc* doc);
+    /// Stops watching the file of `closing` when no other document has it.
+    void unwatchFileOf(const CNorviaDoc* closing);
+    /// Makes the watch on mapped files and the questions about files changed on disk.
+    void createDiskChangeWatch();
+    /// Another program changed or removed the file at `path`.
+    void onWatchedFileChanged(const QString& path);
     /// The window titles and tab captions of `doc`'s windows; a tab of a modified document
     /// says so.
     void refreshTitles(const CNorviaDoc* doc);
@@ -212,6 +240,7 @@ private:
     /// Long commands of the documents; the document windows wait while one runs.
     LongOperationSource progressSource_;
     std::size_t firstScreenFrom_ = CNorviaDoc::kFirstScreenFrom;
+    std::size_t mapFilesFrom_ = CNorviaDoc::kMapFilesFrom;
     CCmdTarget* afterFrameTarget_ = nullptr;
     CCmdTarget* appTarget_ = nullptr;
 
@@ -224,6 +253,10 @@ private:
     QDockWidget* helpPane_ = nullptr;
     QDockWidget* charInfoPane_ = nullptr;
     QTimer* idleTimer_ = nullptr;
+    /// The files that documents' bytes are mapped from.
+    QFileSystemWatcher* mappedFiles_ = nullptr;
+    /// While the user is told of a change of a file: changes found meanwhile wait.
+    bool tellingOfDiskChange_ = false;
     QString platformStyle_;
     bool panesRestored_ = false;
 

@@ -72,6 +72,12 @@ void CMainFrame::addCommands()
         ID_FILE_SAVE, [this](int) { saveDocument(activeDocument()); }, needsDocument);
     addCommand(
         ID_FILE_SAVEAS, [this](int) { saveDocumentAs(activeDocument()); }, needsDocument);
+    addCommand(
+        ID_FILE_RELOAD, [this](int) { reloadDocument(activeDocument()); },
+        [this](CCmdUI& ui) {
+            const CNorviaDoc* doc = activeDocument();
+            ui.Enable(doc && !doc->GetPathName().empty() && !doc->holdsFirstScreenOnly());
+        });
     addCommand(ID_FILE_EXIT, [this](int) { close(); });
 
     addCommand(ID_EDIT_PREFERENCES, [this](int) { onPreferences(); });

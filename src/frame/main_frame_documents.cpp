@@ -162,6 +162,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setCodePageChooser(&codePageChooser_);
     doc->setProgressSource(&progressSource_);
     doc->setActiveViewSource(this);
+    doc->setMapFilesFrom(mapFilesFrom_);
     // Reading, cutting and laying out a large file takes a while: each shows its progress.
     // Escape while the file is read or cut leaves it unopened; its layout goes on to the end.
     const std::unique_ptr<Progress> shown = doc->beginProgress();
@@ -195,6 +196,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
         added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
     }
     recentFiles_.add(wanted);
+    watchMappedFile(added.doc.get());
     if (documentOpened)
         documentOpened(*added.doc, window);
     return added.doc.get();
@@ -236,6 +238,7 @@ bool CMainFrame::saveDocument(CNorviaDoc* doc)
         return false;
     refreshTitles(doc);
     recentFiles_.add(pathOf(doc));
+    watchMappedFile(doc);
     return true;
 }
 
@@ -253,28 +256,30 @@ bool CMainFrame::saveDocumentAs(CNorviaDoc* doc)
     doc->SetPathName(pathFromQString(path));
     refreshTitles(doc);
     recentFiles_.add(path);
+    watchMappedFile(doc);
     return true;
-}
-
-void CMainFrame::checkFilesOnDisk()
-{
-    for (CNorviaDoc* doc : documents())
-        if (doc->takeUnreportedDiskChange() && showFileChangedOnDisk)
-            showFileChangedOnDisk(documentTitle(doc));
 }
 
 bool CMainFrame::writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath)
 {
-    // Bytes lost behind the document, or another program's changes to the file it replaces,
-    // are written over only when the user says so.
-    const bool cut = doc->lostMappedBytes();
-    if ((cut || (path == pathOf(doc) && doc->fileChangedOnDisk())) && askReplaceChangedFile &&
-        !askReplaceChangedFile(documentTitle(doc), cut))
+    // Bytes that the document's mapped file lost are never saved: the user says first what
+    // becomes of them, and a reload leaves nothing to save. Another program's changes to the
+    // file the document replaces are written over only when the user says so.
+    const bool lost = doc->lostMappedBytes();
+    if (lost && (!resolveLostBytes(doc) || !doc->IsModified()))
+        return false;
+    if (!lost && path == pathOf(doc) && doc->fileChangedOnDisk() && askReplaceChangedFile &&
+        !askReplaceChangedFile(documentTitle(doc)))
         return false;
     FileError error = FileError::None;
     {
         const std::unique_ptr<Progress> progress = doc->beginProgress();
         error = doc->saveFile(pathFromQString(path), progress.get());
+    }
+    // Bytes lost while the save wrote stopped it.
+    if (error == FileError::ReadFailed && doc->lostMappedBytes()) {
+        resolveLostBytes(doc);
+        return false;
     }
     if (error != FileError::None && error != FileError::Cancelled && showFileError)
         showFileError(shownPath, text(languageText(fileErrorKey(error))));
@@ -316,6 +321,7 @@ void CMainFrame::removeDocument(CNorviaDoc* doc)
                                  [doc](const auto& entry) { return entry->doc.get() == doc; });
     if (it == documents_.end())
         return;
+    unwatchFileOf(doc);
     std::unique_ptr<OpenDocument> entry = std::move(*it);
     documents_.erase(it);
     for (QWidget* window : entry->windows) {

@@ -46,6 +46,8 @@ constexpr int ID_FILE_SAVEAS = 57604;
 constexpr int XTP_ID_FILE_MRU = 35003;
 constexpr int ID_FILE_CLEARMRU = 1022;
 constexpr int ID_FILE_EXIT = 57665;
+/// Reads the active document's file again.
+constexpr int ID_FILE_RELOAD = 1100;
 
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_CUT = 57635;

@@ -438,6 +438,8 @@ TEST_F(FileTest, AMappedFileCutBehindTheDocumentReadsAsZerosAndSaysSo)
     doc.setMapFilesFrom(1);
     ASSERT_EQ(doc.loadFile(path("file"), {ReadFormat::Codepage, 1252}), FileError::None);
     EXPECT_FALSE(doc.lostMappedBytes());
+    if (!doc.readsMappedFile())
+        GTEST_SKIP() << "the file system cloned the file: a cut does not reach it";
     ASSERT_EQ(::truncate(path("file").c_str(), 1000), 0);
     // The pages past the new end are gone: they read as zeros instead of ending the program.
     const std::string now = doc.bytesBetween(0, doc.byteLength());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "common/temp_dir.h"
 #include "editing/find/search_document.h"
 #include "find_view_fixture.h"
 
@@ -103,6 +106,35 @@ TEST_F(FindViewFixture, CommandsNeedAViewWithCharacters)
     CCmdUI again(ID_EDIT_REPLACE);
     controller.OnUpdateCmdUI(again);
     EXPECT_TRUE(again.enabled);
+}
+
+} // namespace
+} // namespace norvia
+
+namespace norvia {
+namespace {
+
+// A pass over bytes that the document's mapped file lost cannot say that it searched the
+// document: it says what it went over instead.
+TEST_F(FindViewFixture, APassOverLostBytesSaysSoInsteadOfThatItFinished)
+{
+    test::TempDir temp;
+    const std::string path = temp.file("file", std::string(5 * 4096, 'a'));
+    doc.setMapFilesFrom(1);
+    ASSERT_EQ(doc.loadFile(path, {ReadFormat::Codepage, 1252}), FileError::None);
+    if (!doc.readsMappedFile())
+        GTEST_SKIP() << "the file system cloned the file";
+    view = secondView(EditFormat::Text);
+    int lostMessages = 0;
+    controller.showSearchOverLostBytes = [&] { ++lostMessages; };
+    controller.state().findType = FindTextString;
+    controller.state().findText = u"x";
+    controller.findNextInActiveView();
+    EXPECT_EQ(doneMessages, 1);
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    controller.findNextInActiveView();
+    EXPECT_EQ(doneMessages, 1);
+    EXPECT_EQ(lostMessages, 1);
 }
 
 } // namespace

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommandIds,
     testing::Values(IdCase{ID_FILE_NEW, 57600, "ID_FILE_NEW", "FILE_NEW"},
                     IdCase{ID_FILE_SAVEAS, 57604, "ID_FILE_SAVEAS", "FILE_SAVEAS"},
+                    IdCase{ID_FILE_RELOAD, 1100, "ID_FILE_RELOAD", "FILE_RELOAD"},
                     IdCase{XTP_ID_FILE_MRU, 35003, "XTP_ID_FILE_MRU", "FILE_MRU"},
                     IdCase{ID_FILE_CLEARMRU, 1022, "ID_FILE_CLEARMRU", "FILE_CLEARMRU"},
                     IdCase{ID_FILE_EXIT, 57665, "ID_FILE_EXIT", "FILE_EXIT"},
@@ -194,7 +195,7 @@ TEST(BarLayouts, MenusToolbarAndContextMenusHoldTheirItemsWithSeparators)
     ASSERT_EQ(menus.size(), 6u);
     EXPECT_EQ(describe(menus), "[FILE] [EDIT] [VIEW] [FORMAT] [WINDOW] [HELP]");
     EXPECT_EQ(describe(menus[0].children),
-              "FILE_NEW FILE_OPEN FILE_CLOSE FILE_SAVE FILE_SAVEAS | FILE_MRU | FILE_CLEARMRU | FILE_EXIT");
+              "FILE_NEW FILE_OPEN FILE_CLOSE FILE_SAVE FILE_SAVEAS FILE_RELOAD | FILE_MRU | FILE_CLEARMRU | FILE_EXIT");
     EXPECT_EQ(describe(menus[1].children),
               "EDIT_UNDO EDIT_REDO | EDIT_CUT EDIT_COPY EDIT_PASTE EDIT_DELETE | EDIT_FIND EDIT_FINDNEXT "
               "EDIT_REPLACE EDIT_GOTO | EDIT_SELECTALL EDIT_SELECTNONE | EDIT_PREFERENCES");

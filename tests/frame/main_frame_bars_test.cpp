@@ -72,7 +72,7 @@ TEST_F(MainFrameBars, EditMenuReadsAsTheLanguageTableSaysWithSeparators)
 TEST_F(MainFrameBars, FileAndFormatMenusHoldTheirItems)
 {
     QMenu* file = frame->commandBars().menus()[0];
-    EXPECT_EQ(captions(file), QStringList({"&New", "&Open...", "&Close", "&Save", "Save &As...", "|", "Recent File",
+    EXPECT_EQ(captions(file), QStringList({"&New", "&Open...", "&Close", "&Save", "Save &As...", "&Reload", "|", "Recent File",
                                            "|", "Clear Recent &Files", "|", "E&xit"}));
     QMenu* format = frame->commandBars().menus()[3];
     EXPECT_EQ(captions(format), QStringList({"[&Read As]", "[&Convert Bytes To]", "[&Edit As]", "|",

@@ -2,6 +2,7 @@
 // list, the settings written at close and read at the next start.
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/doc_fixtures.h"
@@ -238,23 +240,148 @@ TEST_F(MainFrameDocuments, AFileAnotherProgramChangedIsToldOfOnceAndReplacedOnly
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(MainFrameDocuments, ADocumentWhoseMappedFileWasCutShortIsSavedOnlyWhenTheUserSaysSo)
+/// Opens `path` with its bytes mapped from the file, as a file of the mapping size is.
+CNorviaDoc* openMapped(CMainFrame& frame, const QString& path)
+{
+    frame.setMapFilesFrom(1);
+    CNorviaDoc* doc = frame.openDocumentFile(path);
+    return doc && doc->readsMappedFile() ? doc : nullptr;
+}
+
+void ageFile(const QString& path)
+{
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), old, 0), 0);
+}
+
+TEST_F(MainFrameDocuments, ADocumentWhoseMappedFileWasCutShortSavesOnlyItsExactBytes)
 {
     const QString path = writeFile(QStringLiteral("big.bin"), QByteArray(5 * 4096, 'b'));
-    CNorviaDoc* doc = frame->openDocumentFile(path);
-    ASSERT_NE(doc, nullptr);
-    doc->setMapFilesFrom(1);
-    ASSERT_EQ(doc->loadFile(path.toStdString(), {ReadFormat::Codepage, 1252}), FileError::None);
+    CNorviaDoc* doc = openMapped(*frame, path);
+    if (!doc)
+        GTEST_SKIP() << "the file system cloned the file";
     ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), 10), 0);
     EXPECT_EQ(doc->byteAt(3 * 4096), 0); // read as zeros, not a crash
     ASSERT_TRUE(doc->lostMappedBytes());
+    // Cancelled: nothing is written; the generic question is not asked instead.
     savePath = dir.filePath(QStringLiteral("elsewhere.bin"));
     EXPECT_FALSE(frame->saveDocumentAs(doc));
-    EXPECT_EQ(replacePrompts, QStringList({QStringLiteral("big.bin (cut)")}));
+    EXPECT_EQ(lossPrompts, QStringList({QStringLiteral("big.bin (cut)")}));
     EXPECT_FALSE(QFile::exists(savePath));
-    replaceAnswer = true;
+    EXPECT_FALSE(frame->saveDocument(doc));
+    EXPECT_EQ(fileBytes(path), QByteArray(10, 'b'));
+    EXPECT_TRUE(replacePrompts.isEmpty());
+    // Only the bytes still in the file are kept, as one undo step, and saved.
+    lossAnswer = CMainFrame::LostBytesAnswer::KeepExact;
     EXPECT_TRUE(frame->saveDocumentAs(doc));
-    EXPECT_EQ(QFile(savePath).size(), 5 * 4096);
+    EXPECT_EQ(fileBytes(savePath), QByteArray(10, 'b'));
+    EXPECT_EQ(lossPrompts.size(), 3);
+    EXPECT_TRUE(replacePrompts.isEmpty());
+    EXPECT_TRUE(frame->executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->byteLength(), 5 * 4096);
+    EXPECT_TRUE(doc->lostMappedBytes());
+    // Told of when the program comes back to the front, once, without the false promise that
+    // saving replaces the other program's change.
+    lossAnswer = CMainFrame::LostBytesAnswer::Cancel;
+    frame->checkFilesOnDisk();
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(lossPrompts.size(), 4);
+    EXPECT_TRUE(changeNotices.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFrameDocuments, AMappedFileWrittenToInPlaceIsToldOfAtOnceAndReloaded)
+{
+    QByteArray bytes(5 * 4096, 'a');
+    const QString path = writeFile(QStringLiteral("big.bin"), bytes);
+    ageFile(path);
+    CNorviaDoc* doc = openMapped(*frame, path);
+    if (!doc)
+        GTEST_SKIP() << "the file system cloned the file";
+    doc->putCodePoint('1', 0, true);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(64);
+        file.write("XXXXXXXXXXXXXXXX");
+    }
+    bytes.replace(64, 16, "XXXXXXXXXXXXXXXX");
+    // The watch on the file tells of the change as it happens.
+    for (int i = 0; i < 200 && lossPrompts.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ::usleep(10000);
+    }
+    EXPECT_EQ(lossPrompts, QStringList({QStringLiteral("big.bin (changed)")}));
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(lossPrompts.size(), 1);
+    EXPECT_TRUE(changeNotices.isEmpty());
+    // Saving asks again and writes nothing of it.
+    savePath = dir.filePath(QStringLiteral("elsewhere.bin"));
+    EXPECT_FALSE(frame->saveDocumentAs(doc));
+    EXPECT_FALSE(QFile::exists(savePath));
+    EXPECT_EQ(lossPrompts.size(), 2);
+    // Reload: the file as it is now; the document as it was is one undo step away.
+    lossAnswer = CMainFrame::LostBytesAnswer::Reload;
+    EXPECT_FALSE(frame->saveDocument(doc)); // nothing left to save
+    EXPECT_EQ(QByteArray::fromStdString(doc->bytesBetween(0, doc->byteLength())), bytes);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(fileBytes(path), bytes);
+    EXPECT_TRUE(frame->executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->byteLength(), 5 * 4096 + 1);
+    EXPECT_EQ(doc->byteAt(0), '1');
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFrameDocuments, ReloadReadsTheFileAgainAsOneUndoStepWhenTheDocumentWasModified)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "one");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    writeFile(QStringLiteral("a.txt"), "two");
+    // Unmodified: simply loaded again.
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_RELOAD));
+    EXPECT_EQ(doc->bytes(), "two");
+    EXPECT_FALSE(doc->undoStack().canUndo());
+    // Modified: the edits are one undo step away.
+    doc->putCodePoint('!', 3, true);
+    writeFile(QStringLiteral("a.txt"), "three");
+    EXPECT_TRUE(frame->executeCommand(ID_FILE_RELOAD));
+    EXPECT_EQ(doc->bytes(), "three");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame->workspace().title(frame->activeDocumentWindow()), QStringLiteral("a.txt"));
+    EXPECT_TRUE(frame->executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->bytes(), "two!");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(frame->executeCommand(ID_EDIT_REDO));
+    EXPECT_EQ(doc->bytes(), "three");
+    // The file gone: one message, the document as it was.
+    QFile::remove(path);
+    EXPECT_FALSE(frame->reloadDocument(doc));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(doc->bytes(), "three");
+    // Nothing to reload for a document without a file.
+    frame->newDocument();
+    EXPECT_FALSE(frame->commandState(ID_FILE_RELOAD).enabled);
+}
+
+TEST_F(MainFrameDocuments, TheMessageOfAFileChangedOnDiskOffersReload)
+{
+    const QString path = writeFile(QStringLiteral("a.txt"), "one");
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    doc->putCodePoint('1', 0, true);
+    writeFile(QStringLiteral("a.txt"), "another program's");
+    reloadAnswer = true;
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(changeNotices, QStringList({QStringLiteral("a.txt")}));
+    EXPECT_EQ(doc->bytes(), "another program's");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(frame->executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->bytes(), "1one");
+    frame->checkFilesOnDisk();
+    EXPECT_EQ(changeNotices.size(), 1);
+    EXPECT_TRUE(lossPrompts.isEmpty());
 }
 
 TEST_F(MainFrameDocuments, CancelledSaveWritesNothingAndSaysNothing)

@@ -41,11 +41,18 @@ protected:
         frame->showFileError = [this](const QString& path, const QString& message) {
             errors << path + QStringLiteral(": ") + message;
         };
-        frame->askReplaceChangedFile = [this](const QString& title, bool cut) {
-            replacePrompts << title + (cut ? QStringLiteral(" (cut)") : QString());
+        frame->askReplaceChangedFile = [this](const QString& title) {
+            replacePrompts << title;
             return replaceAnswer;
         };
-        frame->showFileChangedOnDisk = [this](const QString& title) { changeNotices << title; };
+        frame->showFileChangedOnDisk = [this](const QString& title) {
+            changeNotices << title;
+            return reloadAnswer;
+        };
+        frame->askAboutLostBytes = [this](const QString& title, const MappedLoss& loss) {
+            lossPrompts << title + (loss.change == MappedChange::Cut ? QStringLiteral(" (cut)") : QStringLiteral(" (changed)"));
+            return lossAnswer;
+        };
         frame->askCreateMissingFile = [this](const QString& path) {
             createQuestions << path;
             return createAnswer;
@@ -82,6 +89,9 @@ protected:
     QStringList replacePrompts;
     bool replaceAnswer = false;
     QStringList changeNotices;
+    bool reloadAnswer = false;
+    QStringList lossPrompts;
+    CMainFrame::LostBytesAnswer lossAnswer = CMainFrame::LostBytesAnswer::Cancel;
     QStringList createQuestions;
     bool createAnswer = false;
     QStringList urls;

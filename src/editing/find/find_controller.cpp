@@ -70,6 +70,13 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
         if (owner)
             owner->activateWindow();
     };
+    showSearchOverLostBytes = [this] {
+        const QPointer<QWidget> owner = QApplication::activeWindow() ? QApplication::activeWindow() : dialogParent_;
+        QMessageBox::warning(owner, QString::fromStdU16String(languageText("APP_TITLE")),
+                             QString::fromStdU16String(languageText("DLGFIND_MSG_LOST")));
+        if (owner)
+            owner->activateWindow();
+    };
     runGotoDialog = [](CGotoDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     auto update = [this](CCmdUI& ui) { onUpdateEditFind(ui); };
     addCommand(
@@ -89,6 +96,16 @@ QString FindController::searchDoneText() const
         text += QStringLiteral("\n") +
                 QString::fromStdU16String(languageText("DLGFIND_MSG_REPLACED")).arg(replacementsMade_);
     return text;
+}
+
+std::function<void()> FindController::searchEndOf(CNorviaView& view)
+{
+    return [this, &view] {
+        if (view.document().lostMappedBytes())
+            showSearchOverLostBytes();
+        else
+            showSearchDone();
+    };
 }
 
 FindController::~FindController()
@@ -150,14 +167,14 @@ void FindController::findNextInActiveView()
         onEditFind();
         return;
     }
-    searchDocument(*view, SearchNext, state_, showSearchDone);
+    searchDocument(*view, SearchNext, state_, searchEndOf(*view));
 }
 
 void FindController::replaceInActiveView()
 {
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
     if (view && !state_.patternEmpty())
-        replaceOnce(*view, false, state_, showSearchDone);
+        replaceOnce(*view, false, state_, searchEndOf(*view));
 }
 
 void FindController::replaceAllInActiveView()
@@ -203,7 +220,8 @@ void FindController::replaceAllInActiveView()
     }
     if (replacements >= 0) {
         replacementsMade_ = replacements;
-        showSearchDone();
+        const std::function<void()> tellEnd = searchEndOf(*view);
+        tellEnd();
         replacementsMade_ = -1;
     }
 }

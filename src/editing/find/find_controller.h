@@ -50,11 +50,17 @@ public:
     std::function<void()> showSearchDone;
     /// Its text: after Replace All it also says how many replacements were made.
     QString searchDoneText() const;
+    /// Told in its place when the pass went over bytes that the document's mapped file lost
+    /// or another program changed (DLGFIND_MSG_LOST): the pass cannot say it found all.
+    std::function<void()> showSearchOverLostBytes;
     /// Runs the Go To dialog; true when it ended with Go To.
     std::function<bool(CGotoDlg& dialog)> runGotoDialog;
 
 private:
     void openDialog(int variant);
+    /// What ends a pass through the document of `view`: showSearchDone, or
+    /// showSearchOverLostBytes when the document shows lost bytes.
+    std::function<void()> searchEndOf(CNorviaView& view);
 
     QWidget* dialogParent_;
     std::function<CNorviaView*()> activeView_;
