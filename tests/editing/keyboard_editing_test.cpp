@@ -86,6 +86,9 @@ const KeyCase kDigitsOverSelectionCases[] = {
      "<INS><RIGHT><RIGHT><S-RIGHT>82", "EF BB BF E2 82 42", 2},
     {"Utf8LeadByteTakesContinuationAfter", kR8, kE8, "EF BB BF 41 80 42", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>C3",
      "EF BB BF C3 80 42", 2},
+    {"Utf8LastByteJoinsLeadByteBefore", kR8, kE8, "EF BB BF E2 41", true, 0, 0, 0, "<INS><RIGHT><RIGHT><S-RIGHT>85",
+     "EF BB BF E2 85", 2},
+    {"Utf8FirstByteTakesContinuationAfter", kR8, kE8, "41 80 42", true, 0, 0, 0, "<INS><S-RIGHT>C3", "C3 80 42", 2},
     {"Utf8ByteStandsAlone", kR8, kE8, "EF BB BF 41 42", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>7A", "EF BB BF 7A 42", 2},
     // E2 typed alone before the A is U+2000 in the document and E2 in the grid.
     {"Utf8GridOfUtf16ByteJoinsLeadByteBefore", kR16, kE8, "FF FE 41 00", true, 0, 0, 0, "<INS><RIGHT>E2<S-RIGHT>85",
