@@ -97,8 +97,8 @@ const KeyCase kDigitsOverSelectionCases[] = {
      "FF FE 00 D8 00 85 42 00", 2},
     {"Utf16UnitBecomesHighSurrogateOfLowAfter", kR16, kE16, "FF FE 41 00 00 DC", true, 0, 0, 0,
      "<INS><RIGHT><S-RIGHT>DB", "FF FE 00 DB 00 DC", 2},
-    {"Utf32Word", kR32, kE32, "FF FE 00 00 41 00 00 00 42 00 00 00", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>00",
-     "FF FE 00 00 00 00 00 00 42 00 00 00", 2},
+    {"Utf32Word", kR32, kE32, "FF FE 00 00 41 00 00 00 42 00 00 00", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>12",
+     "FF FE 00 00 00 00 00 12 42 00 00 00", 2},
     {"BinaryByte", kR8, kBin, "EF BB BF 41 80 42", true, 0, 0, 0, "<INS><RIGHT><RIGHT><RIGHT><S-RIGHT>C3",
      "EF BB BF C3 80 42", 2},
 };
