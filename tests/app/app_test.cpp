@@ -631,6 +631,25 @@ TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
     EXPECT_EQ(doc->bytes(), "bc");
 }
 
+TEST_F(AppStart, FindShortcutRightAfterTheFirstCharacterOfAnEmptyDocumentOpensTheDialog)
+{
+    const QString path = writeFile("empty.txt", "");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    view->setFocus();
+    ASSERT_FALSE(frame.commandBars().action(ID_EDIT_FIND)->isEnabled());
+    QTest::keyClick(view, Qt::Key_A);
+    ASSERT_EQ(frame.activeDocument()->bytes(), "a");
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_NE(app->findController()->findDialog(), nullptr);
+}
+
 TEST_F(AppStart, TabOfTheDocumentSaysModifiedUntilUndoComesBackToTheSavedBytes)
 {
     const QString path = writeFile("tab.txt", "abc");
