@@ -629,6 +629,16 @@ TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
     QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(doc->bytes(), "bc");
+
+    // A shortcut the user gave the command works the same way.
+    frame.commandBars().setShortcuts(ID_EDIT_UNDO, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
+    frame.updateCommandUI();
+    doc->undoStack().clear();
+    frame.updateCommandUI();
+    QTest::keyClick(view, Qt::Key_7);
+    ASSERT_EQ(doc->bytes(), "rc");
+    QTest::keyClick(view, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(doc->bytes(), "bc");
 }
 
 TEST_F(AppStart, FindShortcutRightAfterTheFirstCharacterOfAnEmptyDocumentOpensTheDialog)
