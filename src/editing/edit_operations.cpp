@@ -188,10 +188,14 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     // The new units are decoded together with the characters on either side of them.
     int64_t start = std::min(d.caretChar(), d.anchorChar());
     int64_t end = std::max(d.caretChar(), d.anchorChar());
+    // Where the new units stand in the run: after the units of the character before them.
+    const auto newUnits = static_cast<int64_t>(units.size());
+    int64_t unitsBefore = 0;
     if (start > 0) {
         --start;
         const auto [first, n] = t.charToUnits(start);
         units.insert(0, buffer.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(n)));
+        unitsBefore = n;
     }
     const bool hasNext = end < d.charCount();
     if (hasNext) {
@@ -255,9 +259,21 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         ++caret; // the last new byte joined the character after it
     d.setCaretChar(std::max(start, caret));
     view_.setCaretDigit(0);
-    if (caretOnLast && d.caretChar() > start) {
-        d.setCaretChar(d.caretChar() - 1);
-        view_.setCaretDigit(1);
+    if (caretOnLast && newUnits > 0) {
+        // The caret goes onto the second digit of the last new unit, also where the decoding
+        // joined that unit to the character before or after it: the unit is found among those
+        // the view shows when they hold the run as it was decoded. A read format that wrote
+        // the run otherwise leaves the caret on the character before the next one.
+        const int64_t lastUnit = spanStart + unitsBefore + newUnits - 1;
+        const auto at = static_cast<std::size_t>(spanStart);
+        if (buffer.equals(at, units)) {
+            d.setCaretChar(t.unitToCharIndex(lastUnit));
+            const int64_t index = lastUnit - t.charToUnits(d.caretChar()).first;
+            view_.setCaretDigit(static_cast<int>(digitsPerUnit(view_.editFormat()) * index) + 1);
+        } else if (d.caretChar() > start) {
+            d.setCaretChar(d.caretChar() - 1);
+            view_.setCaretDigit(1);
+        }
     }
     record->captureResult();
     d.undoStack().push(std::move(record));

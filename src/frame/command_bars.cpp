@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,10 +119,45 @@ CommandBars::CommandBars(QMainWindow* frame) : QObject(frame), frame_(frame)
     toolBar_->installEventFilter(this);
     setToolBarItems(defaultToolBarItems());
     resetShortcuts();
+    qApp->installEventFilter(this);
+}
+
+bool CommandBars::isFrameWindow(const QWidget* window) const
+{
+    // The main window, and the panes that float in windows of their own.
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == frame_)
+            return qobject_cast<const QMainWindow*>(window) || qobject_cast<const QDockWidget*>(window);
+    return false;
+}
+
+void CommandBars::updateShortcutCommands(const QKeyEvent& key)
+{
+    const int chord = QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())).toCombined();
+    const auto [first, last] = shortcutCommands_.equal_range(chord);
+    for (auto it = first; it != last; ++it)
+        updateAction(it->second, action(it->second), commandState);
+}
+
+void CommandBars::shortcutsChanged()
+{
+    shortcutCommands_.clear();
+    for (const auto& [id, action] : actions_)
+        for (const QKeySequence& keys : action->shortcuts())
+            if (!keys.isEmpty())
+                shortcutCommands_.emplace(keys[0].toCombined(), id);
+    refreshToolTips();
 }
 
 bool CommandBars::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key goes to the shortcuts only when their actions are enabled, and the idle update may
+    // not have run since the keys before it: the state of the commands whose shortcuts start
+    // with the key is brought up to date before the shortcuts are tried. The override request
+    // comes first to the focus widget, then to its parents up to their window.
+    if (event->type() == QEvent::ShortcutOverride && commandState && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow() && isFrameWindow(static_cast<QWidget*>(watched)))
+        updateShortcutCommands(*static_cast<QKeyEvent*>(event));
     // Tooltips of the toolbar's buttons come and go with the option.
     if (event->type() == QEvent::ToolTip && !options_.showToolTips && watched->parent() == toolBar_)
         return true;
@@ -282,18 +319,23 @@ QMenu* CommandBars::contextMenu(int menuId)
 
 void CommandBars::updateActions(const std::function<CCmdUI(int)>& state)
 {
-    for (const auto& [id, action] : actions_) {
-        if (id == XTP_ID_FILE_MRU || id == XTP_ID_WINDOWLIST || id == XTP_ID_TOOLBARLIST)
-            continue;
-        const CCmdUI ui = state(id);
-        action->setEnabled(ui.enabled);
-        if (ui.checked || action->isCheckable()) {
-            action->setCheckable(true);
-            action->setChecked(ui.checked);
-        }
-        if (ui.text)
-            action->setText(QString::fromStdU16String(*ui.text));
+    for (const auto& [id, action] : actions_)
+        updateAction(id, action, state);
+}
+
+void CommandBars::updateAction(int id, QAction* action, const std::function<CCmdUI(int)>& state)
+{
+    // The markers of the lists keep the state their menus give them.
+    if (id == XTP_ID_FILE_MRU || id == XTP_ID_WINDOWLIST || id == XTP_ID_TOOLBARLIST)
+        return;
+    const CCmdUI ui = state(id);
+    action->setEnabled(ui.enabled);
+    if (ui.checked || action->isCheckable()) {
+        action->setCheckable(true);
+        action->setChecked(ui.checked);
     }
+    if (ui.text)
+        action->setText(QString::fromStdU16String(*ui.text));
 }
 
 // ---- shortcuts ----
@@ -308,7 +350,7 @@ void CommandBars::setShortcuts(int id, const QList<QKeySequence>& keys)
 {
     if (QAction* a = action(id))
         a->setShortcuts(keys);
-    refreshToolTips();
+    shortcutsChanged();
 }
 
 QList<QKeySequence> CommandBars::defaultShortcutsOf(int id)
@@ -324,7 +366,7 @@ void CommandBars::resetShortcuts()
 {
     for (const auto& [id, action] : actions_)
         action->setShortcuts(defaultShortcutsOf(id));
-    refreshToolTips();
+    shortcutsChanged();
 }
 
 int CommandBars::commandOfShortcut(const QKeySequence& keys) const
@@ -369,7 +411,7 @@ void CommandBars::loadShortcuts(QSettings& settings)
         action(info->id)->setShortcuts(keys);
     }
     settings.endGroup();
-    refreshToolTips();
+    shortcutsChanged();
 }
 
 // ---- toolbar contents ----

@@ -14,6 +14,7 @@
 #include "framework/command_target.h"
 
 class QAction;
+class QKeyEvent;
 class QMainWindow;
 class QMenu;
 class QSettings;
@@ -42,6 +43,10 @@ public:
 
     /// Gives every action the state its update handler reports.
     void updateActions(const std::function<CCmdUI(int id)>& state);
+    /// The state the update handler of a command reports. Asked for the commands of a key's
+    /// shortcuts before they are tried, so that a key finds the state the keys before it
+    /// left, whether or not the bars were brought up to date since.
+    std::function<CCmdUI(int id)> commandState;
 
     // ---- the lists that expand when their menu opens ----
     /// The recent files, already shortened for display; choosing entry i calls openRecent(i).
@@ -92,6 +97,8 @@ signals:
 
 private:
     QAction* makeAction(const CommandInfo& info);
+    /// Gives the action of command `id` the state `state` reports for it.
+    static void updateAction(int id, QAction* action, const std::function<CCmdUI(int id)>& state);
     void fillMenu(QMenu* menu, std::span<const BarItem> items);
     QMenu* makeSubmenu(const BarItem& item, QWidget* parent);
     /// Inserts "&1 caption", "&2 caption", ... before `marker`; choosing item i calls choose(i).
@@ -108,7 +115,16 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, QMenu*> contextMenus_;
     void refreshToolTips();
+    /// After any change of the shortcuts: the tooltips and the commands by first key.
+    void shortcutsChanged();
+    /// Whether `window` is the main window or one of its floating panes.
+    bool isFrameWindow(const QWidget* window) const;
+    /// The commands with a shortcut that starts with `key` take their current state.
+    void updateShortcutCommands(const QKeyEvent& key);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    /// The commands by the first key combination of each of their shortcuts.
+    std::multimap<int, int> shortcutCommands_;
 
     QStringList toolBarItems_;
     Options options_;

@@ -65,6 +65,7 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
     bars_ = new CommandBars(this);
     connect(bars_, &CommandBars::commandTriggered, this, [this](int id) { executeCommand(id); });
     connect(bars_, &CommandBars::menuAboutToShow, this, &CMainFrame::updateCommandUI);
+    bars_->commandState = [this](int id) { return commandState(id); };
     bars_->recentFiles = [this] {
         QStringList shown;
         for (const QString& path : recentFiles_.entries())

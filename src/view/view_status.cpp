@@ -82,13 +82,15 @@ std::u16string CNorviaView::statusText() const
         else
             --first;
     }
+    // A document without bytes shows only its total, which is 0 whatever its format lays out.
+    const bool empty = doc_.byteLength() == 0;
     int64_t total = 0;
     std::u16string text;
     const char* unitsKey = "UNITS_BYTES";
     if (isTextFormat(editFormat_)) {
         unitsKey = "UNITS_LINES";
-        total = rows;
-        if (doc_.byteLength() > 0)
+        total = empty ? 0 : rows;
+        if (!empty)
             text = formatNumber(first + 1) + u" - " + formatNumber(std::min(rows, end));
     } else {
         const int64_t k = tables_.columns;
@@ -112,7 +114,7 @@ std::u16string CNorviaView::statusText() const
                 total = static_cast<int64_t>(tables_.utf32Chars.size());
             }
         }
-        if (doc_.byteLength() > 0) {
+        if (!empty) {
             const int64_t m = std::max<int64_t>(total - 1, 0);
             text = hex8(firstUnit) + u" - " + hex8(std::min(m, lastUnit)) + u" / " + hex8(m);
         }

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -636,6 +637,74 @@ TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
 
     EXPECT_EQ(app->findController()->findDialog(), nullptr);
     EXPECT_TRUE(frame.executeCommand(ID_EDIT_FIND));
+    EXPECT_NE(app->findController()->findDialog(), nullptr);
+}
+
+// A shortcut pressed right after the keystroke that made its command possible runs it, with
+// no idle update of the command bars between them.
+TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
+{
+    const QString path = writeFile("keys.bin", "abc");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CNorviaDoc* doc = frame.activeDocument();
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_BINARY);
+    view->setFocus();
+    QAction* undo = frame.commandBars().action(ID_EDIT_UNDO);
+    ASSERT_FALSE(undo->isEnabled());
+
+    QTest::keyClick(view, Qt::Key_4); // the program starts in overwrite mode
+    ASSERT_EQ(doc->bytes(), "Abc");
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc->bytes(), "abc");
+
+    // Redo made possible by a change the bars have not seen yet.
+    QTest::keyClick(view, Qt::Key_5);
+    frame.updateCommandUI();
+    doc->undoStack().undo();
+    ASSERT_FALSE(frame.commandBars().action(ID_EDIT_REDO)->isEnabled());
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc->bytes(), "Qbc");
+
+    // Cut needs a selection: the one Shift+Right has just made.
+    ASSERT_FALSE(frame.commandBars().action(ID_EDIT_CUT)->isEnabled());
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(doc->bytes(), "bc");
+
+    // A shortcut the user gave the command works the same way.
+    frame.commandBars().setShortcuts(ID_EDIT_UNDO, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)});
+    frame.updateCommandUI();
+    doc->undoStack().clear();
+    frame.updateCommandUI();
+    QTest::keyClick(view, Qt::Key_7);
+    ASSERT_EQ(doc->bytes(), "rc");
+    QTest::keyClick(view, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(doc->bytes(), "bc");
+}
+
+TEST_F(AppStart, FindShortcutRightAfterTheFirstCharacterOfAnEmptyDocumentOpensTheDialog)
+{
+    const QString path = writeFile("empty.txt", "");
+    ASSERT_TRUE(app->InitInstance({path}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
+    view->setFocus();
+    ASSERT_FALSE(frame.commandBars().action(ID_EDIT_FIND)->isEnabled());
+    QTest::keyClick(view, Qt::Key_A);
+    ASSERT_EQ(frame.activeDocument()->bytes(), "a");
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     EXPECT_NE(app->findController()->findDialog(), nullptr);
 }
 

@@ -76,6 +76,35 @@ const KeyCase kHexCases[] = {
 INSTANTIATE_TEST_SUITE_P(HexDigits, KeyTable, testing::ValuesIn(kHexCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// As the editor opens a file (overwrite on, the caret at the start): Insert, then a unit
+// selected with Shift+Right and two digits typed over it. The first digit makes a new unit
+// that may join the character before or after it; the second digit goes into that same unit.
+const KeyCase kDigitsOverSelectionCases[] = {
+    {"Utf8ByteJoinsLeadByteBefore", kR8, kE8, "EF BB BF E2 41 42", true, 0, 0, 0, "<INS><RIGHT><RIGHT><S-RIGHT>85",
+     "EF BB BF E2 85 42", 2},
+    {"Utf8ByteJoinsLeadByteBeforeAsSecondContinuation", kR8, kE8, "EF BB BF E2 41 42", true, 0, 0, 0,
+     "<INS><RIGHT><RIGHT><S-RIGHT>82", "EF BB BF E2 82 42", 2},
+    {"Utf8LeadByteTakesContinuationAfter", kR8, kE8, "EF BB BF 41 80 42", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>C3",
+     "EF BB BF C3 80 42", 2},
+    {"Utf8LastByteJoinsLeadByteBefore", kR8, kE8, "EF BB BF E2 41", true, 0, 0, 0, "<INS><RIGHT><RIGHT><S-RIGHT>85",
+     "EF BB BF E2 85", 2},
+    {"Utf8FirstByteTakesContinuationAfter", kR8, kE8, "41 80 42", true, 0, 0, 0, "<INS><S-RIGHT>C3", "C3 80 42", 2},
+    {"Utf8ByteStandsAlone", kR8, kE8, "EF BB BF 41 42", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>7A", "EF BB BF 7A 42", 2},
+    // E2 typed alone before the A is U+2000 in the document and E2 in the grid.
+    {"Utf8GridOfUtf16ByteJoinsLeadByteBefore", kR16, kE8, "FF FE 41 00", true, 0, 0, 0, "<INS><RIGHT>E2<S-RIGHT>85",
+     "FF FE 40 21", 4},
+    {"Utf16UnitStandsAlone", kR16, kE16, "FF FE 00 D8 41 00 42 00", true, 0, 0, 0, "<INS><RIGHT><RIGHT><S-RIGHT>85",
+     "FF FE 00 D8 00 85 42 00", 2},
+    {"Utf16UnitBecomesHighSurrogateOfLowAfter", kR16, kE16, "FF FE 41 00 00 DC", true, 0, 0, 0,
+     "<INS><RIGHT><S-RIGHT>DB", "FF FE 00 DB 00 DC", 2},
+    {"Utf32Word", kR32, kE32, "FF FE 00 00 41 00 00 00 42 00 00 00", true, 0, 0, 0, "<INS><RIGHT><S-RIGHT>12",
+     "FF FE 00 00 00 00 00 12 42 00 00 00", 2},
+    {"BinaryByte", kR8, kBin, "EF BB BF 41 80 42", true, 0, 0, 0, "<INS><RIGHT><RIGHT><RIGHT><S-RIGHT>C3",
+     "EF BB BF C3 80 42", 2},
+};
+INSTANTIATE_TEST_SUITE_P(DigitsOverSelection, KeyTable, testing::ValuesIn(kDigitsOverSelectionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 const KeyCase kDeleteCases[] = {
     {"Utf8BackspaceTakesLastByteOfPrevious", kR8, kE8, "41 E2 82 AC 42", true, 2, 0, 0, "<BS>", "41 E2 82 42", 1},
     {"Utf8DeleteTakesOneByteOfMany", kR8, kE8, "E2 82 AC", true, 0, 2, 0, "<DEL>", "E2 AC", 1},

@@ -68,6 +68,9 @@ TEST_F(StatusTest, PositionTexts)
         {"Binary ends at the highest byte", std::string(40, 'x'), ReadFormat::Codepage, EditFormat::Binary, {600, 200}, 0, "00000000 - 00000027 / 00000027 (40 bytes)"},
         {"one byte", "x", ReadFormat::Codepage, EditFormat::Binary, {600, 200}, 0, "00000000 - 00000000 / 00000000 (1 bytes)"},
         {"empty document: only the total", "", ReadFormat::Codepage, EditFormat::Binary, {600, 200}, 0, " (0 bytes)"},
+        {"empty document in Text: no lines", "", ReadFormat::Utf8, EditFormat::Text, {600, 200}, 0, " (0 lines)"},
+        {"empty document in Text with Markup: no lines", "", ReadFormat::Utf16, EditFormat::TextMarkup, {600, 200}, 0, " (0 lines)"},
+        {"empty document in UTF-16: no words", "", ReadFormat::Utf16, EditFormat::Utf16, {600, 200}, 0, " (0 words)"},
         {"UTF-16 counts words", hexBytes("3DD8 00DE 4100"), ReadFormat::Utf16, EditFormat::Utf16, {600, 200}, 0, "00000000 - 00000002 / 00000002 (3 words)"},
         {"UTF-8 counts bytes of the UTF-8 form", "\xE2\x82\xAC"
                                                  "a",
