@@ -1,12 +1,16 @@
 #include "document/file_io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -37,6 +41,8 @@ FileError errorFromErrno(int err, FileError fallback)
         return FileError::TooLarge;
     case ELOOP:
         return FileError::LinkLoop;
+    case ENAMETOOLONG:
+        return FileError::NameTooLong;
     case ENOSPC:
     case EDQUOT:
         return FileError::NoRoom;
@@ -53,6 +59,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void reset(int fd)
+    {
+        closeNow();
+        fd_ = fd;
+    }
     int closeNow()
     {
         int result = 0;
@@ -174,10 +185,12 @@ bool writeInBlocks(int fd, const std::vector<ByteRun>& runs, Progress* progress,
 }
 
 /// The bytes the folder's file system has room for, for this user; unknown: as many as can be.
+/// A file system of no blocks at all (/proc, /sys) tells nothing of its room: a write there
+/// says for itself what it makes of a new file.
 std::size_t freeSpaceOf(const std::string& folder)
 {
     struct statvfs fs {};
-    if (::statvfs(folder.c_str(), &fs) != 0)
+    if (::statvfs(folder.c_str(), &fs) != 0 || fs.f_blocks == 0)
         return SIZE_MAX;
     // The blocks kept back for the administrator are there for root.
     const auto blocks = static_cast<std::size_t>(::geteuid() == 0 ? fs.f_bfree : fs.f_bavail);
@@ -217,24 +230,151 @@ FileError resolveLinks(const std::string& path, std::string& target)
     }
 }
 
-/// Creates a new file with a name of its own in `folder`, for writing with `mode` (less the
-/// umask); its path goes to `temp`. -1 with errno on failure.
-int createTemporaryFile(const std::string& folder, mode_t mode, std::string& temp)
+/// The temporary files of saves: the prefix, then the id of the process that writes it, a
+/// dash and eight letters of its own.
+constexpr std::string_view kTemporaryPrefix = ".norvia-save-";
+
+std::atomic<bool> unnamedTemporaryFiles{true};
+
+/// A name of its own for a temporary file in `folder`, telling this process's id.
+std::string temporaryName(const std::string& folder)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 random(seed());
+    thread_local std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/.norvia-save-";
-        for (int i = 0; i < 8; ++i)
-            temp += kLetters[pick(random)];
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    std::string name = folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-";
+    for (int i = 0; i < 8; ++i)
+        name += kLetters[pick(random)];
+    return name;
 }
+
+/// The id of the process that wrote the temporary file `name` (a name in a folder); 0 when
+/// the name is not one of a temporary file that tells it.
+pid_t writerOf(std::string_view name)
+{
+    if (!name.starts_with(kTemporaryPrefix))
+        return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 9)
+        return 0;
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+/// Removes from `folder` the temporary files of saves whose process died before it ended.
+/// A file is left alone while the process its name tells is alive, or while any process
+/// holds the lock that its writer takes (a writer whose id means another process here, as
+/// from another pid namespace, still holds it).
+void removeLeftovers(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = writerOf(entry->d_name);
+        if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        Fd file(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+/// The file a save writes before it replaces the one there: in the folder of the target, so
+/// that the rename is atomic. It has no name until it is complete where the file system
+/// allows; elsewhere its name tells its writer, which holds a lock on it while it lives. It is
+/// removed when it goes out of scope without having replaced its target.
+class TemporaryFile {
+public:
+    ~TemporaryFile()
+    {
+        fd_.closeNow();
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+
+    /// Opens a new file in `folder` for writing with `mode` (less the umask). Errno on failure.
+    bool create(const std::string& folder, mode_t mode)
+    {
+        if (unnamedTemporaryFiles && openUnnamed(folder, mode))
+            return true;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = temporaryName(folder);
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                fd_.reset(fd);
+                name_ = std::move(name);
+                ::flock(fd, LOCK_EX | LOCK_NB);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    int fd() const { return fd_.get(); }
+
+    /// Puts the complete file in the place of `target`. Errno on failure.
+    bool replace(const std::string& target)
+    {
+        if (name_.empty() && !link(folderOf(target)))
+            return false;
+        if (fd_.closeNow() != 0 || ::rename(name_.c_str(), target.c_str()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    bool openUnnamed(const std::string& folder, mode_t mode)
+    {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd < 0)
+            return false;
+        fd_.reset(fd);
+        // The file is named through its descriptor's entry in /proc, which must be there.
+        struct stat st {};
+        if (::lstat(procPath().c_str(), &st) != 0) {
+            fd_.closeNow();
+            return false;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        return true;
+    }
+
+    std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_.get()); }
+
+    /// Gives the unnamed file a name of its own in `folder`: a link cannot replace a name,
+    /// so the rename then puts it in the place of the target.
+    bool link(const std::string& folder)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = temporaryName(folder);
+            if (::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name_ = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    Fd fd_{-1};
+    std::string name_;
+};
 
 /// Flushes the folder's entries, so that the rename survives a crash. A folder that cannot
 /// be opened for reading, or a file system that cannot flush folders, is left as it is.
@@ -246,6 +386,70 @@ FileError syncFolder(const std::string& folder)
     if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
         return errorFromErrno(errno, FileError::WriteFailed);
     return FileError::None;
+}
+
+/// writeFileAtomically() of `runs` to `target`, the end of the chain of links; `exists`
+/// whether there is a file there, with its status in `original`.
+FileError replaceFile(const std::string& target, bool exists, const struct stat& original, const std::vector<ByteRun>& runs,
+                      Progress* progress)
+{
+    // The new file is written beside the old one before it replaces it: the folder must hold
+    // all of its bytes (runs of zeros may take less), besides what dead saves left there.
+    const std::string folder = folderOf(target);
+    removeLeftovers(folder);
+    std::size_t needed = 0;
+    for (const ByteRun& run : runs)
+        needed += run.data ? run.size : 0;
+    if (needed > freeSpaceOf(folder))
+        return FileError::NoRoom;
+    // A new file gets the mode the process's umask gives it, from the kernel; a replacement
+    // starts private and then takes the original's owner, group and mode (in that order:
+    // changing the owner clears the set-user-ID and set-group-ID bits).
+    TemporaryFile temp;
+    if (!temp.create(folder, exists ? 0600 : 0666))
+        return errorFromErrno(errno, FileError::WriteFailed);
+
+    if (exists) {
+        // A file of another owner, or of a group this user is not in, cannot be replaced
+        // without changing who may read it.
+        if (::fchown(temp.fd(), original.st_uid, original.st_gid) != 0)
+            return errorFromErrno(errno, FileError::WriteFailed);
+        if (::fchmod(temp.fd(), original.st_mode & 07777) != 0)
+            return errorFromErrno(errno, FileError::WriteFailed);
+    }
+
+    bool cancelled = false;
+    if (!writeInBlocks(temp.fd(), runs, progress, cancelled))
+        return errorFromErrno(errno, FileError::WriteFailed);
+    if (cancelled)
+        return FileError::Cancelled;
+    if (::fsync(temp.fd()) != 0 || !temp.replace(target))
+        return errorFromErrno(errno, FileError::WriteFailed);
+    return syncFolder(folder);
+}
+
+/// writeFileAtomically() of `runs` to `path`: `target` is the file at the end of its chain of
+/// links, and `exists` whether there was one.
+FileError writeThroughLinks(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress,
+                            std::string& target, bool& exists)
+{
+    if (const FileError error = resolveLinks(path, target); error != FileError::None)
+        return error;
+    struct stat original {};
+    exists = ::stat(target.c_str(), &original) == 0;
+    if (exists && S_ISDIR(original.st_mode))
+        return FileError::IsFolder;
+    if (exists && !S_ISREG(original.st_mode))
+        return FileError::WriteFailed;
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return errorFromErrno(errno, FileError::WriteFailed);
+    return replaceFile(target, exists, original, runs, progress);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -265,13 +469,16 @@ const char* fileErrorKey(FileError error)
     case FileError::None:
     case FileError::Cancelled: return "";
     case FileError::NotFound: return "FILEERR_NOT_FOUND";
+    case FileError::FolderNotFound: return "FILEERR_FOLDER_NOT_FOUND";
     case FileError::IsFolder: return "FILEERR_IS_FOLDER";
     case FileError::AccessDenied: return "FILEERR_ACCESS_DENIED";
     case FileError::TooLarge: return "FILEERR_TOO_LARGE";
     case FileError::ReadFailed: return "FILEERR_READ_FAILED";
     case FileError::WriteFailed: return "FILEERR_WRITE_FAILED";
     case FileError::LinkLoop: return "FILEERR_LINK_LOOP";
+    case FileError::NameTooLong: return "FILEERR_LONG_NAME";
     case FileError::NoRoom: return "FILEERR_NO_ROOM";
+    case FileError::NoRoomForNewFile: return "FILEERR_NO_ROOM_NEW";
     }
     return "FILEERR_READ_FAILED";
 }
@@ -359,62 +566,21 @@ FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun
 {
     if (path.empty())
         return FileError::NotFound;
-
     std::string target;
-    if (const FileError error = resolveLinks(path, target); error != FileError::None)
-        return error;
+    bool exists = false;
+    const FileError error = writeThroughLinks(path, runs, progress, target, exists);
+    // What is missing may be the folder, not the file; and where there was no file, none is
+    // left unchanged.
+    if (error == FileError::NotFound && !isFolder(folderOf(target)))
+        return FileError::FolderNotFound;
+    if (error == FileError::NoRoom && !exists)
+        return FileError::NoRoomForNewFile;
+    return error;
+}
 
-    struct stat original {};
-    const bool exists = ::stat(target.c_str(), &original) == 0;
-    if (exists && S_ISDIR(original.st_mode))
-        return FileError::IsFolder;
-    if (exists && !S_ISREG(original.st_mode))
-        return FileError::WriteFailed;
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        return errorFromErrno(errno, FileError::WriteFailed);
-
-    // A new file gets the mode the process's umask gives it, from the kernel; a replacement
-    // starts private and then takes the original's owner, group and mode (in that order:
-    // changing the owner clears the set-user-ID and set-group-ID bits).
-    const std::string folder = folderOf(target);
-    // The new file is written beside the old one before it replaces it: the folder must hold
-    // all of its bytes (runs of zeros may take less).
-    std::size_t needed = 0;
-    for (const ByteRun& run : runs)
-        needed += run.data ? run.size : 0;
-    if (needed > freeSpaceOf(folder))
-        return FileError::NoRoom;
-    std::string temp;
-    Fd fd(createTemporaryFile(folder, exists ? 0600 : 0666, temp));
-    if (fd.get() < 0)
-        return errorFromErrno(errno, FileError::WriteFailed);
-
-    auto fail = [&](FileError error) {
-        ::unlink(temp.c_str());
-        return error;
-    };
-
-    if (exists) {
-        // A file of another owner, or of a group this user is not in, cannot be replaced
-        // without changing who may read it.
-        if (::fchown(fd.get(), original.st_uid, original.st_gid) != 0)
-            return fail(errorFromErrno(errno, FileError::WriteFailed));
-        if (::fchmod(fd.get(), original.st_mode & 07777) != 0)
-            return fail(errorFromErrno(errno, FileError::WriteFailed));
-    }
-
-    bool cancelled = false;
-    if (!writeInBlocks(fd.get(), runs, progress, cancelled))
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    if (cancelled)
-        return fail(FileError::Cancelled);
-    if (::fsync(fd.get()) != 0)
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    if (fd.closeNow() != 0)
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    return syncFolder(folder);
+void allowUnnamedTemporaryFiles(bool allowed)
+{
+    unnamedTemporaryFiles = allowed;
 }
 
 } // namespace norvia

@@ -16,15 +16,21 @@ namespace norvia {
 enum class FileError {
     None,
     NotFound,
+    /// The folder the file is to be saved in does not exist (or is not a folder).
+    FolderNotFound,
     IsFolder,
     AccessDenied,
     TooLarge,
     ReadFailed,
     WriteFailed,
     LinkLoop,
+    /// A name, or the whole path, is longer than the system allows.
+    NameTooLong,
     /// The folder has no room for the file (found before anything was written, or when a
     /// write ran out of it); the file there is unchanged.
     NoRoom,
+    /// NoRoom when there was no file under the name: nothing was written.
+    NoRoomForNewFile,
     /// The user stopped the work; nothing changed. No message is shown for it.
     Cancelled,
 };
@@ -75,5 +81,11 @@ struct ByteRun {
 };
 /// writeFileAtomically() of the runs one after another.
 FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress = nullptr);
+
+/// Whether a save may write its temporary file without a name (O_TMPFILE, named only once it
+/// is complete) where the file system can; when not, it is written under a name that tells
+/// the process that writes it, and the next save into the folder removes what a process that
+/// died midway left there. On by default; tests turn it off to take the named way.
+void allowUnnamedTemporaryFiles(bool allowed);
 
 } // namespace norvia

@@ -248,6 +248,9 @@ const std::vector<std::string> kLaterKeys = {
     "FILEERR_WRITE_FAILED",
     "FILEERR_LINK_LOOP",
     "FILEERR_NO_ROOM",
+    "FILEERR_FOLDER_NOT_FOUND",
+    "FILEERR_LONG_NAME",
+    "FILEERR_NO_ROOM_NEW",
     "FILE_CHANGED_REPLACE",
     "FILE_CUT_SAVE",
     "FILE_CHANGED_NOTICE",
@@ -403,7 +406,8 @@ TEST(BuiltInTable, HoldsTheMessageOfEveryFileError)
     loadStartupLanguage(table, "");
     for (const FileError error : {FileError::NotFound, FileError::IsFolder, FileError::AccessDenied,
                                   FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed,
-                                  FileError::LinkLoop, FileError::NoRoom}) {
+                                  FileError::LinkLoop, FileError::NoRoom, FileError::FolderNotFound,
+                                  FileError::NameTooLong, FileError::NoRoomForNewFile}) {
         EXPECT_TRUE(table.contains(fileErrorKey(error))) << fileErrorKey(error);
     }
 }
