@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "document/huge_pages.h"
+#include "document/memory_budget.h"
 
 namespace norvia {
 
@@ -511,17 +512,23 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
     // a block at a time inside the room reserved: its memory is first touched (which is slow
     // for a large file) block by block, between the steps, and not all before the first.
     const std::size_t size = static_cast<std::size_t>(st.st_size);
-    if (size > 0 && size >= mapFrom) {
+    // With room for the bytes of later changes, so that joining the stream into one block
+    // again moves them in place: reserved memory costs nothing until it is written.
+    const std::size_t room = size + std::max<std::size_t>(size / 64, 64 * 1024);
+    // A file that memory cannot hold is mapped instead where the caller takes a mapping, and
+    // refused before its reading begins where it cannot be.
+    const bool fits = memoryFits(room);
+    if (size > 0 && (size >= mapFrom || (!fits && mapFrom != SIZE_MAX))) {
         if (std::shared_ptr<const MappedFile> file = MappedFile::map(fd.get(), size)) {
             mapped = std::move(file);
             return FileError::None;
         }
     }
+    if (!fits)
+        return FileError::TooLarge;
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::string buffer;
-    // With room for the bytes of later changes, so that joining the stream into one block
-    // again moves them in place: reserved memory costs nothing until it is written.
-    buffer.reserve(size + std::max<std::size_t>(size / 64, 64 * 1024));
+    buffer.reserve(room);
     adviseHugePages(buffer.data(), buffer.capacity());
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();

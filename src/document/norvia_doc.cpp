@@ -175,7 +175,15 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
     // a larger one counts as moving them, which costs nothing more than its patch.
     constexpr std::size_t kOldBytesTold = 64 * 1024;
     const std::string oldBytes = oldLength == newBytes.size() && oldLength <= kOldBytesTold ? bytes_.substr(offset, oldLength) : std::string();
-    bytes_.replace(offset, oldLength, newBytes);
+    try {
+        bytes_.replace(offset, oldLength, newBytes);
+    } catch (...) {
+        // A change refused (for want of memory) left the bytes as they were: the journal keeps
+        // no change to undo.
+        if (journalDepth_ > 0)
+            journal_.pop_back();
+        throw;
+    }
     const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size(), oldBytes);
     change.cutChanged = patch.cutChanged;
     change.firstChar = patch.firstChar;

@@ -258,6 +258,7 @@ const std::vector<std::string> kLaterKeys = {
     "DOC_SAVE_CHANGES",
     "DOC_COMMAND_FAILED",
     "DOC_COMMAND_FAILED_UNRESTORED",
+    "DOC_COMMAND_NO_MEMORY",
     "DOC_MODIFIED_TAB",
     "DLGCUSTOMIZE",
     "DLGCUSTOMIZE_TOOLBARS",
