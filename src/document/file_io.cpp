@@ -1,22 +1,18 @@
 #include "document/file_io.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <random>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "document/huge_pages.h"
 #include "document/memory_budget.h"
+#include "document/temporary_file.h"
 
 namespace norvia {
 
@@ -60,11 +56,6 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    void reset(int fd)
-    {
-        closeNow();
-        fd_ = fd;
-    }
     int closeNow()
     {
         int result = 0;
@@ -231,152 +222,6 @@ FileError resolveLinks(const std::string& path, std::string& target)
     }
 }
 
-/// The temporary files of saves: the prefix, then the id of the process that writes it, a
-/// dash and eight letters of its own.
-constexpr std::string_view kTemporaryPrefix = ".norvia-save-";
-
-std::atomic<bool> unnamedTemporaryFiles{true};
-
-/// A name of its own for a temporary file in `folder`, telling this process's id.
-std::string temporaryName(const std::string& folder)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string name = folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-";
-    for (int i = 0; i < 8; ++i)
-        name += kLetters[pick(random)];
-    return name;
-}
-
-/// The id of the process that wrote the temporary file `name` (a name in a folder); 0 when
-/// the name is not one of a temporary file that tells it.
-pid_t writerOf(std::string_view name)
-{
-    if (!name.starts_with(kTemporaryPrefix))
-        return 0;
-    name.remove_prefix(kTemporaryPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 9)
-        return 0;
-    pid_t pid = 0;
-    for (const char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9')
-            return 0;
-        pid = pid * 10 + (c - '0');
-    }
-    return pid;
-}
-
-/// Removes from `folder` the temporary files of saves whose process died before it ended.
-/// A file is left alone while the process its name tells is alive, or while any process
-/// holds the lock that its writer takes (a writer whose id means another process here, as
-/// from another pid namespace, still holds it).
-void removeLeftovers(const std::string& folder)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t writer = writerOf(entry->d_name);
-        if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH)
-            continue;
-        Fd file(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {};
-        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        ::unlinkat(dirFd, entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-/// The file a save writes before it replaces the one there: in the folder of the target, so
-/// that the rename is atomic. It has no name until it is complete where the file system
-/// allows; elsewhere its name tells its writer, which holds a lock on it while it lives. It is
-/// removed when it goes out of scope without having replaced its target.
-class TemporaryFile {
-public:
-    ~TemporaryFile()
-    {
-        fd_.closeNow();
-        if (!name_.empty())
-            ::unlink(name_.c_str());
-    }
-
-    /// Opens a new file in `folder` for writing with `mode` (less the umask). Errno on failure.
-    bool create(const std::string& folder, mode_t mode)
-    {
-        if (unnamedTemporaryFiles && openUnnamed(folder, mode))
-            return true;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = temporaryName(folder);
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                fd_.reset(fd);
-                name_ = std::move(name);
-                ::flock(fd, LOCK_EX | LOCK_NB);
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
-    }
-
-    int fd() const { return fd_.get(); }
-
-    /// Puts the complete file in the place of `target`. Errno on failure.
-    bool replace(const std::string& target)
-    {
-        if (name_.empty() && !link(folderOf(target)))
-            return false;
-        if (fd_.closeNow() != 0 || ::rename(name_.c_str(), target.c_str()) != 0)
-            return false;
-        name_.clear();
-        return true;
-    }
-
-private:
-    bool openUnnamed(const std::string& folder, mode_t mode)
-    {
-        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd < 0)
-            return false;
-        fd_.reset(fd);
-        // The file is named through its descriptor's entry in /proc, which must be there.
-        struct stat st {};
-        if (::lstat(procPath().c_str(), &st) != 0) {
-            fd_.closeNow();
-            return false;
-        }
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        return true;
-    }
-
-    std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_.get()); }
-
-    /// Gives the unnamed file a name of its own in `folder`: a link cannot replace a name,
-    /// so the rename then puts it in the place of the target.
-    bool link(const std::string& folder)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = temporaryName(folder);
-            if (::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                name_ = std::move(name);
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
-    }
-
-    Fd fd_{-1};
-    std::string name_;
-};
-
 /// Flushes the folder's entries, so that the rename survives a crash. A folder that cannot
 /// be opened for reading, or a file system that cannot flush folders, is left as it is.
 FileError syncFolder(const std::string& folder)
@@ -397,7 +242,7 @@ FileError replaceFile(const std::string& target, bool exists, const struct stat&
     // The new file is written beside the old one before it replaces it: the folder must hold
     // all of its bytes (runs of zeros may take less), besides what dead saves left there.
     const std::string folder = folderOf(target);
-    removeLeftovers(folder);
+    removeLeftoversOfSaves(folder);
     std::size_t needed = 0;
     for (const ByteRun& run : runs)
         needed += run.data ? run.size : 0;
@@ -583,11 +428,6 @@ FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun
     if (error == FileError::NoRoom && !exists)
         return FileError::NoRoomForNewFile;
     return error;
-}
-
-void allowUnnamedTemporaryFiles(bool allowed)
-{
-    unnamedTemporaryFiles = allowed;
 }
 
 } // namespace norvia

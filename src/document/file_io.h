@@ -85,10 +85,4 @@ struct ByteRun {
 /// writeFileAtomically() of the runs one after another.
 FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress = nullptr);
 
-/// Whether a save may write its temporary file without a name (O_TMPFILE, named only once it
-/// is complete) where the file system can; when not, it is written under a name that tells
-/// the process that writes it, and the next save into the folder removes what a process that
-/// died midway left there. On by default; tests turn it off to take the named way.
-void allowUnnamedTemporaryFiles(bool allowed);
-
 } // namespace norvia

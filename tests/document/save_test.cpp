@@ -16,6 +16,7 @@
 #include "common/temp_dir.h"
 #include "document/file_io.h"
 #include "document/norvia_doc.h"
+#include "document/temporary_file.h"
 
 namespace norvia {
 namespace {
