@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace norvia {
@@ -137,42 +138,21 @@ std::optional<std::string> groupIn(const std::string& groups, bool version2)
     return std::nullopt;
 }
 
-/// The room left in the group at `folder` of the hierarchy; nothing when it has no limit.
-std::optional<std::size_t> roomOfGroup(const Hierarchy& hierarchy, const std::string& folder, const ReadSystemFile& read)
-{
-    const std::optional<std::string> limitText = read(folder + "/" + hierarchy.limitFile());
-    const std::optional<uint64_t> limit = limitText ? numberIn(*limitText) : std::nullopt;
-    if (!limit)
-        return std::nullopt;
-    const std::optional<std::string> usageText = read(folder + "/" + hierarchy.usageFile());
-    uint64_t used = usageText ? numberIn(*usageText).value_or(0) : 0;
-    if (const std::optional<std::string> stat = read(folder + "/memory.stat"))
-        used -= std::min(used, valueOf(*stat, hierarchy.inactiveFileKey()).value_or(0));
-    const uint64_t room = *limit > used ? *limit - used : 0;
-    return static_cast<std::size_t>(std::min<uint64_t>(room, SIZE_MAX));
-}
+/// A folder of a memory control group that holds the process: its own group's, and every
+/// group's above it, whose limits hold it too.
+struct GroupFolder {
+    const Hierarchy* hierarchy;
+    std::string folder;
+};
 
-std::optional<std::string> readWhole(const std::string& path)
+/// The folders of the groups that hold the process, in every memory hierarchy.
+std::vector<GroupFolder> groupFolders(const std::vector<Hierarchy>& hierarchies, const ReadSystemFile& read)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
-
-std::size_t availableMemoryFrom(const ReadSystemFile& read)
-{
-    std::size_t available = SIZE_MAX;
-    if (const std::optional<std::string> info = read("/proc/meminfo"))
-        if (const std::optional<uint64_t> kilobytes = valueOf(*info, "MemAvailable"))
-            available = *kilobytes > SIZE_MAX / 1024 ? SIZE_MAX : static_cast<std::size_t>(*kilobytes * 1024);
+    std::vector<GroupFolder> folders;
     const std::optional<std::string> groups = read("/proc/self/cgroup");
-    const std::optional<std::string> mounts = read("/proc/self/mountinfo");
-    if (!groups || !mounts)
-        return available;
-    for (const Hierarchy& hierarchy : memoryHierarchies(*mounts)) {
+    if (!groups)
+        return folders;
+    for (const Hierarchy& hierarchy : hierarchies) {
         const std::optional<std::string> group = groupIn(*groups, hierarchy.version2);
         if (!group)
             continue;
@@ -186,23 +166,89 @@ std::size_t availableMemoryFrom(const ReadSystemFile& read)
         }
         while (!relative.empty() && relative.back() == '/')
             relative.pop_back();
-        // The limit of every group above the process's own holds it too.
         for (;;) {
-            if (const std::optional<std::size_t> room = roomOfGroup(hierarchy, hierarchy.mountPoint + relative, read))
-                available = std::min(available, *room);
+            folders.push_back({&hierarchy, hierarchy.mountPoint + relative});
             if (relative.empty())
                 break;
             relative.erase(relative.find_last_of('/'));
         }
     }
+    return folders;
+}
+
+/// The least of `available` and the room left in the group at `folder`.
+std::size_t leastWithGroup(std::size_t available, const GroupFolder& group, const ReadSystemFile& read)
+{
+    const Hierarchy& hierarchy = *group.hierarchy;
+    const std::optional<std::string> limitText = read(group.folder + "/" + hierarchy.limitFile());
+    const std::optional<uint64_t> limit = limitText ? numberIn(*limitText) : std::nullopt;
+    if (!limit || *limit >= available)
+        return available;
+    const std::optional<std::string> usageText = read(group.folder + "/" + hierarchy.usageFile());
+    uint64_t used = usageText ? numberIn(*usageText).value_or(0) : 0;
+    // The statistics, which take longest to read, only where they can change the answer.
+    if (*limit > used && *limit - used >= available)
+        return available;
+    if (const std::optional<std::string> stat = read(group.folder + "/memory.stat"))
+        used -= std::min(used, valueOf(*stat, hierarchy.inactiveFileKey()).value_or(0));
+    const uint64_t room = *limit > used ? *limit - used : 0;
+    return static_cast<std::size_t>(std::min<uint64_t>(room, available));
+}
+
+/// The least of MemAvailable and the room of each group in `groups`.
+std::size_t availableIn(const std::vector<GroupFolder>& groups, const ReadSystemFile& read)
+{
+    std::size_t available = SIZE_MAX;
+    if (const std::optional<std::string> info = read("/proc/meminfo"))
+        if (const std::optional<uint64_t> kilobytes = valueOf(*info, "MemAvailable"))
+            available = *kilobytes > SIZE_MAX / 1024 ? SIZE_MAX : static_cast<std::size_t>(*kilobytes * 1024);
+    for (const GroupFolder& group : groups)
+        available = leastWithGroup(available, group, read);
     return available;
+}
+
+std::vector<Hierarchy> hierarchiesFrom(const ReadSystemFile& read)
+{
+    const std::optional<std::string> mounts = read("/proc/self/mountinfo");
+    return mounts ? memoryHierarchies(*mounts) : std::vector<Hierarchy>();
+}
+
+/// The text of a small file of the system; files of /proc and /sys tell no length.
+std::optional<std::string> readSystemFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
+std::size_t availableMemoryFrom(const ReadSystemFile& read)
+{
+    const std::vector<Hierarchy> hierarchies = hierarchiesFrom(read);
+    return availableIn(groupFolders(hierarchies, read), read);
 }
 
 std::size_t availableMemory()
 {
     if (isOverridden)
         return overridden;
-    return availableMemoryFrom(readWhole);
+    // Where the groups of the process lie is found once: a process stays in its groups.
+    static const std::vector<Hierarchy> hierarchies = hierarchiesFrom(readSystemFile);
+    static const std::vector<GroupFolder> groups = groupFolders(hierarchies, readSystemFile);
+    return availableIn(groups, readSystemFile);
 }
 
 void overrideAvailableMemory(std::optional<std::size_t> bytes)
