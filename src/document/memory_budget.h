@@ -31,7 +31,7 @@ std::size_t availableMemory();
 void overrideAvailableMemory(std::optional<std::size_t> bytes);
 
 /// Whether `bytes` more fit in the memory available, with room to spare for the rest of the
-/// program. Requests below a few megabytes are taken as fitting without a look at the system.
+/// program. Requests below a megabyte are taken as fitting without a look at the system.
 bool memoryFits(std::size_t bytes);
 
 /// Thrown in place of a large allocation that would not fit, before it is begun.
