@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "document/document_snapshot.h"
+#include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "language/language_table.h"
 
@@ -49,13 +50,16 @@ bool CommandGuard::run(const std::function<void()>& handler, bool canEdit)
     std::optional<DocumentSnapshot> snapshot;
     if (doc && canEdit)
         snapshot.emplace(*doc);
-    bool failed = false;
+    // A copy refused for want of memory says so; any other failure is told as one.
+    const char* failure = nullptr;
     try {
         handler();
+    } catch (const MemoryRefused&) {
+        failure = "DOC_COMMAND_NO_MEMORY";
     } catch (...) {
-        failed = true;
+        failure = "DOC_COMMAND_FAILED";
     }
-    if (!failed)
+    if (!failure)
         return true;
     // A handler that closed its document or switched to another one leaves nothing to put
     // back here.
@@ -68,7 +72,7 @@ bool CommandGuard::run(const std::function<void()>& handler, bool canEdit)
             snapshot->document()->rebuildIndex(); // at least the index describes the bytes again
         }
     }
-    report(restored ? "DOC_COMMAND_FAILED" : "DOC_COMMAND_FAILED_UNRESTORED");
+    report(restored ? failure : "DOC_COMMAND_FAILED_UNRESTORED");
     return false;
 }
 

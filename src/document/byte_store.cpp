@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document/huge_pages.h"
+#include "document/memory_budget.h"
 
 namespace norvia {
 
@@ -14,6 +15,7 @@ std::string ByteStore::substr(std::size_t offset, std::size_t length) const
 {
     std::string out;
     offset = std::min(offset, size_);
+    requireMemory(std::min(length, size_ - offset));
     out.reserve(std::min(length, size_ - offset));
     forEachSpan(offset, length, [&out](std::size_t, View bytes) {
         out.append(bytes);
@@ -59,6 +61,7 @@ ByteStore::View ByteStore::whole() const
     if (pieces_.empty())
         return {};
     if (pieces_.size() > 1 && !joinInPlace()) {
+        requireMemory(size_);
         std::string joined;
         joined.reserve(size_);
         adviseHugePages(joined.data(), joined.capacity());
@@ -99,6 +102,8 @@ bool ByteStore::joinInPlace() const
     // that move towards the end, from the end on, then the other pieces into the room between.
     std::string& bytes = target->bytes;
     const std::size_t oldSize = bytes.size();
+    // The room reserved takes memory as it is written.
+    requireMemory(size_ - std::min(oldSize, size_));
     bytes.resize(std::max(oldSize, size_));
     char* d = bytes.data();
     for (std::size_t k = 0; k < pieces_.size(); ++k)
@@ -146,6 +151,7 @@ ByteStore::Shared::Shared(std::shared_ptr<const MappedFile> file) : size_(file ?
 
 std::string ByteStore::Shared::copy() const
 {
+    requireMemory(size_);
     std::string out;
     out.reserve(size_);
     forEachSpan([&out](View span) { out.append(span); });
@@ -186,6 +192,7 @@ void ByteStore::swap(std::string& other)
 
 void ByteStore::Building::reserve(std::size_t size)
 {
+    requireMemory(size);
     text.reserve(size);
     adviseHugePages(text.data(), text.capacity());
 }
@@ -245,6 +252,7 @@ void ByteStore::replace(std::size_t offset, std::size_t oldLength, View bytes)
         return;
     // The new bytes are copied before anything is dropped: they may be bytes of the stream.
     Piece added;
+    requireMemory(bytes.size());
     if (!bytes.empty())
         added = wholeBlock(std::make_shared<Block>(Block{std::string(bytes), nullptr}));
     splice(offset, oldLength, std::span(&added, added.block ? 1 : 0), bytes.size());

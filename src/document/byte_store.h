@@ -15,6 +15,8 @@
 // Small neighbours are joined after every change:
 // invariant: no two neighbouring pieces together hold kJoinBytes or fewer bytes, so that a
 // stream of n bytes has at most 2n / kJoinBytes + 1 pieces however it was changed.
+// A large copy that would not fit in the memory available (new bytes, a copy out, a join)
+// throws MemoryRefused before it begins, leaving the stream as it was.
 
 #include <algorithm>
 #include <atomic>

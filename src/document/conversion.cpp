@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <new>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector.h"
+#include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "framework/progress.h"
@@ -20,20 +20,6 @@
 namespace norvia {
 
 namespace {
-
-/// The memory the system has available now (MemAvailable); as much as can be when it does not
-/// say.
-std::size_t availableMemory()
-{
-    std::ifstream info("/proc/meminfo");
-    std::string key;
-    std::size_t kilobytes = 0;
-    std::string unit;
-    while (info >> key >> kilobytes >> unit)
-        if (key == "MemAvailable:")
-            return kilobytes > SIZE_MAX / 1024 ? SIZE_MAX : kilobytes * 1024;
-    return SIZE_MAX;
-}
 
 /// Thrown out of the walk over the characters when the user cancels a conversion; caught
 /// where the conversion began, before anything was changed.

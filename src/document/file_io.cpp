@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "document/huge_pages.h"
+#include "document/memory_budget.h"
+#include "document/temporary_file.h"
 
 namespace norvia {
 
@@ -37,6 +38,8 @@ FileError errorFromErrno(int err, FileError fallback)
         return FileError::TooLarge;
     case ELOOP:
         return FileError::LinkLoop;
+    case ENAMETOOLONG:
+        return FileError::NameTooLong;
     case ENOSPC:
     case EDQUOT:
         return FileError::NoRoom;
@@ -174,10 +177,12 @@ bool writeInBlocks(int fd, const std::vector<ByteRun>& runs, Progress* progress,
 }
 
 /// The bytes the folder's file system has room for, for this user; unknown: as many as can be.
+/// A file system of no blocks at all (/proc, /sys) tells nothing of its room: a write there
+/// says for itself what it makes of a new file.
 std::size_t freeSpaceOf(const std::string& folder)
 {
     struct statvfs fs {};
-    if (::statvfs(folder.c_str(), &fs) != 0)
+    if (::statvfs(folder.c_str(), &fs) != 0 || fs.f_blocks == 0)
         return SIZE_MAX;
     // The blocks kept back for the administrator are there for root.
     const auto blocks = static_cast<std::size_t>(::geteuid() == 0 ? fs.f_bfree : fs.f_bavail);
@@ -217,25 +222,6 @@ FileError resolveLinks(const std::string& path, std::string& target)
     }
 }
 
-/// Creates a new file with a name of its own in `folder`, for writing with `mode` (less the
-/// umask); its path goes to `temp`. -1 with errno on failure.
-int createTemporaryFile(const std::string& folder, mode_t mode, std::string& temp)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/.norvia-save-";
-        for (int i = 0; i < 8; ++i)
-            temp += kLetters[pick(random)];
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 /// Flushes the folder's entries, so that the rename survives a crash. A folder that cannot
 /// be opened for reading, or a file system that cannot flush folders, is left as it is.
 FileError syncFolder(const std::string& folder)
@@ -246,6 +232,70 @@ FileError syncFolder(const std::string& folder)
     if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
         return errorFromErrno(errno, FileError::WriteFailed);
     return FileError::None;
+}
+
+/// writeFileAtomically() of `runs` to `target`, the end of the chain of links; `exists`
+/// whether there is a file there, with its status in `original`.
+FileError replaceFile(const std::string& target, bool exists, const struct stat& original, const std::vector<ByteRun>& runs,
+                      Progress* progress)
+{
+    // The new file is written beside the old one before it replaces it: the folder must hold
+    // all of its bytes (runs of zeros may take less), besides what dead saves left there.
+    const std::string folder = folderOf(target);
+    removeLeftoversOfSaves(folder);
+    std::size_t needed = 0;
+    for (const ByteRun& run : runs)
+        needed += run.data ? run.size : 0;
+    if (needed > freeSpaceOf(folder))
+        return FileError::NoRoom;
+    // A new file gets the mode the process's umask gives it, from the kernel; a replacement
+    // starts private and then takes the original's owner, group and mode (in that order:
+    // changing the owner clears the set-user-ID and set-group-ID bits).
+    TemporaryFile temp;
+    if (!temp.create(folder, exists ? 0600 : 0666))
+        return errorFromErrno(errno, FileError::WriteFailed);
+
+    if (exists) {
+        // A file of another owner, or of a group this user is not in, cannot be replaced
+        // without changing who may read it.
+        if (::fchown(temp.fd(), original.st_uid, original.st_gid) != 0)
+            return errorFromErrno(errno, FileError::WriteFailed);
+        if (::fchmod(temp.fd(), original.st_mode & 07777) != 0)
+            return errorFromErrno(errno, FileError::WriteFailed);
+    }
+
+    bool cancelled = false;
+    if (!writeInBlocks(temp.fd(), runs, progress, cancelled))
+        return errorFromErrno(errno, FileError::WriteFailed);
+    if (cancelled)
+        return FileError::Cancelled;
+    if (::fsync(temp.fd()) != 0 || !temp.replace(target))
+        return errorFromErrno(errno, FileError::WriteFailed);
+    return syncFolder(folder);
+}
+
+/// writeFileAtomically() of `runs` to `path`: `target` is the file at the end of its chain of
+/// links, and `exists` whether there was one.
+FileError writeThroughLinks(const std::string& path, const std::vector<ByteRun>& runs, Progress* progress,
+                            std::string& target, bool& exists)
+{
+    if (const FileError error = resolveLinks(path, target); error != FileError::None)
+        return error;
+    struct stat original {};
+    exists = ::stat(target.c_str(), &original) == 0;
+    if (exists && S_ISDIR(original.st_mode))
+        return FileError::IsFolder;
+    if (exists && !S_ISREG(original.st_mode))
+        return FileError::WriteFailed;
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return errorFromErrno(errno, FileError::WriteFailed);
+    return replaceFile(target, exists, original, runs, progress);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -265,13 +315,16 @@ const char* fileErrorKey(FileError error)
     case FileError::None:
     case FileError::Cancelled: return "";
     case FileError::NotFound: return "FILEERR_NOT_FOUND";
+    case FileError::FolderNotFound: return "FILEERR_FOLDER_NOT_FOUND";
     case FileError::IsFolder: return "FILEERR_IS_FOLDER";
     case FileError::AccessDenied: return "FILEERR_ACCESS_DENIED";
     case FileError::TooLarge: return "FILEERR_TOO_LARGE";
     case FileError::ReadFailed: return "FILEERR_READ_FAILED";
     case FileError::WriteFailed: return "FILEERR_WRITE_FAILED";
     case FileError::LinkLoop: return "FILEERR_LINK_LOOP";
+    case FileError::NameTooLong: return "FILEERR_LONG_NAME";
     case FileError::NoRoom: return "FILEERR_NO_ROOM";
+    case FileError::NoRoomForNewFile: return "FILEERR_NO_ROOM_NEW";
     }
     return "FILEERR_READ_FAILED";
 }
@@ -304,7 +357,13 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
     // a block at a time inside the room reserved: its memory is first touched (which is slow
     // for a large file) block by block, between the steps, and not all before the first.
     const std::size_t size = static_cast<std::size_t>(st.st_size);
-    if (size > 0 && size >= mapFrom) {
+    // With room for the bytes of later changes, so that joining the stream into one block
+    // again moves them in place: reserved memory costs nothing until it is written.
+    const std::size_t room = size + std::max<std::size_t>(size / 64, 64 * 1024);
+    // A file that memory cannot hold is mapped instead where the caller takes a mapping, and
+    // refused before its reading begins where it cannot be.
+    const bool fits = memoryFits(room);
+    if (size > 0 && (size >= mapFrom || (!fits && mapFrom != SIZE_MAX))) {
         // A private clone, where the file system makes one, never changes under the document.
         std::shared_ptr<const MappedFile> file = MappedFile::mapPrivateCopy(fd.get(), folderOf(path));
         if (!file)
@@ -314,11 +373,11 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
             return FileError::None;
         }
     }
+    if (!fits)
+        return FileError::TooLarge;
     constexpr std::size_t kBlock = std::size_t(16) << 20;
     std::string buffer;
-    // With room for the bytes of later changes, so that joining the stream into one block
-    // again moves them in place: reserved memory costs nothing until it is written.
-    buffer.reserve(size + std::max<std::size_t>(size / 64, 64 * 1024));
+    buffer.reserve(room);
     adviseHugePages(buffer.data(), buffer.capacity());
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();
@@ -363,62 +422,16 @@ FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun
 {
     if (path.empty())
         return FileError::NotFound;
-
     std::string target;
-    if (const FileError error = resolveLinks(path, target); error != FileError::None)
-        return error;
-
-    struct stat original {};
-    const bool exists = ::stat(target.c_str(), &original) == 0;
-    if (exists && S_ISDIR(original.st_mode))
-        return FileError::IsFolder;
-    if (exists && !S_ISREG(original.st_mode))
-        return FileError::WriteFailed;
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        return errorFromErrno(errno, FileError::WriteFailed);
-
-    // A new file gets the mode the process's umask gives it, from the kernel; a replacement
-    // starts private and then takes the original's owner, group and mode (in that order:
-    // changing the owner clears the set-user-ID and set-group-ID bits).
-    const std::string folder = folderOf(target);
-    // The new file is written beside the old one before it replaces it: the folder must hold
-    // all of its bytes (runs of zeros may take less).
-    std::size_t needed = 0;
-    for (const ByteRun& run : runs)
-        needed += run.data ? run.size : 0;
-    if (needed > freeSpaceOf(folder))
-        return FileError::NoRoom;
-    std::string temp;
-    Fd fd(createTemporaryFile(folder, exists ? 0600 : 0666, temp));
-    if (fd.get() < 0)
-        return errorFromErrno(errno, FileError::WriteFailed);
-
-    auto fail = [&](FileError error) {
-        ::unlink(temp.c_str());
-        return error;
-    };
-
-    if (exists) {
-        // A file of another owner, or of a group this user is not in, cannot be replaced
-        // without changing who may read it.
-        if (::fchown(fd.get(), original.st_uid, original.st_gid) != 0)
-            return fail(errorFromErrno(errno, FileError::WriteFailed));
-        if (::fchmod(fd.get(), original.st_mode & 07777) != 0)
-            return fail(errorFromErrno(errno, FileError::WriteFailed));
-    }
-
-    bool cancelled = false;
-    if (!writeInBlocks(fd.get(), runs, progress, cancelled))
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    if (cancelled)
-        return fail(FileError::Cancelled);
-    if (::fsync(fd.get()) != 0)
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    if (fd.closeNow() != 0)
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(errorFromErrno(errno, FileError::WriteFailed));
-    return syncFolder(folder);
+    bool exists = false;
+    const FileError error = writeThroughLinks(path, runs, progress, target, exists);
+    // What is missing may be the folder, not the file; and where there was no file, none is
+    // left unchanged.
+    if (error == FileError::NotFound && !isFolder(folderOf(target)))
+        return FileError::FolderNotFound;
+    if (error == FileError::NoRoom && !exists)
+        return FileError::NoRoomForNewFile;
+    return error;
 }
 
 } // namespace norvia

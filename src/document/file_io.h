@@ -16,15 +16,21 @@ namespace norvia {
 enum class FileError {
     None,
     NotFound,
+    /// The folder the file is to be saved in does not exist (or is not a folder).
+    FolderNotFound,
     IsFolder,
     AccessDenied,
     TooLarge,
     ReadFailed,
     WriteFailed,
     LinkLoop,
+    /// A name, or the whole path, is longer than the system allows.
+    NameTooLong,
     /// The folder has no room for the file (found before anything was written, or when a
     /// write ran out of it); the file there is unchanged.
     NoRoom,
+    /// NoRoom when there was no file under the name: nothing was written.
+    NoRoomForNewFile,
     /// The user stopped the work; nothing changed. No message is shown for it.
     Cancelled,
 };
@@ -49,10 +55,13 @@ const char* fileErrorKey(FileError error);
 constexpr long long kMaxFileSize = 1LL << 60;
 
 /// Reads a whole regular file into `out`, showing on `progress` (when given) how far it has
-/// come; a cancel there stops it (Cancelled). On failure `out` is left as it was.
+/// come; a cancel there stops it (Cancelled). A file that would not fit in the memory
+/// available (memoryFits()) fails with TooLarge before it is read. On failure `out` is left
+/// as it was.
 FileError readWholeFile(const std::string& path, std::string& out, Progress* progress = nullptr);
-/// readWholeFile(), but a file of at least `mapFrom` bytes is mapped into `mapped` instead of
-/// read (read when it cannot be mapped); `mapped` is left null when the file was read.
+/// readWholeFile(), but a file of at least `mapFrom` bytes, or one that would not fit in
+/// memory, is mapped into `mapped` instead of read (read when it cannot be mapped); `mapped`
+/// is left null when the file was read. With `mapFrom` SIZE_MAX nothing is mapped.
 FileError loadWholeFile(const std::string& path, std::string& out, std::shared_ptr<const MappedFile>& mapped,
                         std::size_t mapFrom, Progress* progress = nullptr);
 

@@ -227,7 +227,16 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
     constexpr std::size_t kOldBytesTold = 64 * 1024;
     const std::string oldBytes = oldLength == newBytes.size() && oldLength <= kOldBytesTold ? bytes_.substr(offset, oldLength) : std::string();
     lineBreaks_.beforeChange(bytes_, offset, oldLength, newBytes.size());
-    bytes_.replace(offset, oldLength, newBytes);
+    try {
+        bytes_.replace(offset, oldLength, newBytes);
+    } catch (...) {
+        // A change refused (for want of memory) left the bytes as they were: the journal keeps
+        // no change to undo, and the line breaks are counted again when next asked.
+        if (journalDepth_ > 0)
+            journal_.pop_back();
+        lineBreaks_.forget();
+        throw;
+    }
     lineBreaks_.afterChange(bytes_);
     const CharIndex::Patch patch = index_.patch(byteSource(), bytes_.size(), offset, oldLength, newBytes.size(), oldBytes);
     change.cutChanged = patch.cutChanged;

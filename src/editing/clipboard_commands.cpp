@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "editing/edit_commands.h"
@@ -135,6 +136,8 @@ void EditCommands::onEditCopy()
     // the bytes whose characters the plain text shows
     int64_t fromByte = offsetOf(start);
     int64_t toByte = offsetOf(end);
+    // The bytes, their units and their text are each copied for the clipboard.
+    requireMemory(4 * static_cast<std::size_t>(toByte - fromByte));
     QByteArray block;
     if (format == EditFormat::Binary) {
         std::tie(fromByte, toByte) = EditOperations(view_).byteSelection();
@@ -188,6 +191,8 @@ void EditCommands::onEditPaste()
     } else {
         return;
     }
+    // The units are copied again on their way into the document and its view.
+    requireMemory(2 * static_cast<std::size_t>(block.size()));
     EditOperations edit(view_);
     switch (format) {
     case EditFormat::Binary:

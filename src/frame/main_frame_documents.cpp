@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "frame/document_window_factory.h"
 #include "frame/long_operation.h"
@@ -187,13 +188,25 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     entry->doc = std::move(doc);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
     QWidget* window = nullptr;
-    if (added.doc->holdsFirstScreenOnly()) {
-        if (!showFirstScreenWhileCutting(added, shown.get(), window))
-            return nullptr;
-    } else {
-        ProgressWithoutCancel progress(shown.get());
-        ProgressStage layingOut(&progress, 50, 100);
-        added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
+    // A layout that fails leaves the file unopened; one that would not fit in memory says so
+    // as a file too large to read does.
+    try {
+        if (added.doc->holdsFirstScreenOnly()) {
+            if (!showFirstScreenWhileCutting(added, shown.get(), window))
+                return nullptr;
+        } else {
+            ProgressWithoutCancel progress(shown.get());
+            ProgressStage layingOut(&progress, 50, 100);
+            added.doc->layOutUnder(&layingOut, [&] { window = addDocumentWindow(added); });
+        }
+    } catch (const MemoryRefused&) {
+        removeDocument(added.doc.get());
+        if (showFileError)
+            showFileError(path, text(languageText(fileErrorKey(FileError::TooLarge))));
+        return nullptr;
+    } catch (...) {
+        removeDocument(added.doc.get());
+        throw;
     }
     recentFiles_.add(wanted);
     watchMappedFile(added.doc.get());

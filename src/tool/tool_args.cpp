@@ -112,13 +112,16 @@ std::string fileErrorMessage(FileError error, const std::string& path)
     switch (error) {
     case FileError::None: return {};
     case FileError::NotFound: return "'" + path + "': no such file";
+    case FileError::FolderNotFound: return "'" + path + "': no such folder";
     case FileError::IsFolder: return "'" + path + "' is a folder, not a file";
     case FileError::AccessDenied: return "'" + path + "': permission denied";
     case FileError::TooLarge: return "'" + path + "' is too large to open (the memory for it cannot be had)";
     case FileError::ReadFailed: return "'" + path + "' could not be read";
     case FileError::WriteFailed: return "'" + path + "' could not be written";
     case FileError::LinkLoop: return "'" + path + "' is a symbolic link that loops";
-    case FileError::NoRoom: return "'" + path + "': not enough free space on the disk";
+    case FileError::NameTooLong: return "'" + path + "': name too long";
+    case FileError::NoRoom:
+    case FileError::NoRoomForNewFile: return "'" + path + "': not enough free space on the disk";
     case FileError::Cancelled: return "'" + path + "': cancelled";
     }
     return "'" + path + "': file error";

@@ -26,6 +26,7 @@
 #include "app_fixture.h"
 #include "charinfo/pane/char_info_view.h"
 #include "charinfo/pane/help_view.h"
+#include "document/memory_budget.h"
 #include "editing/find/find_controller.h"
 #include "frame/command_bars.h"
 #include "frame/long_operation.h"
@@ -494,6 +495,33 @@ TEST_F(AppStart, ALargeFileShowsItsFirstScreenWhileTheWholeFileIsCutAndLaidOut)
         EXPECT_TRUE(frame.closeDocument(doc));
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A file whose layout would not fit in the memory available opens nothing and says so; the
+// documents open stay as they were.
+TEST_F(AppStart, AFileWhoseLayoutWouldNotFitInMemoryOpensNothingAndSaysSo)
+{
+    const QString small = writeFile("small.txt", "abc");
+    const QString path = writeFile("large.txt", QByteArray(3 << 20, 'x'));
+    ASSERT_TRUE(app->InitInstance({small}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QCoreApplication::processEvents();
+    frame.settings().defaultEditFormat = EditFormat::Utf8;
+    struct LittleMemory {
+        LittleMemory() { overrideAvailableMemory((std::size_t(64) << 20) + (std::size_t(1) << 20)); }
+        ~LittleMemory() { overrideAvailableMemory(std::nullopt); }
+    };
+    CNorviaDoc* doc = nullptr;
+    {
+        const LittleMemory little;
+        doc = frame.openDocumentFile(path);
+    }
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_EQ(errors, QStringList({path}));
+    ASSERT_EQ(frame.documents().size(), 1u);
+    EXPECT_EQ(frame.documents()[0]->bytes(), "abc");
+    EXPECT_EQ(app->documentWindows().viewOf(frame.activeDocumentWindow())->document().bytes(), "abc");
 }
 
 TEST_F(AppStart, AFileLargerThanItsFirstScreenIsPaintedBeforeAPassOverItsText)

@@ -19,6 +19,7 @@
 
 #include "app/command_guard.h"
 #include "app/single_instance.h"
+#include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "framework/command_target.h"
 #include "language/language_loading.h"
@@ -144,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { throw std::out_of_range("writeBytes"); }},
                     FailureCase{"KeyNotAnException", runThroughKey, [] { throw 7; }}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(CommandGuardTest, AnEditThatWouldNotFitInMemoryChangesNothingAndSaysSo)
+{
+    overrideAvailableMemory((std::size_t(64) << 20) + (std::size_t(1) << 20));
+    Target target(failingConversion([this] { doc.changeBytes(0, 0, std::string(std::size_t(4) << 20, 'x')); }));
+    runThroughKey(target);
+    overrideAvailableMemory(std::nullopt);
+    expectAsBefore();
+    EXPECT_EQ(messages, QStringList{QString::fromStdU16String(languageText("DOC_COMMAND_NO_MEMORY"))});
+}
 
 TEST_F(CommandGuardTest, ACommandThatSucceedsKeepsItsChangesAndShowsNothing)
 {

@@ -348,7 +348,7 @@ TEST_F(FileTest, FailedSaveLeavesTheFileAndTheModifiedFlag)
     ASSERT_EQ(doc.loadFile(path("file"), {}), FileError::None);
     doc.putCodePoint('N', 0, false);
 
-    EXPECT_EQ(doc.saveFile(path("no-such-folder/file")), FileError::NotFound);
+    EXPECT_EQ(doc.saveFile(path("no-such-folder/file")), FileError::FolderNotFound);
     EXPECT_EQ(doc.saveFile(dir.string()), FileError::IsFolder);
     struct Cancelling final : Progress {
         bool step(int64_t, int64_t) override { return false; }
@@ -477,6 +477,9 @@ TEST_F(FileTest, SaveIntoAFolderWithoutRoomIsRefusedBeforeWritingAndKeepsTheFile
         // No temporary file is left behind.
         if (std::distance(fs::directory_iterator(folder), fs::directory_iterator()) != 1)
             ::_exit(4);
+        // Where there was no file, none is said to be unchanged.
+        if (doc.saveFile(folder + "/new") != FileError::NoRoomForNewFile || fs::exists(folder + "/new"))
+            ::_exit(6);
         // What fits is saved.
         doc.changeBytes(0, 1 << 20, "new");
         ::_exit(doc.saveFile(file) == FileError::None ? 0 : 5);

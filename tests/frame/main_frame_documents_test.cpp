@@ -205,7 +205,8 @@ TEST_F(MainFrameDocuments, FailedSaveReportsAndKeepsTheDocumentModified)
     doc->SetModifiedFlag(true);
     savePath = dir.filePath(QStringLiteral("no-such-folder/x.txt"));
     EXPECT_FALSE(frame->saveDocument(doc));
-    EXPECT_EQ(errors.size(), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], savePath + QStringLiteral(": The folder for the file does not exist."));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(frame->documentTitle(doc), QStringLiteral("Untitled1"));
 }

@@ -248,6 +248,9 @@ const std::vector<std::string> kLaterKeys = {
     "FILEERR_WRITE_FAILED",
     "FILEERR_LINK_LOOP",
     "FILEERR_NO_ROOM",
+    "FILEERR_FOLDER_NOT_FOUND",
+    "FILEERR_LONG_NAME",
+    "FILEERR_NO_ROOM_NEW",
     "FILE_CHANGED_REPLACE",
     "FILE_MAPPED_CUT",
     "FILE_MAPPED_CHANGED",
@@ -261,6 +264,7 @@ const std::vector<std::string> kLaterKeys = {
     "DOC_SAVE_CHANGES",
     "DOC_COMMAND_FAILED",
     "DOC_COMMAND_FAILED_UNRESTORED",
+    "DOC_COMMAND_NO_MEMORY",
     "DOC_MODIFIED_TAB",
     "DLGCUSTOMIZE",
     "DLGCUSTOMIZE_TOOLBARS",
@@ -422,7 +426,8 @@ TEST(BuiltInTable, HoldsTheMessageOfEveryFileError)
     loadStartupLanguage(table, "");
     for (const FileError error : {FileError::NotFound, FileError::IsFolder, FileError::AccessDenied,
                                   FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed,
-                                  FileError::LinkLoop, FileError::NoRoom}) {
+                                  FileError::LinkLoop, FileError::NoRoom, FileError::FolderNotFound,
+                                  FileError::NameTooLong, FileError::NoRoomForNewFile}) {
         EXPECT_TRUE(table.contains(fileErrorKey(error))) << fileErrorKey(error);
     }
 }
