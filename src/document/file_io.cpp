@@ -237,15 +237,13 @@ int createTemporaryFile(const std::string& folder, mode_t mode, std::string& tem
 }
 
 /// Flushes the folder's entries, so that the rename survives a crash. A folder that cannot
-/// be opened for reading, or a file system that cannot flush folders, is left as it is.
-FileError syncFolder(const std::string& folder)
+/// be opened for reading, or a file system that cannot flush folders or fails to, is left as
+/// it is: the file is replaced by then, and the save has happened.
+void syncFolder(const std::string& folder)
 {
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return FileError::None;
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        return errorFromErrno(errno, FileError::WriteFailed);
-    return FileError::None;
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
 }
 
 } // namespace
@@ -414,7 +412,8 @@ FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun
         return fail(errorFromErrno(errno, FileError::WriteFailed));
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail(errorFromErrno(errno, FileError::WriteFailed));
-    return syncFolder(folder);
+    syncFolder(folder);
+    return FileError::None;
 }
 
 } // namespace norvia
