@@ -2,7 +2,7 @@
 // ones included) cuts any stream into characters that cover every byte once; edits change
 // exactly the bytes of their characters, and the index they patch is the one a fresh cut of
 // the new bytes gives; every step (typing, overwriting, deleting, pasting over and cutting
-// characters, Convert Bytes To, Read Bytes As) is undone to the exact bytes, read format and
+// characters, the Binary grid's hex digits and bytes, Convert Bytes To, Read Bytes As) is undone to the exact bytes, read format and
 // code page (Automatic resolved again from the restored bytes where the step reads anew) and
 // redone to the same result.
 //
@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         // The caret stands where the editor's edit would begin: the records read it.
         doc.setCaretAndAnchor(index);
         // The edits record their undo steps as the editor's typing, deleting and pasting do.
-        switch (kind % 7) {
+        switch (kind % 8) {
         case 0: { // type a character before `index`
             const std::string encoded = doc.encodeChar(codePoint, index);
             auto record = std::make_unique<UndoOpBlockReplace>(doc, index, index, 1);
@@ -254,8 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         case 3:   // paste code points over up to three characters from `index`
         case 4: { // cut up to three characters from `index`
-            const int64_t end = std::min<int64_t>(count, index + kind / 7 % 4);
-            const std::vector<uint32_t> cps = kind % 7 == 3 ? codePointsFrom(codePoint, 1 + kind / 28 % 4) : std::vector<uint32_t>{};
+            const int64_t end = std::min<int64_t>(count, index + kind / 8 % 4);
+            const std::vector<uint32_t> cps = kind % 8 == 3 ? codePointsFrom(codePoint, 1 + kind / 32 % 4) : std::vector<uint32_t>{};
             int64_t endLength = 0;
             int64_t endOffset = doc.byteLength();
             if (end < count)
@@ -271,12 +271,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             FUZZ_CHECK(doc.bytes() == spliced(old, offset, endOffset, encoded));
             break;
         }
-        case 5: // Convert Bytes To
-            doc.OnCmdMsg(ID_FORMAT_CONVERT_CODEPAGE + kind / 7 % 7);
+        case 5: { // a hex digit typed over, a byte inserted or deleted at digit `digit` of the caret's
+                  // character, as the Binary grid edits its units
+            // The caret stands on one of the digits of its character, or after the last one.
+            const int digit = index < count ? static_cast<int>((codePoint >> 8) % (2 * length)) : 0;
+            const int64_t u = offset + digit / 2;
+            std::unique_ptr<UndoOpBlockReplaceBase> record;
+            std::string expected;
+            switch (kind / 8 % 3) {
+            case 0: {
+                if (u >= doc.byteLength())
+                    continue;
+                record = std::make_unique<UndoOpBlockReplaceBytes>(doc, u, u + 1, 1);
+                const int shift = digit % 2 == 0 ? 4 : 0;
+                const auto b = static_cast<char>((doc.byteAt(u) & ~(0xF << shift)) | (codePoint & 0xF) << shift);
+                expected = spliced(old, u, u + 1, std::string(1, b));
+                doc.changeBytes(u, 1, std::string(1, b));
+                break;
+            }
+            case 1: {
+                if (u > doc.byteLength())
+                    continue;
+                record = std::make_unique<UndoOpInsertWord>(doc);
+                const std::string b(1, static_cast<char>((codePoint & 0xF) << 4));
+                expected = spliced(old, u, u, b);
+                doc.changeBytes(u, 0, b);
+                break;
+            }
+            default:
+                if (u >= doc.byteLength())
+                    continue;
+                record = std::make_unique<UndoOpDeleteWord>(doc, index);
+                expected = spliced(old, u, u + 1, "");
+                doc.changeBytes(u, 1, {});
+                break;
+            }
+            doc.setCaretAndAnchor(doc.charFromByte(u));
+            record->captureResult();
+            doc.undoStack().push(std::move(record));
+            FUZZ_CHECK(doc.bytes() == expected);
+            break;
+        }
+        case 6: // Convert Bytes To
+            doc.OnCmdMsg(ID_FORMAT_CONVERT_CODEPAGE + kind / 8 % 7);
             readsAnew = true;
             break;
         default: { // Read Bytes As: the bytes stay, an undo step only when the format changed
-            doc.OnCmdMsg(ID_FORMAT_READ_AUTOMATIC + kind / 7 % 8);
+            doc.OnCmdMsg(ID_FORMAT_READ_AUTOMATIC + kind / 8 % 8);
             FUZZ_CHECK(doc.bytes() == before.bytes);
             // Choosing Automatic when it resolves to the format in use changes only the choice.
             const bool changed = doc.effectiveReadFormat() != before.effectiveReadFormat || doc.codePage() != before.codePage;
