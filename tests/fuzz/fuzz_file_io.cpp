@@ -188,16 +188,35 @@ const ReadFormatDefaults kReadings[] = {
     {ReadFormat::SourceCode, 0},
 };
 
-/// The folder of this process's files, made once.
+/// The folder of this process's files, made at the first run and removed at the end: in
+/// memory where the system has a file system there (flushing to a disk would take most of the
+/// time), else with the other temporary files.
+class OwnFolder {
+public:
+    OwnFolder()
+    {
+        for (const fs::path& parent : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
+            path_ = (parent / "norvia-fuzz-io-XXXXXX").string();
+            if (::mkdtemp(path_.data()))
+                return;
+        }
+        std::abort();
+    }
+    ~OwnFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 const std::string& ownFolder()
 {
-    static const std::string folder = [] {
-        std::string name = (fs::temp_directory_path() / "norvia-fuzz-io-XXXXXX").string();
-        if (!::mkdtemp(name.data()))
-            std::abort();
-        return name;
-    }();
-    return folder;
+    static const OwnFolder folder;
+    return folder.path();
 }
 
 std::string contentsOf(const fs::path& path)
