@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../document/read_format_cases.h"
 #include "../view/fake_measurer.h"
 #include "../view/layout_tables.h"
 #include "document/norvia_doc.h"
@@ -26,24 +27,6 @@
 using namespace norvia;
 
 namespace {
-
-struct Format {
-    ReadFormat format;
-    uint32_t codePage;
-};
-
-const Format kFormats[] = {
-    {ReadFormat::Codepage, 1252},
-    {ReadFormat::Codepage, 932},
-    {ReadFormat::Codepage, 54936},
-    {ReadFormat::Utf8, 0},
-    {ReadFormat::Utf16, 0},
-    {ReadFormat::Utf16BE, 0},
-    {ReadFormat::Utf32, 0},
-    {ReadFormat::Utf32BE, 0},
-    {ReadFormat::SourceCode, 0},
-    {ReadFormat::Automatic, 0},
-};
 
 const EditFormat kEditFormats[] = {EditFormat::Text, EditFormat::TextMarkup, EditFormat::Binary,
                                    EditFormat::Utf8, EditFormat::Utf16, EditFormat::Utf32};
@@ -115,7 +98,7 @@ void checkUtf8Grouping(const ViewLayout& layout)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     fuzz::FuzzInput input(data, size);
-    const Format& format = kFormats[input.byte() % std::size(kFormats)];
+    const test::FormatUnderTest& format = test::kFormatsUnderTest[input.byte() % std::size(test::kFormatsUnderTest)];
     const EditFormat editFormat = kEditFormats[input.byte() % std::size(kEditFormats)];
     const int width = input.byte() * 4;
     const int operations = input.byte() % 12;
@@ -136,9 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::string bytes = input.rest();
 
     CNorviaDoc doc;
-    doc.swapBytes(bytes);
-    doc.setReadFormat(format.format, format.codePage);
-    doc.rebuildIndex();
+    test::openAs(doc, std::move(bytes), format);
 
     const test::FakeMeasurer measurer;
     ViewLayout layout;
