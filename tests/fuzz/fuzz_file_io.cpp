@@ -13,15 +13,10 @@
 // file loaded, an edit before the save), a read format byte, a fault count byte and as many
 // fault bytes, an old file length byte and as many bytes; then the file's bytes.
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,149 +25,60 @@
 #include <utility>
 #include <vector>
 
+#include "common/file_faults.h"
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector.h"
 #include "document/norvia_doc.h"
 #include "fuzz_input.h"
 
 using namespace norvia;
+using test::FileCall;
+using test::FileFault;
 
 namespace {
 
 /// The faults of one run: each call on a file of the folder takes the next byte, which picks
 /// what the call does (0 when they are used up: it works).
-struct FaultPlan {
-    std::string folder;
-    bool armed = false;
-    std::string bytes;
-    std::size_t next = 0;
-    /// A fault was injected that the program may not ride over (a full disk, an I/O error).
-    bool hardFault = false;
+class FaultScript {
+public:
+    explicit FaultScript(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    uint8_t take() { return next < bytes.size() ? static_cast<uint8_t>(bytes[next++]) : 0; }
+    FileFault next(FileCall call)
+    {
+        const uint8_t b = next_ < bytes_.size() ? static_cast<uint8_t>(bytes_[next_++]) : 0;
+        switch (call) {
+        case FileCall::Read: return pick(b % 6, {{}, {}, {}, shortened(), failing(EINTR), failing(EIO)});
+        case FileCall::Write:
+            return pick(b % 8, {{}, {}, {}, shortened(), failing(EINTR), failing(ENOSPC), failing(EIO), failing(EDQUOT)});
+        case FileCall::CopyRange: // EXDEV: a file system that cannot, copied by hand
+            return pick(b % 5, {{}, {}, failing(EXDEV), failing(ENOSPC), shortened()});
+        case FileCall::Close: return pick(b % 8, {{}, {}, {}, {}, {}, {}, {}, failing(EIO)});
+        case FileCall::Truncate:
+        case FileCall::Replace: return pick(b % 4, {{}, {}, {}, failing(ENOSPC)});
+        case FileCall::Sync: return pick(b % 4, {{}, {}, {}, failing(EIO)});
+        }
+        return {};
+    }
+    /// A fault was injected that the program may not ride over (a full disk, an I/O error).
+    bool hardFault() const { return hardFault_; }
+    void forgetHardFaults() { hardFault_ = false; }
+
+private:
+    static FileFault shortened() { return {FileFault::Short, 0}; }
+    static FileFault failing(int error) { return {FileFault::Fail, error}; }
+    FileFault pick(std::size_t k, std::initializer_list<FileFault> choices)
+    {
+        const FileFault fault = choices.begin()[k];
+        hardFault_ = hardFault_ || (fault.kind == FileFault::Fail && fault.error != EINTR && fault.error != EXDEV);
+        return fault;
+    }
+
+    std::string bytes_;
+    std::size_t next_ = 0;
+    bool hardFault_ = false;
 };
 
-FaultPlan plan;
-
-bool insideFolder(const char* path)
-{
-    return path && !plan.folder.empty() && std::strncmp(path, plan.folder.c_str(), plan.folder.size()) == 0;
-}
-
-/// Whether faults apply to descriptor `fd`: while armed, for a file of the folder.
-bool faulted(int fd)
-{
-    if (!plan.armed || fd < 0)
-        return false;
-    char link[64];
-    char target[PATH_MAX + 1];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = ::readlink(link, target, PATH_MAX);
-    if (length <= 0)
-        return false;
-    target[length] = '\0';
-    return insideFolder(target);
-}
-
-/// Fails the call with `error`: -1 with errno set.
-long failWith(int error, bool hard)
-{
-    plan.hardFault = plan.hardFault || hard;
-    errno = error;
-    return -1;
-}
-
 } // namespace
-
-// The seam: these calls of the C library are answered here first, for the program's code and
-// the libraries alike, and passed on to the kernel unless a fault is due.
-extern "C" {
-
-ssize_t read(int fd, void* buffer, size_t count)
-{
-    if (faulted(fd) && count > 0) {
-        switch (plan.take() % 6) {
-        case 3: count = std::max<size_t>(1, count / 2); break;
-        case 4: return failWith(EINTR, false);
-        case 5: return failWith(EIO, true);
-        default: break;
-        }
-    }
-    return syscall(SYS_read, fd, buffer, count);
-}
-
-ssize_t write(int fd, const void* buffer, size_t count)
-{
-    if (faulted(fd) && count > 0) {
-        switch (plan.take() % 8) {
-        case 3: count = std::max<size_t>(1, count / 2); break;
-        case 4: return failWith(EINTR, false);
-        case 5: return failWith(ENOSPC, true);
-        case 6: return failWith(EIO, true);
-        case 7: return failWith(EDQUOT, true);
-        default: break;
-        }
-    }
-    return syscall(SYS_write, fd, buffer, count);
-}
-
-ssize_t copy_file_range(int in, loff_t* inOffset, int out, loff_t* outOffset, size_t count, unsigned flags)
-{
-    if (faulted(out)) {
-        switch (plan.take() % 5) {
-        case 2: return failWith(EXDEV, false); // a file system that cannot: copied by hand
-        case 3: return failWith(ENOSPC, true);
-        case 4: count = std::max<size_t>(1, count / 2); break;
-        default: break;
-        }
-    }
-    return syscall(SYS_copy_file_range, in, inOffset, out, outOffset, count, flags);
-}
-
-int fsync(int fd)
-{
-    if (faulted(fd) && plan.take() % 4 == 3)
-        return static_cast<int>(failWith(EIO, true));
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
-
-int fdatasync(int fd)
-{
-    if (faulted(fd) && plan.take() % 4 == 3)
-        return static_cast<int>(failWith(EIO, true));
-    return static_cast<int>(syscall(SYS_fdatasync, fd));
-}
-
-int ftruncate(int fd, off_t length) noexcept
-{
-    if (faulted(fd) && plan.take() % 4 == 3)
-        return static_cast<int>(failWith(ENOSPC, true));
-    return static_cast<int>(syscall(SYS_ftruncate, fd, length));
-}
-
-int close(int fd)
-{
-    // The descriptor is gone all the same, as on Linux.
-    const bool fail = faulted(fd) && plan.take() % 8 == 7;
-    const auto result = static_cast<int>(syscall(SYS_close, fd));
-    return fail ? static_cast<int>(failWith(EIO, true)) : result;
-}
-
-int rename(const char* from, const char* to) noexcept
-{
-    if (plan.armed && insideFolder(to) && plan.take() % 4 == 3)
-        return static_cast<int>(failWith(ENOSPC, true));
-    return static_cast<int>(syscall(SYS_rename, from, to));
-}
-
-int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
-{
-    if (plan.armed && insideFolder(to) && plan.take() % 4 == 3)
-        return static_cast<int>(failWith(ENOSPC, true));
-    return static_cast<int>(syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
-}
-
-} // extern "C"
 
 namespace {
 
@@ -321,14 +227,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (oldFile)
         writeFile(target, old);
 
-    plan = FaultPlan{folder.string(), true, faults};
+    FaultScript script(faults);
+    const auto faultsOf = [&](FileCall call, const std::string&) { return script.next(call); };
     CNorviaDoc doc;
     if (flags & 2)
         doc.setMapFilesFrom(1);
+    test::setFileFaults(folder.string(), faultsOf);
     const FileError loaded = doc.loadFile(source.string(), reading);
-    plan.armed = false;
+    test::clearFileFaults();
     if (loaded != FileError::None) {
-        FUZZ_CHECK(plan.hardFault && loaded != FileError::Cancelled);
+        FUZZ_CHECK(script.hardFault() && loaded != FileError::Cancelled);
         FUZZ_CHECK(doc.byteLength() == 0 && doc.charCount() == 0 && doc.GetPathName().empty());
         return 0;
     }
@@ -341,14 +249,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string saved(doc.bytes());
     const std::string before = overItself ? bytes : old;
     const bool existed = oldFile || overItself;
-    plan.hardFault = false;
-    plan.armed = true;
+    script.forgetHardFaults();
+    test::setFileFaults(folder.string(), faultsOf);
     const FileError error = doc.saveFile(target.string());
-    plan.armed = false;
+    test::clearFileFaults();
     if (error == FileError::None) {
         FUZZ_CHECK(contentsOf(target) == saved);
     } else {
-        FUZZ_CHECK(plan.hardFault && error != FileError::Cancelled);
+        FUZZ_CHECK(script.hardFault() && error != FileError::Cancelled);
         if (existed)
             FUZZ_CHECK(contentsOf(target) == before);
         else
