@@ -9,7 +9,7 @@ JOBS           ?= $(shell nproc)
 # The test programs `make sanitize` builds and runs; empty: all of them.
 SANITIZE_PROGRAMS ?=
 # The suites of the core that CI runs under the sanitizers.
-CORE_SUITES = document_tests codepage_tests language_tests charinfo_tests find_engine_tests view_layout_tests \
+CORE_SUITES = document_tests file_fault_tests codepage_tests language_tests charinfo_tests find_engine_tests view_layout_tests \
               editing_tests editing_decoding_tests
 
 .PHONY: deps configure build run test test-core sanitize sanitize-core fuzz bench format format-check clean

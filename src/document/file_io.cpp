@@ -223,15 +223,13 @@ FileError resolveLinks(const std::string& path, std::string& target)
 }
 
 /// Flushes the folder's entries, so that the rename survives a crash. A folder that cannot
-/// be opened for reading, or a file system that cannot flush folders, is left as it is.
-FileError syncFolder(const std::string& folder)
+/// be opened for reading, or a file system that cannot flush folders or fails to, is left as
+/// it is: the file is replaced by then, and the save has happened.
+void syncFolder(const std::string& folder)
 {
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return FileError::None;
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        return errorFromErrno(errno, FileError::WriteFailed);
-    return FileError::None;
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
 }
 
 /// writeFileAtomically() of `runs` to `target`, the end of the chain of links; `exists`
@@ -269,9 +267,16 @@ FileError replaceFile(const std::string& target, bool exists, const struct stat&
         return errorFromErrno(errno, FileError::WriteFailed);
     if (cancelled)
         return FileError::Cancelled;
-    if (::fsync(temp.fd()) != 0 || !temp.replace(target))
+    if (::fsync(temp.fd()) != 0)
         return errorFromErrno(errno, FileError::WriteFailed);
-    return syncFolder(folder);
+    // A last word before the file is replaced: what the bytes were copied from may have changed
+    // while the last block was written.
+    if (progress && !progress->mayFinish())
+        return FileError::Cancelled;
+    if (!temp.replace(target))
+        return errorFromErrno(errno, FileError::WriteFailed);
+    syncFolder(folder);
+    return FileError::None;
 }
 
 /// writeFileAtomically() of `runs` to `path`: `target` is the file at the end of its chain of

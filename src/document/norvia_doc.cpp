@@ -53,6 +53,13 @@ public:
         if (shown_)
             shown_->cancelNoLongerHeard();
     }
+    bool mayFinish() override
+    {
+        if (shown_ && !shown_->mayFinish())
+            return false;
+        lost_ = lost_ || doc_.lostMappedBytes();
+        return !lost_;
+    }
     bool lost() const { return lost_; }
 
 private:
@@ -772,8 +779,7 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
         return true;
     });
     // A file cut short or written to while its bytes are copied stops the save before the
-    // copy replaces anything; a change after the last step is found when the copy is done, and
-    // the save then fails too (the user is told of the lost bytes).
+    // copy replaces anything (the user is told of the lost bytes).
     LossWatchingProgress watching(*this, progress);
     const bool mappedBytes = readsMappedFile();
     const FileError error = writeFileAtomically(path, runs, mappedBytes ? &watching : progress);

@@ -18,6 +18,9 @@ public:
     /// display stops offering a cancel. The steps that follow may still answer false; the work
     /// goes on regardless.
     virtual void cancelNoLongerHeard() {}
+    /// Asked once the work is done and before it takes effect (a written file replaces the
+    /// old one): false stops it there, as a cancel would.
+    virtual bool mayFinish() { return true; }
 };
 
 /// Passes the steps of work that cannot stop half-way on to another progress (when there is

@@ -39,7 +39,7 @@ int printLoss(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCodePage)
     else
         std::printf("lost %lld first %lld U+%04X\n", static_cast<long long>(loss.count), static_cast<long long>(loss.firstIndex),
                     loss.firstCodePoint);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 int run(const std::vector<std::string>& args)
@@ -75,9 +75,12 @@ int run(const std::vector<std::string>& args)
     if (undo)
         doc.undoStack().undo();
 
-    saveDocument(words[1], doc);
+    // Saving changes none of what the line tells.
     std::printf("read %d effective %d codepage %u bytes %lld\n", readCommandOf(doc.readFormat()),
                 readCommandOf(doc.effectiveReadFormat()), doc.codePage(), static_cast<long long>(doc.byteLength()));
+    if (!standardOutputWritten(kName))
+        return kExitUsage;
+    saveDocument(words[1], doc);
     return kExitOk;
 }
 

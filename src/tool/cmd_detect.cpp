@@ -31,7 +31,7 @@ int run(const std::vector<std::string>& args)
         else
             std::printf("%lld\n", static_cast<long long>(c.firstMalformed));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 const Registrar registrar({"detect", kUsage, &run});

@@ -35,7 +35,7 @@ int run(const std::vector<std::string>& args)
         doc.charSpan(index, length, offset);
         std::printf("%lld %lld %04X\n", static_cast<long long>(index), static_cast<long long>(offset), doc.codePointAt(index));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitUsage;
+    return kExitOk;
 }
 
 const Registrar registrar({"find", kUsage, &run});

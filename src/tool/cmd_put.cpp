@@ -31,8 +31,10 @@ int run(const std::vector<std::string>& args)
     const CNorviaDoc::Put put = doc.putCodePoint(codePoint, index, insert);
     if (put == CNorviaDoc::Put::Refused)
         throw UsageError("byte stream would grow too large to be held");
-    saveDocument(words[3], doc);
     std::printf("changed %d\n", put == CNorviaDoc::Put::LengthChanged ? 1 : 0);
+    if (!standardOutputWritten("put"))
+        return kExitUsage;
+    saveDocument(words[3], doc);
     return kExitOk;
 }
 

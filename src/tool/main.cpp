@@ -22,6 +22,14 @@ int notEnoughMemory(const char* name)
     return kExitUsage;
 }
 
+bool standardOutputWritten(const char* name)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "norvia-tool %s: standard output could not be written\n", name);
+    return false;
+}
+
 } // namespace norvia::tool
 
 namespace {
@@ -36,20 +44,13 @@ void printUsage(std::FILE* out)
         std::fprintf(out, "  norvia-tool %s\n", command.usage);
 }
 
-/// Flushes standard output and answers whether everything written to it arrived.
-bool outputWritten()
-{
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
-}
-
 /// The exit code of a command that returned `code`: output that could not be written (a
 /// full disk) fails the command with one message, unless it failed already with a message
 /// of its own.
 int checkedExit(const char* name, int code)
 {
-    if (code != norvia::tool::kExitOk || outputWritten())
+    if (code != norvia::tool::kExitOk || norvia::tool::standardOutputWritten(name))
         return code;
-    std::fprintf(stderr, "norvia-tool %s: standard output could not be written\n", name);
     return norvia::tool::kExitUsage;
 }
 

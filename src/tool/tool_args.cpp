@@ -72,7 +72,8 @@ long long parseDecimal(const std::string& text, long long min, long long max, co
         !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
         throw UsageError(std::string(what) + " '" + text + "' is not a decimal number");
     const long long value = negative ? -std::stoll(digits) : std::stoll(digits);
-    if (value < min || value > max)
+    // A sign where none can stand ("-0" where the least is 0) is out of range too.
+    if (value < min || value > max || (negative && min >= 0))
         throw UsageError(std::string(what) + " " + text + " is out of range (" + std::to_string(min) + " to " +
                          std::to_string(max) + ")");
     return value;

@@ -36,7 +36,8 @@ private:
 
 /// Read format id of a tool name (auto, codepage, utf8, utf16, utf16be, utf32, utf32be, source).
 ReadFormat parseReadFormatName(const std::string& name);
-/// A decimal number in [min, max]; `what` names it in the message.
+/// A decimal number in [min, max], signed only where min is negative; `what` names it in the
+/// message.
 long long parseDecimal(const std::string& text, long long min, long long max, const char* what);
 /// A code point in hex, with or without "U+" (up to FFFFFFFF).
 uint32_t parseCodePointHex(const std::string& text);

@@ -25,6 +25,12 @@ std::vector<Command>& commands();
 /// Tells that the result of command `name` does not fit in memory; answers kExitUsage.
 int notEnoughMemory(const char* name);
 
+/// Flushes standard output and answers whether everything written to it arrived; when it
+/// did not (a full disk, a closed pipe), prints the one message of command `name` about it.
+/// A command that writes a file prints its result first and writes the file only after this
+/// answered true, so that a failure writes nothing.
+bool standardOutputWritten(const char* name);
+
 /// Registers a command at start-up: `static Registrar r{{"name", "usage", &run}};`.
 struct Registrar {
     explicit Registrar(const Command& command) { commands().push_back(command); }

@@ -43,13 +43,15 @@ enum class Outside {
     RewriteInPlace,
     DeleteAndRecreate
 };
-/// The step of the work after which it does it (Save: while the save writes).
+/// The step of the work after which it does it (Save: while the save writes; Replace: once
+/// the save has written everything, before the file replaces the old one).
 enum class Step {
     Open,
     Scroll,
     Find,
     Edit,
-    Save
+    Save,
+    Replace
 };
 
 void changeFromOutside(Outside how, const std::string& path)
@@ -83,13 +85,21 @@ void ageFile(const std::string& path)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
 }
 
-/// Calls `action` at its first step.
+/// Calls `action` at its first step, or `beforeFinish` when the work asks whether it may
+/// finish.
 struct ActingProgress final : Progress {
     std::function<void()> action;
+    std::function<void()> beforeFinish;
     bool step(int64_t, int64_t) override
     {
         if (action)
             std::exchange(action, nullptr)();
+        return true;
+    }
+    bool mayFinish() override
+    {
+        if (beforeFinish)
+            std::exchange(beforeFinish, nullptr)();
         return true;
     }
 };
@@ -104,7 +114,7 @@ void PrintTo(const MappedChangeCase& c, std::ostream* os) { *os << int(c.outside
 std::string caseName(const testing::TestParamInfo<MappedChangeCase>& info)
 {
     static const char* const outside[] = {"Truncate", "RewriteInPlace", "DeleteAndRecreate"};
-    static const char* const step[] = {"Open", "Scroll", "Find", "Edit", "Save"};
+    static const char* const step[] = {"Open", "Scroll", "Find", "Edit", "Save", "Replace"};
     return std::string(outside[int(info.param.outside)]) + "After" + step[int(info.param.step)];
 }
 
@@ -148,6 +158,8 @@ TEST_P(OutsideChange, NoByteOfTheChangeAndNoZeroOfACutIsEverSaved)
     ActingProgress saving;
     if (c.step == Step::Save)
         saving.action = [&] { changeFromOutside(c.outside, file); };
+    if (c.step == Step::Replace)
+        saving.beforeFinish = [&] { changeFromOutside(c.outside, file); };
     const FileError error = doc.saveFile(saved, &saving);
 
     std::string expected = original();
@@ -208,7 +220,7 @@ std::vector<MappedChangeCase> allCases()
 {
     std::vector<MappedChangeCase> cases;
     for (const Outside outside : {Outside::Truncate, Outside::RewriteInPlace, Outside::DeleteAndRecreate})
-        for (const Step step : {Step::Open, Step::Scroll, Step::Find, Step::Edit, Step::Save})
+        for (const Step step : {Step::Open, Step::Scroll, Step::Find, Step::Edit, Step::Save, Step::Replace})
             cases.push_back({outside, step});
     return cases;
 }

@@ -179,9 +179,11 @@ TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
         "put --insert --overwrite 0 41 '" + in + "' '" + out + "'",
         "put --insert 3 41 '" + in + "' '" + out + "'",
         "put --insert -1 41 '" + in + "' '" + out + "'",
+        "put --insert -0 41 '" + in + "' '" + out + "'",
+        "put --overwrite -0 41 '" + in + "' '" + out + "'",
+        "chars --codepage -0 '" + in + "'",
         "put --insert 0 G1 '" + in + "' '" + out + "'",
         "put --insert 0 123456789 '" + in + "' '" + out + "'",
-        "put --insert 0 41 '" + in + "' '" + (dir / "no" / "out").string() + "'",
         "codepages extra",
         "convert '" + in + "' '" + out + "'",
         "convert --to utf7 '" + in + "' '" + out + "'",
@@ -199,17 +201,45 @@ TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
     EXPECT_EQ(read("in"), "ab");
 }
 
+TEST_F(ToolTest, AFileThatCannotBeWrittenExitsWithTwoAfterTheResult)
+{
+    // The result is printed before the file is written, so that a failed output writes no file.
+    const std::string in = file("in", "ab");
+    const std::string out = (dir / "no" / "out").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"put --insert 0 41 '" + in + "' '" + out + "'", "changed 1\n"},
+        {"convert --read utf8 --to utf16 '" + in + "' '" + out + "'", "read 1064 effective 1064 codepage 1252 bytes 4\n"},
+    };
+    for (const auto& [args, line] : cases) {
+        const auto r = runTool(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(r.out, line) << args;
+        EXPECT_NE(r.err.find(out), std::string::npos) << args << ": " << r.err;
+        EXPECT_FALSE(fs::exists(out)) << args;
+    }
+}
+
 TEST_F(ToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwoAndOneMessage)
 {
     const std::string in = file("in", "ab");
-    const std::string out = (dir / "out").string();
     // Output far beyond the stream's buffer fails while it is being written, not at the end.
     const std::string large = file("large", std::string(100000, 'a'));
+    const std::string control = file("control", "a\x01");
+    const std::string controls = file("controls", std::string(100000, '\x01'));
+    // A command that writes a file leaves it as it was: absent, or with its old bytes.
+    const std::string absent = (dir / "absent").string();
+    const std::string old = file("old", "old bytes");
     const std::pair<const char*, std::string> cases[] = {
         {"chars", "chars '" + in + "'"},
         {"chars", "chars '" + large + "'"},
-        {"put", "put --insert 0 41 '" + in + "' '" + out + "'"},
-        {"convert", "convert --to utf16 '" + in + "' '" + out + "'"},
+        {"detect", "detect '" + in + "'"},
+        {"find", "find --class controls '" + control + "'"},
+        {"find", "find --class controls '" + controls + "'"},
+        {"put", "put --insert 0 41 '" + in + "' '" + absent + "'"},
+        {"put", "put --overwrite 1 63 '" + in + "' '" + old + "'"},
+        {"convert", "convert --to utf16 '" + in + "' '" + absent + "'"},
+        {"convert", "convert --to utf16 '" + in + "' '" + old + "'"},
+        {"convert", "convert --to utf16 --check '" + in + "' '" + absent + "'"},
         {"codepages", "codepages"},
         {"codepages", "codepages --ansi"},
         {"lang", "lang text APP_NAME"},
@@ -222,7 +252,10 @@ TEST_F(ToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwoAndOneMessage
         const auto r = runTool(args + " >/dev/full");
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(r.err, std::string("norvia-tool ") + name + ": standard output could not be written\n") << args;
+        EXPECT_FALSE(fs::exists(absent)) << args;
+        EXPECT_EQ(read("old"), "old bytes") << args;
     }
+    EXPECT_EQ(read("in"), "ab");
 }
 
 } // namespace
