@@ -1,9 +1,11 @@
 #include "editing/keyboard_input.h"
 
 #include <string>
+#include <vector>
 
 #include "document/norvia_doc.h"
 #include "editing/edit_operations.h"
+#include "editing/unwritable_question.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
 
@@ -138,37 +140,39 @@ bool KeyboardInput::onChar(char32_t c, Qt::KeyboardModifiers modifiers)
         return false;
     if (!isTextFormat(format) && view_.focusColumn() != 1)
         return false;
+    // Enter writes the document's own line break: that of its first one, CR LF when it has
+    // none. Each of its characters is typed as a character of its own.
+    std::u32string typed(1, c);
+    if (c == 13 && doc.lineBreak() != LineBreak::Lf)
+        typed = U"\r\n";
+    else if (c == 13)
+        typed = U"\n";
+    const auto* cps = reinterpret_cast<const uint32_t*>(typed.data());
+    if (format != EditFormat::Binary && !mayWriteCodePoints(view_, cps, typed.size()))
+        return true;
     if (format == EditFormat::Text && overwrite && view_.selectionEmpty() && doc.caretChar() < doc.charCount()) {
         view_.moveCaret(kNavRight, false, false, false);
         view_.moveCaret(kNavLeft, true, false, false);
     }
     EditOperations edit(view_);
-    if (format == EditFormat::Binary) {
-        if (!view_.selectionEmpty()) {
-            const uint8_t crlf[2] = {0x0D, 0x0A};
-            const auto byte = static_cast<uint8_t>(c & 0xFF);
-            if (c == 13)
-                edit.replaceSelectionWithBytes(crlf, 2);
-            else
-                edit.replaceSelectionWithBytes(&byte, 1);
-            return true;
+    if (!view_.selectionEmpty()) {
+        if (format == EditFormat::Binary) {
+            std::vector<uint8_t> bytes; // the low byte of each character
+            for (const char32_t unit : typed)
+                bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+            edit.replaceSelectionWithBytes(bytes.data(), bytes.size());
+        } else {
+            edit.replaceSelectionWithCodePoints(cps, typed.size());
         }
-        edit.editUnitAtCaret(c, overwrite && doc.caretChar() < doc.charCount() ? OverwriteByte : InsertByte);
-    } else {
-        if (!view_.selectionEmpty()) {
-            const uint32_t crlf[2] = {0x0D, 0x0A};
-            const uint32_t cp = c;
-            if (c == 13)
-                edit.replaceSelectionWithCodePoints(crlf, 2);
-            else
-                edit.replaceSelectionWithCodePoints(&cp, 1);
-            return true;
-        }
-        edit.typeCharacter(c);
+        return true;
     }
-    view_.moveCaret(kNavRight, false, false, false);
-    if (c == 13)
-        onChar(10, modifiers);
+    for (const char32_t unit : typed) {
+        if (format == EditFormat::Binary)
+            edit.editUnitAtCaret(unit, overwrite && doc.caretChar() < doc.charCount() ? OverwriteByte : InsertByte);
+        else
+            edit.typeCharacter(unit);
+        view_.moveCaret(kNavRight, false, false, false);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "editing/find/find_state.h"
 #include "framework/command_target.h"
@@ -55,6 +56,10 @@ public:
 
 private:
     void openDialog(int variant);
+    /// One pass of Replace All in `view`, one undo step; `mayReplace` (when given) is asked
+    /// before the first replacement. The replacements made, or nothing when the pass was
+    /// cancelled or stopped by `mayReplace` (everything is then as it was).
+    std::optional<int64_t> replaceAllPass(CNorviaView& view, const std::function<bool()>& mayReplace);
 
     QWidget* dialogParent_;
     std::function<CNorviaView*()> activeView_;
