@@ -1,0 +1,164 @@
+// Typing or pasting characters the read format cannot write asks once per command, and each
+// answer does what it says: convert to UTF-8 first (two undo steps), write the stand-in as
+// before, or change nothing.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <ostream>
+#include <string>
+
+#include "editing_fixture.h"
+#include "fixed_answer.h"
+#include "framework/command_ids.h"
+#include "view/edit_format.h"
+
+namespace norvia::test {
+namespace {
+
+/// Types `text` as one key press that produces it.
+void typeText(QWidget* w, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+struct AnswerCase {
+    const char* name;
+    UnwritableAnswer answer;
+    const char* after;
+    ReadFormat readFormatAfter;
+    int undoSteps;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableTyping : public EditingFixture, public testing::WithParamInterface<AnswerCase> {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        env.unwritableTextQuestion = &question;
+    }
+    /// Checks that undoing every step gives back `before` read as 1252.
+    void undoesTo(const std::string& before)
+    {
+        undoAll();
+        EXPECT_EQ(bytes(), toHex(before));
+        EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
+    }
+    FixedAnswer question{GetParam().answer};
+};
+
+// Ж typed after é in a 1252 document.
+TEST_P(UnwritableTyping, TypedCharacter)
+{
+    const AnswerCase& c = GetParam();
+    open("\xE9"
+         "b",
+         ReadFormat::Codepage, EditFormat::Text);
+    setCaret(1, 1);
+    typeText(view.get(), QString::fromUtf8("Ж"));
+    EXPECT_EQ(bytes(), c.after);
+    EXPECT_EQ(doc.effectiveReadFormat(), c.readFormatAfter);
+    EXPECT_EQ(undoSteps(), c.undoSteps);
+    ASSERT_EQ(question.asked.size(), 1u);
+    EXPECT_EQ(question.asked[0].count, 1);
+    EXPECT_EQ(question.asked[0].first, 0x416u);
+    EXPECT_EQ(doc.caretChar(), c.answer == UnwritableAnswer::Cancel ? 1 : 2);
+    undoesTo("\xE9"
+             "b");
+}
+
+const AnswerCase kTypingAnswers[] = {
+    {"ConvertFirst", UnwritableAnswer::ConvertToUtf8, "C3 A9 D0 96 62", ReadFormat::Utf8, 2},
+    {"WriteAnyway", UnwritableAnswer::WriteAnyway, "E9 3F 62", ReadFormat::Codepage, 1},
+    {"Cancel", UnwritableAnswer::Cancel, "E9 62", ReadFormat::Codepage, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, UnwritableTyping, testing::ValuesIn(kTypingAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Overwrite mode in Text replaces the character at the caret: converting first keeps it
+// selected, so the typed character still takes its place.
+class UnwritableOverwrite : public EditingFixture {};
+
+TEST_F(UnwritableOverwrite, ConvertingKeepsTheCharacterToOverwrite)
+{
+    FixedAnswer question(UnwritableAnswer::ConvertToUtf8);
+    env.unwritableTextQuestion = &question;
+    open("abc", ReadFormat::Codepage, EditFormat::Text);
+    env.overwriteMode = true;
+    setCaret(1, 1);
+    typeText(view.get(), QString::fromUtf8("Ж"));
+    EXPECT_EQ(doc.bytes(), "a\xD0\x96"
+                           "c");
+    EXPECT_EQ(undoSteps(), 2);
+    EXPECT_EQ(question.asked.size(), 1u);
+}
+
+// What the read format writes asks nothing, and without a question the stand-in is written
+// as it always was.
+TEST_F(UnwritableOverwrite, WritableTextAndNoQuestionAskNothing)
+{
+    FixedAnswer question(UnwritableAnswer::Cancel);
+    env.unwritableTextQuestion = &question;
+    open("", ReadFormat::Codepage, EditFormat::Text);
+    typeText(view.get(), QString::fromUtf8("é"));
+    typeText(view.get(), QString::fromUtf8("€"));
+    EXPECT_EQ(bytes(), "E9 80");
+    EXPECT_TRUE(question.asked.empty());
+    env.unwritableTextQuestion = nullptr;
+    typeText(view.get(), QString::fromUtf8("Ж"));
+    EXPECT_EQ(bytes(), "E9 80 3F");
+}
+
+class UnwritablePaste : public EditingFixture, public testing::WithParamInterface<AnswerCase> {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        env.unwritableTextQuestion = &question;
+    }
+    FixedAnswer question{GetParam().answer};
+};
+
+// The text pasted into a 1251 document, over a selected "x": four characters 1251 lacks.
+TEST_P(UnwritablePaste, PastedTextAsksOnceForAllItsCharacters)
+{
+    const AnswerCase& c = GetParam();
+    const std::string before = "\xC0x";
+    open(before, ReadFormat::Codepage, EditFormat::Text);
+    doc.setReadFormat(ReadFormat::Codepage, 1251);
+    doc.rebuildIndex();
+    view->OnUpdate(nullptr, kHintReadFormatChanged, nullptr);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Привет, мир — 日本語 😀"));
+    setCaret(2, 1);
+    EXPECT_TRUE(view->OnCmdMsg(ID_EDIT_PASTE));
+    EXPECT_EQ(bytes(), c.after);
+    EXPECT_EQ(doc.effectiveReadFormat(), c.readFormatAfter);
+    EXPECT_EQ(undoSteps(), c.undoSteps);
+    ASSERT_EQ(question.asked.size(), 1u);
+    EXPECT_EQ(question.asked[0].count, 4);
+    EXPECT_EQ(question.asked[0].first, 0x65E5u);
+    undoAll();
+    EXPECT_EQ(bytes(), toHex(before));
+    EXPECT_EQ(doc.codePage(), 1251u);
+}
+
+const AnswerCase kPasteAnswers[] = {
+    {"ConvertFirst", UnwritableAnswer::ConvertToUtf8,
+     "D0 90 D0 9F D1 80 D0 B8 D0 B2 D0 B5 D1 82 2C 20 D0 BC D0 B8 D1 80 20 E2 80 94 20 E6 97 A5 E6 9C AC E8 AA 9E 20 F0 9F 98 80",
+     ReadFormat::Utf8, 2},
+    {"WriteAnyway", UnwritableAnswer::WriteAnyway, "C0 CF F0 E8 E2 E5 F2 2C 20 EC E8 F0 20 97 20 3F 3F 3F 20 3F",
+     ReadFormat::Codepage, 1},
+    {"Cancel", UnwritableAnswer::Cancel, "C0 78", ReadFormat::Codepage, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, UnwritablePaste, testing::ValuesIn(kPasteAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace norvia::test
