@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "document/unwritable_text.h"
+#include "language/language_loading.h"
+#include "language/language_table.h"
 #include "language/reading_text.h"
 #include "language/text_conversion.h"
 #include "tool/tool_args.h"
@@ -34,8 +36,11 @@ int run(const std::vector<std::string>& args)
 
     // A code point the read format cannot write is written as its stand-in only when asked.
     const UnwritableText lost = unwritableCodePoints(doc, index, &codePoint, 1);
-    if (lost.count > 0 && !lossy)
+    if (lost.count > 0 && !lossy) {
+        // In the editor's own words, from its built-in table.
+        loadStartupLanguage(languageTable(), "");
         throw UsageError(utf16ToUtf8(unwritableTextMessage(lost, doc.effectiveReadFormat(), doc.codePage())));
+    }
 
     const CNorviaDoc::Put put = doc.putCodePoint(codePoint, index, insert);
     if (put == CNorviaDoc::Put::Refused)
