@@ -6,6 +6,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "document/doc_fixtures.h"
 #include "document/norvia_doc.h"
@@ -37,8 +38,8 @@ TEST_P(Unwritable, CountsWhatTypingWouldWriteOtherwise)
     const UnwritableCase& c = GetParam();
     CNorviaDoc doc;
     test::setContent(doc, hexBytes(c.bytes), c.readFormat, c.codePage);
-    const auto* text = reinterpret_cast<const uint32_t*>(c.text.data());
-    const UnwritableText lost = unwritableCodePoints(doc, c.at, text, c.text.size());
+    const std::vector<uint32_t> text(c.text.begin(), c.text.end());
+    const UnwritableText lost = unwritableCodePoints(doc, c.at, text.data(), text.size());
     EXPECT_EQ(lost.count, c.count);
     EXPECT_EQ(lost.first, c.first);
     // What is counted is exactly what typing writes as something else.

@@ -62,8 +62,9 @@ protected:
         CNorviaDoc writer;
         writer.setReadFormat(readFormat, 1252);
         writer.rebuildIndex();
+        const std::vector<uint32_t> cps(text.begin(), text.end());
         std::string out;
-        writer.appendEncodedAt(reinterpret_cast<const uint32_t*>(text.data()), text.size(), 0, out);
+        writer.appendEncodedAt(cps.data(), cps.size(), 0, out);
         return out;
     }
 };

@@ -100,6 +100,19 @@ TEST_F(UnwritableOverwrite, ConvertingKeepsTheCharacterToOverwrite)
     EXPECT_EQ(question.asked.size(), 1u);
 }
 
+// Several characters of one key press (an input method's text) ask once for all of them.
+TEST_F(UnwritableOverwrite, OneKeyPressOfSeveralCharactersAsksOnce)
+{
+    FixedAnswer question(UnwritableAnswer::WriteAnyway);
+    env.unwritableTextQuestion = &question;
+    open("", ReadFormat::Codepage, EditFormat::Text);
+    typeText(view.get(), QString::fromUtf8("a日本語"));
+    EXPECT_EQ(bytes(), "61 3F 3F 3F");
+    ASSERT_EQ(question.asked.size(), 1u);
+    EXPECT_EQ(question.asked[0].count, 3);
+    EXPECT_EQ(question.asked[0].first, 0x65E5u);
+}
+
 // What the read format writes asks nothing, and without a question the stand-in is written
 // as it always was.
 TEST_F(UnwritableOverwrite, WritableTextAndNoQuestionAskNothing)
