@@ -6,6 +6,22 @@
 
 namespace norvia {
 
+namespace {
+
+/// Whether character `i` of `doc` is its code point written as it stands: in Source Code the
+/// escape \n inside a literal decodes to U+000A as well, but breaks no line of the file.
+bool writtenAsItself(const CNorviaDoc& doc, int64_t i)
+{
+    if (doc.effectiveReadFormat() != ReadFormat::SourceCode)
+        return true;
+    int64_t length = 0;
+    int64_t offset = 0;
+    doc.charSpan(i, length, offset);
+    return length == 1;
+}
+
+} // namespace
+
 int64_t FirstLineBreak::findLf(const CNorviaDoc& doc, int64_t from, int64_t to)
 {
     // A window at a time, so that a search from the start stops soon after the first LF.
@@ -13,8 +29,8 @@ int64_t FirstLineBreak::findLf(const CNorviaDoc& doc, int64_t from, int64_t to)
     to = std::min(to, doc.charCount());
     for (int64_t at = std::max<int64_t>(from, 0); at < to; at += kWindow) {
         int64_t found = -1;
-        doc.forEachCodePointIn(at, std::min(to, at + kWindow), [&found](int64_t i, uint32_t cp, uint8_t) {
-            if (cp == 0x0A && found < 0)
+        doc.forEachCodePointIn(at, std::min(to, at + kWindow), [&doc, &found](int64_t i, uint32_t cp, uint8_t) {
+            if (cp == 0x0A && found < 0 && writtenAsItself(doc, i))
                 found = i;
         });
         if (found >= 0)
@@ -32,7 +48,8 @@ LineBreak FirstLineBreak::of(const CNorviaDoc& doc) const
     }
     if (lf_ < 0)
         return LineBreak::None;
-    return lf_ > 0 && doc.codePointAt(lf_ - 1) == 0x0D ? LineBreak::CrLf : LineBreak::Lf;
+    const bool afterCr = lf_ > 0 && doc.codePointAt(lf_ - 1) == 0x0D && writtenAsItself(doc, lf_ - 1);
+    return afterCr ? LineBreak::CrLf : LineBreak::Lf;
 }
 
 void FirstLineBreak::follow(const CNorviaDoc& doc, const ByteChange& change)

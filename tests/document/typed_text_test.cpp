@@ -102,6 +102,8 @@ const BreakCase kBreakCases[] = {
     {"Utf16BeByteOneIsNoBreak", hexBytes("0A 41"), ReadFormat::Utf16BE, LineBreak::None},
     {"Utf32LeCrLf", hexBytes("0D 00 00 00 0A 00 00 00"), ReadFormat::Utf32, LineBreak::CrLf},
     {"Utf32BeLf", hexBytes("00 00 00 0A"), ReadFormat::Utf32BE, LineBreak::Lf},
+    {"SourceCodeEscapeIsNoBreak", "\"a\\nb\"\r\n", ReadFormat::SourceCode, LineBreak::CrLf},
+    {"SourceCodeEscapedCrBeforeLf", "\"\\r\n", ReadFormat::SourceCode, LineBreak::Lf},
     {"FarIntoAFile", std::string(100000, 'x') + "\r\n", ReadFormat::Utf8, LineBreak::CrLf},
 };
 INSTANTIATE_TEST_SUITE_P(Documents, FirstBreak, testing::ValuesIn(kBreakCases),

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <ostream>
 #include <string>
@@ -172,6 +173,32 @@ const AnswerCase kPasteAnswers[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Answers, UnwritablePaste, testing::ValuesIn(kPasteAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The grids ask about what they paste as characters; a UTF-8 document takes the UTF-8 grid's
+// bytes as they are and asks nothing.
+TEST_F(UnwritableOverwrite, GridsAskAboutThePastedCharacters)
+{
+    FixedAnswer question(UnwritableAnswer::WriteAnyway);
+    env.unwritableTextQuestion = &question;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Жx"));
+    open("", ReadFormat::Codepage, EditFormat::Utf8);
+    EXPECT_TRUE(view->OnCmdMsg(ID_EDIT_PASTE));
+    EXPECT_EQ(bytes(), "3F 78");
+    EXPECT_EQ(question.asked.size(), 1u);
+
+    open("", ReadFormat::Utf8, EditFormat::Utf8);
+    EXPECT_TRUE(view->OnCmdMsg(ID_EDIT_PASTE));
+    EXPECT_EQ(bytes(), "D0 96 78");
+    EXPECT_EQ(question.asked.size(), 1u);
+
+    auto* data = new QMimeData;
+    data->setData(kBinaryDataFormat, QByteArray("\x16\x04\x00\x00", 4));
+    QGuiApplication::clipboard()->setMimeData(data);
+    open("", ReadFormat::Codepage, EditFormat::Utf32);
+    EXPECT_TRUE(view->OnCmdMsg(ID_EDIT_PASTE));
+    EXPECT_EQ(bytes(), "3F");
+    EXPECT_EQ(question.asked.size(), 2u);
+}
 
 } // namespace
 } // namespace norvia::test
