@@ -24,7 +24,8 @@ enum class UnwritableAnswer {
 };
 
 /// Asks the user what to do with `lost`, the characters of an edit that `doc` cannot write
-/// in its read format. The main frame shows a message box; tests answer it themselves.
+/// in its read format. The editor's windows show a message box (unwritableTextMessageBox());
+/// tests answer it themselves.
 class UnwritableTextQuestion {
 public:
     virtual ~UnwritableTextQuestion() = default;

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 
 #include <ostream>
 #include <string>
@@ -198,6 +202,31 @@ TEST_F(UnwritableOverwrite, GridsAskAboutThePastedCharacters)
     EXPECT_TRUE(view->OnCmdMsg(ID_EDIT_PASTE));
     EXPECT_EQ(bytes(), "3F");
     EXPECT_EQ(question.asked.size(), 2u);
+}
+
+// The editor's own question: its words, its three buttons, and the one clicked is the answer.
+TEST_F(UnwritableOverwrite, TheMessageBoxNamesTheCountTheReadingAndTheFirst)
+{
+    env.unwritableTextQuestion = &unwritableTextMessageBox();
+    open("ab", ReadFormat::Codepage, EditFormat::Text);
+    setCaret(2, 0);
+    QString shown;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("&Write ? instead"))
+                button->click();
+    });
+    typeText(view.get(), QString::fromUtf8("Ж"));
+    EXPECT_EQ(shown.toStdString(), "1 characters cannot be written in 1252  (ANSI - Latin I); the first is U+0416");
+    buttons.sort();
+    EXPECT_EQ(buttons.join(u'|').toStdString(), "&Cancel|&Write ? instead|Con&vert the document to UTF-8 first");
+    EXPECT_EQ(bytes(), "3F");
 }
 
 } // namespace
