@@ -42,16 +42,25 @@ struct AnswerCase {
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
-class UnwritableTyping : public EditingFixture, public testing::WithParamInterface<AnswerCase> {
+/// A view whose question gives the case's answer.
+class Answered : public EditingFixture, public testing::WithParamInterface<AnswerCase> {
 protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
         env.unwritableTextQuestion = &question;
     }
-    /// Checks that undoing every step gives back `before` read as 1252.
-    void undoesTo(const std::string& before)
+    /// The bytes, reading and undo steps of the case, after one question about `count`
+    /// characters starting with `first`; then undoing every step gives back `before`.
+    void expectAnswered(int64_t count, uint32_t first, const std::string& before)
     {
+        const AnswerCase& c = GetParam();
+        EXPECT_EQ(bytes(), c.after);
+        EXPECT_EQ(doc.effectiveReadFormat(), c.readFormatAfter);
+        EXPECT_EQ(undoSteps(), c.undoSteps);
+        ASSERT_EQ(question.asked.size(), 1u);
+        EXPECT_EQ(question.asked[0].count, count);
+        EXPECT_EQ(question.asked[0].first, first);
         undoAll();
         EXPECT_EQ(bytes(), toHex(before));
         EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
@@ -59,24 +68,19 @@ protected:
     FixedAnswer question{GetParam().answer};
 };
 
+class UnwritableTyping : public Answered {};
+class UnwritablePaste : public Answered {};
+
 // Ж typed after é in a 1252 document.
 TEST_P(UnwritableTyping, TypedCharacter)
 {
-    const AnswerCase& c = GetParam();
-    open("\xE9"
-         "b",
-         ReadFormat::Codepage, EditFormat::Text);
+    const std::string before = "\xE9"
+                               "b";
+    open(before, ReadFormat::Codepage, EditFormat::Text);
     setCaret(1, 1);
     typeText(view.get(), QString::fromUtf8("Ж"));
-    EXPECT_EQ(bytes(), c.after);
-    EXPECT_EQ(doc.effectiveReadFormat(), c.readFormatAfter);
-    EXPECT_EQ(undoSteps(), c.undoSteps);
-    ASSERT_EQ(question.asked.size(), 1u);
-    EXPECT_EQ(question.asked[0].count, 1);
-    EXPECT_EQ(question.asked[0].first, 0x416u);
-    EXPECT_EQ(doc.caretChar(), c.answer == UnwritableAnswer::Cancel ? 1 : 2);
-    undoesTo("\xE9"
-             "b");
+    EXPECT_EQ(doc.caretChar(), GetParam().answer == UnwritableAnswer::Cancel ? 1 : 2);
+    expectAnswered(1, 0x416, before);
 }
 
 const AnswerCase kTypingAnswers[] = {
@@ -134,20 +138,9 @@ TEST_F(UnwritableOverwrite, WritableTextAndNoQuestionAskNothing)
     EXPECT_EQ(bytes(), "E9 80 3F");
 }
 
-class UnwritablePaste : public EditingFixture, public testing::WithParamInterface<AnswerCase> {
-protected:
-    void SetUp() override
-    {
-        EditingFixture::SetUp();
-        env.unwritableTextQuestion = &question;
-    }
-    FixedAnswer question{GetParam().answer};
-};
-
 // The text pasted into a 1251 document, over a selected "x": four characters 1251 lacks.
 TEST_P(UnwritablePaste, PastedTextAsksOnceForAllItsCharacters)
 {
-    const AnswerCase& c = GetParam();
     const std::string before = "\xC0x";
     open(before, ReadFormat::Codepage, EditFormat::Text);
     doc.setReadFormat(ReadFormat::Codepage, 1251);
@@ -156,14 +149,7 @@ TEST_P(UnwritablePaste, PastedTextAsksOnceForAllItsCharacters)
     QGuiApplication::clipboard()->setText(QString::fromUtf8("Привет, мир — 日本語 😀"));
     setCaret(2, 1);
     EXPECT_TRUE(view->OnCmdMsg(ID_EDIT_PASTE));
-    EXPECT_EQ(bytes(), c.after);
-    EXPECT_EQ(doc.effectiveReadFormat(), c.readFormatAfter);
-    EXPECT_EQ(undoSteps(), c.undoSteps);
-    ASSERT_EQ(question.asked.size(), 1u);
-    EXPECT_EQ(question.asked[0].count, 4);
-    EXPECT_EQ(question.asked[0].first, 0x65E5u);
-    undoAll();
-    EXPECT_EQ(bytes(), toHex(before));
+    expectAnswered(4, 0x65E5, before);
     EXPECT_EQ(doc.codePage(), 1251u);
 }
 
