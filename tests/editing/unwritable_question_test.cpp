@@ -190,6 +190,29 @@ TEST_F(UnwritableOverwrite, GridsAskAboutThePastedCharacters)
     EXPECT_EQ(question.asked.size(), 2u);
 }
 
+// A conversion that cannot be made (its result would not fit in the memory for it) says so
+// and leaves the document and the edit undone.
+TEST_F(UnwritableOverwrite, AConversionThatFailsChangesNothing)
+{
+    FixedAnswer question(UnwritableAnswer::ConvertToUtf8);
+    env.unwritableTextQuestion = &question;
+    open("ab", ReadFormat::Codepage, EditFormat::Text);
+    doc.setConversionMemory(1);
+    setCaret(1, 1);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text();
+        box->accept();
+    });
+    typeText(view.get(), QString::fromUtf8("Ж"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The converted text would not fit"))) << shown.toStdString();
+    EXPECT_EQ(bytes(), "61 62");
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Codepage);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
 // The editor's own question: its words, its three buttons, and the one clicked is the answer.
 TEST_F(UnwritableOverwrite, TheMessageBoxNamesTheCountTheReadingAndTheFirst)
 {
