@@ -55,11 +55,11 @@ public:
     std::function<bool(CGotoDlg& dialog)> runGotoDialog;
 
 private:
-    void openDialog(int variant);
     /// One pass of Replace All in `view`, one undo step; `mayReplace` (when given) is asked
     /// before the first replacement. The replacements made, or nothing when the pass was
     /// cancelled or stopped by `mayReplace` (everything is then as it was).
     std::optional<int64_t> replaceAllPass(CNorviaView& view, const std::function<bool()>& mayReplace);
+    void openDialog(int variant);
 
     QWidget* dialogParent_;
     std::function<CNorviaView*()> activeView_;
