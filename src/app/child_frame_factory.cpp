@@ -1,6 +1,7 @@
 #include "app/child_frame_factory.h"
 
 #include "editing/edit_commands.h"
+#include "editing/unwritable_question.h"
 #include "view/child_frame.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
@@ -11,8 +12,13 @@ namespace {
 const char* const kWiredProperty = "norviaContextMenuWired";
 }
 
-// Typing, deleting and the Edit commands of every view come from the editing code.
-ChildFrameFactory::ChildFrameFactory() { env_.keyHandler = &editingKeyHandler(); }
+// Typing, deleting and the Edit commands of every view come from the editing code, which
+// also asks about characters a document cannot write.
+ChildFrameFactory::ChildFrameFactory()
+{
+    env_.keyHandler = &editingKeyHandler();
+    env_.unwritableTextQuestion = &unwritableTextMessageBox();
+}
 
 QWidget* ChildFrameFactory::createDocumentWindow(CNorviaDoc& doc)
 {

@@ -15,6 +15,7 @@
 #include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "document/unwritable_text.h"
 #include "framework/progress.h"
 
 namespace norvia {
@@ -263,17 +264,6 @@ std::string convert(const CNorviaDoc& doc, ReadFormat target, uint32_t targetCod
         return toUnicode(doc, target, progress, budget);
     default:
         return std::string();
-    }
-}
-
-/// Whether UTF-8 or UTF-16 writes a code point as U+FFFD.
-bool writtenAsReplacement(ReadFormat target, uint32_t cp)
-{
-    switch (target) {
-    case ReadFormat::Utf8: return cp >= 0x80000000u;
-    case ReadFormat::Utf16:
-    case ReadFormat::Utf16BE: return cp > 0x10FFFF;
-    default: return false;
     }
 }
 

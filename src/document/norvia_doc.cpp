@@ -252,6 +252,7 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
     change.newChars = patch.newChars;
     change.serial = ++changeSerial_;
     contentVersion_ = ++lastVersion_;
+    firstLineBreak_.follow(*this, change);
     return lastChange_ = change;
 }
 

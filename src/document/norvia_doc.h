@@ -18,6 +18,7 @@
 #include "document/char_index.h"
 #include "document/conversion.h"
 #include "document/file_io.h"
+#include "document/first_line_break.h"
 #include "document/formats.h"
 #include "document/line_break_tally.h"
 #include "document/read_formats.h"
@@ -222,6 +223,8 @@ public:
     /// after patching them by lastChange() when its serial is s + 1; at any other serial they
     /// must be derived anew.
     uint64_t changeSerial() const { return changeSerial_; }
+    /// The line break of the document's own text: that of its first LF (None: no LF).
+    LineBreak lineBreak() const { return firstLineBreak_.of(*this); }
 
     /// What putCodePoint() did.
     enum class Put {
@@ -482,6 +485,7 @@ private:
     mutable LineBreakTally lineBreaks_;
     ByteChange lastChange_;
     uint64_t changeSerial_ = 1;
+    FirstLineBreak firstLineBreak_;
     /// A change kept for rollBackJournal(): the bytes at `offset` that `newLength` bytes
     /// replaced, sharing their memory with the stream they were taken from.
     struct JournalEntry {

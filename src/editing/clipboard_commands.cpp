@@ -19,6 +19,7 @@
 #include "editing/edit_commands.h"
 #include "editing/edit_operations.h"
 #include "editing/run_decoding.h"
+#include "editing/unwritable_question.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
 
@@ -198,19 +199,26 @@ void EditCommands::onEditPaste()
     case EditFormat::Binary:
         edit.replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()));
         break;
-    case EditFormat::Utf8: edit.replaceSelectionWithUtf8Bytes(block.toStdString()); break;
+    case EditFormat::Utf8: {
+        std::string bytes = block.toStdString();
+        if (mayWriteUtf8Units(view_, bytes))
+            edit.replaceSelectionWithUtf8Bytes(std::move(bytes));
+        break;
+    }
     case EditFormat::Utf32: {
         std::vector<uint32_t> cps;
         for (qsizetype i = 0; i + 4 <= block.size(); i += 4)
             cps.push_back(readLittleEndian(block, i, 4));
-        edit.replaceSelectionWithCodePoints(cps.data(), cps.size());
+        if (mayWriteCodePoints(view_, cps.data(), cps.size()))
+            edit.replaceSelectionWithCodePoints(cps.data(), cps.size());
         break;
     }
     default: {
         std::u16string units;
         for (qsizetype i = 0; i + 2 <= block.size(); i += 2)
             units.push_back(static_cast<char16_t>(readLittleEndian(block, i, 2)));
-        edit.replaceSelectionWithUtf16Units(std::move(units));
+        if (mayWriteUtf16Units(view_, units))
+            edit.replaceSelectionWithUtf16Units(std::move(units));
         break;
     }
     }

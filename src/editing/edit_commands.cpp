@@ -1,5 +1,7 @@
 #include "editing/edit_commands.h"
 
+#include <string>
+
 #include <QGuiApplication>
 
 #include "document/norvia_doc.h"
@@ -86,15 +88,16 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
     // two broken characters: both halves of one text go in as the one character they make.
     // Binary's character column takes the low byte of every unit as it comes.
     const bool pairsJoin = view.editFormat() != EditFormat::Binary;
+    std::u32string typed;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (pairsJoin && text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        handled = input.onChar(c, modifiers) || handled;
+        typed.push_back(c);
     }
-    return handled;
+    return input.onText(typed, modifiers) || handled;
 }
 
 void EditingKeyHandler::attachView(CNorviaView& view) { registerEditingCommands(view); }

@@ -1,9 +1,11 @@
 #include "editing/keyboard_input.h"
 
 #include <string>
+#include <vector>
 
 #include "document/norvia_doc.h"
 #include "editing/edit_operations.h"
+#include "editing/unwritable_question.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
 
@@ -125,50 +127,72 @@ void KeyboardInput::deleteAtCaret(bool backspace)
     }
 }
 
+bool KeyboardInput::takesCharacter(char32_t c, Qt::KeyboardModifiers modifiers) const
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier) || c == 8 || c == 27)
+        return false;
+    // Tab switches columns in the grids; their hex column ignores characters.
+    return isTextFormat(view_.editFormat()) || (c != 9 && view_.focusColumn() == 1);
+}
+
+bool KeyboardInput::onText(const std::u32string& text, Qt::KeyboardModifiers modifiers)
+{
+    if (text.size() > 1) {
+        std::vector<uint32_t> cps;
+        if (view_.editFormat() != EditFormat::Binary)
+            for (const char32_t c : text)
+                if (takesCharacter(c, modifiers))
+                    cps.push_back(c);
+        const UnwritableText lost = lossToAskAbout(view_, cps.data(), cps.size());
+        if (lost.count > 0 && !settleLoss(view_, lost))
+            return true;
+        asked_ = true;
+    }
+    bool handled = false;
+    for (const char32_t c : text)
+        handled = onChar(c, modifiers) || handled;
+    return handled;
+}
+
 bool KeyboardInput::onChar(char32_t c, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    if (c == 8 || c == 27)
+    if (!takesCharacter(c, modifiers))
         return false;
     CNorviaDoc& doc = view_.document();
     const EditFormat format = view_.editFormat();
     const bool overwrite = view_.environment().overwriteMode;
-    if (c == 9 && !isTextFormat(format))
-        return false;
-    if (!isTextFormat(format) && view_.focusColumn() != 1)
-        return false;
+    // Enter writes the document's own line break: that of its first one, CR LF when it has
+    // none. Each of its characters is typed as a character of its own.
+    std::vector<uint32_t> typed{c};
+    if (c == 13 && doc.lineBreak() != LineBreak::Lf)
+        typed = {0x0D, 0x0A};
+    else if (c == 13)
+        typed = {0x0A};
+    if (format != EditFormat::Binary && !asked_ && !mayWriteCodePoints(view_, typed.data(), typed.size()))
+        return true;
     if (format == EditFormat::Text && overwrite && view_.selectionEmpty() && doc.caretChar() < doc.charCount()) {
         view_.moveCaret(kNavRight, false, false, false);
         view_.moveCaret(kNavLeft, true, false, false);
     }
     EditOperations edit(view_);
-    if (format == EditFormat::Binary) {
-        if (!view_.selectionEmpty()) {
-            const uint8_t crlf[2] = {0x0D, 0x0A};
-            const auto byte = static_cast<uint8_t>(c & 0xFF);
-            if (c == 13)
-                edit.replaceSelectionWithBytes(crlf, 2);
-            else
-                edit.replaceSelectionWithBytes(&byte, 1);
-            return true;
+    if (!view_.selectionEmpty()) {
+        if (format == EditFormat::Binary) {
+            std::vector<uint8_t> bytes; // the low byte of each character
+            for (const uint32_t unit : typed)
+                bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+            edit.replaceSelectionWithBytes(bytes.data(), bytes.size());
+        } else {
+            edit.replaceSelectionWithCodePoints(typed.data(), typed.size());
         }
-        edit.editUnitAtCaret(c, overwrite && doc.caretChar() < doc.charCount() ? OverwriteByte : InsertByte);
-    } else {
-        if (!view_.selectionEmpty()) {
-            const uint32_t crlf[2] = {0x0D, 0x0A};
-            const uint32_t cp = c;
-            if (c == 13)
-                edit.replaceSelectionWithCodePoints(crlf, 2);
-            else
-                edit.replaceSelectionWithCodePoints(&cp, 1);
-            return true;
-        }
-        edit.typeCharacter(c);
+        return true;
     }
-    view_.moveCaret(kNavRight, false, false, false);
-    if (c == 13)
-        onChar(10, modifiers);
+    for (const uint32_t unit : typed) {
+        if (format == EditFormat::Binary)
+            edit.editUnitAtCaret(unit, overwrite && doc.caretChar() < doc.charCount() ? OverwriteByte : InsertByte);
+        else
+            edit.typeCharacter(unit);
+        view_.moveCaret(kNavRight, false, false, false);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 namespace norvia {
 
 class CNorviaView;
+class UnwritableTextQuestion;
 
 /// Receives the code point at the caret whenever a view places its caret: the character
 /// information pane implements it.
@@ -46,6 +47,9 @@ struct ViewEnvironment {
     CNorviaView* activeView = nullptr;
     CharInfoListener* charInfoListener = nullptr;
     ViewKeyHandler* keyHandler = nullptr;
+    /// Asked before an edit writes characters the read format cannot write (none: they are
+    /// written as the read format writes them).
+    UnwritableTextQuestion* unwritableTextQuestion = nullptr;
 };
 
 } // namespace norvia

@@ -341,6 +341,9 @@ const std::vector<std::string> kLaterKeys = {
     "CONVERT_TOO_LARGE",
     "STATUS_PROGRESS",
     "STATUS_PROGRESS_NO_CANCEL",
+    "EDIT_UNWRITABLE",
+    "EDIT_UNWRITABLE_CONVERT",
+    "EDIT_UNWRITABLE_WRITE",
 };
 
 std::string resourceFileBytes()

@@ -77,6 +77,28 @@ TEST_F(ToolTest, PutInsertsAndOverwrites)
     EXPECT_EQ(read("in"), "ab");
 }
 
+// A code point the read format cannot write is refused with the editor's own words unless
+// --lossy asks for the stand-in that typing writes.
+TEST_F(ToolTest, PutRefusesWhatTheReadFormatCannotWriteUnlessLossy)
+{
+    const std::string in = file("in", "ab");
+    const std::string out = (dir / "out").string();
+    auto r = runTool("put --read codepage --codepage 1252 --insert 1 416 '" + in + "' '" + out + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "norvia-tool put: 1 characters cannot be written in 1252  (ANSI - Latin I); the first is U+0416\n");
+    EXPECT_FALSE(fs::exists(out));
+
+    r = runTool("put --read codepage --codepage 1252 --lossy --insert 1 416 '" + in + "' '" + out + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "changed 1\n");
+    EXPECT_EQ(read("out"), "a?b");
+
+    r = runTool("put --read utf16 --overwrite 0 110000 '" + file("in16", hexBytes("41 00")) + "' '" + out + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "norvia-tool put: 1 characters cannot be written in UTF-16; the first is U+110000\n");
+}
+
 TEST_F(ToolTest, PutTakesAFileBeyondFourGibibytesAndWritesItBack)
 {
     // Sparse: no disk space, and the copy is sparse too.

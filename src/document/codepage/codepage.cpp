@@ -139,6 +139,12 @@ std::string CodePage::fromUtf16Unit(char16_t unit) const
     return out;
 }
 
+bool CodePage::writesUnit(char16_t unit) const
+{
+    std::string scratch;
+    return impl_->appendUnit(unit, scratch);
+}
+
 std::string CodePage::fromUtf16Text(std::u16string_view text, std::vector<std::size_t>* lost) const
 {
     const Impl& impl = *impl_;

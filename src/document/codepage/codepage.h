@@ -62,6 +62,9 @@ public:
     /// character when it lacks the character, empty when the conversion gives nothing
     /// (for example a lone surrogate in a code page that cannot carry one).
     std::string fromUtf16Unit(char16_t unit) const;
+    /// Whether fromUtf16Unit() writes `unit` as itself (not as the default character, not as
+    /// nothing).
+    bool writesUnit(char16_t unit) const;
 
     /// Converts a whole text, preferring precomposed characters: a base character followed
     /// by a combining mark becomes the precomposed character where the code page has it.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "document/document_snapshot.h"
 #include "document/norvia_doc.h"
@@ -17,6 +19,8 @@
 #include "editing/find/goto_position.h"
 #include "editing/find/replace_once.h"
 #include "editing/find/search_document.h"
+#include "editing/unwritable_question.h"
+#include "editing/view_selection.h"
 #include "frame/long_operation.h"
 #include "framework/command_ids.h"
 #include "language/language_table.h"
@@ -25,28 +29,6 @@
 namespace norvia {
 
 namespace {
-
-/// The selection of a view and its search origin, as a cancelled command puts them back.
-struct ViewSelection {
-    explicit ViewSelection(const CNorviaView& view)
-        : caretChar(view.document().caretChar()), anchorChar(view.document().anchorChar()), caretDigit(view.caretDigit()), anchorDigit(view.anchorDigit()), selStartChar(view.selStartChar()), selStartDigit(view.selStartDigit())
-    {
-    }
-    void restore(CNorviaView& view) const
-    {
-        CNorviaDoc& doc = view.document();
-        doc.setCaretChar(caretChar);
-        doc.setAnchorChar(anchorChar);
-        view.setCaretDigit(caretDigit);
-        view.setAnchorDigit(anchorDigit);
-        view.setSelStart(selStartChar, selStartDigit);
-        doc.UpdateAllViews(nullptr, kHintRepaint);
-    }
-    int64_t caretChar, anchorChar;
-    int caretDigit, anchorDigit;
-    int64_t selStartChar;
-    int selStartDigit;
-};
 
 /// Whether `watched` is a view of `doc` or a part of one.
 bool isPartOfViewOf(const QObject* watched, const CNorviaDoc& doc)
@@ -173,8 +155,12 @@ void FindController::findNextInActiveView()
 void FindController::replaceInActiveView()
 {
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
-    if (view && !state_.patternEmpty())
-        replaceOnce(*view, false, state_, searchEndOf(*view));
+    if (!view || state_.patternEmpty())
+        return;
+    replaceOnce(*view, false, state_, searchEndOf(*view), nullptr, [this, view] {
+        const std::vector<uint32_t> cps = replacementCodePoints(*view, state_);
+        return mayWriteCodePoints(*view, cps.data(), cps.size());
+    });
 }
 
 void FindController::replaceAllInActiveView()
@@ -182,12 +168,37 @@ void FindController::replaceAllInActiveView()
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
     if (!view || state_.patternEmpty())
         return;
-    CNorviaDoc& doc = view->document();
-    const ViewSelection selection(*view);
+    // The question about characters the document cannot write comes before anything changes
+    // and outside the pass: a pass that meets such a replacement first stops at it, changing
+    // nothing, and once the user has answered, the pass runs again from the start.
+    UnwritableText lost;
+    std::optional<int64_t> replacements = replaceAllPass(*view, [this, view, &lost] {
+        const std::vector<uint32_t> cps = replacementCodePoints(*view, state_);
+        lost = lossToAskAbout(*view, cps.data(), cps.size());
+        return lost.count == 0;
+    });
+    if (lost.count > 0) {
+        if (!settleLoss(*view, lost))
+            return;
+        replacements = replaceAllPass(*view, {});
+    }
+    if (replacements) {
+        replacementsMade_ = *replacements;
+        const std::function<void()> tellEnd = searchEndOf(*view);
+        tellEnd();
+        replacementsMade_ = -1;
+    }
+}
+
+std::optional<int64_t> FindController::replaceAllPass(CNorviaView& view, const std::function<bool()>& mayReplace)
+{
+    CNorviaDoc& doc = view.document();
+    const ViewSelection selection(view);
     int64_t replacements = -1; // set when the pass is over
+    bool stopped = false;
     {
         DocumentSnapshot before(doc);
-        LongOperation operation(view);
+        LongOperation operation(&view);
         // The pass tells the views of the document about its changes only when it ends.
         operation.holdBack([&doc](QObject* watched) { return isPartOfViewOf(watched, doc); });
         // Every replacement of one Replace All is one undo step, so that the undo limits can
@@ -201,29 +212,35 @@ void FindController::replaceAllInActiveView()
         const UndoOpGroup& made = *records;
         doc.undoStack().beginGroup(std::move(records));
         const auto finished = [&replacements, &made] { replacements = static_cast<int64_t>(made.size()); };
+        // Asked before the first replacement only.
+        bool asked = !mayReplace;
+        const auto mayGoOn = [&asked, &stopped, &mayReplace] {
+            if (asked)
+                return true;
+            asked = true;
+            stopped = !mayReplace();
+            return !stopped;
+        };
         const int64_t startChar = doc.caretChar();
         bool cancelled = false;
-        while (replaceOnce(*view, true, state_, finished, &cancelled)) {
+        while (replaceOnce(view, true, state_, finished, &cancelled, mayGoOn)) {
             const int64_t count = std::max<int64_t>(doc.charCount(), 1);
             if (!operation.step((doc.caretChar() - startChar + count) % count, count)) {
                 cancelled = true;
                 break;
             }
         }
-        if (cancelled) {
+        if (cancelled || stopped) {
             // The document, its undo steps, caret and selection are as before the command.
             group.discard = true;
             before.restore(); // lays the views out again, which collapses the selection
-            selection.restore(*view);
+            selection.restore(view);
             replacements = -1;
         }
     }
-    if (replacements >= 0) {
-        replacementsMade_ = replacements;
-        const std::function<void()> tellEnd = searchEndOf(*view);
-        tellEnd();
-        replacementsMade_ = -1;
-    }
+    if (replacements < 0)
+        return std::nullopt;
+    return replacements;
 }
 
 void FindController::onEditGoTo()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "editing/find/find_state.h"
 #include "framework/command_target.h"
@@ -57,6 +58,10 @@ public:
     std::function<bool(CGotoDlg& dialog)> runGotoDialog;
 
 private:
+    /// One pass of Replace All in `view`, one undo step; `mayReplace` (when given) is asked
+    /// before the first replacement. The replacements made, or nothing when the pass was
+    /// cancelled or stopped by `mayReplace` (everything is then as it was).
+    std::optional<int64_t> replaceAllPass(CNorviaView& view, const std::function<bool()>& mayReplace);
     void openDialog(int variant);
     /// What ends a pass through the document of `view`: showSearchDone, or
     /// showSearchOverLostBytes when the document shows lost bytes.

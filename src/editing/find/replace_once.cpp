@@ -8,11 +8,28 @@
 #include "editing/find/case_fold.h"
 #include "editing/find/document_search.h"
 #include "editing/find/search_document.h"
+#include "editing/run_decoding.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
 
 namespace {
+
+std::string utf8Units(const std::vector<uint32_t>& words)
+{
+    std::string bytes;
+    for (uint32_t w : words)
+        bytes.push_back(static_cast<char>(w & 0xFF));
+    return bytes;
+}
+
+std::u16string utf16Units(const std::vector<uint32_t>& words)
+{
+    std::u16string units;
+    for (uint32_t w : words)
+        units.push_back(static_cast<char16_t>(w & 0xFFFF));
+    return units;
+}
 
 /// Replaces the selection by the replacement of `state` in the units of the view's format,
 /// quietly. Returns whether the operation left the view's own unit tables stale.
@@ -31,34 +48,44 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
         ops.replaceSelectionWithBytes(bytes.data(), bytes.size(), true);
         return false;
     }
-    case EditFormat::Utf8: {
-        std::string bytes;
-        for (uint32_t w : words)
-            bytes.push_back(static_cast<char>(w & 0xFF));
-        ops.replaceSelectionWithUtf8Bytes(std::move(bytes), true);
+    case EditFormat::Utf8:
+        ops.replaceSelectionWithUtf8Bytes(utf8Units(words), true);
         return ops.utf8GridStale(); // the operation keeps utf8Bytes in step when it can
-    }
     case EditFormat::Utf32:
         ops.replaceSelectionWithCodePoints(words.data(), words.size(), true);
         return true;
-    default: {
-        std::u16string units;
-        for (uint32_t w : words)
-            units.push_back(static_cast<char16_t>(w & 0xFFFF));
-        ops.replaceSelectionWithUtf16Units(std::move(units), true);
+    default:
+        ops.replaceSelectionWithUtf16Units(utf16Units(words), true);
         return true;
-    }
     }
 }
 
 } // namespace
 
+std::vector<uint32_t> replacementCodePoints(const CNorviaView& view, const FindState& state)
+{
+    if (state.findType == FindTextString)
+        return searchCodePoints(state.replaceText, false);
+    switch (view.editFormat()) {
+    case EditFormat::Binary: return {};
+    case EditFormat::Utf8:
+        // A UTF-8 document takes the grid's bytes as they are.
+        if (view.document().effectiveReadFormat() == ReadFormat::Utf8)
+            return {};
+        return decodeUtf8Run(utf8Units(state.replaceWords));
+    case EditFormat::Utf32: return state.replaceWords;
+    default: return decodeUtf16Run(utf16Units(state.replaceWords));
+    }
+}
+
 bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std::function<void()>& finished,
-                 bool* cancelled)
+                 bool* cancelled, const std::function<bool()>& mayReplace)
 {
     CNorviaDoc& doc = view.document();
     const bool binary = view.editFormat() == EditFormat::Binary;
     if (searchDocument(view, SearchMatchesSelection, state, finished)) {
+        if (mayReplace && !mayReplace())
+            return false;
         // Ordered by the test above: the anchor is the selection's start, the caret its end.
         int64_t selStart = 0;
         int64_t selEnd = 0;
