@@ -19,6 +19,7 @@ struct FrameSettings {
     bool useSkin = true;                                  ///< "useskin", stored as 1 or 0
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
+    bool operator==(const FrameSettings&) const = default;
 };
 
 /// Reads the values; a missing value, and a format outside its range of ids, takes its default.
