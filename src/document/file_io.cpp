@@ -330,6 +330,7 @@ const char* fileErrorKey(FileError error)
     case FileError::NameTooLong: return "FILEERR_LONG_NAME";
     case FileError::NoRoom: return "FILEERR_NO_ROOM";
     case FileError::NoRoomForNewFile: return "FILEERR_NO_ROOM_NEW";
+    case FileError::WriteFailedNewFile: return "FILEERR_WRITE_FAILED_NEW";
     }
     return "FILEERR_READ_FAILED";
 }
@@ -436,6 +437,8 @@ FileError writeFileAtomically(const std::string& path, const std::vector<ByteRun
         return FileError::FolderNotFound;
     if (error == FileError::NoRoom && !exists)
         return FileError::NoRoomForNewFile;
+    if (error == FileError::WriteFailed && !exists)
+        return FileError::WriteFailedNewFile;
     return error;
 }
 

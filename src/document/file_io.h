@@ -31,6 +31,8 @@ enum class FileError {
     NoRoom,
     /// NoRoom when there was no file under the name: nothing was written.
     NoRoomForNewFile,
+    /// A new file could not be written; nothing was left under its name.
+    WriteFailedNewFile,
     /// The user stopped the work; nothing changed. No message is shown for it.
     Cancelled,
 };

@@ -118,7 +118,8 @@ std::string fileErrorMessage(FileError error, const std::string& path)
     case FileError::AccessDenied: return "'" + path + "': permission denied";
     case FileError::TooLarge: return "'" + path + "' is too large to open (the memory for it cannot be had)";
     case FileError::ReadFailed: return "'" + path + "' could not be read";
-    case FileError::WriteFailed: return "'" + path + "' could not be written";
+    case FileError::WriteFailed:
+    case FileError::WriteFailedNewFile: return "'" + path + "' could not be written";
     case FileError::LinkLoop: return "'" + path + "' is a symbolic link that loops";
     case FileError::NameTooLong: return "'" + path + "': name too long";
     case FileError::NoRoom:

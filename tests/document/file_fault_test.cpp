@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "common/file_faults.h"
 #include "common/temp_dir.h"
@@ -108,6 +109,27 @@ INSTANTIATE_TEST_SUITE_P(
                     // The file is replaced by then: the save has happened.
                     SaveCase{"FolderFlushFailsAfterTheReplace", {FileCall::Sync, failing(EIO), 1, true}, FileError::None}),
     [](const auto& info) { return info.param.name; });
+
+/// Where there was no file, a failed save leaves none, and its message says nothing of a file
+/// left unchanged.
+TEST(SaveFaultOfANewFile, LeavesNoFileAndSaysSo)
+{
+    for (const auto& [fault, expected] : {std::pair{Fault{FileCall::Write, failing(EIO), 1}, FileError::WriteFailedNewFile},
+                                          std::pair{Fault{FileCall::Sync, failing(EIO), 1}, FileError::WriteFailedNewFile},
+                                          std::pair{Fault{FileCall::Write, failing(ENOSPC), 1}, FileError::NoRoomForNewFile}}) {
+        test::TempDir temp;
+        CNorviaDoc doc;
+        doc.changeBytes(0, 0, "new bytes");
+        FileError error;
+        {
+            const FaultyFolder faults(temp.path(), fault);
+            error = doc.saveFile(temp.path("new"));
+        }
+        EXPECT_EQ(error, expected);
+        EXPECT_TRUE(namesIn(temp.path()).empty());
+        EXPECT_STRNE(fileErrorKey(error), fileErrorKey(FileError::WriteFailed));
+    }
+}
 
 struct LoadCase {
     const char* name;

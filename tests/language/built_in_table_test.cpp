@@ -251,6 +251,7 @@ const std::vector<std::string> kLaterKeys = {
     "FILEERR_FOLDER_NOT_FOUND",
     "FILEERR_LONG_NAME",
     "FILEERR_NO_ROOM_NEW",
+    "FILEERR_WRITE_FAILED_NEW",
     "FILE_CHANGED_REPLACE",
     "FILE_MAPPED_CUT",
     "FILE_MAPPED_CHANGED",
@@ -430,7 +431,8 @@ TEST(BuiltInTable, HoldsTheMessageOfEveryFileError)
     for (const FileError error : {FileError::NotFound, FileError::IsFolder, FileError::AccessDenied,
                                   FileError::TooLarge, FileError::ReadFailed, FileError::WriteFailed,
                                   FileError::LinkLoop, FileError::NoRoom, FileError::FolderNotFound,
-                                  FileError::NameTooLong, FileError::NoRoomForNewFile}) {
+                                  FileError::NameTooLong, FileError::NoRoomForNewFile,
+                                  FileError::WriteFailedNewFile}) {
         EXPECT_TRUE(table.contains(fileErrorKey(error))) << fileErrorKey(error);
     }
 }
