@@ -6,8 +6,11 @@ set(CPACK_PACKAGE_NAME norvia)
 set(CPACK_PACKAGE_VENDOR "Ombrel Development")
 set(CPACK_PACKAGE_CONTACT "Norvia maintainers <maintainers@users.noreply.c-seed-684dc1ce.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for text in any encoding and for binary files")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Norvia keeps every file exactly as the bytes on disk and lets you choose independently how the bytes are read (detected, a code page, UTF-8, UTF-16, UTF-32 or source code with escapes) and how they are shown and edited (as text, with control characters made visible, or as hex grids). norvia-tool opens the same core to scripts.")
+set(CPACK_PACKAGE_DESCRIPTION "Norvia keeps every file exactly as the bytes on disk and lets you choose
+independently how the bytes are read (detected, a code page, UTF-8, UTF-16,
+UTF-32 or source code with escapes) and how they are shown and edited (as text,
+with control characters made visible, or as hex grids of units).
+norvia-tool opens the same core to scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -68,7 +68,9 @@ editorRuns() {
 }
 
 echo "== install $(basename "$deb")"
-if (cd "$work" && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")"); then
+# --reinstall: a package of the same version left by an earlier run is replaced, not kept.
+if (cd "$work" && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o Dpkg::Use-Pty=0 --reinstall \
+  "./$(basename "$deb")"); then
   check "norvia-tool --version" versionIs
   check "desktop entry" desktop-file-validate /usr/share/applications/norvia.desktop
   check "AppStream metainfo" appstreamcli validate --no-net /usr/share/metainfo/com.ombrel.norvia.metainfo.xml
@@ -80,7 +82,7 @@ else
 fi
 
 echo "== remove norvia"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq norvia || failed+=("remove")
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o Dpkg::Use-Pty=0 norvia || failed+=("remove")
 rm -rf "$work"
 
 if [ ${#failed[@]} -gt 0 ]; then
