@@ -12,7 +12,7 @@ SANITIZE_PROGRAMS ?=
 CORE_SUITES = document_tests file_fault_tests codepage_tests language_tests charinfo_tests find_engine_tests view_layout_tests \
               editing_tests editing_decoding_tests
 
-.PHONY: deps configure build run test test-core sanitize sanitize-core fuzz bench format format-check clean
+.PHONY: deps configure build run package test test-core sanitize sanitize-core fuzz bench format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,8 +23,17 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the editor and what it loads (the help pages beside it), not the tests.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target norvia
 	./$(BUILD)/src/app/norvia $(ARGS)
+
+# The Debian package of what the install rules install, in $(BUILD)/norvia_<version>_<arch>.deb,
+# without building the tests.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target norvia_package_contents
+	rm -f $(BUILD)/norvia_*.deb
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

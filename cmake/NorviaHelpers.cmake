@@ -32,3 +32,22 @@ function(norvia_add_tool_test name)
   target_compile_definitions(${name} PRIVATE NORVIA_TOOL_PATH="$<TARGET_FILE:norvia-tool>")
   add_dependencies(${name} norvia-tool)
 endfunction()
+
+# norvia_add_man_page(PROGRAM): the manual page PROGRAM(1), written by go-md2man from
+# resources/man/PROGRAM.1.md (with the project's version filled in), compressed as Debian keeps
+# manual pages (target PROGRAM_man_page) and installed in share/man/man1.
+function(norvia_add_man_page program)
+  find_program(NORVIA_GO_MD2MAN go-md2man REQUIRED)
+  find_program(NORVIA_GZIP gzip REQUIRED)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.md)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/man/${program}.1.md ${page} @ONLY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${NORVIA_GO_MD2MAN} -in ${page} -out ${program}.1
+    COMMAND ${NORVIA_GZIP} -9nf ${program}.1
+    DEPENDS ${page}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    COMMENT "Writing the manual page ${program}(1)")
+  add_custom_target(${program}_man_page ALL DEPENDS ${output})
+  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core fonts-freefont-ttf python3
   xvfb
+  go-md2man librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

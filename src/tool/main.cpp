@@ -42,6 +42,7 @@ void printUsage(std::FILE* out)
     std::fprintf(out, "usage: norvia-tool COMMAND [ARGS]\ncommands:\n");
     for (const auto& command : sorted)
         std::fprintf(out, "  norvia-tool %s\n", command.usage);
+    std::fprintf(out, "  norvia-tool --version\n");
 }
 
 /// The exit code of a command that returned `code`: output that could not be written (a
@@ -67,6 +68,14 @@ int main(int argc, char** argv)
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(stdout);
         return checkedExit("help", kExitOk);
+    }
+    if (name == "--version") {
+        if (argc > 2) {
+            std::fprintf(stderr, "norvia-tool --version: takes no arguments\n");
+            return kExitUsage;
+        }
+        std::printf("norvia-tool %s\n", NORVIA_VERSION);
+        return checkedExit("--version", kExitOk);
     }
     for (const Command& command : commands()) {
         if (name == command.name) {

@@ -145,6 +145,18 @@ TEST_F(ToolTest, CodepagesListsAscendingWithNames)
         EXPECT_NE(std::find(listed.begin(), listed.end(), number), listed.end()) << number;
 }
 
+TEST_F(ToolTest, VersionPrintsTheProgramsVersionOnOneLine)
+{
+    const auto r = runTool("--version");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("norvia-tool ") + NORVIA_TEST_VERSION + "\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+
+    const auto help = runTool("--help");
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("\n  norvia-tool --version\n"), std::string::npos) << help.out;
+}
+
 struct ConvertCase {
     const char* name;
     const char* input;
@@ -212,6 +224,7 @@ TEST_F(ToolTest, BadArgumentsExitWithTwoAndWriteNothing)
         "convert --to auto '" + in + "' '" + out + "'",
         "convert --to codepage --to-codepage 1 '" + in + "' '" + out + "'",
         "convert --to utf8 '" + in + "'",
+        "--version extra",
     };
     for (const std::string& args : cases) {
         const auto r = runTool(args);
@@ -269,6 +282,7 @@ TEST_F(ToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwoAndOneMessage
         {"record", "record 41"},
         {"record", "record 110000"},
         {"help", "--help"},
+        {"--version", "--version"},
     };
     for (const auto& [name, args] : cases) {
         const auto r = runTool(args + " >/dev/full");
