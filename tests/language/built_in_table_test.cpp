@@ -341,6 +341,10 @@ const std::vector<std::string> kLaterKeys = {
     "CONVERT_TOO_LARGE",
     "STATUS_PROGRESS",
     "STATUS_PROGRESS_NO_CANCEL",
+    "DLGPREFERENCES_COLOURS",
+    "COLOURS_STANDARD",
+    "COLOURS_DARK",
+    "COLOURS_DESKTOP",
 };
 
 std::string resourceFileBytes()
