@@ -34,7 +34,7 @@ const ViewColours kDark{
     .backgroundInactive = {44, 46, 52},
     .addressFill = {62, 44, 28},
     .addressFrame = {214, 120, 36},
-    .separator = {140, 128, 76},
+    .separator = {160, 146, 88},
     .hover = {98, 62, 22},
     .selection = {34, 66, 112},
     .selectionDark = {44, 56, 78},
