@@ -37,7 +37,7 @@ const ViewColours kDark{
     .separator = {160, 146, 88},
     .hover = {98, 62, 22},
     .selection = {34, 66, 112},
-    .selectionDark = {44, 56, 78},
+    .selectionDark = {32, 48, 84},
     .caretChar = {68, 62, 34},
     .text = {222, 222, 218},
     .control = {120, 214, 120},
