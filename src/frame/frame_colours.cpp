@@ -4,6 +4,13 @@
 
 namespace norvia {
 
+namespace {
+
+/// The selection of both skins.
+const QColor kSkinHighlight(0x33, 0x66, 0xB2);
+
+} // namespace
+
 ColourScheme colourSchemeOf(ColourChoice choice, const QPalette& desktop)
 {
     switch (choice) {
@@ -20,11 +27,11 @@ QPalette skinPalette(const QStyle& fusion, ColourScheme scheme)
     if (scheme == ColourScheme::Standard) {
         palette.setColor(QPalette::Window, QColor(0xD6, 0xE4, 0xF5));
         palette.setColor(QPalette::Button, QColor(0xDD, 0xE9, 0xF7));
-        palette.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xB2));
+        palette.setColor(QPalette::Highlight, kSkinHighlight);
         palette.setColor(QPalette::Mid, QColor(0x9A, 0xB5, 0xDA));
         return palette;
     }
-    // The same blues, deep: a navy frame, light text, the selection of the light skin.
+    // The same blues, deep: a navy frame and light text.
     const QColor text(0xDC, 0xE2, 0xEA);
     const QColor disabledText(0x7A, 0x84, 0x92);
     const struct {
@@ -39,7 +46,7 @@ QPalette skinPalette(const QStyle& fusion, ColourScheme scheme)
         {QPalette::Button, {0x2C, 0x38, 0x4A}},
         {QPalette::ButtonText, text},
         {QPalette::BrightText, {0xFF, 0x8A, 0x80}},
-        {QPalette::Highlight, {0x33, 0x66, 0xB2}},
+        {QPalette::Highlight, kSkinHighlight},
         {QPalette::HighlightedText, {0xFF, 0xFF, 0xFF}},
         {QPalette::Light, {0x3E, 0x4E, 0x66}},
         {QPalette::Midlight, {0x34, 0x42, 0x57}},
