@@ -96,17 +96,30 @@ bool ChildFrameFactory::layoutPassesOverText(ReadFormat effectiveReadFormat) con
     return norvia::layoutPassesOverText(effectiveReadFormat, shownEditFormat(env_.defaultEditFormat, effectiveReadFormat, EditFormat::Binary));
 }
 
-void ChildFrameFactory::setEditorFont(const QFont& font)
+template <typename Visit>
+void ChildFrameFactory::forEachView(Visit visit)
 {
-    env_.metrics.setEditorFont(font);
     for (const QPointer<CChildFrame>& frame : frames_) {
         if (!frame)
             continue;
-        for (int row = 0; row < frame->paneCount(); ++row) {
-            frame->pane(row)->updateScrollSizes();
-            frame->pane(row)->viewport()->update();
-        }
+        for (int row = 0; row < frame->paneCount(); ++row)
+            visit(*frame->pane(row));
     }
+}
+
+void ChildFrameFactory::setEditorFont(const QFont& font)
+{
+    env_.metrics.setEditorFont(font);
+    forEachView([](CNorviaView& view) {
+        view.updateScrollSizes();
+        view.viewport()->update();
+    });
+}
+
+void ChildFrameFactory::setColourScheme(ColourScheme scheme)
+{
+    env_.colourScheme = scheme;
+    forEachView([](CNorviaView& view) { view.viewport()->update(); });
 }
 
 } // namespace norvia

@@ -14,7 +14,7 @@ class CChildFrame;
 class CNorviaView;
 
 /// Document windows of the editor: child frames with a splitter of editor views, all sharing
-/// one view environment (fonts and metrics, overwrite mode, default edit format, and the
+/// one view environment (fonts and metrics, colours, overwrite mode, default edit format, and the
 /// editing code's key handler, which gives every view its typing and Edit commands).
 class ChildFrameFactory : public DocumentWindowFactory {
 public:
@@ -30,6 +30,7 @@ public:
     QString caretText(QWidget* window) override;
     QFont editorFont() const override { return env_.metrics.editorFont(); }
     void setEditorFont(const QFont& font) override;
+    void setColourScheme(ColourScheme scheme) override;
     void setDefaultEditFormat(EditFormat editFormat) override { env_.defaultEditFormat = editFormat; }
     bool layoutPassesOverText(ReadFormat effectiveReadFormat) const override;
     bool overwriteMode() const override { return env_.overwriteMode; }
@@ -44,6 +45,8 @@ public:
 
 private:
     void wire(CNorviaView* view);
+    template <typename Visit>
+    void forEachView(Visit visit);
 
     ViewEnvironment env_;
     QList<QPointer<CChildFrame>> frames_;

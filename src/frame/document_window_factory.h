@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "document/formats.h"
+#include "view/colour_scheme.h"
 
 class QWidget;
 
@@ -41,6 +42,8 @@ public:
     /// The editor font of every view; setting it re-flows all views.
     virtual QFont editorFont() const = 0;
     virtual void setEditorFont(const QFont& font) = 0;
+    /// The colours of every view; setting it repaints all views.
+    virtual void setColourScheme(ColourScheme scheme) = 0;
     /// The edit format new views start with.
     virtual void setDefaultEditFormat(EditFormat editFormat) = 0;
     /// Whether a new window lays out a document of this effective read format in a pass

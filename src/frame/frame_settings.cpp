@@ -11,6 +11,7 @@ const QString kReadFormatCodePage = QStringLiteral("defaultreadformatcodepage");
 const QString kEditFormat = QStringLiteral("defaulteditformat");
 const QString kUseSkin = QStringLiteral("useskin");
 const QString kFont = QStringLiteral("font");
+const QString kColours = QStringLiteral("colourscheme");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -34,6 +35,9 @@ FrameSettings readFrameSettings(QSettings& settings)
         values.defaultEditFormat = *edit;
     values.useSkin = readInt(settings, kUseSkin, 1) != 0;
     values.font = settings.value(kFont).toString();
+    const int colours = readInt(settings, kColours, 0);
+    if (colours >= 0 && colours <= static_cast<int>(ColourChoice::FollowDesktop))
+        values.colours = static_cast<ColourChoice>(colours);
     return values;
 }
 
@@ -47,6 +51,7 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
         settings.remove(kFont);
     else
         settings.setValue(kFont, values.font);
+    settings.setValue(kColours, static_cast<int>(values.colours));
 }
 
 QString readLanguageFileSetting(QSettings& settings)

@@ -10,6 +10,13 @@ class QSettings;
 
 namespace norvia {
 
+/// The colours chosen in Preferences, stored as their number.
+enum class ColourChoice {
+    Standard = 0,
+    Dark = 1,
+    FollowDesktop = 2, ///< Dark when the desktop is dark
+};
+
 /// The settings the main frame reads when it is created and writes at every close request.
 /// Dialogs and commands change only these values in memory.
 struct FrameSettings {
@@ -19,10 +26,12 @@ struct FrameSettings {
     bool useSkin = true;                                  ///< "useskin", stored as 1 or 0
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
+    ColourChoice colours = ColourChoice::Standard; ///< "colourscheme", 0..2
     bool operator==(const FrameSettings&) const = default;
 };
 
-/// Reads the values; a missing value, and a format outside its range of ids, takes its default.
+/// Reads the values; a missing value, and a format or colour choice outside its range, takes its
+/// default.
 FrameSettings readFrameSettings(QSettings& settings);
 void writeFrameSettings(QSettings& settings, const FrameSettings& values);
 

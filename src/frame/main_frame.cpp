@@ -49,9 +49,11 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
     setWindowTitle(text(languageText("APP_TITLE")));
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    // The style the process started with, before any skin replaced it.
+    // The style and palette the process started with, before any skin replaced them.
     static const QString startStyle = QApplication::style()->name();
+    static const QPalette startPalette = QApplication::palette();
     platformStyle_ = startStyle;
+    desktopPalette = startPalette;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
@@ -157,6 +159,7 @@ void CMainFrame::readSettings()
     if (!settings_.font.isEmpty() && font.fromString(settings_.font))
         factory_.setEditorFont(font);
     factory_.setDefaultEditFormat(settings_.defaultEditFormat);
+    factory_.setColourScheme(colourScheme());
 }
 
 void CMainFrame::writeSettings()

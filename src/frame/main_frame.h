@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPalette>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "frame/frame_settings.h"
 #include "frame/long_operation.h"
 #include "framework/command_target.h"
+#include "view/colour_scheme.h"
 
 class QDockWidget;
 class QFileSystemWatcher;
@@ -51,6 +53,11 @@ public:
     uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
     EditFormat defaultEditFormat() const { return settings_.defaultEditFormat; }
     bool useSkin() const { return settings_.useSkin; }
+    /// The colours of the views and of the skin: the choice of Preferences on this desktop.
+    ColourScheme colourScheme() const;
+    /// The desktop's palette as the program found it, before any skin replaced it: the frame's
+    /// palette without the skin, and what "Follow the desktop" follows.
+    QPalette desktopPalette;
     /// Writes every setting, the bars, the shortcuts and the docking layout (with the panes
     /// that are open, which come back when the frame is first shown) to the store.
     void writeSettings();
@@ -146,6 +153,7 @@ public:
     /// Makes the content of a pane when it is first created (the help view, the character
     /// information view); without it the pane stays empty.
     std::function<QWidget*(int paneId, QWidget* parent)> paneContentFactory;
+    /// The skin and its palette in the colour scheme, or the desktop's style and palette.
     void applySkin();
     QLabel* positionPane() const { return positionPane_; }
     QLabel* caretPane() const { return caretPane_; }

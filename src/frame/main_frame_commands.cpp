@@ -8,7 +8,6 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QMimeData>
-#include <QPalette>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -17,6 +16,7 @@
 #include "frame/command_bars.h"
 #include "frame/customize_dlg.h"
 #include "frame/document_window_factory.h"
+#include "frame/frame_colours.h"
 #include "frame/main_frame.h"
 #include "frame/path_names.h"
 #include "frame/preferences_dlg.h"
@@ -30,17 +30,6 @@ namespace {
 constexpr int kPaneWidth = 385;
 
 QString text(const std::u16string& s) { return QString::fromStdU16String(s); }
-
-/// The colours of the skin: a light blue frame around white editing areas.
-QPalette bluePalette(const QStyle& style)
-{
-    QPalette palette = style.standardPalette();
-    palette.setColor(QPalette::Window, QColor(0xD6, 0xE4, 0xF5));
-    palette.setColor(QPalette::Button, QColor(0xDD, 0xE9, 0xF7));
-    palette.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xB2));
-    palette.setColor(QPalette::Mid, QColor(0x9A, 0xB5, 0xDA));
-    return palette;
-}
 
 /// `font` named by the style of its family that draws it (weight and slant), so that the font
 /// dialog selects that style rather than the first one of its list.
@@ -140,12 +129,20 @@ void CMainFrame::addWindowCommands()
 
 void CMainFrame::onPreferences()
 {
+    const ColourScheme before = colourScheme();
     CPreferencesDlg dialog(settings_, this);
     dialog.OnInitDialog();
     if (runDialog)
         runDialog(dialog);
     factory_.setDefaultEditFormat(settings_.defaultEditFormat);
+    if (colourScheme() != before) {
+        factory_.setColourScheme(colourScheme());
+        if (settings_.useSkin)
+            applySkin();
+    }
 }
+
+ColourScheme CMainFrame::colourScheme() const { return colourSchemeOf(settings_.colours, desktopPalette); }
 
 void CMainFrame::onFormatFont()
 {
@@ -171,10 +168,10 @@ void CMainFrame::applySkin()
 {
     if (settings_.useSkin) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(bluePalette(*QApplication::style()));
+        QApplication::setPalette(skinPalette(*QApplication::style(), colourScheme()));
     } else {
         QApplication::setStyle(QStyleFactory::create(platformStyle_));
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        QApplication::setPalette(desktopPalette);
     }
 }
 

@@ -12,8 +12,9 @@ class QLineEdit;
 
 namespace norvia {
 
-/// The Preferences dialog: the default read format with its code page, and the default edit
-/// format. OK writes them into the settings given to the constructor (in memory only).
+/// The Preferences dialog: the default read format with its code page, the default edit
+/// format and the colours. OK writes them into the settings given to the constructor (in
+/// memory only).
 class CPreferencesDlg : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     QComboBox* readFormatBox() const { return readFormat_; }
     QComboBox* editFormatBox() const { return editFormat_; }
     QLineEdit* codePageBox() const { return codePageBox_; }
+    QComboBox* coloursBox() const { return colours_; }
 
     /// Asks for a code page, preselecting `codePage`; true with the choice after OK. The
     /// default opens the code page dialog.
@@ -42,6 +44,7 @@ private:
     QComboBox* readFormat_;
     QComboBox* editFormat_;
     QLineEdit* codePageBox_;
+    QComboBox* colours_;
     bool initialised_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/command_ids.h"
+#include "view/colour_scheme.h"
 #include "view/editor_metrics.h"
 
 namespace norvia {
@@ -35,11 +36,12 @@ public:
     virtual void attachView(CNorviaView&) {}
 };
 
-/// The state every editor view reads from the main frame: fonts and metrics, the
+/// The state every editor view reads from the main frame: fonts and metrics, colours, the
 /// application-wide overwrite mode, the active view, the default edit format and the
 /// character information listener. One object for the whole program; the main frame owns it.
 struct ViewEnvironment {
     EditorMetrics metrics;
+    ColourScheme colourScheme = ColourScheme::Standard;
     /// On when typing overwrites; the program starts in overwrite mode.
     bool overwriteMode = true;
     EditFormat defaultEditFormat = EditFormat::Automatic;

@@ -12,7 +12,6 @@
 #include "document/norvia_doc.h"
 #include "view/combining_marks.h"
 #include "view/edit_format.h"
-#include "view/view_colours.h"
 
 namespace norvia {
 
@@ -31,16 +30,19 @@ bool isRightToLeft(uint32_t value)
 CellTextBatch::Colour colourIndexOfValue(uint32_t value)
 {
     if (isControlValue(value))
-        return CellTextBatch::kGreen;
+        return CellTextBatch::kControl;
     if (isCombiningMark(value))
-        return CellTextBatch::kBlue;
-    return CellTextBatch::kBlack;
+        return CellTextBatch::kCombining;
+    return CellTextBatch::kText;
 }
 
-QColor colourOfValue(uint32_t value)
+const QColor& colourOfIndex(const ViewColours& colours, CellTextBatch::Colour index)
 {
-    static const QColor byIndex[CellTextBatch::kColourCount] = {colours::kText, colours::kControl, colours::kCombining};
-    return byIndex[colourIndexOfValue(value)];
+    switch (index) {
+    case CellTextBatch::kControl: return colours.control;
+    case CellTextBatch::kCombining: return colours.combining;
+    default: return colours.text;
+    }
 }
 
 void CellTextBatch::add(int column, QStringView text, Colour colour)
@@ -51,13 +53,12 @@ void CellTextBatch::add(int column, QStringView text, Colour colour)
     line.append(text);
 }
 
-void CellTextBatch::draw(QPainter& painter, TextRunCache& runs, int x, int baseline)
+void CellTextBatch::draw(QPainter& painter, TextRunCache& runs, const ViewColours& colours, int x, int baseline)
 {
-    static const QColor byIndex[kColourCount] = {colours::kText, colours::kControl, colours::kCombining};
     for (int c = 0; c < kColourCount; ++c) {
         if (text_[c].isEmpty())
             continue;
-        painter.setPen(byIndex[c]);
+        painter.setPen(colourOfIndex(colours, static_cast<Colour>(c)));
         runs.draw(painter, x, baseline, text_[c]);
         text_[c].clear();
     }
@@ -66,13 +67,14 @@ void CellTextBatch::draw(QPainter& painter, TextRunCache& runs, int x, int basel
 void CNorviaView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    const ViewColours& colours = viewColours(env_.colourScheme);
     if (tables_.document())
         ViewPainter(*this, painter).draw(event->rect());
     else
-        painter.fillRect(viewport()->rect(), colours::kBackgroundInactive);
+        painter.fillRect(viewport()->rect(), colours.backgroundInactive);
     if (caretShown()) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(caretRect(), Qt::white);
+        painter.fillRect(caretRect(), colours.caret);
     }
     // What the screen shows after this paint, for the next change to repaint only what it
     // changes. A part painted in another state leaves the screen unknown until a whole paint.
@@ -98,16 +100,16 @@ void CNorviaView::paintEvent(QPaintEvent* event)
 }
 
 ViewPainter::ViewPainter(const CNorviaView& view, QPainter& painter)
-    : view_(view), p_(painter), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics), cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()), scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())), markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont())), editorRuns_(TextRunCache::of(m_.editorFont())), markupRuns_(TextRunCache::of(m_.markupFont())), replacementRuns_(TextRunCache::of(m_.replacementFont()))
+    : view_(view), p_(painter), c_(viewColours(view.environment().colourScheme)), doc_(view.document()), t_(view.tables()), m_(view.environment().metrics), cw_(m_.charWidth()), lh_(m_.lineHeight()), format_(view.editFormat()), active_(view.isActiveView()), scroll_(view.scrollPosition()), client_(view.viewport()->size()), editorInks_(GlyphInkCache::of(m_.editorFont())), markupInks_(GlyphInkCache::of(m_.markupFont())), replacementInks_(GlyphInkCache::of(m_.replacementFont())), editorRuns_(TextRunCache::of(m_.editorFont())), markupRuns_(TextRunCache::of(m_.markupFont())), replacementRuns_(TextRunCache::of(m_.replacementFont()))
 {
 }
 
 void ViewPainter::draw(const QRect& clip)
 {
     p_.save();
-    p_.fillRect(QRect(QPoint(0, 0), client_), active_ ? colours::kBackground : colours::kBackgroundInactive);
+    p_.fillRect(QRect(QPoint(0, 0), client_), active_ ? c_.background : c_.backgroundInactive);
     p_.setFont(m_.editorFont());
-    p_.setPen(colours::kText);
+    p_.setPen(c_.text);
     p_.setBackgroundMode(Qt::TransparentMode);
 
     const int64_t first = scroll_.y / lh_;
@@ -154,14 +156,14 @@ void ViewPainter::drawAddressColumn(int x)
     // The frame ends half a cell into the gap after the digits.
     const int cells = t_.addressCells();
     const QRect frame(QPoint(x - 3, top - 1), QPoint(x + (2 * cells - 1) * cw_ / 2 - 1, top + shown * lh_));
-    p_.fillRect(frame, colours::kAddressFill);
-    p_.setPen(colours::kAddressFrame);
+    p_.fillRect(frame, c_.addressFill);
+    p_.setPen(c_.addressFrame);
     p_.drawRect(frame.adjusted(0, 0, -1, -1));
     for (int64_t row = firstRow_; row < lastRow_; ++row) {
         int64_t address = row * t_.columns;
         if (format_ == EditFormat::Utf8)
             address = t_.charToUnits(address).first;
-        drawHex(static_cast<uint64_t>(address), cells - 1, colours::kText, x, rowY(row));
+        drawHex(static_cast<uint64_t>(address), cells - 1, c_.text, x, rowY(row));
     }
 }
 
@@ -187,11 +189,11 @@ void ViewPainter::drawShading(int hexX)
             const int units = std::min(4, k - group * 4);
             const int shade = static_cast<int>(block % 2) * 2 + group % 2;
             p_.fillRect(hexX - half + group * 4 * h * cw_, y, units * h * cw_, blockRows * lh_,
-                        colours::shading(hexFocused, shade));
-            p_.fillRect(charX + group * 4 * cw_, y, units * cw_, blockRows * lh_, colours::shading(charFocused, shade));
+                        c_.shading(hexFocused, shade));
+            p_.fillRect(charX + group * 4 * cw_, y, units * cw_, blockRows * lh_, c_.shading(charFocused, shade));
         }
     }
-    p_.setPen(colours::kSeparator);
+    p_.setPen(c_.separator);
     const int separatorX = hexX + k * h * cw_ - half;
     p_.drawLine(separatorX, top, separatorX, bottom - 1);
 }
@@ -201,13 +203,13 @@ std::optional<QColor> ViewPainter::charHighlight(int64_t ch, int column) const
     const int64_t caret = doc_.caretChar();
     const int64_t anchor = doc_.anchorChar();
     if (ch == doc_.hoverChar())
-        return colours::kHover;
+        return c_.hover;
     if (ch >= std::min(caret, anchor) && ch < std::max(caret, anchor)) {
         const bool light = isTextFormat(format_) ? view_.hasFocus() : active_ && view_.focusColumn() == column;
-        return light ? colours::kSelection : colours::kSelectionDark;
+        return light ? c_.selection : c_.selectionDark;
     }
     if (caret == anchor && ch == caret)
-        return colours::kCaretChar;
+        return c_.caretChar;
     return std::nullopt;
 }
 
@@ -222,16 +224,16 @@ std::optional<QColor> ViewPainter::byteHighlight(int64_t byte, int column) const
     if (doc_.hoverChar() >= 0) {
         const auto [offset, length] = spanOf(doc_.hoverChar());
         if (byte >= offset && byte < offset + length)
-            return colours::kHover;
+            return c_.hover;
     }
     const int64_t p = spanOf(doc_.caretChar()).first + view_.caretDigit() / 2;
     const int64_t q = spanOf(doc_.anchorChar()).first + view_.anchorDigit() / 2;
     if (byte >= std::min(p, q) && byte < std::max(p, q))
-        return active_ && view_.focusColumn() == column ? colours::kSelection : colours::kSelectionDark;
+        return active_ && view_.focusColumn() == column ? c_.selection : c_.selectionDark;
     if (doc_.caretChar() == doc_.anchorChar() && view_.caretDigit() == view_.anchorDigit()) {
         const auto [offset, length] = spanOf(doc_.caretChar());
         if (byte >= offset && byte < offset + length)
-            return colours::kCaretChar;
+            return c_.caretChar;
     }
     return std::nullopt;
 }
@@ -264,19 +266,19 @@ QString hexText(uint64_t value, int digits)
 
 void ViewPainter::drawControlPicture(uint32_t c, int x, int y, bool centred)
 {
-    drawFitted(c == 0x7F ? 0x2421 : 0x2400 + c, markupInks_, markupRuns_, m_.markupAscent(), colours::kControl, x,
+    drawFitted(c == 0x7F ? 0x2421 : 0x2400 + c, markupInks_, markupRuns_, m_.markupAscent(), c_.control, x,
                y, centred);
 }
 
 void ViewPainter::drawReplacementMarker(int x, int y)
 {
-    drawFitted(0xFFFD, replacementInks_, replacementRuns_, m_.replacementAscent(), colours::kReplacement, x, y,
+    drawFitted(0xFFFD, replacementInks_, replacementRuns_, m_.replacementAscent(), c_.replacement, x, y,
                false);
 }
 
 void ViewPainter::drawInvisibleMark(int x, int y)
 {
-    QPen dotted(colours::kControl, 1);
+    QPen dotted(c_.control, 1);
     dotted.setDashPattern({1.0, 1.0});
     p_.save();
     p_.setPen(dotted);
@@ -311,7 +313,7 @@ void ViewPainter::drawWavyUnderline(int x, int y, int periods)
     const qreal height = std::max(1, m_.descent() - 1);
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, true);
-    p_.setPen(QPen(colours::kMalformed, 1));
+    p_.setPen(QPen(c_.malformed, 1));
     qreal left = x;
     for (int i = 0; i < periods; ++i) {
         for (const qreal dy : {-1.0, 0.0}) {
@@ -341,7 +343,7 @@ void ViewPainter::drawCharCell(uint32_t value, int x, int y, CellTextBatch& batc
         const QChar c(static_cast<char16_t>(value));
         batch.add(column, QStringView(&c, 1), colourIndexOfValue(value));
     } else {
-        drawFitted(value, editorInks_, editorRuns_, m_.ascent(), colourOfValue(value), x, y, centred);
+        drawFitted(value, editorInks_, editorRuns_, m_.ascent(), colourOfIndex(c_, colourIndexOfValue(value)), x, y, centred);
     }
 }
 

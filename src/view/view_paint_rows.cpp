@@ -5,7 +5,6 @@
 
 #include "document/norvia_doc.h"
 #include "view/edit_format.h"
-#include "view/view_colours.h"
 
 namespace norvia {
 
@@ -63,7 +62,7 @@ void ViewPainter::drawBinaryRows(int hexX)
     paintGridRows(hexX, doc_.byteLength(), [&](const GridCell& cell, CellTextBatch& hex, CellTextBatch& chars) {
         const uint8_t v = doc_.byteAt(cell.unit);
         fillHighlight(byteHighlight(cell.unit, 0), cell.x - half, cell.y, 3 * cw_);
-        hex.add(cell.column * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kGreen : CellTextBatch::kBlack);
+        hex.add(cell.column * 3, hexText(v, 2), isControlValue(v) ? CellTextBatch::kControl : CellTextBatch::kText);
         fillHighlight(byteHighlight(cell.unit, 1), cell.cx, cell.y, cw_);
         drawCharCell(v, cell.cx, cell.y, chars, cell.column);
     });
@@ -84,8 +83,8 @@ void ViewPainter::drawUtf8Rows(int hexX)
         const bool wellFormed = n > 0 && isWellFormedUtf8(bytes, static_cast<std::size_t>(n));
         fillHighlight(charHighlight(cell.unit, 0), cell.x - half, cell.y, h * cw_);
         if (wellFormed && n > 1) {
-            drawUnderline(colours::kSequenceFirst, cell.x, cell.y, 3);
-            drawUnderline(colours::kSequenceRest, cell.x + 3 * cw_, cell.y, 3 * n - 4);
+            drawUnderline(c_.sequenceFirst, cell.x, cell.y, 3);
+            drawUnderline(c_.sequenceRest, cell.x + 3 * cw_, cell.y, 3 * n - 4);
         } else if (!wellFormed && n > 0) {
             drawWavyUnderline(cell.x, cell.y, 3 * n - 1);
         }
@@ -112,10 +111,10 @@ void ViewPainter::drawUtf16Rows(int hexX)
         const int y = cell.y;
         fillHighlight(charHighlight(ch, 0), x - half, y, 5 * cw_);
         if (pairStart) {
-            drawUnderline(colours::kSequenceFirst, x, y, 5);
+            drawUnderline(c_.sequenceFirst, x, y, 5);
         } else if (pairEnd) {
-            drawUnderline(colours::kSequenceFirst, x - half, y, 1);
-            drawUnderline(colours::kSequenceRest, x, y, 4);
+            drawUnderline(c_.sequenceFirst, x - half, y, 1);
+            drawUnderline(c_.sequenceRest, x, y, 4);
         } else if (isHighSurrogate(w) || isLowSurrogate(w)) {
             drawWavyUnderline(x, y, 4);
         }
@@ -181,7 +180,7 @@ void ViewPainter::drawTextLines(int x)
                 std::u16string scratch;
                 const std::u16string_view run = text.peek(static_cast<std::size_t>(runStart),
                                                           static_cast<std::size_t>(runEnd - runStart), scratch);
-                drawText(QStringView(run.data(), static_cast<qsizetype>(run.size())), colours::kText,
+                drawText(QStringView(run.data(), static_cast<qsizetype>(run.size())), c_.text,
                          x + edgesOf(runStart).first, y);
             }
             runStart = runEnd;

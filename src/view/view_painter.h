@@ -9,6 +9,7 @@
 #include "view/cell_glyphs.h"
 #include "view/norvia_view.h"
 #include "view/text_run_cache.h"
+#include "view/view_colours.h"
 
 namespace norvia {
 
@@ -18,15 +19,15 @@ namespace norvia {
 class CellTextBatch {
 public:
     enum Colour {
-        kBlack,
-        kGreen,
-        kBlue,
+        kText,
+        kControl,
+        kCombining,
         kColourCount
     };
     /// Places `text` from cell `column` on; columns must not go back within a colour.
     void add(int column, QStringView text, Colour colour);
     /// Draws the row in the painter's font, whose shaped runs `runs` keeps.
-    void draw(QPainter& painter, TextRunCache& runs, int x, int baseline);
+    void draw(QPainter& painter, TextRunCache& runs, const ViewColours& colours, int x, int baseline);
 
 private:
     QString text_[kColourCount];
@@ -68,7 +69,7 @@ private:
     /// its value; a glyph that fills its cell exactly joins `batch` at `column`. Glyphs that
     /// fit are drawn at the cell's x, or centred when `centred`.
     void drawCharCell(uint32_t value, int x, int y, CellTextBatch& batch, int column, bool centred = false);
-    void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, editorRuns_, x, y + m_.ascent()); }
+    void drawBatch(CellTextBatch& batch, int x, int y) { batch.draw(p_, editorRuns_, c_, x, y + m_.ascent()); }
     /// Client y of a painted row (painted rows lie in the client).
     int rowY(int64_t row) const { return y0_ + static_cast<int>(row - firstRow_) * lh_; }
 
@@ -96,6 +97,7 @@ private:
 
     const CNorviaView& view_;
     QPainter& p_;
+    const ViewColours& c_;
     const CNorviaDoc& doc_;
     const ViewLayout& t_;
     const EditorMetrics& m_;
@@ -118,10 +120,10 @@ private:
     TextRunCache& replacementRuns_;
 };
 
-/// Colour of a glyph or hex text by its value: control green, combining mark blue, else black.
+/// Colour role of a glyph or hex text by its value: control character, combining mark, or text.
 CellTextBatch::Colour colourIndexOfValue(uint32_t value);
+const QColor& colourOfIndex(const ViewColours& colours, CellTextBatch::Colour index);
 /// "%0<digits>X" of value.
 QString hexText(uint64_t value, int digits);
-QColor colourOfValue(uint32_t value);
 
 } // namespace norvia

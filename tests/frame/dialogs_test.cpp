@@ -195,5 +195,23 @@ TEST_F(Preferences, CancelChangesNothing)
     EXPECT_EQ(settings.defaultEditFormat, EditFormat::Automatic);
 }
 
+TEST_F(Preferences, ColoursOpenWithTheChoiceAndOkStoresTheNewOne)
+{
+    FrameSettings settings;
+    settings.colours = ColourChoice::FollowDesktop;
+    CPreferencesDlg dialog(settings);
+    dialog.OnInitDialog();
+    const QComboBox* box = dialog.coloursBox();
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Standard"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("Dark"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Follow the desktop"));
+    dialog.coloursBox()->setCurrentIndex(1);
+    dialog.reject();
+    EXPECT_EQ(settings.colours, ColourChoice::FollowDesktop);
+    dialog.accept();
+    EXPECT_EQ(settings.colours, ColourChoice::Dark);
+}
+
 } // namespace
 } // namespace norvia

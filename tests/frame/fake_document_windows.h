@@ -75,6 +75,7 @@ public:
         font = f;
         ++fontChanges;
     }
+    void setColourScheme(ColourScheme scheme) override { colourScheme = scheme; }
     void setDefaultEditFormat(EditFormat editFormat) override { defaultEditFormat = editFormat; }
     /// The fake windows show no text: none waits for a layout.
     bool layoutPassesOverText(ReadFormat) const override { return false; }
@@ -90,6 +91,7 @@ public:
     QFont font{QStringLiteral("DejaVu Sans Mono"), 10};
     int fontChanges = 0;
     EditFormat defaultEditFormat = EditFormat::Automatic;
+    ColourScheme colourScheme = ColourScheme::Standard;
     bool overwrite = true;
 };
 

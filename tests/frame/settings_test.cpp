@@ -73,6 +73,24 @@ TEST_F(SettingsStore, FormatsOutsideTheirRangeAndNonNumbersTakeTheDefaults)
     EXPECT_TRUE(values.useSkin);
 }
 
+TEST_F(SettingsStore, ColourChoiceIsStoredByItsNumber)
+{
+    EXPECT_EQ(readFrameSettings(*open()).colours, ColourChoice::Standard); // the first run
+    for (const auto& [choice, stored] : {std::pair{ColourChoice::Standard, 0}, std::pair{ColourChoice::Dark, 1},
+                                         std::pair{ColourChoice::FollowDesktop, 2}}) {
+        FrameSettings values;
+        values.colours = choice;
+        writeFrameSettings(*open(), values);
+        EXPECT_EQ(open()->value("colourscheme").toInt(), stored);
+        EXPECT_EQ(readFrameSettings(*open()).colours, choice);
+    }
+    for (const char* bad : {"3", "-1", "dark"}) {
+        auto settings = open();
+        settings->setValue("colourscheme", bad);
+        EXPECT_EQ(readFrameSettings(*settings).colours, ColourChoice::Standard) << bad;
+    }
+}
+
 TEST_F(SettingsStore, LanguageFileIsReadFromItsValue)
 {
     auto settings = open();

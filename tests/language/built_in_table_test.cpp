@@ -345,6 +345,10 @@ const std::vector<std::string> kLaterKeys = {
     "EDIT_UNWRITABLE",
     "EDIT_UNWRITABLE_CONVERT",
     "EDIT_UNWRITABLE_WRITE",
+    "DLGPREFERENCES_COLOURS",
+    "COLOURS_STANDARD",
+    "COLOURS_DARK",
+    "COLOURS_DESKTOP",
 };
 
 std::string resourceFileBytes()

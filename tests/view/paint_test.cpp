@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "view/edit_format.h"
+#include "view/view_colours.h"
 #include "view_fixture.h"
 
 namespace norvia::test {
@@ -361,6 +362,51 @@ TEST_F(PaintTest, TextTabReachesTheNextStop)
     EXPECT_TRUE(anyPixel(image, textCell(8, 0), dark));
     for (int column = 1; column < 8; ++column)
         EXPECT_FALSE(anyPixel(image, textCell(column, 0).adjusted(1, 0, 0, 0), dark)) << column;
+}
+
+TEST_F(PaintTest, DarkSchemePaintsEveryRoleFromItsRow)
+{
+    env.colourScheme = ColourScheme::Dark;
+    const ViewColours& c = viewColours(ColourScheme::Dark);
+    const auto near = [](QColor expected) {
+        return [expected](QColor got) {
+            return std::abs(got.red() - expected.red()) + std::abs(got.green() - expected.green()) +
+                       std::abs(got.blue() - expected.blue()) <
+                   40;
+        };
+    };
+
+    // Text: light glyphs on the dark background, none of the Standard black.
+    QImage image = renderPlain("W\tW", ReadFormat::Utf8, EditFormat::Text);
+    EXPECT_EQ(image.pixelColor(590, 190), c.background);
+    EXPECT_TRUE(anyPixel(image, textCell(0, 0), near(c.text)));
+    EXPECT_FALSE(anyPixel(image, textCell(0, 0), near(Qt::black)));
+    EXPECT_FALSE(anyPixel(image, textCell(3, 0), differsFrom(c.background)));
+    setCaret(0, 0);
+    EXPECT_EQ(backgroundOf(render(), textCell(0, 0)), c.caretChar);
+
+    // Binary: the address column, the shading of both columns, the control colour.
+    open(std::string(200, 'x') + "\x0A", ReadFormat::Codepage, EditFormat::Binary);
+    view->activate();
+    setCaret(0, 3);
+    image = render();
+    const int k = view->tables().columns;
+    EXPECT_EQ(image.pixelColor(2 + 8 * cw() + 1, 5), c.addressFill);
+    EXPECT_TRUE(anyPixel(image, hexCell(0).adjusted(0, 0, -1, 0), near(c.text))); // the address digits
+    EXPECT_EQ(backgroundOf(image, hexCell(1)), c.selection);
+    EXPECT_EQ(backgroundOf(image, charCell(1)), c.selectionDark);
+    EXPECT_EQ(backgroundOf(image, hexCell(4 * k + 5)), c.focusedShades[3]);
+    EXPECT_EQ(backgroundOf(image, charCell(4 * k + 5)), c.otherShades[3]);
+    EXPECT_TRUE(anyPixel(image, hexCell(200), near(c.control)));
+    EXPECT_TRUE(anyPixel(image, hexCell(199), near(c.text)));
+
+    // Another view is the active one: this one paints the inactive background.
+    auto other = secondView(EditFormat::Binary);
+    other->activate();
+    EXPECT_EQ(render().pixelColor(590, 190), c.backgroundInactive);
+    CNorviaView empty(doc, env);
+    empty.resize(100, 100);
+    EXPECT_EQ(empty.viewport()->grab().toImage().pixelColor(50, 50), c.backgroundInactive);
 }
 
 } // namespace
