@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/read_formats.h"
 #include "framework/command_ids.h"
 
 namespace norvia {
@@ -29,6 +30,14 @@ std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, 
         (best.confidence - inUse->confidence < rule.minLead || best.malformed > inUse->malformed))
         return std::nullopt;
     return best;
+}
+
+std::optional<EncodingCandidate> automaticReadingOffer(std::string_view bytes)
+{
+    const ReadFormat automatic = detectSignature(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    // Automatic without a signature reads code page 1252; a signature leaves the code page alone,
+    // and none of the formats a signature picks uses one.
+    return betterReadFormat(detectEncoding(bytes), automatic, automatic == ReadFormat::Codepage ? 1252 : 0);
 }
 
 } // namespace norvia

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "document/encoding_detector.h"
 
@@ -25,5 +26,10 @@ struct BetterReadFormatRule {
 /// use that the report does not list counts as confidence 0.
 std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, ReadFormat effectiveFormat, uint32_t codePage,
                                                   const BetterReadFormatRule& rule = {});
+
+/// What the read-format bar offers for a file of `bytes` opened under Automatic: the reading
+/// Automatic picks (its signature, else code page 1252) weighed against the detector's report
+/// with the default rule.
+std::optional<EncodingCandidate> automaticReadingOffer(std::string_view bytes);
 
 } // namespace norvia

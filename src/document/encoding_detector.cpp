@@ -63,11 +63,26 @@ int64_t resynchronise(const uint8_t* data, Block block, ReadFormat format)
     }
 }
 
+/// The valid multi-byte sequences of a UTF-8 reading: those of characters that text holds,
+/// and those of characters that text seldom holds, which the two bytes of a double-byte
+/// code page character often make by chance.
+struct MultiByteCount {
+    int64_t common = 0;
+    int64_t seldom = 0;
+};
+
+/// Latin Extended-B, the phonetic letters, modifier letters and combining marks, the Cyrillic
+/// letters of old texts and of minority languages, Arabic-Indic digits.
+bool isSeldomWritten(uint32_t c)
+{
+    return (c >= 0x0180 && c <= 0x036F) || (c >= 0x0460 && c <= 0x052F) || (c >= 0x0660 && c <= 0x0669);
+}
+
 /// Reads one block in a format that cuts characters of more than one byte, character by
 /// character with the document's cutting rule. A character that starts in the block is read
 /// whole, also where it runs past the block's end.
 void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format, const codepage::CodePage* codePage,
-               TextEvidence& evidence)
+               TextEvidence& evidence, MultiByteCount& multiByte)
 {
     const bool utf8Structure = format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
     uint8_t quote = 0;
@@ -86,8 +101,10 @@ void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format
                 evidence.addStructure(detection::kBadWeight);
             } else {
                 evidence.feed(codePoint);
-                if (utf8Structure && length > 1 && state == 0)
+                if (utf8Structure && length > 1 && state == 0) {
                     evidence.addStructure(1.0);
+                    ++(isSeldomWritten(codePoint) ? multiByte.seldom : multiByte.common);
+                }
             }
         }
         at += length;
@@ -103,20 +120,43 @@ struct ByteCounts {
     std::array<int64_t, 256> first{};
     std::vector<int64_t> pairs = std::vector<int64_t>(256 * 256, 0);
     std::vector<int> pairsSeen;
+    /// Zero bytes by their offset modulo 4 (every block starts on a multiple of 4).
+    std::array<int64_t, 4> zeros{};
+    /// How often each byte from 80 stands between two ASCII bytes that leave it outside a word
+    /// (TextEvidence::isAsciiBeside()).
+    std::array<int64_t, 256> besideAscii{};
+    /// Runs of bytes from 80 that nothing below 80 interrupts, and those of odd length.
+    int64_t highRuns = 0;
+    int64_t oddHighRuns = 0;
 
     ByteCounts(const uint8_t* data, const std::vector<Block>& blocks)
     {
         first.fill(-1);
         for (const Block& block : blocks) {
+            int64_t run = 0;
             for (int64_t i = block.begin; i < block.end; ++i) {
                 const uint8_t b = data[i];
+                if (b >= 0x80) {
+                    ++run;
+                } else if (run > 0) {
+                    ++highRuns;
+                    oddHighRuns += run & 1;
+                    run = 0;
+                }
                 if (count[b]++ == 0)
                     first[b] = i;
+                zeros[static_cast<std::size_t>(i & 3)] += b == 0;
                 if (i > block.begin && ((data[i - 1] | b) & 0x80)) {
                     const int pair = data[i - 1] << 8 | b;
                     if (pairs[static_cast<std::size_t>(pair)]++ == 0)
                         pairsSeen.push_back(pair);
+                    if (b >= 0x80 && i + 1 < block.end && TextEvidence::isAsciiBeside(data[i - 1], data[i + 1]))
+                        ++besideAscii[b];
                 }
+            }
+            if (run > 0) {
+                ++highRuns;
+                oddHighRuns += run & 1;
             }
         }
     }
@@ -133,10 +173,12 @@ void readSingleByte(const ByteCounts& counts, const codepage::CodePage* codePage
         decoded[i] = decodeChar(ReadFormat::Codepage, &byte, 1, 0, codePage);
         if (counts.count[i] == 0)
             continue;
-        if (malformed[i])
+        if (malformed[i]) {
             evidence.addMalformed(counts.first[i], counts.count[i]);
-        else
+        } else {
             evidence.addChar(decoded[i], counts.count[i]);
+            evidence.addBesideAscii(decoded[i], counts.besideAscii[i]);
+        }
     }
     for (const int pair : counts.pairsSeen) {
         const auto a = static_cast<std::size_t>(pair >> 8);
@@ -162,6 +204,120 @@ std::vector<EncodingCandidate> candidateList()
                               ReadFormat::SourceCode})
         list.push_back({format});
     return list;
+}
+
+/// How much evidence of the characters beyond ASCII it takes to be half sure of a reading:
+/// a few letters may make sense in many code pages by chance.
+constexpr double kDoubt = 4.0;
+
+/// 0..100: the share of the evidence that speaks for the reading. The readings that read
+/// ASCII as ASCII (code pages, UTF-8, Source Code) differ only beyond it, so for them only the
+/// evidence of the other characters counts, against a constant doubt; a stream that is plain
+/// ASCII to them reads equally well in all.
+int confidenceOf(ReadFormat format, const TextEvidence& evidence)
+{
+    const double against = evidence.evidenceAgainst();
+    const bool readsAscii =
+        format == ReadFormat::Codepage || format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
+    double evidenceFor = evidence.evidenceFor();
+    double total = evidenceFor + against;
+    if (readsAscii && (evidence.evidenceForBeyondAscii() > 0 || against > 0)) {
+        evidenceFor = evidence.evidenceForBeyondAscii();
+        total = evidenceFor + against + kDoubt;
+    }
+    return total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
+}
+
+/// Below this many bytes a code page, UTF-16 or UTF-32 reading is never sure.
+constexpr int64_t kFewestBytes = 16;
+
+/// The confidence that a reading the structure of the stream speaks against keeps at most.
+constexpr int kImplausibleConfidence = 30;
+
+/// Whether the stream could be text in units of `unitBytes` (2 or 4) in the byte order whose
+/// high bytes sit at the offsets `highOffsets` (a bit per offset modulo 4): text without a
+/// signature in such units has many zero high bytes, and far fewer zero low bytes, while a
+/// handful of bytes proves nothing.
+bool plausibleWideUnits(const ByteCounts& counts, int64_t bytesRead, int unitBytes, unsigned highOffsets)
+{
+    if (bytesRead < kFewestBytes)
+        return false;
+    int64_t high = 0;
+    int64_t low = 0;
+    for (std::size_t at = 0; at < 4; ++at)
+        (highOffsets & (1u << at) ? high : low) += counts.zeros[at];
+    const int64_t units = bytesRead / unitBytes;
+    if (unitBytes == 4)
+        return high >= units; // the top byte of every unit and most second bytes are zero
+    return high >= 6 && high * 64 >= units && high >= 4 * low;
+}
+
+/// How sure a UTF-8 reading without malformed units is, by its valid multi-byte sequences
+/// (0: the sequences say nothing). Each is very unlikely by chance in text of a code page;
+/// three of any characters are already unlikely, below three only those of common characters
+/// count. Sequences of controls or unassigned characters are no evidence.
+int utf8StructureConfidence(const MultiByteCount& sequences, int64_t bad)
+{
+    const int64_t total = sequences.common + sequences.seldom;
+    const int64_t counted = total >= 3 ? total : sequences.common;
+    if (counted == 0 || bad * 4 >= total)
+        return 0;
+    const double chance = std::pow(0.1, static_cast<double>(std::min<int64_t>(counted, 3)));
+    return static_cast<int>(std::lround(100 * (1 - chance)));
+}
+
+/// What the structure of the stream says, beyond the characters each reading makes of it:
+/// - a stream that UTF-8 reads without malformed units, with valid multi-byte sequences, is
+///   UTF-8 with the probability of utf8StructureConfidence(), and every reading that decodes
+///   it otherwise shares the rest;
+/// - UTF-16 and UTF-32 without a signature need the zero bytes of their units
+///   (plausibleWideUnits());
+/// - a few bytes make sense in many code pages;
+/// - bytes from 80 that always come in runs of even length are the characters of a
+///   double-byte code page: text of a single-byte code page has words of odd length as often
+///   as of even length, so each run halves the chance of a single-byte reading.
+void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
+                    const MultiByteCount& utf8Sequences, int64_t utf8Bad)
+{
+    const auto cap = [](EncodingCandidate& c, int confidence) { c.confidence = std::min(c.confidence, confidence); };
+    int utf8Confidence = 0;
+    for (EncodingCandidate& c : candidates) {
+        switch (c.readFormat) {
+        case ReadFormat::Utf8:
+            if (c.malformed == 0)
+                utf8Confidence = utf8StructureConfidence(utf8Sequences, utf8Bad);
+            c.confidence = std::max(c.confidence, utf8Confidence);
+            break;
+        case ReadFormat::Utf16:
+        case ReadFormat::Utf16BE:
+            if (!plausibleWideUnits(counts, bytesRead, 2, c.readFormat == ReadFormat::Utf16 ? 0b1010u : 0b0101u))
+                cap(c, kImplausibleConfidence);
+            break;
+        case ReadFormat::Utf32:
+        case ReadFormat::Utf32BE:
+            if (!plausibleWideUnits(counts, bytesRead, 4, c.readFormat == ReadFormat::Utf32 ? 0b1000u : 0b0001u))
+                cap(c, kImplausibleConfidence);
+            break;
+        case ReadFormat::Codepage: {
+            if (bytesRead < kFewestBytes)
+                cap(c, kImplausibleConfidence);
+            const codepage::CodePage* codePage = codepage::CodePage::get(c.codePage);
+            if (counts.highRuns >= 2 && counts.oddHighRuns == 0 && codePage && !codePage->hasLeadBytes())
+                cap(c, static_cast<int>(std::lround(100 * std::pow(0.5, static_cast<double>(std::min<int64_t>(counts.highRuns, 16))))));
+            break;
+        }
+        default: break;
+        }
+    }
+    if (utf8Confidence == 0)
+        return;
+    for (EncodingCandidate& c : candidates) {
+        // Source Code reads the stream as UTF-8 does outside literals, and worse inside them.
+        if (c.readFormat == ReadFormat::SourceCode)
+            cap(c, utf8Confidence);
+        else if (c.readFormat != ReadFormat::Utf8)
+            cap(c, 100 - utf8Confidence);
+    }
 }
 
 } // namespace
@@ -215,6 +371,8 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
 
     const ByteCounts counts(data, blocks);
     report.candidates = candidateList();
+    MultiByteCount utf8MultiByte;
+    int64_t utf8Bad = 0;
     for (EncodingCandidate& candidate : report.candidates) {
         TextEvidence evidence;
         const codepage::CodePage* codePage =
@@ -222,16 +380,20 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
         if (codePage && !codePage->hasLeadBytes()) {
             readSingleByte(counts, codePage, evidence);
         } else {
+            MultiByteCount multiByte;
             for (const Block& block : blocks)
-                readBlock(data, size, block, candidate.readFormat, codePage, evidence);
+                readBlock(data, size, block, candidate.readFormat, codePage, evidence, multiByte);
+            if (candidate.readFormat == ReadFormat::Utf8) {
+                utf8MultiByte = multiByte;
+                utf8Bad = evidence.badBeyondAscii();
+            }
         }
-        const double evidenceFor = evidence.evidenceFor();
-        const double total = evidenceFor + evidence.evidenceAgainst();
-        candidate.confidence = total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
-        candidate.netEvidence = evidenceFor - evidence.evidenceAgainst();
+        candidate.confidence = confidenceOf(candidate.readFormat, evidence);
+        candidate.netEvidence = evidence.evidenceFor() - evidence.evidenceAgainst();
         candidate.malformed = evidence.malformed();
         candidate.firstMalformed = evidence.firstMalformed();
     }
+    weighStructure(report.candidates, counts, report.bytesRead, utf8MultiByte, utf8Bad);
     std::stable_sort(report.candidates.begin(), report.candidates.end(),
                      [](const EncodingCandidate& a, const EncodingCandidate& b) {
                          if (a.confidence != b.confidence)

@@ -277,16 +277,16 @@ double charWeight(const CharInfo& info)
     case Kind::Bad: return -kBadWeight;
     case Kind::Letter: return info.upper ? 1.0 : 2.0;
     case Kind::Mark: return 1.0;
-    case Kind::CommonSymbol: return 0.5;
+    case Kind::CommonSymbol: return 1.0;
     case Kind::Symbol: return -0.5;
     case Kind::Box: return -1.5;
     case Kind::Han: return -0.5;
-    case Kind::HanFirstLevel: return 0.75;
+    case Kind::HanFirstLevel: return -0.25;
     case Kind::HanCommon: return 2.0;
     case Kind::Kana: return 1.5;
     case Kind::HalfKana: return -1.0;
     case Kind::Hangul: return -0.25;
-    case Kind::HangulFirstLevel: return 1.0;
+    case Kind::HangulFirstLevel: return -0.25;
     case Kind::HangulCommon: return 2.0;
     case Kind::CjkPunct: return 1.0;
     }
@@ -341,9 +341,13 @@ void TextEvidence::addChar(uint32_t codePoint, int64_t count)
     }
     const double weight = charWeight(info);
     if (weight >= 0)
-        for_ += weight * n;
+        (info.ascii ? asciiFor_ : for_) += weight * n;
     else
         against_ -= weight * n;
+    // U+FFFD comes only from a stream that holds it (the code pages' unmapped bytes are
+    // malformed units): a file may well hold it.
+    if (info.kind == Kind::Bad && !info.ascii && codePoint != 0xFFFD)
+        badBeyondAscii_ += count;
 }
 
 void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
@@ -351,6 +355,24 @@ void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
     if ((first | second) < 0x80)
         return; // two ASCII characters weigh nothing together
     against_ += pairPenalty(charInfo(first), charInfo(second)) * static_cast<double>(count);
+}
+
+bool TextEvidence::isAsciiBeside(uint32_t before, uint32_t after)
+{
+    if ((before | after) >= 0x80)
+        return false;
+    const auto isLetter = [](uint32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    const auto isSpace = [](uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !isLetter(before) && !isLetter(after) && !(isSpace(before) && isSpace(after));
+}
+
+void TextEvidence::addBesideAscii(uint32_t codePoint, int64_t count)
+{
+    // It takes back what the letter weighed for the reading, and as much again.
+    constexpr double kOutsideWordPenalty = 4.0;
+    const CharInfo info = charInfo(codePoint);
+    if (info.kind == Kind::Letter && !info.ascii)
+        against_ += kOutsideWordPenalty * static_cast<double>(count);
 }
 
 void TextEvidence::addMalformed(int64_t offset, int64_t count)
@@ -390,6 +412,11 @@ std::pair<double, double> TextEvidence::profileEvidence() const
 }
 
 double TextEvidence::evidenceFor() const
+{
+    return evidenceForBeyondAscii() + asciiFor_;
+}
+
+double TextEvidence::evidenceForBeyondAscii() const
 {
     return for_ + profileEvidence().first;
 }
