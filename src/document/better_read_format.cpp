@@ -22,7 +22,8 @@ std::optional<EncodingCandidate> betterReadFormat(const EncodingReport& report, 
     if (report.candidates.empty())
         return std::nullopt;
     const EncodingCandidate& best = report.candidates.front();
-    if (isReading(best, effectiveFormat, codePage) || best.confidence < rule.minConfidence)
+    if (isReading(best, effectiveFormat, codePage) || best.confidence < rule.minConfidence ||
+        best.confidence - report.rivalConfidence < rule.minRivalLead)
         return std::nullopt;
     const auto inUseTest = [&](const EncodingCandidate& c) { return isReading(c, effectiveFormat, codePage); };
     const auto inUse = std::find_if(report.candidates.begin(), report.candidates.end(), inUseTest);

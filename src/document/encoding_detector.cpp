@@ -320,6 +320,71 @@ void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts
     }
 }
 
+/// How much of the stream two double-byte readings are compared on.
+constexpr std::size_t kAlikeHeadBytes = 64 << 10;
+
+/// Whether two code pages decode `bytes` to the same characters.
+bool decodeAlike(std::string_view bytes, const codepage::CodePage* first, const codepage::CodePage* second)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;
+    for (; at < size;) {
+        uint8_t quote = 0;
+        uint8_t state = 0;
+        const int length = cutCharacter(ReadFormat::Codepage, first, data + at, size - at, quote, state);
+        if (cutCharacter(ReadFormat::Codepage, second, data + at, size - at, quote, state) != length)
+            return false;
+        const auto n = static_cast<std::size_t>(length);
+        if (decodeChar(ReadFormat::Codepage, data + at, n, 0, first) !=
+                decodeChar(ReadFormat::Codepage, data + at, n, 0, second) ||
+            isMalformedChar(ReadFormat::Codepage, data + at, n, 0, first) !=
+                isMalformedChar(ReadFormat::Codepage, data + at, n, 0, second))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+/// Whether two candidates read the stream as the same characters, as far as the detector
+/// tells cheaply: the same reading; two readings that take ASCII as ASCII, for a stream
+/// without a byte from 80; two single-byte code pages that decode every byte from 80 of the
+/// stream alike; two code pages one of which has lead bytes that decode `head` (the start
+/// of the stream) alike. UTF-8 and Source Code differ only inside literals and count as
+/// alike.
+bool readAlike(const EncodingCandidate& a, const EncodingCandidate& b, const ByteCounts& counts, std::string_view head)
+{
+    if (a.readFormat == b.readFormat && a.codePage == b.codePage)
+        return true;
+    const auto utf8Like = [](ReadFormat f) { return f == ReadFormat::Utf8 || f == ReadFormat::SourceCode; };
+    if (utf8Like(a.readFormat) && utf8Like(b.readFormat))
+        return true;
+    const auto readsAscii = [&](ReadFormat f) { return f == ReadFormat::Codepage || utf8Like(f); };
+    bool high = false;
+    for (int byte = 0x80; byte < 0x100 && !high; ++byte)
+        high = counts.count[static_cast<std::size_t>(byte)] > 0;
+    if (!high)
+        return readsAscii(a.readFormat) && readsAscii(b.readFormat);
+    if (a.readFormat != ReadFormat::Codepage || b.readFormat != ReadFormat::Codepage)
+        return false;
+    const codepage::CodePage* first = codepage::CodePage::get(a.codePage);
+    const codepage::CodePage* second = codepage::CodePage::get(b.codePage);
+    if (!first || !second)
+        return false;
+    if (first->hasLeadBytes() || second->hasLeadBytes())
+        return decodeAlike(head, first, second);
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        if (counts.count[static_cast<std::size_t>(byte)] == 0)
+            continue;
+        const auto value = static_cast<uint8_t>(byte);
+        if (isMalformedChar(ReadFormat::Codepage, &value, 1, 0, first) !=
+                isMalformedChar(ReadFormat::Codepage, &value, 1, 0, second) ||
+            decodeChar(ReadFormat::Codepage, &value, 1, 0, first) != decodeChar(ReadFormat::Codepage, &value, 1, 0, second))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool isMalformedChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
@@ -400,6 +465,12 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
                              return a.confidence > b.confidence;
                          return a.netEvidence > b.netEvidence;
                      });
+    for (const EncodingCandidate& c : report.candidates) {
+        if (!readAlike(c, report.candidates.front(), counts, bytes.substr(0, kAlikeHeadBytes))) {
+            report.rivalConfidence = c.confidence;
+            break;
+        }
+    }
     return report;
 }
 

@@ -39,6 +39,9 @@ struct EncodingCandidate {
 /// The detector's answer: every candidate, best first.
 struct EncodingReport {
     std::vector<EncodingCandidate> candidates;
+    /// The confidence of the best candidate that reads the stream as other characters than
+    /// the first one does (UTF-8 and Source Code count as one reading here); 0 when none.
+    int rivalConfidence = 0;
     int64_t totalBytes = 0;
     /// Bytes examined; less than totalBytes when the stream was sampled.
     int64_t bytesRead = 0;

@@ -387,6 +387,10 @@ void TextEvidence::addMalformed(int64_t offset, int64_t count)
 
 std::pair<double, double> TextEvidence::profileEvidence() const
 {
+    // A letter that the best language of its script lacks speaks against the reading more
+    // than a letter it has speaks for it: text mixes languages far less often than a wrong
+    // code page mixes their letters.
+    constexpr double kForeignLetterWeight = 3.0;
     double evidenceFor = 0;
     double evidenceAgainst = 0;
     for (uint8_t group = kLatin; group <= kGreek; ++group) {
@@ -394,11 +398,12 @@ std::pair<double, double> TextEvidence::profileEvidence() const
         if (letters == 0)
             continue;
         double bestFor = 0;
-        double bestAgainst = static_cast<double>(letters);
+        double bestAgainst = kForeignLetterWeight * static_cast<double>(letters);
         for (int p = 0; p < kProfileCount; ++p) {
             if (kProfiles[p].group != group)
                 continue;
-            const double against = static_cast<double>(letters - profileLetters_[static_cast<std::size_t>(p)]);
+            const double against =
+                kForeignLetterWeight * static_cast<double>(letters - profileLetters_[static_cast<std::size_t>(p)]);
             const double weight = profileWeight_[static_cast<std::size_t>(p)];
             if (weight - against > bestFor - bestAgainst) {
                 bestFor = weight;
