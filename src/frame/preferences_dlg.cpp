@@ -42,6 +42,7 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     editFormat_ = comboWithKeys(this, {"EDITFORMAT_AUTOMATIC", "EDITFORMAT_TEXT", "EDITFORMAT_TEXTMARKUP",
                                        "EDITFORMAT_BINARY", "EDITFORMAT_UTF8", "EDITFORMAT_UTF16",
                                        "EDITFORMAT_UTF32"});
+    unmarked_ = comboWithKeys(this, {"DLGPREFERENCES_UNMARKED_1252", "DLGPREFERENCES_UNMARKED_DETECTED"});
     codePageBox_ = new QLineEdit(this);
     codePageBox_->setReadOnly(true);
     codePageBox_->setMaximumWidth(80);
@@ -50,6 +51,8 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     readLabel->setBuddy(readFormat_);
     auto* editLabel = rightAligned("DLGPREFERENCES_DEFAULTEDITFORMAT", this);
     editLabel->setBuddy(editFormat_);
+    auto* unmarkedLabel = rightAligned("DLGPREFERENCES_UNMARKED", this);
+    unmarkedLabel->setBuddy(unmarked_);
 
     auto* ok = new QPushButton(QStringLiteral("DLG_OK"), this);
     ok->setDefault(true);
@@ -63,11 +66,13 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     grid->addWidget(codePageBox_, 0, 2);
     grid->addWidget(editLabel, 1, 0);
     grid->addWidget(editFormat_, 1, 1);
+    grid->addWidget(unmarkedLabel, 2, 0);
+    grid->addWidget(unmarked_, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addLayout(buttons, 3, 0, 1, 3);
 
     askCodePage = [this](int32_t& chosen) {
         CCodePageDlg dialog(this);
@@ -87,8 +92,10 @@ void CPreferencesDlg::OnInitDialog()
     translateWindow(this);
     translateComboBox(readFormat_);
     translateComboBox(editFormat_);
+    translateComboBox(unmarked_);
     readFormat_->setCurrentIndex(readCommandOf(settings_.defaultReadFormat) - ID_FORMAT_READ_AUTOMATIC);
     editFormat_->setCurrentIndex(editCommandOf(settings_.defaultEditFormat) - ID_FORMAT_EDIT_AUTOMATIC);
+    unmarked_->setCurrentIndex(settings_.readUnmarkedAsDetected ? 1 : 0);
     codePage = static_cast<int32_t>(settings_.defaultReadFormatCodePage);
     if (settings_.defaultReadFormat == ReadFormat::Codepage)
         showCodePage();
@@ -123,6 +130,7 @@ void CPreferencesDlg::accept()
     settings_.defaultReadFormat = readFormatOfCommand(readFormat_->currentIndex() + ID_FORMAT_READ_AUTOMATIC).value_or(ReadFormat::Automatic);
     settings_.defaultReadFormatCodePage = static_cast<uint32_t>(codePage);
     settings_.defaultEditFormat = editFormatOfCommand(editFormat_->currentIndex() + ID_FORMAT_EDIT_AUTOMATIC).value_or(EditFormat::Automatic);
+    settings_.readUnmarkedAsDetected = unmarked_->currentIndex() == 1;
     QDialog::accept();
 }
 

@@ -12,8 +12,10 @@ class QLineEdit;
 
 namespace norvia {
 
-/// The Preferences dialog: the default read format with its code page, and the default edit
-/// format. OK writes them into the settings given to the constructor (in memory only).
+/// The Preferences dialog: the default read format with its code page, the default edit
+/// format, and how Automatic reads a file without a signature (code page 1252 or the
+/// detected encoding). OK writes them into the settings given to the constructor (in memory
+/// only).
 class CPreferencesDlg : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     QComboBox* readFormatBox() const { return readFormat_; }
     QComboBox* editFormatBox() const { return editFormat_; }
     QLineEdit* codePageBox() const { return codePageBox_; }
+    /// Item 0: code page 1252; item 1: the detected encoding.
+    QComboBox* unmarkedBox() const { return unmarked_; }
 
     /// Asks for a code page, preselecting `codePage`; true with the choice after OK. The
     /// default opens the code page dialog.
@@ -42,6 +46,7 @@ private:
     QComboBox* readFormat_;
     QComboBox* editFormat_;
     QLineEdit* codePageBox_;
+    QComboBox* unmarked_;
     bool initialised_ = false;
 };
 
