@@ -184,6 +184,8 @@ void reportRealCorpus(const char* folder)
     };
     std::map<std::string, std::map<std::string, Tally>> tallies; // kind, codec
     std::vector<std::string> wrongOffers;
+    // Offers by their confidence, 80-84 to 100: how many, and how many right.
+    std::map<int, std::pair<int, int>> byConfidence;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         const std::size_t cut = name.find("__");
@@ -207,7 +209,9 @@ void reportRealCorpus(const char* folder)
         } else if ((offer->readFormat == truth.readFormat && offer->codePage == truth.codePage) ||
                    decodeAll(bytes, offer->readFormat, offer->codePage) == text) {
             ++tally.right;
+            ++byConfidence[offer->confidence / 5 * 5].first;
         } else {
+            ++byConfidence[offer->confidence / 5 * 5].second;
             ++tally.wrong;
             tally.wrongShort += bytes.size() < 16;
             wrongOffers.push_back(name + " (" + std::to_string(bytes.size()) + " bytes): " +
@@ -229,6 +233,10 @@ void reportRealCorpus(const char* folder)
         }
     }
     std::printf("wrong offers: %d of %d files (%.2f%%)\n", wrong, files, 100.0 * wrong / std::max(files, 1));
+    std::printf("offers by confidence: right of all\n");
+    for (const auto& [confidence, counts] : byConfidence)
+        std::printf("confidence %3d-%-3d %6d of %6d (%.2f%%)\n", confidence, std::min(confidence + 4, 100), counts.first,
+                    counts.first + counts.second, 100.0 * counts.first / std::max(counts.first + counts.second, 1));
     for (const std::string& line : wrongOffers)
         std::printf("wrong offer %s\n", line.c_str());
     std::fflush(stdout);

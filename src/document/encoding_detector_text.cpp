@@ -51,6 +51,10 @@ struct CharInfo {
     bool lower = false;
     /// A rare letter of its profiles, or an Arabic presentation form.
     bool rare = false;
+    /// Punctuation that opens (a quote, an inverted mark) and that closes (a quote, an
+    /// ellipsis): text does not write it right after, or right before, a letter.
+    bool opens = false;
+    bool closes = false;
     /// Thai: a vowel written before its consonant (U+0E40-0E44), and a consonant.
     bool thaiLeadingVowel = false;
     bool thaiConsonant = false;
@@ -113,6 +117,10 @@ constexpr std::string_view kCommonHangul =
     "던면서와과도만도록까지부터처럼보다께서에게한테요네죠군며";
 // Punctuation and signs beyond ASCII that are common in text.
 constexpr std::string_view kCommonSymbols = "«»‹›–—‘’‚“”„…•·°€£¡¿§©®™";
+// Of those, the ones that open and that close (the apostrophe ’ and the Swedish » aside, which
+// stand next to letters on both sides).
+constexpr std::string_view kOpeningSymbols = "«‹‚“„¡¿";
+constexpr std::string_view kClosingSymbols = "”…";
 
 std::vector<uint32_t> codePoints(std::string_view utf8)
 {
@@ -134,6 +142,8 @@ struct Sets {
     std::unordered_set<uint32_t> hanFirstLevel;
     std::unordered_set<uint32_t> hangulFirstLevel;
     std::unordered_set<uint32_t> symbols;
+    std::unordered_set<uint32_t> opening;
+    std::unordered_set<uint32_t> closing;
     std::unordered_set<uint32_t> rare;
     std::array<std::unordered_set<uint32_t>, kProfileCount> profiles;
 };
@@ -166,6 +176,10 @@ const Sets& sets()
             s.hangul.insert(c);
         for (uint32_t c : codePoints(kCommonSymbols))
             s.symbols.insert(c);
+        for (uint32_t c : codePoints(kOpeningSymbols))
+            s.opening.insert(c);
+        for (uint32_t c : codePoints(kClosingSymbols))
+            s.closing.insert(c);
         for (uint32_t c : codePoints(kRareLetters))
             s.rare.insert(c);
         // The frequent levels of the national standards, as their code pages place them.
@@ -246,6 +260,8 @@ CharInfo classify(uint32_t c)
         info.kind = Kind::Mark;
     } else if (type == U_SPACE_SEPARATOR || s.symbols.count(c)) {
         info.kind = Kind::CommonSymbol;
+        info.opens = s.opening.count(c) > 0;
+        info.closes = s.closing.count(c) > 0;
     } else {
         info.kind = Kind::Symbol;
     }
@@ -294,8 +310,9 @@ double charWeight(const CharInfo& info)
 }
 
 /// What two neighbours weigh against the reading: letters of two scripts or a lower-case
-/// letter before an upper-case one inside a word, a sign stuck to a letter, a mark on
-/// nothing, a Thai leading vowel before anything but a consonant. Pairs of two ASCII
+/// letter before an upper-case one inside a word, an opening quote after a letter or a
+/// closing one before a letter, a sign stuck to a letter, a mark on nothing, a Thai leading
+/// vowel before anything but a consonant. Pairs of two ASCII
 /// characters weigh nothing.
 double pairPenalty(const CharInfo& a, const CharInfo& b)
 {
@@ -312,6 +329,8 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
             return 2.5;
         return 0;
     }
+    if ((aLetter && b.opens) || (a.closes && bLetter))
+        return 1.5;
     const auto isSign = [](const CharInfo& x) { return x.kind == Kind::Symbol || x.kind == Kind::Box; };
     if ((aLetter && isSign(b)) || (isSign(a) && bLetter))
         return 1.5;
