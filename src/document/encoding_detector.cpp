@@ -210,12 +210,33 @@ std::vector<EncodingCandidate> candidateList()
 /// a few letters may make sense in many code pages by chance.
 constexpr double kDoubt = 4.0;
 
+/// How many times the doubt of a reading in a code page that files are seldom written in today
+/// (the DOS, ISO, Mac and EBCDIC ones) is that of a common one: a few letters that make sense
+/// in both are more probably of the common one.
+constexpr double kRareCodePageDoubt = 2.0;
+
+/// UTF-8 and the Windows code pages, which text files are written in today.
+bool isCommonCodePage(const EncodingCandidate& c)
+{
+    if (c.readFormat != ReadFormat::Codepage)
+        return true;
+    switch (c.codePage) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950: return true;
+    default: return c.codePage >= 1250 && c.codePage <= 1258;
+    }
+}
+
 /// 0..100: the share of the evidence that speaks for the reading. The readings that read
 /// ASCII as ASCII (code pages, UTF-8, Source Code) differ only beyond it, so for them only the
 /// evidence of the other characters counts, against a constant doubt; a stream that is plain
 /// ASCII to them reads equally well in all.
-int confidenceOf(ReadFormat format, const TextEvidence& evidence)
+int confidenceOf(const EncodingCandidate& candidate, const TextEvidence& evidence)
 {
+    const ReadFormat format = candidate.readFormat;
     const double against = evidence.evidenceAgainst();
     const bool readsAscii =
         format == ReadFormat::Codepage || format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
@@ -223,7 +244,7 @@ int confidenceOf(ReadFormat format, const TextEvidence& evidence)
     double total = evidenceFor + against;
     if (readsAscii && (evidence.evidenceForBeyondAscii() > 0 || against > 0)) {
         evidenceFor = evidence.evidenceForBeyondAscii();
-        total = evidenceFor + against + kDoubt;
+        total = evidenceFor + against + kDoubt * (isCommonCodePage(candidate) ? 1 : kRareCodePageDoubt);
     }
     return total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
 }
@@ -453,7 +474,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
                 utf8Bad = evidence.badBeyondAscii();
             }
         }
-        candidate.confidence = confidenceOf(candidate.readFormat, evidence);
+        candidate.confidence = confidenceOf(candidate, evidence);
         candidate.netEvidence = evidence.evidenceFor() - evidence.evidenceAgainst();
         candidate.malformed = evidence.malformed();
         candidate.firstMalformed = evidence.firstMalformed();
