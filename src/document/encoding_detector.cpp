@@ -463,6 +463,8 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
         TextEvidence evidence;
         const codepage::CodePage* codePage =
             candidate.readFormat == ReadFormat::Codepage ? codepage::CodePage::get(candidate.codePage) : nullptr;
+        if (codePage && codePage->hasLeadBytes())
+            evidence.takeBoxDrawingAsText();
         if (codePage && !codePage->hasLeadBytes()) {
             readSingleByte(counts, codePage, evidence);
         } else {

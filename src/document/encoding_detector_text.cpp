@@ -358,7 +358,7 @@ void TextEvidence::addChar(uint32_t codePoint, int64_t count)
         }
         return;
     }
-    const double weight = charWeight(info);
+    const double weight = info.kind == Kind::Box && boxDrawingIsText_ ? charWeight(CharInfo{Kind::CommonSymbol}) : charWeight(info);
     if (weight >= 0)
         (info.ascii ? asciiFor_ : for_) += weight * n;
     else

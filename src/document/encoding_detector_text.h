@@ -39,6 +39,9 @@ public:
     }
     /// The next character does not follow the last one (a new block of the sample).
     void breakRun() { run_ = 0; }
+    /// For a reading that writes a sign in several bytes (a double-byte code page): box
+    /// drawing there is what the text holds, not the accident of a byte read alone.
+    void takeBoxDrawingAsText() { boxDrawingIsText_ = true; }
 
     /// Whether two ASCII characters around one beyond ASCII leave it outside a word: neither
     /// is a letter, and they are not both white space (a word of one letter).
@@ -77,6 +80,7 @@ private:
     double asciiFor_ = 0;
     double against_ = 0;
     int64_t badBeyondAscii_ = 0;
+    bool boxDrawingIsText_ = false;
     /// Per profile: the weight of the letters it has, and how many letters it lacks.
     std::array<double, kProfileCount> profileWeight_{};
     std::array<int64_t, kProfileCount> profileLetters_{};
