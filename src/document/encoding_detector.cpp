@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector_structure.h"
 #include "document/encoding_detector_text.h"
 #include "document/read_formats.h"
 #include "framework/command_ids.h"
@@ -13,13 +14,10 @@ namespace norvia {
 
 namespace {
 
+using detection::Block;
+using detection::ByteCounts;
+using detection::MultiByteCount;
 using detection::TextEvidence;
-
-/// A range [begin, end) of the stream that the detector reads.
-struct Block {
-    int64_t begin;
-    int64_t end;
-};
 
 std::vector<Block> sampleBlocks(int64_t size, bool wholeStream, const DetectionSample& sample)
 {
@@ -63,21 +61,6 @@ int64_t resynchronise(const uint8_t* data, Block block, ReadFormat format)
     }
 }
 
-/// The valid multi-byte sequences of a UTF-8 reading: those of characters that text holds,
-/// and those of characters that text seldom holds, which the two bytes of a double-byte
-/// code page character often make by chance.
-struct MultiByteCount {
-    int64_t common = 0;
-    int64_t seldom = 0;
-};
-
-/// Latin Extended-B, the phonetic letters, modifier letters and combining marks, the Cyrillic
-/// letters of old texts and of minority languages, Arabic-Indic digits.
-bool isSeldomWritten(uint32_t c)
-{
-    return (c >= 0x0180 && c <= 0x036F) || (c >= 0x0460 && c <= 0x052F) || (c >= 0x0660 && c <= 0x0669);
-}
-
 /// Reads one block in a format that cuts characters of more than one byte, character by
 /// character with the document's cutting rule. A character that starts in the block is read
 /// whole, also where it runs past the block's end.
@@ -103,64 +86,13 @@ void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format
                 evidence.feed(codePoint);
                 if (utf8Structure && length > 1 && state == 0) {
                     evidence.addStructure(1.0);
-                    ++(isSeldomWritten(codePoint) ? multiByte.seldom : multiByte.common);
+                    ++(detection::isSeldomWritten(codePoint) ? multiByte.seldom : multiByte.common);
                 }
             }
         }
         at += length;
     }
 }
-
-/// The bytes of the sample counted once for every single-byte code page: how often each
-/// value occurs and where first, and how often each pair of neighbours with a byte from 80.
-/// Pairs of two bytes below 80 decode to two ASCII characters in the code pages of the set
-/// (the Arabic 864's percent sign aside) and weigh nothing.
-struct ByteCounts {
-    std::array<int64_t, 256> count{};
-    std::array<int64_t, 256> first{};
-    std::vector<int64_t> pairs = std::vector<int64_t>(256 * 256, 0);
-    std::vector<int> pairsSeen;
-    /// Zero bytes by their offset modulo 4 (every block starts on a multiple of 4).
-    std::array<int64_t, 4> zeros{};
-    /// How often each byte from 80 stands between two ASCII bytes that leave it outside a word
-    /// (TextEvidence::isAsciiBeside()).
-    std::array<int64_t, 256> besideAscii{};
-    /// Runs of bytes from 80 that nothing below 80 interrupts, and those of odd length.
-    int64_t highRuns = 0;
-    int64_t oddHighRuns = 0;
-
-    ByteCounts(const uint8_t* data, const std::vector<Block>& blocks)
-    {
-        first.fill(-1);
-        for (const Block& block : blocks) {
-            int64_t run = 0;
-            for (int64_t i = block.begin; i < block.end; ++i) {
-                const uint8_t b = data[i];
-                if (b >= 0x80) {
-                    ++run;
-                } else if (run > 0) {
-                    ++highRuns;
-                    oddHighRuns += run & 1;
-                    run = 0;
-                }
-                if (count[b]++ == 0)
-                    first[b] = i;
-                zeros[static_cast<std::size_t>(i & 3)] += b == 0;
-                if (i > block.begin && ((data[i - 1] | b) & 0x80)) {
-                    const int pair = data[i - 1] << 8 | b;
-                    if (pairs[static_cast<std::size_t>(pair)]++ == 0)
-                        pairsSeen.push_back(pair);
-                    if (b >= 0x80 && i + 1 < block.end && TextEvidence::isAsciiBeside(data[i - 1], data[i + 1]))
-                        ++besideAscii[b];
-                }
-            }
-            if (run > 0) {
-                ++highRuns;
-                oddHighRuns += run & 1;
-            }
-        }
-    }
-};
 
 void readSingleByte(const ByteCounts& counts, const codepage::CodePage* codePage, TextEvidence& evidence)
 {
@@ -249,163 +181,6 @@ int confidenceOf(const EncodingCandidate& candidate, const TextEvidence& evidenc
     return total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
 }
 
-/// Below this many bytes a code page, UTF-16 or UTF-32 reading is never sure.
-constexpr int64_t kFewestBytes = 16;
-
-/// The confidence that a reading the structure of the stream speaks against keeps at most.
-constexpr int kImplausibleConfidence = 30;
-
-/// Whether the stream could be text in units of `unitBytes` (2 or 4) in the byte order whose
-/// high bytes sit at the offsets `highOffsets` (a bit per offset modulo 4): text without a
-/// signature in such units has many zero high bytes, and far fewer zero low bytes, while a
-/// handful of bytes proves nothing.
-bool plausibleWideUnits(const ByteCounts& counts, int64_t bytesRead, int unitBytes, unsigned highOffsets)
-{
-    if (bytesRead < kFewestBytes)
-        return false;
-    int64_t high = 0;
-    int64_t low = 0;
-    for (std::size_t at = 0; at < 4; ++at)
-        (highOffsets & (1u << at) ? high : low) += counts.zeros[at];
-    const int64_t units = bytesRead / unitBytes;
-    if (unitBytes == 4)
-        return high >= units; // the top byte of every unit and most second bytes are zero
-    return high >= 6 && high * 64 >= units && high >= 4 * low;
-}
-
-/// How sure a UTF-8 reading without malformed units is, by its valid multi-byte sequences
-/// (0: the sequences say nothing). Each is very unlikely by chance in text of a code page;
-/// three of any characters are already unlikely, below three only those of common characters
-/// count. Sequences of controls or unassigned characters are no evidence.
-int utf8StructureConfidence(const MultiByteCount& sequences, int64_t bad)
-{
-    const int64_t total = sequences.common + sequences.seldom;
-    const int64_t counted = total >= 3 ? total : sequences.common;
-    if (counted == 0 || bad * 4 >= total)
-        return 0;
-    const double chance = std::pow(0.1, static_cast<double>(std::min<int64_t>(counted, 3)));
-    return static_cast<int>(std::lround(100 * (1 - chance)));
-}
-
-/// What the structure of the stream says, beyond the characters each reading makes of it:
-/// - a stream that UTF-8 reads without malformed units, with valid multi-byte sequences, is
-///   UTF-8 with the probability of utf8StructureConfidence(), and every reading that decodes
-///   it otherwise shares the rest;
-/// - UTF-16 and UTF-32 without a signature need the zero bytes of their units
-///   (plausibleWideUnits());
-/// - a few bytes make sense in many code pages;
-/// - bytes from 80 that always come in runs of even length are the characters of a
-///   double-byte code page: text of a single-byte code page has words of odd length as often
-///   as of even length, so each run halves the chance of a single-byte reading.
-void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
-                    const MultiByteCount& utf8Sequences, int64_t utf8Bad)
-{
-    const auto cap = [](EncodingCandidate& c, int confidence) { c.confidence = std::min(c.confidence, confidence); };
-    int utf8Confidence = 0;
-    for (EncodingCandidate& c : candidates) {
-        switch (c.readFormat) {
-        case ReadFormat::Utf8:
-            if (c.malformed == 0)
-                utf8Confidence = utf8StructureConfidence(utf8Sequences, utf8Bad);
-            c.confidence = std::max(c.confidence, utf8Confidence);
-            break;
-        case ReadFormat::Utf16:
-        case ReadFormat::Utf16BE:
-            if (!plausibleWideUnits(counts, bytesRead, 2, c.readFormat == ReadFormat::Utf16 ? 0b1010u : 0b0101u))
-                cap(c, kImplausibleConfidence);
-            break;
-        case ReadFormat::Utf32:
-        case ReadFormat::Utf32BE:
-            if (!plausibleWideUnits(counts, bytesRead, 4, c.readFormat == ReadFormat::Utf32 ? 0b1000u : 0b0001u))
-                cap(c, kImplausibleConfidence);
-            break;
-        case ReadFormat::Codepage: {
-            if (bytesRead < kFewestBytes)
-                cap(c, kImplausibleConfidence);
-            const codepage::CodePage* codePage = codepage::CodePage::get(c.codePage);
-            if (counts.highRuns >= 2 && counts.oddHighRuns == 0 && codePage && !codePage->hasLeadBytes())
-                cap(c, static_cast<int>(std::lround(100 * std::pow(0.5, static_cast<double>(std::min<int64_t>(counts.highRuns, 16))))));
-            break;
-        }
-        default: break;
-        }
-    }
-    if (utf8Confidence == 0)
-        return;
-    for (EncodingCandidate& c : candidates) {
-        // Source Code reads the stream as UTF-8 does outside literals, and worse inside them.
-        if (c.readFormat == ReadFormat::SourceCode)
-            cap(c, utf8Confidence);
-        else if (c.readFormat != ReadFormat::Utf8)
-            cap(c, 100 - utf8Confidence);
-    }
-}
-
-/// How much of the stream two double-byte readings are compared on.
-constexpr std::size_t kAlikeHeadBytes = 64 << 10;
-
-/// Whether two code pages decode `bytes` to the same characters.
-bool decodeAlike(std::string_view bytes, const codepage::CodePage* first, const codepage::CodePage* second)
-{
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    const std::size_t size = bytes.size();
-    std::size_t at = 0;
-    for (; at < size;) {
-        uint8_t quote = 0;
-        uint8_t state = 0;
-        const int length = cutCharacter(ReadFormat::Codepage, first, data + at, size - at, quote, state);
-        if (cutCharacter(ReadFormat::Codepage, second, data + at, size - at, quote, state) != length)
-            return false;
-        const auto n = static_cast<std::size_t>(length);
-        if (decodeChar(ReadFormat::Codepage, data + at, n, 0, first) !=
-                decodeChar(ReadFormat::Codepage, data + at, n, 0, second) ||
-            isMalformedChar(ReadFormat::Codepage, data + at, n, 0, first) !=
-                isMalformedChar(ReadFormat::Codepage, data + at, n, 0, second))
-            return false;
-        at += n;
-    }
-    return true;
-}
-
-/// Whether two candidates read the stream as the same characters, as far as the detector
-/// tells cheaply: the same reading; two readings that take ASCII as ASCII, for a stream
-/// without a byte from 80; two single-byte code pages that decode every byte from 80 of the
-/// stream alike; two code pages one of which has lead bytes that decode `head` (the start
-/// of the stream) alike. UTF-8 and Source Code differ only inside literals and count as
-/// alike.
-bool readAlike(const EncodingCandidate& a, const EncodingCandidate& b, const ByteCounts& counts, std::string_view head)
-{
-    if (a.readFormat == b.readFormat && a.codePage == b.codePage)
-        return true;
-    const auto utf8Like = [](ReadFormat f) { return f == ReadFormat::Utf8 || f == ReadFormat::SourceCode; };
-    if (utf8Like(a.readFormat) && utf8Like(b.readFormat))
-        return true;
-    const auto readsAscii = [&](ReadFormat f) { return f == ReadFormat::Codepage || utf8Like(f); };
-    bool high = false;
-    for (int byte = 0x80; byte < 0x100 && !high; ++byte)
-        high = counts.count[static_cast<std::size_t>(byte)] > 0;
-    if (!high)
-        return readsAscii(a.readFormat) && readsAscii(b.readFormat);
-    if (a.readFormat != ReadFormat::Codepage || b.readFormat != ReadFormat::Codepage)
-        return false;
-    const codepage::CodePage* first = codepage::CodePage::get(a.codePage);
-    const codepage::CodePage* second = codepage::CodePage::get(b.codePage);
-    if (!first || !second)
-        return false;
-    if (first->hasLeadBytes() || second->hasLeadBytes())
-        return decodeAlike(head, first, second);
-    for (int byte = 0x80; byte < 0x100; ++byte) {
-        if (counts.count[static_cast<std::size_t>(byte)] == 0)
-            continue;
-        const auto value = static_cast<uint8_t>(byte);
-        if (isMalformedChar(ReadFormat::Codepage, &value, 1, 0, first) !=
-                isMalformedChar(ReadFormat::Codepage, &value, 1, 0, second) ||
-            decodeChar(ReadFormat::Codepage, &value, 1, 0, first) != decodeChar(ReadFormat::Codepage, &value, 1, 0, second))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool isMalformedChar(ReadFormat effectiveFormat, const uint8_t* p, std::size_t length, uint8_t quoteState,
@@ -481,7 +256,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
         candidate.malformed = evidence.malformed();
         candidate.firstMalformed = evidence.firstMalformed();
     }
-    weighStructure(report.candidates, counts, report.bytesRead, utf8MultiByte, utf8Bad);
+    detection::weighStructure(report.candidates, counts, report.bytesRead, utf8MultiByte, utf8Bad);
     std::stable_sort(report.candidates.begin(), report.candidates.end(),
                      [](const EncodingCandidate& a, const EncodingCandidate& b) {
                          if (a.confidence != b.confidence)
@@ -489,7 +264,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
                          return a.netEvidence > b.netEvidence;
                      });
     for (const EncodingCandidate& c : report.candidates) {
-        if (!readAlike(c, report.candidates.front(), counts, bytes.substr(0, kAlikeHeadBytes))) {
+        if (!detection::readAlike(c, report.candidates.front(), counts, bytes)) {
             report.rivalConfidence = c.confidence;
             break;
         }
