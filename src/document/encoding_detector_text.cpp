@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector_frequent.h"
 
 namespace norvia::detection {
 
@@ -170,8 +171,9 @@ const Sets& sets()
 {
     static const Sets all = [] {
         Sets s;
-        for (uint32_t c : codePoints(kCommonHan))
-            s.han.insert(c);
+        for (const std::string_view han : {kCommonHan, kFrequentHan})
+            for (uint32_t c : codePoints(han))
+                s.han.insert(c);
         for (uint32_t c : codePoints(kCommonHangul))
             s.hangul.insert(c);
         for (uint32_t c : codePoints(kCommonSymbols))
