@@ -62,7 +62,7 @@ public:
 private:
     /// Runs `run`, in which `doc` gets `codePage` as the answer when it asks for a code page.
     void answeringCodePage(CNorviaDoc& doc, uint32_t codePage, const std::function<void()>& run);
-    /// Reads `doc` as `reading` with its Read Bytes As command, without asking for the code page.
+    /// Reads `doc` as `reading` says, by its own Read Bytes As command (one undo step).
     void readAs(CNorviaDoc& doc, const EncodingCandidate& reading);
     /// Selects character `index` in the active view of the active document.
     void selectInActiveView(int64_t index);
