@@ -56,6 +56,8 @@ struct CharInfo {
     /// ellipsis): text does not write it right after, or right before, a letter.
     bool opens = false;
     bool closes = false;
+    /// Ά, Έ, Ή, Ί, Ό, Ύ, Ώ: Greek writes them only first in a word (capitals carry no tonos).
+    bool greekCapitalWithTonos = false;
     /// Thai: a vowel written before its consonant (U+0E40-0E44), and a consonant.
     bool thaiLeadingVowel = false;
     bool thaiConsonant = false;
@@ -101,7 +103,7 @@ constexpr Profile kProfiles[kProfileCount] = {
 
 // Letters of the profiled scripts that are rare in their languages' text: they count for a
 // reading only a little.
-constexpr std::string_view kRareLetters = "ťъёщэфцюΰϊϋΐψξζ";
+constexpr std::string_view kRareLetters = "ťъщэфцюΰϊϋΐψξζ";
 
 // The most frequent characters of Chinese (simplified and traditional) and Japanese text.
 constexpr std::string_view kCommonHan =
@@ -251,6 +253,7 @@ CharInfo classify(uint32_t c)
         // Text stores Arabic letters in their nominal forms; presentation forms come from
         // code pages that are read the wrong way.
         info.thaiLeadingVowel = c >= 0x0E40 && c <= 0x0E44;
+        info.greekCapitalWithTonos = c == 0x0386 || (c >= 0x0388 && c <= 0x038F && c != 0x038B && c != 0x038D);
         info.thaiConsonant = c >= 0x0E01 && c <= 0x0E2E;
         info.rare = s.rare.count(lowered) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
         for (int p = 0; p < kProfileCount; ++p) {
@@ -312,8 +315,8 @@ double charWeight(const CharInfo& info)
 }
 
 /// What two neighbours weigh against the reading: letters of two scripts or a lower-case
-/// letter before an upper-case one inside a word, an opening quote after a letter or a
-/// closing one before a letter, a sign stuck to a letter, a mark on nothing, a Thai leading
+/// letter before an upper-case one inside a word, a Greek capital with tonos after a letter,
+/// an opening quote after a letter or a closing one before a letter, a sign stuck to a letter, a mark on nothing, a Thai leading
 /// vowel before anything but a consonant. Pairs of two ASCII
 /// characters weigh nothing.
 double pairPenalty(const CharInfo& a, const CharInfo& b)
@@ -327,7 +330,7 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
     if (aLetter && bLetter) {
         if (a.script != b.script && a.script > USCRIPT_INHERITED && b.script > USCRIPT_INHERITED)
             return 3.0;
-        if (a.lower && b.upper)
+        if ((a.lower && b.upper) || b.greekCapitalWithTonos)
             return 2.5;
         return 0;
     }
