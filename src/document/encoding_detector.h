@@ -26,7 +26,10 @@ struct EncodingCandidate {
     ReadFormat readFormat = ReadFormat::Codepage;
     /// The code page of Codepage; 0 for the formats that use none.
     uint32_t codePage = 0;
-    /// 0..100: the share of the evidence that speaks for this reading.
+    /// 0..100: how sure the detector is of this reading, about the chance in 100 that it is
+    /// right: the share of the evidence that speaks for it, weighed against the structure of
+    /// the stream (valid UTF-8 sequences, the zero bytes of wider units, a stream too short
+    /// to tell).
     int confidence = 0;
     /// Malformed units among the bytes read, and the byte offset of the first (-1: none).
     int64_t malformed = 0;
