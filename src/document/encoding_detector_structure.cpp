@@ -140,7 +140,7 @@ void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts
             if (bytesRead < kFewestBytes)
                 cap(c, kImplausibleConfidence);
             const codepage::CodePage* codePage = codepage::CodePage::get(c.codePage);
-            if (counts.highRuns >= 2 && counts.oddHighRuns == 0 && codePage && !codePage->hasLeadBytes())
+            if (counts.highRuns >= 1 && counts.oddHighRuns == 0 && codePage && !codePage->hasLeadBytes())
                 cap(c, static_cast<int>(std::lround(100 * std::pow(0.5, static_cast<double>(std::min<int64_t>(counts.highRuns, 16))))));
             break;
         }
