@@ -2,6 +2,10 @@
 // NORVIA_DETECTOR_CORPUS names a folder made by tools/detector_corpus.py, how often its best
 // candidate is right for each true encoding. NORVIA_DETECTOR_LARGE may name the 100 MB file
 // (tools/detector_corpus.py large); without it the benchmark makes one of mixed UTF-8 text.
+// When NORVIA_DETECTOR_REAL names a folder made by tools/real_files_corpus.py, it counts per
+// true encoding what the read-format bar offers for each file opened under Automatic: a right
+// reading, nothing where code page 1252 reads the file right already, nothing where it does
+// not (missed), or a wrong reading.
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +15,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench_util.h"
+#include "document/better_read_format.h"
 #include "document/char_index.h"
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector.h"
 #include "document/read_formats.h"
 #include "framework/command_ids.h"
+#include "target_table.h"
 
 namespace norvia {
 namespace {
@@ -55,6 +62,7 @@ void BM_DetectLarge(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_DetectLarge)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+NORVIA_BENCH_TARGET("BM_DetectLarge/whole:0", "detection of a 100 MB file (sampled)", "time", 500, "ms");
 
 /// The read format and code page of each Python codec of the corpus.
 struct Truth {
@@ -77,7 +85,9 @@ const std::map<std::string, Truth> kCodecs = {
     {"cp1256", {ReadFormat::Codepage, 1256}},
     {"cp1257", {ReadFormat::Codepage, 1257}},
     {"cp866", {ReadFormat::Codepage, 866}},
+    {"cp1258", {ReadFormat::Codepage, 1258}},
     {"cp874", {ReadFormat::Codepage, 874}},
+    {"cp936", {ReadFormat::Codepage, 936}},
     {"cp932", {ReadFormat::Codepage, 932}},
     {"gbk", {ReadFormat::Codepage, 936}},
     {"cp949", {ReadFormat::Codepage, 949}},
@@ -161,6 +171,77 @@ void reportCorpus(const char* folder)
     std::fflush(stdout);
 }
 
+/// Per true encoding and kind of file (whole files, lines, pieces under 16 bytes), what the
+/// bar offers under Automatic, and every wrong offer.
+void reportRealCorpus(const char* folder)
+{
+    struct Tally {
+        int files = 0;
+        int right = 0;  // the offer, or no offer, reads the file as its true text
+        int missed = 0; // no offer, and code page 1252 misreads the file
+        int wrong = 0;  // an offer that misreads the file
+        int wrongShort = 0;
+    };
+    std::map<std::string, std::map<std::string, Tally>> tallies; // kind, codec
+    std::vector<std::string> wrongOffers;
+    // Offers by their confidence, 80-84 to 100: how many, and how many right.
+    std::map<int, std::pair<int, int>> byConfidence;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t cut = name.find("__");
+        const std::size_t kindEnd = name.find('_', cut + 2);
+        if (cut == std::string::npos || kindEnd == std::string::npos)
+            continue;
+        const auto codec = kCodecs.find(name.substr(0, cut));
+        if (codec == kCodecs.end())
+            continue;
+        const std::string kind = name.substr(cut + 2, kindEnd - cut - 2);
+        const std::string bytes = readFile(entry.path());
+        const Truth truth = codec->second;
+        const std::vector<uint32_t> text = decodeAll(bytes, truth.readFormat, truth.codePage);
+        const std::optional<EncodingCandidate> offer = automaticReadingOffer(bytes);
+        Tally& tally = tallies[kind][codec->first];
+        ++tally.files;
+        if (!offer) {
+            // Every file of the corpus lacks a signature: Automatic reads it as code page 1252.
+            const bool readRight = decodeAll(bytes, ReadFormat::Codepage, 1252) == text;
+            ++(readRight ? tally.right : tally.missed);
+        } else if ((offer->readFormat == truth.readFormat && offer->codePage == truth.codePage) ||
+                   decodeAll(bytes, offer->readFormat, offer->codePage) == text) {
+            ++tally.right;
+            ++byConfidence[offer->confidence / 5 * 5].first;
+        } else {
+            ++byConfidence[offer->confidence / 5 * 5].second;
+            ++tally.wrong;
+            tally.wrongShort += bytes.size() < 16;
+            wrongOffers.push_back(name + " (" + std::to_string(bytes.size()) + " bytes): " +
+                                  std::to_string(readCommandOf(offer->readFormat)) + " " +
+                                  std::to_string(offer->codePage) + " confidence " + std::to_string(offer->confidence));
+        }
+    }
+    int files = 0;
+    int wrong = 0;
+    for (const auto& [kind, codecs] : tallies) {
+        std::printf("%-6s %-8s %6s %7s %7s %7s %6s\n", kind.c_str(), "encoding", "files", "right", "missed", "wrong",
+                    "<16 B");
+        for (const auto& [codec, t] : codecs) {
+            files += t.files;
+            wrong += t.wrong;
+            std::printf("%-6s %-8s %6d %6.1f%% %6.1f%% %6.2f%% %6d\n", kind.c_str(), codec.c_str(), t.files,
+                        100.0 * t.right / std::max(t.files, 1), 100.0 * t.missed / std::max(t.files, 1),
+                        100.0 * t.wrong / std::max(t.files, 1), t.wrongShort);
+        }
+    }
+    std::printf("wrong offers: %d of %d files (%.2f%%)\n", wrong, files, 100.0 * wrong / std::max(files, 1));
+    std::printf("offers by confidence: right of all\n");
+    for (const auto& [confidence, counts] : byConfidence)
+        std::printf("confidence %3d-%-3d %6d of %6d (%.2f%%)\n", confidence, std::min(confidence + 4, 100), counts.first,
+                    counts.first + counts.second, 100.0 * counts.first / std::max(counts.first + counts.second, 1));
+    for (const std::string& line : wrongOffers)
+        std::printf("wrong offer %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 } // namespace norvia
 
@@ -168,10 +249,7 @@ int main(int argc, char** argv)
 {
     if (const char* folder = std::getenv("NORVIA_DETECTOR_CORPUS"))
         norvia::reportCorpus(folder);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (const char* folder = std::getenv("NORVIA_DETECTOR_REAL"))
+        norvia::reportRealCorpus(folder);
+    return norvia::bench::runBenchmarks(argc, argv);
 }

@@ -156,11 +156,23 @@ void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
         betterReadFormat(detectEncoding(doc.bytes()), doc.effectiveReadFormat(), doc.codePage());
     if (!better)
         return;
+    // Automatic reads a file without a signature as code page 1252, unless the preferences
+    // say to read such a file as detected.
+    const bool unmarked = doc.effectiveReadFormat() == ReadFormat::Codepage;
+    if (unmarked && frame_.settings().readUnmarkedAsDetected) {
+        readAs(doc, *better);
+        return;
+    }
     auto* bar = new CReadFormatBar(*better, doc.effectiveReadFormat(), doc.codePage());
+    bar->alwaysButton()->setVisible(unmarked);
     frame->addBar(bar);
     new BarCloser(doc, bar);
     // The document lives as long as its windows, the bar no longer than its window.
     QObject::connect(bar, &CReadFormatBar::readAsOffered, bar, [this, &doc, offered = *better] { readAs(doc, offered); });
+    QObject::connect(bar, &CReadFormatBar::alwaysReadAsDetected, bar, [this, &doc, offered = *better] {
+        frame_.settings().readUnmarkedAsDetected = true;
+        readAs(doc, offered);
+    });
 }
 
 void EncodingInsight::readAs(CNorviaDoc& doc, const EncodingCandidate& reading)

@@ -31,7 +31,10 @@ public:
     /// For a document just opened with Automatic: when the detector finds a clearly better
     /// reading, a bar above the document in `window` offers it. Nothing changes until the
     /// bar's Read button is clicked; then the document's own Read Bytes As command reads it
-    /// so, as one undo step. The bar goes away when the document is read another way.
+    /// so, as one undo step. Its Always button does the same for a file without a signature
+    /// and sets the preference to read such files as detected; with that preference such a
+    /// file is read so at once (one undo step back to code page 1252) and no bar shows. The
+    /// bar goes away when the document is read another way.
     void offerBetterReadFormat(CNorviaDoc& doc, QWidget* window);
     /// offerBetterReadFormat() for a document just opened: at once for a small one; for a
     /// large one, whose detection takes long enough to see, once its window has painted, so

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector_structure.h"
 #include "document/encoding_detector_text.h"
 #include "document/read_formats.h"
 #include "framework/command_ids.h"
@@ -13,13 +14,10 @@ namespace norvia {
 
 namespace {
 
+using detection::Block;
+using detection::ByteCounts;
+using detection::MultiByteCount;
 using detection::TextEvidence;
-
-/// A range [begin, end) of the stream that the detector reads.
-struct Block {
-    int64_t begin;
-    int64_t end;
-};
 
 std::vector<Block> sampleBlocks(int64_t size, bool wholeStream, const DetectionSample& sample)
 {
@@ -67,7 +65,7 @@ int64_t resynchronise(const uint8_t* data, Block block, ReadFormat format)
 /// character with the document's cutting rule. A character that starts in the block is read
 /// whole, also where it runs past the block's end.
 void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format, const codepage::CodePage* codePage,
-               TextEvidence& evidence)
+               TextEvidence& evidence, MultiByteCount& multiByte)
 {
     const bool utf8Structure = format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
     uint8_t quote = 0;
@@ -86,41 +84,15 @@ void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format
                 evidence.addStructure(detection::kBadWeight);
             } else {
                 evidence.feed(codePoint);
-                if (utf8Structure && length > 1 && state == 0)
+                if (utf8Structure && length > 1 && state == 0) {
                     evidence.addStructure(1.0);
+                    ++(detection::isSeldomWritten(codePoint) ? multiByte.seldom : multiByte.common);
+                }
             }
         }
         at += length;
     }
 }
-
-/// The bytes of the sample counted once for every single-byte code page: how often each
-/// value occurs and where first, and how often each pair of neighbours with a byte from 80.
-/// Pairs of two bytes below 80 decode to two ASCII characters in the code pages of the set
-/// (the Arabic 864's percent sign aside) and weigh nothing.
-struct ByteCounts {
-    std::array<int64_t, 256> count{};
-    std::array<int64_t, 256> first{};
-    std::vector<int64_t> pairs = std::vector<int64_t>(256 * 256, 0);
-    std::vector<int> pairsSeen;
-
-    ByteCounts(const uint8_t* data, const std::vector<Block>& blocks)
-    {
-        first.fill(-1);
-        for (const Block& block : blocks) {
-            for (int64_t i = block.begin; i < block.end; ++i) {
-                const uint8_t b = data[i];
-                if (count[b]++ == 0)
-                    first[b] = i;
-                if (i > block.begin && ((data[i - 1] | b) & 0x80)) {
-                    const int pair = data[i - 1] << 8 | b;
-                    if (pairs[static_cast<std::size_t>(pair)]++ == 0)
-                        pairsSeen.push_back(pair);
-                }
-            }
-        }
-    }
-};
 
 void readSingleByte(const ByteCounts& counts, const codepage::CodePage* codePage, TextEvidence& evidence)
 {
@@ -133,10 +105,12 @@ void readSingleByte(const ByteCounts& counts, const codepage::CodePage* codePage
         decoded[i] = decodeChar(ReadFormat::Codepage, &byte, 1, 0, codePage);
         if (counts.count[i] == 0)
             continue;
-        if (malformed[i])
+        if (malformed[i]) {
             evidence.addMalformed(counts.first[i], counts.count[i]);
-        else
+        } else {
             evidence.addChar(decoded[i], counts.count[i]);
+            evidence.addBesideAscii(decoded[i], counts.besideAscii[i]);
+        }
     }
     for (const int pair : counts.pairsSeen) {
         const auto a = static_cast<std::size_t>(pair >> 8);
@@ -162,6 +136,49 @@ std::vector<EncodingCandidate> candidateList()
                               ReadFormat::SourceCode})
         list.push_back({format});
     return list;
+}
+
+/// How much evidence of the characters beyond ASCII it takes to be half sure of a reading:
+/// a few letters may make sense in many code pages by chance.
+constexpr double kDoubt = 4.0;
+
+/// How many times the doubt of a reading in a code page that files are seldom written in today
+/// (the DOS, ISO, Mac and EBCDIC ones) is that of a common one: a few letters that make sense
+/// in both are more probably of the common one.
+constexpr double kRareCodePageDoubt = 2.0;
+
+/// UTF-8 and the Windows code pages, which text files are written in today.
+bool isCommonCodePage(const EncodingCandidate& c)
+{
+    if (c.readFormat != ReadFormat::Codepage)
+        return true;
+    switch (c.codePage) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950: return true;
+    default: return c.codePage >= 1250 && c.codePage <= 1258;
+    }
+}
+
+/// 0..100: the share of the evidence that speaks for the reading. The readings that read
+/// ASCII as ASCII (code pages, UTF-8, Source Code) differ only beyond it, so for them only the
+/// evidence of the other characters counts, against a constant doubt; a stream that is plain
+/// ASCII to them reads equally well in all.
+int confidenceOf(const EncodingCandidate& candidate, const TextEvidence& evidence)
+{
+    const ReadFormat format = candidate.readFormat;
+    const double against = evidence.evidenceAgainst();
+    const bool readsAscii =
+        format == ReadFormat::Codepage || format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
+    double evidenceFor = evidence.evidenceFor();
+    double total = evidenceFor + against;
+    if (readsAscii && (evidence.evidenceForBeyondAscii() > 0 || against > 0)) {
+        evidenceFor = evidence.evidenceForBeyondAscii();
+        total = evidenceFor + against + kDoubt * (isCommonCodePage(candidate) ? 1 : kRareCodePageDoubt);
+    }
+    return total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
 }
 
 } // namespace
@@ -215,29 +232,43 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
 
     const ByteCounts counts(data, blocks);
     report.candidates = candidateList();
+    MultiByteCount utf8MultiByte;
+    int64_t utf8Bad = 0;
     for (EncodingCandidate& candidate : report.candidates) {
         TextEvidence evidence;
         const codepage::CodePage* codePage =
             candidate.readFormat == ReadFormat::Codepage ? codepage::CodePage::get(candidate.codePage) : nullptr;
+        if (codePage && codePage->hasLeadBytes())
+            evidence.takeBoxDrawingAsText();
         if (codePage && !codePage->hasLeadBytes()) {
             readSingleByte(counts, codePage, evidence);
         } else {
+            MultiByteCount multiByte;
             for (const Block& block : blocks)
-                readBlock(data, size, block, candidate.readFormat, codePage, evidence);
+                readBlock(data, size, block, candidate.readFormat, codePage, evidence, multiByte);
+            if (candidate.readFormat == ReadFormat::Utf8) {
+                utf8MultiByte = multiByte;
+                utf8Bad = evidence.badBeyondAscii();
+            }
         }
-        const double evidenceFor = evidence.evidenceFor();
-        const double total = evidenceFor + evidence.evidenceAgainst();
-        candidate.confidence = total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
-        candidate.netEvidence = evidenceFor - evidence.evidenceAgainst();
+        candidate.confidence = confidenceOf(candidate, evidence);
+        candidate.netEvidence = evidence.evidenceFor() - evidence.evidenceAgainst();
         candidate.malformed = evidence.malformed();
         candidate.firstMalformed = evidence.firstMalformed();
     }
+    detection::weighStructure(report.candidates, counts, report.bytesRead, utf8MultiByte, utf8Bad);
     std::stable_sort(report.candidates.begin(), report.candidates.end(),
                      [](const EncodingCandidate& a, const EncodingCandidate& b) {
                          if (a.confidence != b.confidence)
                              return a.confidence > b.confidence;
                          return a.netEvidence > b.netEvidence;
                      });
+    for (const EncodingCandidate& c : report.candidates) {
+        if (!detection::readAlike(c, report.candidates.front(), counts, bytes)) {
+            report.rivalConfidence = c.confidence;
+            break;
+        }
+    }
     return report;
 }
 

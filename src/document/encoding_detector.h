@@ -26,7 +26,10 @@ struct EncodingCandidate {
     ReadFormat readFormat = ReadFormat::Codepage;
     /// The code page of Codepage; 0 for the formats that use none.
     uint32_t codePage = 0;
-    /// 0..100: the share of the evidence that speaks for this reading.
+    /// 0..100: how sure the detector is of this reading, about the chance in 100 that it is
+    /// right: the share of the evidence that speaks for it, weighed against the structure of
+    /// the stream (valid UTF-8 sequences, the zero bytes of wider units, a stream too short
+    /// to tell).
     int confidence = 0;
     /// Malformed units among the bytes read, and the byte offset of the first (-1: none).
     int64_t malformed = 0;
@@ -39,6 +42,9 @@ struct EncodingCandidate {
 /// The detector's answer: every candidate, best first.
 struct EncodingReport {
     std::vector<EncodingCandidate> candidates;
+    /// The confidence of the best candidate that reads the stream as other characters than
+    /// the first one does (UTF-8 and Source Code count as one reading here); 0 when none.
+    int rivalConfidence = 0;
     int64_t totalBytes = 0;
     /// Bytes examined; less than totalBytes when the stream was sampled.
     int64_t bytesRead = 0;

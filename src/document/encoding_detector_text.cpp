@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector_frequent.h"
 
 namespace norvia::detection {
 
@@ -51,6 +52,12 @@ struct CharInfo {
     bool lower = false;
     /// A rare letter of its profiles, or an Arabic presentation form.
     bool rare = false;
+    /// Punctuation that opens (a quote, an inverted mark) and that closes (a quote, an
+    /// ellipsis): text does not write it right after, or right before, a letter.
+    bool opens = false;
+    bool closes = false;
+    /// Ά, Έ, Ή, Ί, Ό, Ύ, Ώ: Greek writes them only first in a word (capitals carry no tonos).
+    bool greekCapitalWithTonos = false;
     /// Thai: a vowel written before its consonant (U+0E40-0E44), and a consonant.
     bool thaiLeadingVowel = false;
     bool thaiConsonant = false;
@@ -96,7 +103,7 @@ constexpr Profile kProfiles[kProfileCount] = {
 
 // Letters of the profiled scripts that are rare in their languages' text: they count for a
 // reading only a little.
-constexpr std::string_view kRareLetters = "ťъёщэфцюΰϊϋΐψξζ";
+constexpr std::string_view kRareLetters = "ťъщэфцюΰϊϋΐψξζ";
 
 // The most frequent characters of Chinese (simplified and traditional) and Japanese text.
 constexpr std::string_view kCommonHan =
@@ -113,6 +120,10 @@ constexpr std::string_view kCommonHangul =
     "던면서와과도만도록까지부터처럼보다께서에게한테요네죠군며";
 // Punctuation and signs beyond ASCII that are common in text.
 constexpr std::string_view kCommonSymbols = "«»‹›–—‘’‚“”„…•·°€£¡¿§©®™";
+// Of those, the ones that open and that close (the apostrophe ’ and the Swedish » aside, which
+// stand next to letters on both sides).
+constexpr std::string_view kOpeningSymbols = "«‹‚“„¡¿";
+constexpr std::string_view kClosingSymbols = "”…";
 
 std::vector<uint32_t> codePoints(std::string_view utf8)
 {
@@ -134,6 +145,8 @@ struct Sets {
     std::unordered_set<uint32_t> hanFirstLevel;
     std::unordered_set<uint32_t> hangulFirstLevel;
     std::unordered_set<uint32_t> symbols;
+    std::unordered_set<uint32_t> opening;
+    std::unordered_set<uint32_t> closing;
     std::unordered_set<uint32_t> rare;
     std::array<std::unordered_set<uint32_t>, kProfileCount> profiles;
 };
@@ -160,12 +173,17 @@ const Sets& sets()
 {
     static const Sets all = [] {
         Sets s;
-        for (uint32_t c : codePoints(kCommonHan))
-            s.han.insert(c);
+        for (const std::string_view han : {kCommonHan, kFrequentHan})
+            for (uint32_t c : codePoints(han))
+                s.han.insert(c);
         for (uint32_t c : codePoints(kCommonHangul))
             s.hangul.insert(c);
         for (uint32_t c : codePoints(kCommonSymbols))
             s.symbols.insert(c);
+        for (uint32_t c : codePoints(kOpeningSymbols))
+            s.opening.insert(c);
+        for (uint32_t c : codePoints(kClosingSymbols))
+            s.closing.insert(c);
         for (uint32_t c : codePoints(kRareLetters))
             s.rare.insert(c);
         // The frequent levels of the national standards, as their code pages place them.
@@ -235,6 +253,7 @@ CharInfo classify(uint32_t c)
         // Text stores Arabic letters in their nominal forms; presentation forms come from
         // code pages that are read the wrong way.
         info.thaiLeadingVowel = c >= 0x0E40 && c <= 0x0E44;
+        info.greekCapitalWithTonos = c == 0x0386 || (c >= 0x0388 && c <= 0x038F && c != 0x038B && c != 0x038D);
         info.thaiConsonant = c >= 0x0E01 && c <= 0x0E2E;
         info.rare = s.rare.count(lowered) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
         for (int p = 0; p < kProfileCount; ++p) {
@@ -246,6 +265,8 @@ CharInfo classify(uint32_t c)
         info.kind = Kind::Mark;
     } else if (type == U_SPACE_SEPARATOR || s.symbols.count(c)) {
         info.kind = Kind::CommonSymbol;
+        info.opens = s.opening.count(c) > 0;
+        info.closes = s.closing.count(c) > 0;
     } else {
         info.kind = Kind::Symbol;
     }
@@ -277,16 +298,16 @@ double charWeight(const CharInfo& info)
     case Kind::Bad: return -kBadWeight;
     case Kind::Letter: return info.upper ? 1.0 : 2.0;
     case Kind::Mark: return 1.0;
-    case Kind::CommonSymbol: return 0.5;
+    case Kind::CommonSymbol: return 1.0;
     case Kind::Symbol: return -0.5;
     case Kind::Box: return -1.5;
     case Kind::Han: return -0.5;
-    case Kind::HanFirstLevel: return 0.75;
+    case Kind::HanFirstLevel: return -0.25;
     case Kind::HanCommon: return 2.0;
     case Kind::Kana: return 1.5;
     case Kind::HalfKana: return -1.0;
     case Kind::Hangul: return -0.25;
-    case Kind::HangulFirstLevel: return 1.0;
+    case Kind::HangulFirstLevel: return -0.25;
     case Kind::HangulCommon: return 2.0;
     case Kind::CjkPunct: return 1.0;
     }
@@ -294,8 +315,9 @@ double charWeight(const CharInfo& info)
 }
 
 /// What two neighbours weigh against the reading: letters of two scripts or a lower-case
-/// letter before an upper-case one inside a word, a sign stuck to a letter, a mark on
-/// nothing, a Thai leading vowel before anything but a consonant. Pairs of two ASCII
+/// letter before an upper-case one inside a word, a Greek capital with tonos after a letter,
+/// an opening quote after a letter or a closing one before a letter, a sign stuck to a letter, a mark on nothing, a Thai leading
+/// vowel before anything but a consonant. Pairs of two ASCII
 /// characters weigh nothing.
 double pairPenalty(const CharInfo& a, const CharInfo& b)
 {
@@ -308,10 +330,12 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
     if (aLetter && bLetter) {
         if (a.script != b.script && a.script > USCRIPT_INHERITED && b.script > USCRIPT_INHERITED)
             return 3.0;
-        if (a.lower && b.upper)
+        if ((a.lower && b.upper) || b.greekCapitalWithTonos)
             return 2.5;
         return 0;
     }
+    if ((aLetter && b.opens) || (a.closes && bLetter))
+        return 1.5;
     const auto isSign = [](const CharInfo& x) { return x.kind == Kind::Symbol || x.kind == Kind::Box; };
     if ((aLetter && isSign(b)) || (isSign(a) && bLetter))
         return 1.5;
@@ -339,11 +363,15 @@ void TextEvidence::addChar(uint32_t codePoint, int64_t count)
         }
         return;
     }
-    const double weight = charWeight(info);
+    const double weight = info.kind == Kind::Box && boxDrawingIsText_ ? charWeight(CharInfo{Kind::CommonSymbol}) : charWeight(info);
     if (weight >= 0)
-        for_ += weight * n;
+        (info.ascii ? asciiFor_ : for_) += weight * n;
     else
         against_ -= weight * n;
+    // U+FFFD comes only from a stream that holds it (the code pages' unmapped bytes are
+    // malformed units): a file may well hold it.
+    if (info.kind == Kind::Bad && !info.ascii && codePoint != 0xFFFD)
+        badBeyondAscii_ += count;
 }
 
 void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
@@ -351,6 +379,24 @@ void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
     if ((first | second) < 0x80)
         return; // two ASCII characters weigh nothing together
     against_ += pairPenalty(charInfo(first), charInfo(second)) * static_cast<double>(count);
+}
+
+bool TextEvidence::isAsciiBeside(uint32_t before, uint32_t after)
+{
+    if ((before | after) >= 0x80)
+        return false;
+    const auto isLetter = [](uint32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    const auto isSpace = [](uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !isLetter(before) && !isLetter(after) && !(isSpace(before) && isSpace(after));
+}
+
+void TextEvidence::addBesideAscii(uint32_t codePoint, int64_t count)
+{
+    // It takes back what the letter weighed for the reading, and as much again.
+    constexpr double kOutsideWordPenalty = 4.0;
+    const CharInfo info = charInfo(codePoint);
+    if (info.kind == Kind::Letter && !info.ascii)
+        against_ += kOutsideWordPenalty * static_cast<double>(count);
 }
 
 void TextEvidence::addMalformed(int64_t offset, int64_t count)
@@ -365,6 +411,10 @@ void TextEvidence::addMalformed(int64_t offset, int64_t count)
 
 std::pair<double, double> TextEvidence::profileEvidence() const
 {
+    // A letter that the best language of its script lacks speaks against the reading more
+    // than a letter it has speaks for it: text mixes languages far less often than a wrong
+    // code page mixes their letters.
+    constexpr double kForeignLetterWeight = 3.0;
     double evidenceFor = 0;
     double evidenceAgainst = 0;
     for (uint8_t group = kLatin; group <= kGreek; ++group) {
@@ -372,11 +422,12 @@ std::pair<double, double> TextEvidence::profileEvidence() const
         if (letters == 0)
             continue;
         double bestFor = 0;
-        double bestAgainst = static_cast<double>(letters);
+        double bestAgainst = kForeignLetterWeight * static_cast<double>(letters);
         for (int p = 0; p < kProfileCount; ++p) {
             if (kProfiles[p].group != group)
                 continue;
-            const double against = static_cast<double>(letters - profileLetters_[static_cast<std::size_t>(p)]);
+            const double against =
+                kForeignLetterWeight * static_cast<double>(letters - profileLetters_[static_cast<std::size_t>(p)]);
             const double weight = profileWeight_[static_cast<std::size_t>(p)];
             if (weight - against > bestFor - bestAgainst) {
                 bestFor = weight;
@@ -390,6 +441,11 @@ std::pair<double, double> TextEvidence::profileEvidence() const
 }
 
 double TextEvidence::evidenceFor() const
+{
+    return evidenceForBeyondAscii() + asciiFor_;
+}
+
+double TextEvidence::evidenceForBeyondAscii() const
 {
     return for_ + profileEvidence().first;
 }

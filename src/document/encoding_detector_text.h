@@ -23,19 +23,32 @@ public:
     void feed(uint32_t codePoint)
     {
         addChar(codePoint, 1);
-        if (hasPrevious_)
+        if (run_ >= 1)
             addPair(previous_, codePoint, 1);
+        if (run_ >= 2 && isAsciiBeside(beforePrevious_, codePoint))
+            addBesideAscii(previous_, 1);
+        beforePrevious_ = previous_;
         previous_ = codePoint;
-        hasPrevious_ = true;
+        ++run_;
     }
     /// A malformed unit at `offset`: it counts against and breaks the run of neighbours.
     void feedMalformed(int64_t offset)
     {
         addMalformed(offset, 1);
-        hasPrevious_ = false;
+        run_ = 0;
     }
     /// The next character does not follow the last one (a new block of the sample).
-    void breakRun() { hasPrevious_ = false; }
+    void breakRun() { run_ = 0; }
+    /// For a reading that writes a sign in several bytes (a double-byte code page): box
+    /// drawing there is what the text holds, not the accident of a byte read alone.
+    void takeBoxDrawingAsText() { boxDrawingIsText_ = true; }
+
+    /// Whether two ASCII characters around one beyond ASCII leave it outside a word: neither
+    /// is a letter, and they are not both white space (a word of one letter).
+    static bool isAsciiBeside(uint32_t before, uint32_t after);
+    /// `count` times `codePoint` between two ASCII characters that leave it outside a word: a
+    /// letter there is one that text seldom has.
+    void addBesideAscii(uint32_t codePoint, int64_t count);
 
     void addChar(uint32_t codePoint, int64_t count);
     void addPair(uint32_t first, uint32_t second, int64_t count);
@@ -45,12 +58,18 @@ public:
     void addStructure(double weight) { for_ += weight; }
 
     int64_t malformed() const { return malformed_; }
+    /// Characters beyond ASCII that text does not hold (controls, unassigned, private use;
+    /// U+FFFD aside).
+    int64_t badBeyondAscii() const { return badBeyondAscii_; }
     int64_t firstMalformed() const { return firstMalformed_; }
 
     /// What speaks for and against the reading. The letters of the scripts with language
     /// profiles count for it when the best profile of their script has them, else against.
     double evidenceFor() const;
     double evidenceAgainst() const;
+    /// evidenceFor() without what the printable ASCII characters weigh: the part of the
+    /// evidence that tells apart readings that all read ASCII as ASCII.
+    double evidenceForBeyondAscii() const;
 
 private:
     /// The best profile of each profiled script, as a contribution (covered letters for,
@@ -58,7 +77,10 @@ private:
     std::pair<double, double> profileEvidence() const;
 
     double for_ = 0;
+    double asciiFor_ = 0;
     double against_ = 0;
+    int64_t badBeyondAscii_ = 0;
+    bool boxDrawingIsText_ = false;
     /// Per profile: the weight of the letters it has, and how many letters it lacks.
     std::array<double, kProfileCount> profileWeight_{};
     std::array<int64_t, kProfileCount> profileLetters_{};
@@ -67,7 +89,9 @@ private:
     int64_t malformed_ = 0;
     int64_t firstMalformed_ = -1;
     uint32_t previous_ = 0;
-    bool hasPrevious_ = false;
+    uint32_t beforePrevious_ = 0;
+    /// How many characters of the current run were fed (counted up to a few).
+    int64_t run_ = 0;
 };
 
 } // namespace norvia::detection

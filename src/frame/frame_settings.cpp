@@ -12,6 +12,7 @@ const QString kEditFormat = QStringLiteral("defaulteditformat");
 const QString kUseSkin = QStringLiteral("useskin");
 const QString kFont = QStringLiteral("font");
 const QString kColours = QStringLiteral("colourscheme");
+const QString kUnmarkedAsDetected = QStringLiteral("unmarkedasdetected");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -34,6 +35,7 @@ FrameSettings readFrameSettings(QSettings& settings)
     if (const auto edit = editFormatOfCommand(readInt(settings, kEditFormat, ID_FORMAT_EDIT_AUTOMATIC)))
         values.defaultEditFormat = *edit;
     values.useSkin = readInt(settings, kUseSkin, 1) != 0;
+    values.readUnmarkedAsDetected = readInt(settings, kUnmarkedAsDetected, 0) == 1;
     values.font = settings.value(kFont).toString();
     const int colours = readInt(settings, kColours, 0);
     if (colours >= 0 && colours <= static_cast<int>(ColourChoice::FollowDesktop))
@@ -47,6 +49,7 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
     settings.setValue(kReadFormatCodePage, values.defaultReadFormatCodePage);
     settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));
     settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
+    settings.setValue(kUnmarkedAsDetected, values.readUnmarkedAsDetected ? 1 : 0);
     if (values.font.isEmpty())
         settings.remove(kFont);
     else

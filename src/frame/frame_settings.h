@@ -24,6 +24,10 @@ struct FrameSettings {
     uint32_t defaultReadFormatCodePage = 0;               ///< "defaultreadformatcodepage"
     EditFormat defaultEditFormat = EditFormat::Automatic; ///< "defaulteditformat", 1076..1082
     bool useSkin = true;                                  ///< "useskin", stored as 1 or 0
+    /// "unmarkedasdetected", 1 or 0: a file without a signature that Automatic reads is read
+    /// in the detector's best reading when the read-format bar would offer it (else code page
+    /// 1252, as always when off).
+    bool readUnmarkedAsDetected = false;
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
     ColourChoice colours = ColourChoice::Standard; ///< "colourscheme", 0..2

@@ -43,6 +43,7 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
                                        "EDITFORMAT_BINARY", "EDITFORMAT_UTF8", "EDITFORMAT_UTF16",
                                        "EDITFORMAT_UTF32"});
     colours_ = comboWithKeys(this, {"COLOURS_STANDARD", "COLOURS_DARK", "COLOURS_DESKTOP"});
+    unmarked_ = comboWithKeys(this, {"DLGPREFERENCES_UNMARKED_1252", "DLGPREFERENCES_UNMARKED_DETECTED"});
     codePageBox_ = new QLineEdit(this);
     codePageBox_->setReadOnly(true);
     codePageBox_->setMaximumWidth(80);
@@ -53,6 +54,8 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     editLabel->setBuddy(editFormat_);
     auto* coloursLabel = rightAligned("DLGPREFERENCES_COLOURS", this);
     coloursLabel->setBuddy(colours_);
+    auto* unmarkedLabel = rightAligned("DLGPREFERENCES_UNMARKED", this);
+    unmarkedLabel->setBuddy(unmarked_);
 
     auto* ok = new QPushButton(QStringLiteral("DLG_OK"), this);
     ok->setDefault(true);
@@ -68,6 +71,8 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     grid->addWidget(editFormat_, 1, 1);
     grid->addWidget(coloursLabel, 2, 0);
     grid->addWidget(colours_, 2, 1);
+    grid->addWidget(unmarkedLabel, 3, 0);
+    grid->addWidget(unmarked_, 3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -96,6 +101,8 @@ void CPreferencesDlg::OnInitDialog()
     readFormat_->setCurrentIndex(readCommandOf(settings_.defaultReadFormat) - ID_FORMAT_READ_AUTOMATIC);
     editFormat_->setCurrentIndex(editCommandOf(settings_.defaultEditFormat) - ID_FORMAT_EDIT_AUTOMATIC);
     colours_->setCurrentIndex(static_cast<int>(settings_.colours));
+    translateComboBox(unmarked_);
+    unmarked_->setCurrentIndex(settings_.readUnmarkedAsDetected ? 1 : 0);
     codePage = static_cast<int32_t>(settings_.defaultReadFormatCodePage);
     if (settings_.defaultReadFormat == ReadFormat::Codepage)
         showCodePage();
@@ -131,6 +138,7 @@ void CPreferencesDlg::accept()
     settings_.defaultReadFormatCodePage = static_cast<uint32_t>(codePage);
     settings_.defaultEditFormat = editFormatOfCommand(editFormat_->currentIndex() + ID_FORMAT_EDIT_AUTOMATIC).value_or(EditFormat::Automatic);
     settings_.colours = static_cast<ColourChoice>(colours_->currentIndex());
+    settings_.readUnmarkedAsDetected = unmarked_->currentIndex() == 1;
     QDialog::accept();
 }
 

@@ -13,7 +13,8 @@ class QLineEdit;
 namespace norvia {
 
 /// The Preferences dialog: the default read format with its code page, the default edit
-/// format and the colours. OK writes them into the settings given to the constructor (in
+/// format, the colours, and how Automatic reads a file without a signature (code page 1252
+/// or the detected encoding). OK writes them into the settings given to the constructor (in
 /// memory only).
 class CPreferencesDlg : public QDialog {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     QComboBox* editFormatBox() const { return editFormat_; }
     QLineEdit* codePageBox() const { return codePageBox_; }
     QComboBox* coloursBox() const { return colours_; }
+    /// Item 0: code page 1252; item 1: the detected encoding.
+    QComboBox* unmarkedBox() const { return unmarked_; }
 
     /// Asks for a code page, preselecting `codePage`; true with the choice after OK. The
     /// default opens the code page dialog.
@@ -45,6 +48,7 @@ private:
     QComboBox* editFormat_;
     QLineEdit* codePageBox_;
     QComboBox* colours_;
+    QComboBox* unmarked_;
     bool initialised_ = false;
 };
 

@@ -25,17 +25,24 @@ CReadFormatBar::CReadFormatBar(const EncodingCandidate& offered, ReadFormat read
                           this);
     message_->setForegroundRole(QPalette::ToolTipText);
     read_ = new QPushButton(text(languageText("DETECT_BAR_READ")).arg(offeredName), this);
+    always_ = new QPushButton(text(languageText("DETECT_BAR_ALWAYS")), this);
     dismiss_ = new QPushButton(text(languageText("DETECT_BAR_DISMISS")), this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->addWidget(message_, 1);
     layout->addWidget(read_);
+    layout->addWidget(always_);
     layout->addWidget(dismiss_);
 
     connect(read_, &QPushButton::clicked, this, [this] {
         hide();
         deleteLater();
         emit readAsOffered();
+    });
+    connect(always_, &QPushButton::clicked, this, [this] {
+        hide();
+        deleteLater();
+        emit alwaysReadAsDetected();
     });
     connect(dismiss_, &QPushButton::clicked, this, [this] {
         hide();

@@ -158,6 +158,49 @@ TEST_F(EncodingInsightTest, AnOfferedCodePageIsReadWithoutAskingForOne)
     EXPECT_EQ(doc.codePage(), 1252u);
 }
 
+TEST_F(EncodingInsightTest, AlwaysReadsAsOfferedAndSetsThePreferenceForFilesWithoutASignature)
+{
+    CNorviaDoc& doc = open(kFrenchUtf8);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->alwaysButton()->isHidden());
+    EXPECT_EQ(bar()->alwaysButton()->text(), QStringLiteral("Al&ways read such files as detected"));
+    EXPECT_FALSE(frame().settings().readUnmarkedAsDetected);
+    bar()->alwaysButton()->click();
+    EXPECT_TRUE(frame().settings().readUnmarkedAsDetected);
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Utf8);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(EncodingInsightTest, WithThePreferenceAFileWithoutASignatureIsReadAsDetected)
+{
+    frame().settings().readUnmarkedAsDetected = true;
+    // Offered: read so at once, one undo step back to code page 1252, no bar.
+    CNorviaDoc& utf8 = open(kFrenchUtf8);
+    EXPECT_EQ(bar(), nullptr);
+    EXPECT_EQ(utf8.readFormat(), ReadFormat::Utf8);
+    EXPECT_EQ(utf8.charCount(), QString::fromUtf8(kFrenchUtf8).size());
+    EXPECT_FALSE(utf8.IsModified());
+    EXPECT_TRUE(frame().executeCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(utf8.readFormat(), ReadFormat::Automatic);
+    EXPECT_EQ(utf8.codePage(), 1252u);
+    // Nothing offered: code page 1252 as always.
+    CNorviaDoc& latin = open(QByteArray("Le c\x9Cur d\xE9\xE7u mais l'\xE2me plut\xF4t na\xEFve, cano\xEB.\n"));
+    EXPECT_EQ(latin.readFormat(), ReadFormat::Automatic);
+    EXPECT_EQ(latin.codePage(), 1252u);
+    EXPECT_FALSE(latin.undoStack().canUndo());
+}
+
+TEST_F(EncodingInsightTest, AFileWithASignatureIsOfferedWithoutAlways)
+{
+    // "MZ" makes Automatic read UTF-16: the preference is not about such a file.
+    frame().settings().readUnmarkedAsDetected = true;
+    CNorviaDoc& doc = open("MZ" + kFrenchUtf8);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_TRUE(bar()->alwaysButton()->isHidden());
+    EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
+    EXPECT_EQ(doc.effectiveReadFormat(), ReadFormat::Utf16);
+}
+
 TEST_F(EncodingInsightTest, DismissChangesNothing)
 {
     CNorviaDoc& doc = open(kFrenchUtf8);

@@ -1,12 +1,16 @@
 // When the editor offers another read format for a document that Automatic read: only a
-// clearly better one, never for readings that decode the bytes alike.
+// clearly better one, never for readings that decode the bytes alike; on excerpts of real
+// files as found and written in the Windows code pages.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/better_read_format.h"
 #include "document/codepage/codepage.h"
+#include "document/read_formats.h"
+#include "document/real_excerpts.h"
 #include "framework/command_ids.h"
 
 namespace norvia {
@@ -117,6 +121,110 @@ TEST(BetterReadFormatRule, LeadConfidenceAndMalformedUnitsDecide)
     // A reading in use that the report does not list.
     EXPECT_TRUE(offers({candidate(ReadFormat::Utf8, 0, 90)}));
     EXPECT_FALSE(offers({}));
+}
+
+/// The code points of `bytes` read in an effective read format, as the document cuts them.
+std::vector<uint32_t> decodeAll(std::string_view bytes, ReadFormat format, uint32_t codePage)
+{
+    const codepage::CodePage* table = format == ReadFormat::Codepage ? codepage::CodePage::get(codePage) : nullptr;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::vector<uint32_t> out;
+    uint8_t quote = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        uint8_t state = 0;
+        const auto length = static_cast<std::size_t>(cutCharacter(format, table, p + at, bytes.size() - at, quote, state));
+        out.push_back(decodeChar(format, p + at, length, state, table));
+        at += length;
+    }
+    return out;
+}
+
+/// The Windows code pages a text may have been written in.
+constexpr uint32_t kWindowsCodePages[] = {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 874, 932, 936, 949, 950};
+
+/// One excerpt in one encoding, and what reads it right.
+struct Written {
+    std::string bytes;
+    ReadFormat format;
+    uint32_t codePage;
+    std::vector<uint32_t> text() const { return decodeAll(bytes, format, codePage); }
+};
+
+/// The excerpt as found and in every code page that holds all of it.
+std::vector<Written> writtenForms(const test::RealExcerpt& excerpt)
+{
+    std::vector<Written> forms{{std::string(excerpt.text), ReadFormat::Utf8, 0}};
+    std::u16string text;
+    for (const uint32_t c : decodeAll(excerpt.text, ReadFormat::Utf8, 0)) {
+        if (c < 0x10000) {
+            text.push_back(static_cast<char16_t>(c));
+        } else {
+            text.push_back(static_cast<char16_t>(highSurrogateOf(c)));
+            text.push_back(static_cast<char16_t>(lowSurrogateOf(c)));
+        }
+    }
+    for (const uint32_t number : kWindowsCodePages) {
+        std::vector<std::size_t> lost;
+        std::string bytes = codepage::CodePage::get(number)->fromUtf16Text(text, &lost);
+        if (lost.empty())
+            forms.push_back({std::move(bytes), ReadFormat::Codepage, number});
+    }
+    return forms;
+}
+
+/// Whether the bar's offer for `written`, opened under Automatic, misreads it: it offers a
+/// reading that decodes the bytes to another text.
+bool wrongOffer(const Written& written)
+{
+    const std::optional<EncodingCandidate> offer = automaticReadingOffer(written.bytes);
+    return offer && decodeAll(written.bytes, offer->readFormat, offer->codePage) != written.text();
+}
+
+TEST(RealExcerpts, Utf8IsOfferedAndCodePagesAreSeldomMisread)
+{
+    int forms = 0;
+    std::vector<std::string> misread;
+    for (const test::RealExcerpt& excerpt : test::kRealExcerpts) {
+        for (const Written& written : writtenForms(excerpt)) {
+            ++forms;
+            if (wrongOffer(written))
+                misread.push_back(std::string(excerpt.source) + " in " + std::to_string(written.codePage));
+            if (written.format == ReadFormat::Utf8) {
+                const std::optional<EncodingCandidate> offer = automaticReadingOffer(written.bytes);
+                EXPECT_TRUE(offer && offer->readFormat == ReadFormat::Utf8) << excerpt.source;
+            }
+        }
+    }
+    // At most one in a hundred: single lines in a code page are often too short to tell (a
+    // line of Big5 box drawing reads as Spanish letters in 437).
+    EXPECT_LE(misread.size() * 100, static_cast<std::size_t>(forms)) << testing::PrintToString(misread);
+}
+
+TEST(RealExcerpts, PiecesUnderSixteenBytesAreNeverMisread)
+{
+    for (const test::RealExcerpt& excerpt : test::kRealExcerpts) {
+        for (const Written& written : writtenForms(excerpt)) {
+            const std::size_t size = written.bytes.size();
+            for (const std::size_t length : {std::size_t{6}, std::size_t{15}}) {
+                for (const std::size_t at : {std::size_t{0}, size / 2, size > length ? size - length : 0}) {
+                    Written piece = written;
+                    piece.bytes = written.bytes.substr(at, length);
+                    EXPECT_FALSE(wrongOffer(piece)) << excerpt.source << " in " << written.codePage << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+TEST(RealExcerpts, SixBytesOfUtf8AreUtf8AndNeverUtf16)
+{
+    const std::string bytes = "abc\xC3\xA9\n";
+    const std::optional<EncodingCandidate> offer = automaticReadingOffer(bytes);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->readFormat, ReadFormat::Utf8);
+    for (const EncodingCandidate& c : detectEncoding(bytes).candidates)
+        if (c.readFormat != ReadFormat::Utf8 && c.readFormat != ReadFormat::SourceCode)
+            EXPECT_LT(c.confidence, BetterReadFormatRule{}.minConfidence) << readCommandOf(c.readFormat) << " " << c.codePage;
 }
 
 } // namespace

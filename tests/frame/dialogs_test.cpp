@@ -181,6 +181,29 @@ TEST_F(Preferences, OkStoresTheChosenFormatsAndCodePage)
     EXPECT_EQ(settings.defaultEditFormat, EditFormat::Utf32);
 }
 
+TEST_F(Preferences, FilesWithoutASignatureAreReadAsCodePage1252OrAsDetected)
+{
+    FrameSettings settings;
+    {
+        CPreferencesDlg dialog(settings);
+        dialog.OnInitDialog();
+        ASSERT_EQ(dialog.unmarkedBox()->count(), 2);
+        EXPECT_EQ(dialog.unmarkedBox()->currentText(), QStringLiteral("code page 1252"));
+        dialog.unmarkedBox()->setCurrentIndex(1);
+        EXPECT_EQ(dialog.unmarkedBox()->currentText(), QStringLiteral("the detected encoding"));
+        dialog.reject();
+        EXPECT_FALSE(settings.readUnmarkedAsDetected);
+    }
+    CPreferencesDlg dialog(settings);
+    dialog.OnInitDialog();
+    dialog.unmarkedBox()->setCurrentIndex(1);
+    dialog.accept();
+    EXPECT_TRUE(settings.readUnmarkedAsDetected);
+    CPreferencesDlg again(settings);
+    again.OnInitDialog();
+    EXPECT_EQ(again.unmarkedBox()->currentIndex(), 1);
+}
+
 TEST_F(Preferences, CancelChangesNothing)
 {
     FrameSettings settings;

@@ -91,6 +91,19 @@ TEST_F(SettingsStore, ColourChoiceIsStoredByItsNumber)
     }
 }
 
+TEST_F(SettingsStore, FilesWithoutASignatureAreReadAsCodePage1252UnlessSetToDetected)
+{
+    EXPECT_FALSE(readFrameSettings(*open()).readUnmarkedAsDetected);
+    FrameSettings values;
+    values.readUnmarkedAsDetected = true;
+    writeFrameSettings(*open(), values);
+    EXPECT_EQ(open()->value("unmarkedasdetected").toInt(), 1);
+    EXPECT_TRUE(readFrameSettings(*open()).readUnmarkedAsDetected);
+    // Anything but 1 is the default.
+    open()->setValue("unmarkedasdetected", "x");
+    EXPECT_FALSE(readFrameSettings(*open()).readUnmarkedAsDetected);
+}
+
 TEST_F(SettingsStore, LanguageFileIsReadFromItsValue)
 {
     auto settings = open();

@@ -96,6 +96,29 @@ TEST_F(InsightToolTest, DetectRefusesBadArguments)
     EXPECT_NE(r.err.find("usage: norvia-tool detect FILE"), std::string::npos) << r.err;
 }
 
+TEST_F(InsightToolTest, DetectOfferPrintsWhatTheBarOffers)
+{
+    // Six bytes of UTF-8; Japanese in Shift-JIS; plain ASCII, which code page 1252 reads
+    // right; UTF-8 with its signature, which Automatic reads as UTF-8 already.
+    std::string japanese;
+    while (japanese.size() < 600)
+        japanese += "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\x82\xC5\x82\xB7\x81\x42"
+                    "\x82\xB1\x82\xEA\x82\xCD\x83\x65\x83\x58\x83\x67\x82\xC5\x82\xB7\x81\x42\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {hexBytes("61 62 63 C3 A9 0A"), "1063\n"},
+        {japanese, "1062 932\n"},
+        {"Plain ASCII text.\n", "none\n"},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9 cr\xC3\xA8me\n",
+         "none\n"},
+    };
+    for (const auto& [bytes, offer] : cases) {
+        const auto r = runTool("detect --offer " + quoted(file("in", bytes)));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, offer) << bytes;
+    }
+}
+
 struct CheckCase {
     const char* name;
     const char* bytes;

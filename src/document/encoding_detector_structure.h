@@ -1,0 +1,76 @@
+#pragma once
+
+// What the structure of a byte stream says about its readings, beyond the characters each
+// reading makes of it: the byte values, pairs, zero bytes and runs of high bytes of the sample,
+// the UTF-8 sequences; and whether two readings decode the stream alike. Private to the
+// encoding detector.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "document/encoding_detector.h"
+
+namespace norvia::detection {
+
+/// A range [begin, end) of the stream that the detector reads.
+struct Block {
+    int64_t begin;
+    int64_t end;
+};
+
+/// The bytes of the sample counted once for every single-byte code page: how often each
+/// value occurs and where first, and how often each pair of neighbours with a byte from 80.
+/// Pairs of two bytes below 80 decode to two ASCII characters in the code pages of the set
+/// (the Arabic 864's percent sign aside) and weigh nothing.
+struct ByteCounts {
+    std::array<int64_t, 256> count{};
+    std::array<int64_t, 256> first{};
+    std::vector<int64_t> pairs = std::vector<int64_t>(256 * 256, 0);
+    std::vector<int> pairsSeen;
+    /// Zero bytes by their offset modulo 4 (every block starts on a multiple of 4).
+    std::array<int64_t, 4> zeros{};
+    /// How often each byte from 80 stands between two ASCII bytes that leave it outside a word
+    /// (TextEvidence::isAsciiBeside()).
+    std::array<int64_t, 256> besideAscii{};
+    /// Runs of bytes from 80 that nothing below 80 interrupts, and those of odd length.
+    int64_t highRuns = 0;
+    int64_t oddHighRuns = 0;
+
+    ByteCounts(const uint8_t* data, const std::vector<Block>& blocks);
+};
+
+/// The valid multi-byte sequences of a UTF-8 reading: those of characters that text holds,
+/// and those of characters that text seldom holds, which the two bytes of a double-byte
+/// code page character often make by chance.
+struct MultiByteCount {
+    int64_t common = 0;
+    int64_t seldom = 0;
+};
+
+/// Latin Extended-B, the phonetic letters, modifier letters and combining marks, the Cyrillic
+/// letters of old texts and of minority languages, Arabic-Indic digits.
+bool isSeldomWritten(uint32_t c);
+
+/// What the structure of the stream says, beyond the characters each reading makes of it:
+/// - a stream that UTF-8 reads without malformed units, with valid multi-byte sequences, is
+///   UTF-8 with the probability of utf8StructureConfidence(), and every reading that decodes
+///   it otherwise shares the rest;
+/// - UTF-16 and UTF-32 without a signature need the zero bytes of their units
+///   (plausibleWideUnits());
+/// - a few bytes make sense in many code pages;
+/// - bytes from 80 that always come in runs of even length are the characters of a
+///   double-byte code page: text of a single-byte code page has words of odd length as often
+///   as of even length, so each run halves the chance of a single-byte reading.
+void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
+                    const MultiByteCount& utf8Sequences, int64_t utf8Bad);
+
+/// Whether two candidates read the stream as the same characters, as far as the detector
+/// tells cheaply: the same reading; two readings that take ASCII as ASCII, for a stream
+/// without a byte from 80; two single-byte code pages that decode every byte from 80 of the
+/// stream alike; two code pages one of which has lead bytes that decode the first 64 KB of
+/// `bytes` alike. UTF-8 and Source Code differ only inside literals and count as alike.
+bool readAlike(const EncodingCandidate& a, const EncodingCandidate& b, const ByteCounts& counts, std::string_view bytes);
+
+} // namespace norvia::detection
