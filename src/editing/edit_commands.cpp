@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "document/norvia_doc.h"
+#include "editing/checksum_dlg.h"
 #include "editing/keyboard_input.h"
 #include "view/norvia_view.h"
 
@@ -97,7 +98,11 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
     return handled;
 }
 
-void EditingKeyHandler::attachView(CNorviaView& view) { registerEditingCommands(view); }
+void EditingKeyHandler::attachView(CNorviaView& view)
+{
+    registerEditingCommands(view);
+    registerChecksumCommand(view);
+}
 
 EditingKeyHandler& editingKeyHandler()
 {

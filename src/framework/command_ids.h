@@ -60,6 +60,9 @@ constexpr int ID_EDIT_SELECTNONE = 1046;
 constexpr int ID_EDIT_FINDNEXT = 1048;
 constexpr int ID_EDIT_GOTO = 1050;
 constexpr int ID_EDIT_PREFERENCES = 1034;
+/// The checksums of the selection or of the whole document (ids 1150 to 1159: checksums and
+/// Copy As).
+constexpr int ID_EDIT_CHECKSUM = 1150;
 
 constexpr int ID_VIEW_TOOLBARS = 1024;
 constexpr int ID_VIEW_USESKIN = 1051;

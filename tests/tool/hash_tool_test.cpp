@@ -79,8 +79,9 @@ TEST(HashTool, ABadAlgorithmOrFileIsAMessageAndExitTwo)
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
         EXPECT_FALSE(r.err.empty()) << c.args;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(r.err, c.message) << c.args;
+        }
     }
 }
 
