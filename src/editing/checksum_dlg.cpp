@@ -14,7 +14,7 @@
 
 #include "document/background_checksums.h"
 #include "document/norvia_doc.h"
-#include "editing/edit_operations.h"
+#include "editing/selected_bytes.h"
 #include "framework/command_ids.h"
 #include "language/language_table.h"
 #include "view/norvia_view.h"
@@ -46,23 +46,6 @@ QString offsetText(int64_t offset) { return QStringLiteral("%1").arg(offset, 8, 
 
 /// How often the dialog looks at the work.
 constexpr int kPollMs = 50;
-
-/// The bytes the view's selection holds: in Binary down to the digit, elsewhere those of the
-/// selected characters.
-std::pair<int64_t, int64_t> selectedBytes(const CNorviaView& view)
-{
-    if (view.editFormat() == EditFormat::Binary)
-        return EditOperations(const_cast<CNorviaView&>(view)).byteSelection();
-    const CNorviaDoc& doc = view.document();
-    const auto offsetOf = [&doc](int64_t ch) {
-        int64_t length = 0;
-        int64_t offset = 0;
-        doc.charSpan(ch, length, offset);
-        return std::clamp<int64_t>(offset, 0, doc.byteLength());
-    };
-    const int64_t from = offsetOf(std::min(doc.caretChar(), doc.anchorChar()));
-    return {from, std::max(from, offsetOf(std::max(doc.caretChar(), doc.anchorChar())))};
-}
 
 } // namespace
 

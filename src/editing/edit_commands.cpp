@@ -4,6 +4,7 @@
 
 #include "document/norvia_doc.h"
 #include "editing/checksum_dlg.h"
+#include "editing/copy_as_commands.h"
 #include "editing/keyboard_input.h"
 #include "view/norvia_view.h"
 
@@ -102,6 +103,7 @@ void EditingKeyHandler::attachView(CNorviaView& view)
 {
     registerEditingCommands(view);
     registerChecksumCommand(view);
+    registerCopyAsCommands(view);
 }
 
 EditingKeyHandler& editingKeyHandler()
