@@ -61,19 +61,23 @@ TEST_F(CopyAsCommands, BinaryCopiesTheSelectedBytesAsTextInEachFormat)
 TEST_F(CopyAsCommands, UnitGridsCopyTheirUnitsAndTextFormatsTheBytes)
 {
     // A UTF-16 document of "A€" and an emoji's surrogate pair.
-    const std::string document = hexBytes("41 00 AC 20 3D D8 00 DE");
-    open(document, ReadFormat::Utf16, EditFormat::Utf16);
-    setCaret(3, 0);
-    EXPECT_EQ(copied(ID_EDIT_COPYAS_HEX), "0041 20AC D83D DE00");
-    open(document, ReadFormat::Utf16, EditFormat::Utf8);
-    setCaret(2, 1);
-    EXPECT_EQ(copied(ID_EDIT_COPYAS_C), "unsigned char data[3] = { 0xe2, 0x82, 0xac };");
-    open(document, ReadFormat::Utf16, EditFormat::Utf32);
-    setCaret(3, 1);
-    EXPECT_EQ(copied(ID_EDIT_COPYAS_RUST), "let data: [u32; 2] = [0x000020ac, 0x0001f600];");
-    open(document, ReadFormat::Utf16, EditFormat::Text);
-    setCaret(2, 1);
-    EXPECT_EQ(copied(ID_EDIT_COPYAS_HEX), "AC 20");
+    const struct {
+        EditFormat format;
+        int caret;
+        int anchor;
+        int id;
+        const char* text;
+    } cases[] = {
+        {EditFormat::Utf16, 3, 0, ID_EDIT_COPYAS_HEX, "0041 20AC D83D DE00"},
+        {EditFormat::Utf8, 2, 1, ID_EDIT_COPYAS_C, "unsigned char data[3] = { 0xe2, 0x82, 0xac };"},
+        {EditFormat::Utf32, 3, 1, ID_EDIT_COPYAS_RUST, "let data: [u32; 2] = [0x000020ac, 0x0001f600];"},
+        {EditFormat::Text, 2, 1, ID_EDIT_COPYAS_HEX, "AC 20"},
+    };
+    for (const auto& c : cases) {
+        open(hexBytes("41 00 AC 20 3D D8 00 DE"), ReadFormat::Utf16, c.format);
+        setCaret(c.caret, c.anchor);
+        EXPECT_EQ(copied(c.id), c.text) << static_cast<int>(c.format);
+    }
 }
 
 TEST_F(CopyAsCommands, AreOffWithoutASelection)
