@@ -160,13 +160,17 @@ void CChecksumDlg::poll()
 void registerChecksumCommand(CNorviaView& view)
 {
     CNorviaView* v = &view;
-    view.addCommand(ID_EDIT_CHECKSUM, [v](int) {
-        const bool selection = !v->selectionEmpty();
-        const auto [from, to] = selection ? selectedBytes(*v) : std::pair<int64_t, int64_t>{0, v->document().byteLength()};
-        auto* dialog = new CChecksumDlg(v->document(), from, to, selection, v->window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
-    });
+    view.addCommand(
+        ID_EDIT_CHECKSUM,
+        [v](int) {
+            const bool selection = !v->selectionEmpty();
+            const auto [from, to] = selection ? selectedBytes(*v) : std::pair<int64_t, int64_t>{0, v->document().byteLength()};
+            auto* dialog = new CChecksumDlg(v->document(), from, to, selection, v->window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->show();
+        },
+        // While a large file's first screen shows, the rest of its bytes are not there yet.
+        [v](CCmdUI& ui) { ui.Enable(!v->document().holdsFirstScreenOnly()); });
 }
 
 } // namespace norvia

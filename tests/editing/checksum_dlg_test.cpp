@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "common/temp_dir.h"
 #include "document/checksums.h"
 #include "editing/checksum_dlg.h"
 #include "editing_fixture.h"
@@ -114,6 +115,24 @@ TEST_F(ChecksumDialog, EscapeStopsTheWorkAndThenCloses)
     EXPECT_EQ(dialog.note()->text(), "Stopped before the end: there are no values.");
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ChecksumDialog, IsOffWhileOnlyTheFirstScreenOfAFileIsThere)
+{
+    TempDir temp;
+    doc.setFirstScreenFrom(std::size_t(1));
+    ASSERT_EQ(doc.loadFirstScreen(temp.file("large", std::string(CNorviaDoc::kFirstScreenBytes + 10, 'x')), {ReadFormat::Codepage, 1252}),
+              FileError::None);
+    ASSERT_TRUE(doc.holdsFirstScreenOnly());
+    view = secondView(EditFormat::Binary);
+    const auto enabled = [this] {
+        CCmdUI ui(ID_EDIT_CHECKSUM);
+        EXPECT_TRUE(view->OnUpdateCmdUI(ui));
+        return ui.enabled;
+    };
+    EXPECT_FALSE(enabled());
+    ASSERT_TRUE(doc.cutWholeFile(nullptr));
+    EXPECT_TRUE(enabled());
 }
 
 } // namespace
