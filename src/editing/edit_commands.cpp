@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 
 #include "document/norvia_doc.h"
+#include "editing/checksum_dlg.h"
+#include "editing/copy_as_commands.h"
 #include "editing/keyboard_input.h"
 #include "view/norvia_view.h"
 
@@ -100,7 +102,12 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
     return input.onText(typed, modifiers) || handled;
 }
 
-void EditingKeyHandler::attachView(CNorviaView& view) { registerEditingCommands(view); }
+void EditingKeyHandler::attachView(CNorviaView& view)
+{
+    registerEditingCommands(view);
+    registerChecksumCommand(view);
+    registerCopyAsCommands(view);
+}
 
 EditingKeyHandler& editingKeyHandler()
 {

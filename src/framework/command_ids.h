@@ -60,6 +60,17 @@ constexpr int ID_EDIT_SELECTNONE = 1046;
 constexpr int ID_EDIT_FINDNEXT = 1048;
 constexpr int ID_EDIT_GOTO = 1050;
 constexpr int ID_EDIT_PREFERENCES = 1034;
+/// The checksums of the selection or of the whole document (ids 1150 to 1159: checksums and
+/// Copy As).
+constexpr int ID_EDIT_CHECKSUM = 1150;
+/// Copy As: the selection put on the clipboard as the text of one format.
+constexpr int ID_EDIT_COPYAS_HEX = 1151;
+constexpr int ID_EDIT_COPYAS_C = 1152;
+constexpr int ID_EDIT_COPYAS_PYTHON = 1153;
+constexpr int ID_EDIT_COPYAS_BASE64 = 1154;
+constexpr int ID_EDIT_COPYAS_GO = 1155;
+constexpr int ID_EDIT_COPYAS_RUST = 1156;
+constexpr int ID_EDIT_COPYAS_JAVA = 1157;
 
 constexpr int ID_VIEW_TOOLBARS = 1024;
 constexpr int ID_VIEW_USESKIN = 1051;

@@ -60,8 +60,9 @@ TEST_F(MainFrameBars, FirstStartShowsMenusToolbarStatusBarWithOvrAndNoPane)
 TEST_F(MainFrameBars, EditMenuReadsAsTheLanguageTableSaysWithSeparators)
 {
     QMenu* edit = frame->commandBars().menus()[1];
-    EXPECT_EQ(captions(edit), QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "&Delete", "|",
-                                           "&Find...", "Find &Next", "Rep&lace", "&Go To...", "|", "Select &All",
+    EXPECT_EQ(captions(edit), QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "[Copy A&s]", "&Paste", "&Delete", "|",
+                                           "&Find...", "Find &Next", "Rep&lace", "&Go To...", "|", "Chec&ksum...", "|",
+                                           "Select &All",
                                            "Select N&one", "|", "Pr&eferences..."}));
     QAction* undo = frame->commandBars().action(ID_EDIT_UNDO);
     EXPECT_EQ(undo->statusTip(), QString::fromStdU16String(languageText("EDIT_UNDO_LONG")));
