@@ -41,6 +41,7 @@ void translateWindow(QWidget* window)
         window->setWindowTitle(translated(window->windowTitle()));
     translateProperty(window, "text");
     translateProperty(window, "title");
+    translateProperty(window, "accessibleName");
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         translateWindow(child);
 }
