@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "../common/accessible_names.h"
 #include "document/codepage/codepage.h"
 #include "frame/code_page_dlg.h"
 #include "frame/preferences_dlg.h"
@@ -193,6 +194,17 @@ TEST_F(Preferences, CancelChangesNothing)
     EXPECT_EQ(settings.defaultReadFormat, ReadFormat::Automatic);
     EXPECT_EQ(settings.defaultReadFormatCodePage, 0u);
     EXPECT_EQ(settings.defaultEditFormat, EditFormat::Automatic);
+}
+
+TEST_F(Preferences, ScreenReadersFindEveryControlByName)
+{
+    FrameSettings settings;
+    CPreferencesDlg preferences(settings);
+    preferences.OnInitDialog();
+    EXPECT_EQ(test::unnamedControls(&preferences), std::vector<std::string>{});
+    CCodePageDlg codePages;
+    codePages.OnInitDialog();
+    EXPECT_EQ(test::unnamedControls(&codePages), std::vector<std::string>{});
 }
 
 } // namespace
