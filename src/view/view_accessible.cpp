@@ -342,21 +342,21 @@ std::pair<int64_t, int64_t> ViewAccessible::boundsAt(int64_t offset, QAccessible
     const int64_t count = characterCount();
     if (type == QAccessible::NoBoundary)
         return {0, count};
-    if (count == 0)
-        return {0, 0};
-    offset = std::clamp<int64_t>(offset, 0, count - 1);
+    // At the end there is no character: the caret there is on the last line, or an empty one.
+    offset = std::clamp<int64_t>(offset, 0, count);
     const int64_t ch = charAtOffset(offset);
+    const bool atEnd = ch >= v.document().charCount();
     if (!isTextFormat(v.editFormat())) {
         if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return {ch, ch + 1};
+            return {ch, atEnd ? ch : ch + 1};
         // A line is a row of the grid.
         const int64_t k = std::max(tables.columns, 1);
         const int64_t row = cellOfChar(v, ch) / k;
-        return {charOfCell(v, row * k), std::max(charOfCell(v, (row + 1) * k), ch + 1)};
+        return {charOfCell(v, row * k), std::max(charOfCell(v, (row + 1) * k), atEnd ? ch : ch + 1)};
     }
     const auto [unit, units] = tables.charToUnits(ch);
-    if (type == QAccessible::CharBoundary)
-        return {unit, unit + std::max<int64_t>(units, 1)};
+    if (type == QAccessible::CharBoundary || (atEnd && type == QAccessible::WordBoundary))
+        return {unit, unit + units};
     const auto [line, lineUnit] = tables.lineOfChar(ch);
     const auto [first, lineUnits] = tables.lineRange(line);
     if (type != QAccessible::WordBoundary)

@@ -162,6 +162,27 @@ TEST_F(ViewAccessibleTest, TextFormatsCountUtf16UnitsAroundTheCaret)
     EXPECT_EQ(utf8(text->textAfterOffset(1, QAccessible::LineBoundary, &start, &end)), "\xF0\x9D\x84\x9E"
                                                                                        "cd");
     EXPECT_EQ(utf8(text->textAfterOffset(5, QAccessible::LineBoundary, &start, &end)), "");
+    EXPECT_EQ(at(7, QAccessible::CharBoundary, start, end), "") << "no character at the end";
+    EXPECT_EQ(std::pair(start, end), std::pair(7, 7));
+    EXPECT_EQ(at(7, QAccessible::LineBoundary, start, end), "\xF0\x9D\x84\x9E"
+                                                            "cd")
+        << "the last line";
+}
+
+TEST_F(ViewAccessibleTest, AfterAFinalLineBreakTheEndIsAnEmptyLine)
+{
+    for (const EditFormat format : {EditFormat::Text, EditFormat::Binary}) {
+        open("ab\n", ReadFormat::Utf8, format);
+        int start = 0;
+        int end = 0;
+        EXPECT_EQ(at(3, QAccessible::CharBoundary, start, end), "") << static_cast<int>(format);
+        EXPECT_EQ(std::pair(start, end), std::pair(3, 3));
+    }
+    open("ab\n", ReadFormat::Utf8, EditFormat::Text);
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(at(3, QAccessible::LineBoundary, start, end), "");
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 3));
 }
 
 TEST_F(ViewAccessibleTest, WordsOfALine)
