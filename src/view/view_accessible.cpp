@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 
 #include "charinfo/char_database.h"
 #include "document/norvia_doc.h"
@@ -27,19 +26,6 @@ std::u16string hexText(uint64_t value, int digits)
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%0*llX", digits, static_cast<unsigned long long>(value));
     return {buffer, buffer + std::char_traits<char>::length(buffer)};
-}
-
-/// The language text `key` with %1, %2, ... replaced by `args`.
-std::u16string textWith(const char* key, std::initializer_list<std::u16string> args)
-{
-    std::u16string text = languageText(key);
-    char16_t number = u'1';
-    for (const std::u16string& arg : args) {
-        const std::u16string mark = {u'%', number++};
-        if (const auto at = text.find(mark); at != std::u16string::npos)
-            text.replace(at, mark.size(), arg);
-    }
-    return text;
 }
 
 void appendCodePoint(std::u16string& out, uint32_t c)
@@ -160,8 +146,8 @@ std::u16string caretAnnouncement(const CNorviaView& view, CaretTelling telling)
     if (isByteFormat(view.editFormat())) {
         const std::u16string offset = hexText(static_cast<uint64_t>(caretOffsetIn(view)), 1);
         if (atEnd)
-            return textWith("A11Y_OFFSET_END", {offset});
-        return textWith("A11Y_OFFSET", {offset, unitsInHex(view, caret), codePointAnnouncement(doc.codePointAt(caret))});
+            return languageTextWith("A11Y_OFFSET_END", {offset});
+        return languageTextWith("A11Y_OFFSET", {offset, unitsInHex(view, caret), codePointAnnouncement(doc.codePointAt(caret))});
     }
     const auto [line, unit] = tables.lineOfChar(caret);
     if (telling == CaretTelling::Line) {
@@ -170,7 +156,7 @@ std::u16string caretAnnouncement(const CNorviaView& view, CaretTelling telling)
         std::u16string content = tables.utf16Text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first));
         if (content.empty())
             content = languageText("A11Y_BLANK_LINE");
-        return textWith("A11Y_LINE", {CNorviaView::formatNumber(line + 1), content});
+        return languageTextWith("A11Y_LINE", {CNorviaView::formatNumber(line + 1), content});
     }
     if (atEnd)
         return languageText("A11Y_END");
@@ -180,7 +166,7 @@ std::u16string caretAnnouncement(const CNorviaView& view, CaretTelling telling)
         return named;
     std::u16string shown;
     appendCodePoint(shown, c);
-    return textWith("A11Y_CHAR", {shown, named});
+    return languageTextWith("A11Y_CHAR", {shown, named});
 }
 
 ViewAccessible::ViewAccessible(CNorviaView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}

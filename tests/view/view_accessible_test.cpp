@@ -7,6 +7,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,29 @@ protected:
     std::string announced(CaretTelling telling = CaretTelling::Character) const
     {
         return utf8(caretAnnouncement(*view, telling));
+    }
+    using Moves = std::vector<std::pair<int, std::string>>;
+    /// The caret moves by `keys` with accessibility active or not: the caret offset of each
+    /// caret event and the description that the change event after it tells.
+    Moves movesTold(bool active, std::initializer_list<int> keys)
+    {
+        std::vector<Told> events;
+        told = &events;
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordEvent);
+        setAccessibilityActive(active);
+        for (const int key : keys)
+            view->moveCaret(key, false, false, false);
+        setAccessibilityActive(false);
+        QAccessible::installUpdateHandler(previous);
+        told = nullptr;
+        Moves moves;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (events[i].type != QAccessible::TextCaretMoved)
+                continue;
+            const bool described = i + 1 < events.size() && events[i + 1].type == QAccessible::DescriptionChanged;
+            moves.emplace_back(events[i].caret, described ? events[i + 1].description : "(no description event)");
+        }
+        return moves;
     }
     std::string at(int offset, QAccessible::TextBoundaryType type, int& start, int& end) const
     {
@@ -237,70 +261,24 @@ TEST_F(ViewAccessibleTest, SelectionIsReadAndSet)
 
 TEST_F(ViewAccessibleTest, EveryCaretMoveIsToldWhileAccessibilityIsActive)
 {
-    std::vector<Told> events;
-    told = &events;
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordEvent);
-    setAccessibilityActive(true);
-
     open("one\ntwo", ReadFormat::Utf8, EditFormat::Text);
     setCaret(0, 0);
-    view->moveCaret(kNavRight, false, false, false);
-    view->moveCaret(kNavDown, false, false, false);
-
-    setAccessibilityActive(false);
-    view->moveCaret(kNavRight, false, false, false);
-    QAccessible::installUpdateHandler(previous);
-    told = nullptr;
-
-    std::vector<std::pair<int, std::string>> moves;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].type == QAccessible::TextCaretMoved) {
-            ASSERT_LT(i + 1, events.size());
-            EXPECT_EQ(events[i + 1].type, QAccessible::DescriptionChanged);
-            moves.emplace_back(events[i].caret, events[i + 1].description);
-        }
-    // The first move on a line tells the line; a move along it, the character.
-    const std::vector<std::pair<int, std::string>> expected = {
-        {1, "line 1: one"},
-        {5, "line 2: two"},
-    };
-    ASSERT_GE(moves.size(), expected.size());
-    EXPECT_EQ(std::vector(moves.end() - 2, moves.end()), expected);
-
-    setAccessibilityActive(true);
-    events.clear();
-    told = &events;
-    QAccessible::installUpdateHandler(recordEvent);
-    view->moveCaret(kNavLeft, false, false, false);
-    QAccessible::installUpdateHandler(previous);
-    told = nullptr;
-    setAccessibilityActive(false);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].caret, 5);
-    EXPECT_EQ(events[1].description, "w, U+0077 LATIN SMALL LETTER W") << "a move along the line";
+    // The first move onto a line tells the line; a move along it, the character.
+    EXPECT_EQ(movesTold(true, {kNavRight, kNavDown}), (Moves{{1, "line 1: one"}, {5, "line 2: two"}}));
+    EXPECT_EQ(movesTold(false, {kNavRight}), Moves{}) << "nothing listens";
+    EXPECT_EQ(movesTold(true, {kNavLeft}), (Moves{{5, "w, U+0077 LATIN SMALL LETTER W"}}));
 }
 
 TEST_F(ViewAccessibleTest, GridsTellTheOffsetOnEveryMove)
 {
-    std::vector<Told> events;
-    told = &events;
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordEvent);
-    setAccessibilityActive(true);
     open("a\xE2\x82\xAC", ReadFormat::Utf8, EditFormat::Binary);
     setCaret(0, 0);
-    events.clear();
-    for (int i = 0; i < 4; ++i)
-        view->moveCaret(kNavRight, false, false, false);
-    setAccessibilityActive(false);
-    QAccessible::installUpdateHandler(previous);
-    told = nullptr;
-    std::vector<std::string> descriptions;
-    for (const Told& t : events)
-        if (t.type == QAccessible::DescriptionChanged)
-            descriptions.push_back(t.description);
-    EXPECT_EQ(descriptions, (std::vector<std::string>{"offset 1, E2 82 AC, U+20AC EURO SIGN", "offset 2, E2 82 AC, U+20AC EURO SIGN",
-                                                      "offset 3, E2 82 AC, U+20AC EURO SIGN", "offset 4, end of document"}))
-        << "each byte of a character is a cell of its own";
+    // Each byte of a character is a cell of its own.
+    EXPECT_EQ(movesTold(true, {kNavRight, kNavRight, kNavRight, kNavRight}),
+              (Moves{{1, "offset 1, E2 82 AC, U+20AC EURO SIGN"},
+                     {1, "offset 2, E2 82 AC, U+20AC EURO SIGN"},
+                     {1, "offset 3, E2 82 AC, U+20AC EURO SIGN"},
+                     {2, "offset 4, end of document"}}));
 }
 
 } // namespace
