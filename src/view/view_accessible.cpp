@@ -149,7 +149,7 @@ std::u16string caretAnnouncement(const CNorviaView& view, CaretTelling telling)
             return languageTextWith("A11Y_OFFSET_END", {offset});
         return languageTextWith("A11Y_OFFSET", {offset, unitsInHex(view, caret), codePointAnnouncement(doc.codePointAt(caret))});
     }
-    const auto [line, unit] = tables.lineOfChar(caret);
+    const int64_t line = tables.lineOfChar(caret).first;
     if (telling == CaretTelling::Line) {
         const int64_t first = tables.lineRange(line).first;
         const int64_t end = std::min(tables.lineContentEnd(line), first + kMaxToldUnits);
@@ -189,7 +189,7 @@ QString ViewAccessible::text(QAccessible::Text t) const
         return fromUnits(languageText("A11Y_EDITOR"));
     case QAccessible::Description:
     case QAccessible::Value:
-        return fromUnits(announced_.empty() ? caretAnnouncement(view(), CaretTelling::Line) : announced_);
+        return fromUnits(caretAnnouncement(view(), telling_));
     default:
         return QAccessibleWidget::text(t);
     }
@@ -208,15 +208,14 @@ QAccessible::State ViewAccessible::state() const
 void ViewAccessible::caretMoved()
 {
     CNorviaView& v = view();
-    CaretTelling telling = CaretTelling::Character;
+    telling_ = CaretTelling::Character;
     int64_t line = -1;
     if (isTextFormat(v.editFormat())) {
         line = v.tables().lineOfChar(v.document().caretChar()).first;
-        if (line != announcedLine_)
-            telling = CaretTelling::Line;
+        if (line != toldLine_)
+            telling_ = CaretTelling::Line;
     }
-    announcedLine_ = line;
-    announced_ = caretAnnouncement(v, telling);
+    toldLine_ = line;
     QAccessibleTextCursorEvent moved(&v, cursorPosition());
     QAccessible::updateAccessibility(&moved);
     QAccessibleEvent told(&v, QAccessible::DescriptionChanged);

@@ -37,8 +37,8 @@ public:
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
-    /// The caret moved (or the view was laid out anew): tells the new place and sends the
-    /// caret and description events.
+    /// The caret moved: sends the caret and description events; the description tells the
+    /// new place.
     void caretMoved();
 
     // ---- QAccessibleTextInterface; offsets are UTF-16 units of the text formats' lines,
@@ -73,8 +73,10 @@ private:
     /// Places the caret on character `caret` with the anchor on `anchor`, as Go To does.
     void placeSelection(int64_t anchor, int64_t caret);
 
-    std::u16string announced_;
-    int64_t announcedLine_ = -1;
+    /// What the description tells since the last caret move: the line when the move came
+    /// onto another line of a text format (or none was told yet), else the character.
+    CaretTelling telling_ = CaretTelling::Line;
+    int64_t toldLine_ = -1;
 };
 
 /// Makes the editor views known to Qt's accessibility (once, at start-up).

@@ -155,6 +155,15 @@ TEST_F(ViewAccessibleTest, CaretTextsOfEveryEditFormat)
     }
 }
 
+TEST_F(ViewAccessibleTest, TheDescriptionFollowsTheEditFormat)
+{
+    open("a\xE2\x82\xAC", ReadFormat::Utf8, EditFormat::Text);
+    setCaret(1, 1);
+    EXPECT_EQ(utf8(accessible()->text(QAccessible::Description)), "line 1: a\xE2\x82\xAC");
+    view->onEditFormat(EditFormat::Utf16);
+    EXPECT_EQ(utf8(accessible()->text(QAccessible::Description)), "offset 1, 20AC, U+20AC EURO SIGN");
+}
+
 TEST_F(ViewAccessibleTest, AnUnassignedCodePointHasNoName)
 {
     EXPECT_EQ(utf8(codePointAnnouncement(0x0378)), "U+0378");
