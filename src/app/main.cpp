@@ -10,6 +10,7 @@
 #include "app/norvia_app.h"
 #include "frame/main_frame.h"
 #include "frame/path_names.h"
+#include "view/view_accessible.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     norvia::NorviaApplication qapp(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvia/norvia.png")));
     QApplication::setDesktopFileName(QStringLiteral("norvia"));
+    norvia::installViewAccessibility();
     norvia::CNorviaApp app;
     qapp.guard().activeDocument = [&app] { return app.mainFrame() ? app.mainFrame()->activeDocument() : nullptr; };
     // Every argument is one file name: the shell has split and unquoted them already. The

@@ -47,6 +47,7 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     codePageBox_ = new QLineEdit(this);
     codePageBox_->setReadOnly(true);
     codePageBox_->setMaximumWidth(80);
+    codePageBox_->setAccessibleName(QStringLiteral("A11Y_PREFERENCES_CODEPAGE"));
 
     auto* readLabel = rightAligned("DLGPREFERENCES_DEFAULTREADFORMAT", this);
     readLabel->setBuddy(readFormat_);

@@ -39,6 +39,18 @@ LanguageTable& languageTable()
 std::u16string languageText(std::string_view key) { return languageTable().languageText(key); }
 std::u16string languageShortText(std::string_view key) { return languageTable().languageShortText(key); }
 std::u16string languageLongText(std::string_view key) { return languageTable().languageLongText(key); }
+
+std::u16string languageTextWith(std::string_view key, std::initializer_list<std::u16string> args)
+{
+    std::u16string text = languageText(key);
+    char16_t number = u'1';
+    for (const std::u16string& arg : args) {
+        const std::u16string mark = {u'%', number++};
+        if (const auto at = text.find(mark); at != std::u16string::npos)
+            text.replace(at, mark.size(), arg);
+    }
+    return text;
+}
 std::string expandText(std::string_view key) { return languageTable().expandText(key); }
 std::string plainText(std::string_view key) { return languageTable().plainText(key); }
 

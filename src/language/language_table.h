@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,6 +63,8 @@ LanguageTable& languageTable();
 std::u16string languageText(std::string_view key);
 std::u16string languageShortText(std::string_view key);
 std::u16string languageLongText(std::string_view key);
+/// languageText(key) with its first %1, %2, ... replaced by `args` in turn.
+std::u16string languageTextWith(std::string_view key, std::initializer_list<std::u16string> args);
 std::string expandText(std::string_view key);
 std::string plainText(std::string_view key);
 

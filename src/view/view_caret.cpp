@@ -11,6 +11,7 @@
 
 #include "document/norvia_doc.h"
 #include "view/edit_format.h"
+#include "view/view_accessible.h"
 
 namespace norvia {
 
@@ -289,6 +290,7 @@ void CNorviaView::placeCaret()
     CharInfoListener* listener = env_.charInfoListener;
     if (listener && listener->acceptsCodePoints() && doc_.caretChar() < doc_.charCount())
         listener->ShowCodePoint(doc_.codePointAt(doc_.caretChar()));
+    notifyViewCaretMoved(*this);
 }
 
 QVariant CNorviaView::inputMethodQuery(Qt::InputMethodQuery query) const

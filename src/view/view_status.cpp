@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
 
 #include "document/norvia_doc.h"
@@ -35,19 +34,6 @@ std::u16string hex(int64_t value, int digits)
 std::u16string hex8(int64_t value)
 {
     return hex(value, 8);
-}
-
-/// The language text `key` with %1, %2, ... replaced by `args`.
-std::u16string textWith(const char* key, std::initializer_list<std::u16string> args)
-{
-    std::u16string text = languageText(key);
-    char16_t number = u'1';
-    for (const std::u16string& arg : args) {
-        const std::u16string mark = {u'%', number++};
-        if (const auto at = text.find(mark); at != std::u16string::npos)
-            text.replace(at, mark.size(), arg);
-    }
-    return text;
 }
 
 } // namespace
@@ -132,12 +118,12 @@ std::u16string CNorviaView::caretStatusText() const
     if (isTextFormat(editFormat_)) {
         const int64_t line = tables_.lineOfChar(caret).first;
         const int64_t lineStart = tables_.unitToCharIndex(tables_.lineRange(line).first);
-        text = textWith("STATUS_LINECOL", {formatNumber(line + 1), formatNumber(caret - lineStart + 1)});
+        text = languageTextWith("STATUS_LINECOL", {formatNumber(line + 1), formatNumber(caret - lineStart + 1)});
     } else {
-        text = textWith("STATUS_OFFSET", {hex8(tables_.charToUnits(caret).first)});
+        text = languageTextWith("STATUS_OFFSET", {hex8(tables_.charToUnits(caret).first)});
     }
     if (caret >= 0 && caret < count)
-        text += u"  " + textWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
+        text += u"  " + languageTextWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
     const int64_t first = std::clamp<int64_t>(std::min(caret, doc_.anchorChar()), 0, count);
     const int64_t end = std::clamp<int64_t>(std::max(caret, doc_.anchorChar()), 0, count);
     if (end > first) {
@@ -149,8 +135,8 @@ std::u16string CNorviaView::caretStatusText() const
             doc_.charSpan(ch, length, offset);
             return offset;
         };
-        text += u"  " + textWith("STATUS_SELECTION", {formatNumber(end - first),
-                                                      formatNumber(byteOffset(end) - byteOffset(first))});
+        text += u"  " + languageTextWith("STATUS_SELECTION", {formatNumber(end - first),
+                                                              formatNumber(byteOffset(end) - byteOffset(first))});
     }
     return text;
 }

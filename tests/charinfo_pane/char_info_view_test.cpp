@@ -2,7 +2,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "../common/accessible_names.h"
 #include "charinfo/char_info_page.h"
+#include "language/language_table.h"
 #include "pane_fixture.h"
 
 namespace norvia {
@@ -19,6 +21,13 @@ TEST_F(CharInfoFixture, OpensOnTheHomePageWithNoHistoryToWalk)
     EXPECT_FALSE(view->backButton().isEnabled());
     EXPECT_FALSE(view->forwardButton().isEnabled());
     EXPECT_EQ(historySize(), 1);
+}
+
+TEST_F(CharInfoFixture, ScreenReadersFindEveryControlByName)
+{
+    EXPECT_EQ(test::unnamedControls(view.get()), std::vector<std::string>{});
+    QAccessibleInterface* back = QAccessible::queryAccessibleInterface(&view->backButton());
+    EXPECT_EQ(back->text(QAccessible::Name).toStdU16String(), languageText("A11Y_CHARINFO_BACK"));
 }
 
 struct AddressCase {

@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../common/accessible_names.h"
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_dlg.h"
+#include "editing/find/goto_dlg.h"
 #include "find_view_fixture.h"
 #include "framework/command_ids.h"
 #include "language/language_table.h"
@@ -53,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
                     HexTypingCase{"WidestWordSetsDigits", QStringLiteral("1 100"), {0x1, 0x100}, QStringLiteral("0001 0100")},
                     HexTypingCase{"DropsOtherCharacters", QStringLiteral("4g1,x z"), {0x41}, QStringLiteral("41")}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(FindViewFixture, ScreenReadersFindEveryControlOfFindReplaceAndGoToByName)
+{
+    openAt("abc", ReadFormat::Utf8, EditFormat::Text);
+    controller.onEditReplace();
+    ASSERT_NE(controller.findDialog(), nullptr);
+    EXPECT_EQ(test::unnamedControls(controller.findDialog()), std::vector<std::string>{});
+    controller.state().findType = FindCharClass;
+    controller.onEditFind();
+    EXPECT_EQ(test::unnamedControls(controller.findDialog()), std::vector<std::string>{});
+    std::vector<std::string> gotoUnnamed{"not shown"};
+    controller.runGotoDialog = [&](CGotoDlg& dialog) {
+        gotoUnnamed = test::unnamedControls(&dialog);
+        return false;
+    };
+    controller.onEditGoTo();
+    EXPECT_EQ(gotoUnnamed, std::vector<std::string>{});
+}
 
 TEST_F(FindViewFixture, PastedJunkIsReadAsWords)
 {

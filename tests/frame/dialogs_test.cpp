@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "../common/accessible_names.h"
 #include "document/codepage/codepage.h"
 #include "frame/code_page_dlg.h"
 #include "frame/preferences_dlg.h"
@@ -234,6 +235,17 @@ TEST_F(Preferences, ColoursOpenWithTheChoiceAndOkStoresTheNewOne)
     EXPECT_EQ(settings.colours, ColourChoice::FollowDesktop);
     dialog.accept();
     EXPECT_EQ(settings.colours, ColourChoice::Dark);
+}
+
+TEST_F(Preferences, ScreenReadersFindEveryControlByName)
+{
+    FrameSettings settings;
+    CPreferencesDlg preferences(settings);
+    preferences.OnInitDialog();
+    EXPECT_EQ(test::unnamedControls(&preferences), std::vector<std::string>{});
+    CCodePageDlg codePages;
+    codePages.OnInitDialog();
+    EXPECT_EQ(test::unnamedControls(&codePages), std::vector<std::string>{});
 }
 
 } // namespace

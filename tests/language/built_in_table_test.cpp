@@ -388,6 +388,20 @@ const std::vector<std::string> kLaterKeys = {
     "EDIT_COPYAS_RUST_LONG",
     "EDIT_COPYAS_JAVA",
     "EDIT_COPYAS_JAVA_LONG",
+    "A11Y_EDITOR",
+    "A11Y_OFFSET",
+    "A11Y_OFFSET_END",
+    "A11Y_CHAR",
+    "A11Y_LINE",
+    "A11Y_BLANK_LINE",
+    "A11Y_END",
+    "A11Y_CHARINFO_BACK",
+    "A11Y_CHARINFO_FORWARD",
+    "A11Y_CHARINFO_HOME",
+    "A11Y_CHARINFO_ADDRESS",
+    "A11Y_CHARINFO_GO",
+    "A11Y_CHARINFO_PAGE",
+    "A11Y_PREFERENCES_CODEPAGE",
 };
 
 std::string resourceFileBytes()

@@ -51,6 +51,8 @@ TEST_F(TranslateWindow, TranslatesTheDialogAndAllItsDescendants)
     auto* check = new QCheckBox("DLGFIND_MATCHCASE", group);
     auto* ok = new QPushButton("DLG_OK", &dialog);
     auto* plain = new QLabel("Not a key: 42", &dialog);
+    auto* unlabelled = new QLineEdit(&dialog);
+    unlabelled->setAccessibleName("DLGFIND_FINDWHAT");
 
     translateWindow(&dialog);
 
@@ -61,6 +63,7 @@ TEST_F(TranslateWindow, TranslatesTheDialogAndAllItsDescendants)
     EXPECT_EQ(check->text(), QString("Match &case"));
     EXPECT_EQ(ok->text(), QString("&OK"));
     EXPECT_EQ(plain->text(), QString("Not a key: 42"));
+    EXPECT_EQ(unlabelled->accessibleName(), QString("Fi&nd what:")) << "the name a screen reader tells";
 }
 
 TEST_F(TranslateWindow, TranslatesComboBoxItemsInPlaceKeepingTheirData)

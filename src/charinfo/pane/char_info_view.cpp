@@ -11,6 +11,7 @@
 #include "charinfo/pane/page_browser.h"
 #include "charinfo/pane/progressive_page_writer.h"
 #include "framework/command_ids.h"
+#include "language/language_table.h"
 
 namespace norvia {
 namespace {
@@ -75,6 +76,19 @@ void CCharInfo::createControls()
     layout->setSpacing(0);
     layout->addLayout(bar);
     layout->addWidget(browser_, 1);
+
+    // The buttons show pictures only and no label names the address or the page: screen
+    // readers tell them by these names.
+    const std::pair<QWidget*, const char*> names[] = {
+        {back_, "A11Y_CHARINFO_BACK"},
+        {forward_, "A11Y_CHARINFO_FORWARD"},
+        {home_, "A11Y_CHARINFO_HOME"},
+        {address_, "A11Y_CHARINFO_ADDRESS"},
+        {go_, "A11Y_CHARINFO_GO"},
+        {browser_, "A11Y_CHARINFO_PAGE"},
+    };
+    for (const auto& [control, key] : names)
+        control->setAccessibleName(toQString(languageText(key)));
 
     back_->setEnabled(false);
     forward_->setEnabled(false);

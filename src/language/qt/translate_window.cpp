@@ -1,6 +1,7 @@
 #include "language/qt/translate_window.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMetaProperty>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,28 @@ void translateProperty(QWidget* widget, const char* name)
         property.write(widget, translated(text));
 }
 
+/// The text of a label as it is read out: without the mnemonic marks.
+QString withoutMnemonics(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        out.append(text[i]);
+    }
+    return out;
+}
+
+/// A control that a label names but that has no name of its own takes the label's text: not
+/// every kind of control asks its label for a name.
+void nameBuddy(QWidget* widget)
+{
+    auto* label = qobject_cast<QLabel*>(widget);
+    QWidget* buddy = label ? label->buddy() : nullptr;
+    if (buddy && buddy->accessibleName().isEmpty())
+        buddy->setAccessibleName(withoutMnemonics(label->text()));
+}
+
 } // namespace
 
 void translateWindow(QWidget* window)
@@ -41,6 +64,8 @@ void translateWindow(QWidget* window)
         window->setWindowTitle(translated(window->windowTitle()));
     translateProperty(window, "text");
     translateProperty(window, "title");
+    translateProperty(window, "accessibleName");
+    nameBuddy(window);
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         translateWindow(child);
 }
