@@ -211,7 +211,9 @@ std::optional<std::pair<uint32_t, std::size_t>> firstCodePoint(std::string_view 
     if (row.problemKey)
         return std::nullopt;
     const auto lead = static_cast<uint8_t>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2
+                                             : lead < 0xF0   ? 3
+                                                             : 4;
     uint32_t c = lead < 0x80 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i)
         c = c << 6 | (static_cast<uint8_t>(text[i]) & 0x3F);
