@@ -11,6 +11,7 @@ const QString kReadFormatCodePage = QStringLiteral("defaultreadformatcodepage");
 const QString kEditFormat = QStringLiteral("defaulteditformat");
 const QString kUseSkin = QStringLiteral("useskin");
 const QString kFont = QStringLiteral("font");
+const QString kInspectorBigEndian = QStringLiteral("inspectorbigendian");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -34,6 +35,7 @@ FrameSettings readFrameSettings(QSettings& settings)
         values.defaultEditFormat = *edit;
     values.useSkin = readInt(settings, kUseSkin, 1) != 0;
     values.font = settings.value(kFont).toString();
+    values.inspectorBigEndian = readInt(settings, kInspectorBigEndian, 0) != 0;
     return values;
 }
 
@@ -43,6 +45,7 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
     settings.setValue(kReadFormatCodePage, values.defaultReadFormatCodePage);
     settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));
     settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
+    settings.setValue(kInspectorBigEndian, values.inspectorBigEndian ? 1 : 0);
     if (values.font.isEmpty())
         settings.remove(kFont);
     else

@@ -19,6 +19,8 @@ struct FrameSettings {
     bool useSkin = true;                                  ///< "useskin", stored as 1 or 0
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
+    /// "inspectorbigendian": the data inspector reads big-endian numbers, stored as 1 or 0.
+    bool inspectorBigEndian = false;
 };
 
 /// Reads the values; a missing value, and a format outside its range of ids, takes its default.

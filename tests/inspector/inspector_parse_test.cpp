@@ -39,9 +39,10 @@ TEST(InspectorParseTest, EveryShownValueReadsBackAsItsBytes)
             const InspectorParse parsed = parseInspectorValue(row.field, row.value, c.order);
             ASSERT_TRUE(parsed.ok()) << c.label << " " << inspectorFieldInfo(row.field).name << " " << row.value;
             const bool leb128 = row.field == InspectorField::Sleb128 || row.field == InspectorField::Uleb128;
-            if (!leb128)
+            if (!leb128) {
                 EXPECT_EQ(toHex(parsed.bytes), toHex(bytes.substr(0, parsed.bytes.size())))
                     << c.label << " " << inspectorFieldInfo(row.field).name << " " << row.value;
+            }
             EXPECT_EQ(inspectField(row.field, parsed.bytes, c.order).value, row.value) << c.label;
         }
     }
