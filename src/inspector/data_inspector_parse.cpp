@@ -124,47 +124,65 @@ InspectorParse parseInteger(std::string_view text, int width, bool isSigned, Byt
     return value ? accepted(writeUnsigned(*value, width, order)) : error;
 }
 
-std::optional<double> parseDouble(std::string_view text)
+/// A number as from_chars reads it into T (a leading '+' allowed): nullopt for text that is
+/// not a number, `outOfRange` set for one too large or too small in magnitude for T.
+template <typename T>
+std::optional<T> parseReal(std::string_view text, bool& outOfRange)
 {
+    outOfRange = false;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty() || text.front() == '+')
         return std::nullopt;
-    double value = 0;
+    T value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (end != text.data() + text.size() || (error != std::errc() && error != std::errc::result_out_of_range))
         return std::nullopt;
+    outOfRange = error == std::errc::result_out_of_range;
     return value;
+}
+
+InspectorParse floatRangeError(InspectorField field)
+{
+    switch (field) {
+    case InspectorField::Float16:
+        return refused("INSPECTOR_ERROR_RANGE", {"-65504", "65504"});
+    case InspectorField::Float32:
+        return refused("INSPECTOR_ERROR_RANGE", {"-3.4028235e+38", "3.4028235e+38"});
+    default:
+        return refused("INSPECTOR_ERROR_RANGE", {"-1.7976931348623157e+308", "1.7976931348623157e+308"});
+    }
 }
 
 InspectorParse parseFloat(InspectorField field, std::string_view text, ByteOrder order)
 {
-    const auto value = parseDouble(text);
-    if (!value)
-        return refused("INSPECTOR_ERROR_FLOAT");
-    const double v = *value;
-    switch (field) {
-    case InspectorField::Float16: {
-        const auto half = doubleToHalf(v);
-        if (!half)
-            return refused("INSPECTOR_ERROR_RANGE", {"-65504", "65504"});
-        return accepted(writeUnsigned(*half, 2, order));
-    }
-    case InspectorField::Float32: {
-        constexpr double kMax = std::numeric_limits<float>::max();
-        if (std::isfinite(v) && std::fabs(v) > kMax)
-            return refused("INSPECTOR_ERROR_RANGE", {"-3.4028235e+38", "3.4028235e+38"});
-        const auto f = static_cast<float>(v);
+    bool outOfRange = false;
+    if (field == InspectorField::Float32) {
+        // Read as a float at once: the shortest text of the largest float lies above it as a
+        // double.
+        const auto value = parseReal<float>(text, outOfRange);
+        if (!value)
+            return refused("INSPECTOR_ERROR_FLOAT");
+        if (outOfRange)
+            return floatRangeError(field);
         uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
+        std::memcpy(&bits, &*value, sizeof bits);
         return accepted(writeUnsigned(bits, 4, order));
     }
-    default: {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        return accepted(writeUnsigned(bits, 8, order));
+    const auto value = parseReal<double>(text, outOfRange);
+    if (!value)
+        return refused("INSPECTOR_ERROR_FLOAT");
+    if (outOfRange)
+        return floatRangeError(field);
+    if (field == InspectorField::Float16) {
+        const auto half = doubleToHalf(*value);
+        if (!half)
+            return floatRangeError(field);
+        return accepted(writeUnsigned(*half, 2, order));
     }
-    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &*value, sizeof bits);
+    return accepted(writeUnsigned(bits, 8, order));
 }
 
 InspectorParse parseBits(std::string_view text)

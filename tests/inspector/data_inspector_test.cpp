@@ -2,19 +2,12 @@
 
 #include <string>
 
+#include "document/test_bytes.h"
 #include "inspector/data_inspector.h"
 #include "inspector/inspector_rows_table.h"
 
 namespace norvia {
 namespace {
-
-std::string fromHex(std::string_view hex)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    return bytes;
-}
 
 bool isCodePointField(InspectorField field)
 {
@@ -39,7 +32,7 @@ std::string describe(const std::vector<InspectorRow>& rows)
 TEST(DataInspectorTest, RowsOfKnownBytesMatchPython)
 {
     for (const auto& c : test::kInspectorRowsCases) {
-        const std::string bytes = fromHex(c.hex);
+        const std::string bytes = test::hexBytes(c.hex);
         EXPECT_EQ(describe(inspectBytes(bytes, c.order)), c.rows)
             << c.label << (c.order == ByteOrder::Little ? " little" : " big") << " endian";
     }
@@ -47,7 +40,7 @@ TEST(DataInspectorTest, RowsOfKnownBytesMatchPython)
 
 TEST(DataInspectorTest, RowsFollowTheFieldTable)
 {
-    const auto rows = inspectBytes(fromHex("00112233445566778899AABBCCDDEEFF"), ByteOrder::Little);
+    const auto rows = inspectBytes(test::hexBytes("00112233445566778899AABBCCDDEEFF"), ByteOrder::Little);
     ASSERT_EQ(rows.size(), kInspectorFieldCount);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].field, inspectorFields()[i].field);
@@ -73,7 +66,7 @@ TEST(DataInspectorTest, CodePointsCarryTheirUnicodeNames)
         {"E000", InspectorField::Utf16, ByteOrder::Big, "U+E000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(inspectField(c.field, fromHex(c.hex), c.order).value, c.value) << c.hex;
+        EXPECT_EQ(inspectField(c.field, test::hexBytes(c.hex), c.order).value, c.value) << c.hex;
 }
 
 TEST(DataInspectorTest, EmptyBytesReadNothing)
@@ -109,7 +102,7 @@ TEST(DataInspectorTest, DatesAtTheEdgesOfTheirRanges)
         {"BF7E", InspectorField::DosTime, nullptr}, // 60 seconds
     };
     for (const Case& c : cases) {
-        const InspectorRow row = inspectField(c.field, fromHex(c.hex), ByteOrder::Big);
+        const InspectorRow row = inspectField(c.field, test::hexBytes(c.hex), ByteOrder::Big);
         if (c.value) {
             EXPECT_EQ(row.value, c.value) << c.hex;
         } else {

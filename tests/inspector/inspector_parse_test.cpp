@@ -2,37 +2,19 @@
 
 #include <string>
 
+#include "document/test_bytes.h"
 #include "inspector/data_inspector.h"
 #include "inspector/inspector_rows_table.h"
 
 namespace norvia {
 namespace {
 
-std::string fromHex(std::string_view hex)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    return bytes;
-}
-
-std::string toHex(std::string_view bytes)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char b : bytes) {
-        out += kDigits[static_cast<uint8_t>(b) >> 4];
-        out += kDigits[static_cast<uint8_t>(b) & 15];
-    }
-    return out;
-}
-
 // Every value a row shows reads back as the bytes it came from (a NaN's payload aside; a
 // LEB128 number as its shortest form, which shows the same value).
 TEST(InspectorParseTest, EveryShownValueReadsBackAsItsBytes)
 {
     for (const auto& c : test::kInspectorRowsCases) {
-        const std::string bytes = fromHex(c.hex);
+        const std::string bytes = test::hexBytes(c.hex);
         for (const InspectorRow& row : inspectBytes(bytes, c.order)) {
             if (row.problemKey || row.value.find("nan") != std::string::npos)
                 continue;
@@ -40,7 +22,7 @@ TEST(InspectorParseTest, EveryShownValueReadsBackAsItsBytes)
             ASSERT_TRUE(parsed.ok()) << c.label << " " << inspectorFieldInfo(row.field).name << " " << row.value;
             const bool leb128 = row.field == InspectorField::Sleb128 || row.field == InspectorField::Uleb128;
             if (!leb128) {
-                EXPECT_EQ(toHex(parsed.bytes), toHex(bytes.substr(0, parsed.bytes.size())))
+                EXPECT_EQ(test::toHex(parsed.bytes), test::toHex(bytes.substr(0, parsed.bytes.size())))
                     << c.label << " " << inspectorFieldInfo(row.field).name << " " << row.value;
             }
             EXPECT_EQ(inspectField(row.field, parsed.bytes, c.order).value, row.value) << c.label;
@@ -82,6 +64,8 @@ TEST(InspectorParseTest, TypedValuesAsBytes)
         {F::Float32, B, "-0", "80000000"},
         {F::Float32, B, "0.1", "3DCCCCCD"},
         {F::Float32, L, "-inf", "000080FF"},
+        {F::Float32, B, "3.4028235e+38", "7F7FFFFF"}, // the largest float, as it is shown
+        {F::Float32, B, "1e-45", "00000001"},
         {F::Float64, B, "1", "3FF0000000000000"},
         {F::Float64, L, "+2.5e-3", "7B14AE47E17A643F"},
         {F::Bits, L, "01000001", "41"},
@@ -120,7 +104,7 @@ TEST(InspectorParseTest, TypedValuesAsBytes)
     for (const Case& c : cases) {
         const InspectorParse parsed = parseInspectorValue(c.field, c.text, c.order);
         ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.errorKey;
-        EXPECT_EQ(toHex(parsed.bytes), c.hex) << inspectorFieldInfo(c.field).name << " " << c.text;
+        EXPECT_EQ(test::toHex(parsed.bytes), test::toHex(test::hexBytes(c.hex))) << inspectorFieldInfo(c.field).name << " " << c.text;
     }
 }
 
@@ -148,7 +132,8 @@ TEST(InspectorParseTest, RefusedValuesSayWhy)
         {F::Int32, "--1", "INSPECTOR_ERROR_NUMBER", {}},
         {F::Float16, "65520", "INSPECTOR_ERROR_RANGE", {"-65504", "65504"}},
         {F::Float32, "1e39", "INSPECTOR_ERROR_RANGE", {"-3.4028235e+38", "3.4028235e+38"}},
-        {F::Float64, "1e400", "INSPECTOR_ERROR_FLOAT", {}},
+        {F::Float32, "-3.5e38", "INSPECTOR_ERROR_RANGE", {"-3.4028235e+38", "3.4028235e+38"}},
+        {F::Float64, "1e400", "INSPECTOR_ERROR_RANGE", {"-1.7976931348623157e+308", "1.7976931348623157e+308"}},
         {F::Float64, "one", "INSPECTOR_ERROR_FLOAT", {}},
         {F::Float64, "1.5x", "INSPECTOR_ERROR_FLOAT", {}},
         {F::Float64, "++1", "INSPECTOR_ERROR_FLOAT", {}},
@@ -188,7 +173,7 @@ TEST(InspectorParseTest, RefusedValuesSayWhy)
     };
     for (const Case& c : cases) {
         const InspectorParse parsed = parseInspectorValue(c.field, c.text, ByteOrder::Little);
-        ASSERT_FALSE(parsed.ok()) << inspectorFieldInfo(c.field).name << " '" << c.text << "' gave " << toHex(parsed.bytes);
+        ASSERT_FALSE(parsed.ok()) << inspectorFieldInfo(c.field).name << " '" << c.text << "' gave " << test::toHex(parsed.bytes);
         EXPECT_STREQ(parsed.errorKey, c.key) << c.text;
         EXPECT_EQ(parsed.args, c.args) << c.text;
         EXPECT_TRUE(parsed.bytes.empty()) << c.text;

@@ -101,6 +101,8 @@ CDataInspector::CDataInspector(std::function<CNorviaView*()> activeView, QWidget
     table_ = new QTableWidget(static_cast<int>(kInspectorFieldCount), 2, this);
     table_->setHorizontalHeaderLabels({text("INSPECTOR_COLUMN_TYPE"), text("INSPECTOR_COLUMN_VALUE")});
     table_->verticalHeader()->hide();
+    // Rows one line high, so that every row fits a pane of ordinary height.
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
