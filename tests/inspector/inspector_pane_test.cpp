@@ -153,6 +153,19 @@ TEST_F(InspectorPane, ATypedValueIsWrittenAtTheCaretAsOneUndoStep)
     pane->refresh();
     ASSERT_NO_FATAL_FAILURE(typeValue(InspectorField::UInt16, QStringLiteral("0x1234")));
     EXPECT_EQ(doc->bytes().substr(0, 2), "\x12\x34");
+
+    // A key typed on a row starts its edit in place of the value shown.
+    QTableWidget* table = pane->table();
+    table->setFocus();
+    table->setCurrentCell(rowOf(InspectorField::Int8), 1);
+    QTest::keyClick(table, Qt::Key_7);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->bytes().substr(0, 2), "\x07\x34");
 }
 
 TEST_F(InspectorPane, AValueTheRowRefusesIsToldOfAndChangesNothing)

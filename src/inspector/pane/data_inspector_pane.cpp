@@ -57,7 +57,10 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<QLineEdit*>(editor)->setText(index.data(kValueRole).toString());
+        auto* line = static_cast<QLineEdit*>(editor);
+        line->setText(index.data(kValueRole).toString());
+        // A key that starts the edit replaces the value.
+        line->selectAll();
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
