@@ -10,7 +10,8 @@ JOBS           ?= $(shell nproc)
 SANITIZE_PROGRAMS ?=
 # The suites of the core that CI runs under the sanitizers.
 CORE_SUITES = document_tests file_fault_tests codepage_tests language_tests charinfo_tests find_engine_tests view_layout_tests \
-              editing_tests editing_decoding_tests
+              editing_tests editing_decoding_tests \
+              inspector_tests
 
 .PHONY: deps configure build run package test test-core sanitize sanitize-core fuzz bench format format-check clean
 

@@ -9,6 +9,7 @@
 #include "charinfo/pane/help_view.h"
 #include "frame/main_frame.h"
 #include "framework/command_ids.h"
+#include "inspector/pane/data_inspector_pane.h"
 #include "view/view_environment.h"
 
 namespace norvia {
@@ -94,6 +95,14 @@ QWidget* createPaneContent(int paneId, QWidget* parent, CMainFrame& frame, ViewE
         };
         new CharInfoBridge(info, env);
         return info;
+    }
+    if (paneId == ID_PANE_INSPECTOR) {
+        auto* inspector = new CDataInspector([&env] { return env.activeView; }, parent);
+        inspector->setByteOrder(frame.settings().inspectorBigEndian ? ByteOrder::Big : ByteOrder::Little);
+        inspector->byteOrderChanged = [&frame](ByteOrder order) {
+            frame.settings().inspectorBigEndian = order == ByteOrder::Big;
+        };
+        return inspector;
     }
     return nullptr;
 }

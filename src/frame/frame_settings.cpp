@@ -13,6 +13,7 @@ const QString kUseSkin = QStringLiteral("useskin");
 const QString kFont = QStringLiteral("font");
 const QString kColours = QStringLiteral("colourscheme");
 const QString kUnmarkedAsDetected = QStringLiteral("unmarkedasdetected");
+const QString kInspectorBigEndian = QStringLiteral("inspectorbigendian");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -40,6 +41,7 @@ FrameSettings readFrameSettings(QSettings& settings)
     const int colours = readInt(settings, kColours, 0);
     if (colours >= 0 && colours <= static_cast<int>(ColourChoice::FollowDesktop))
         values.colours = static_cast<ColourChoice>(colours);
+    values.inspectorBigEndian = readInt(settings, kInspectorBigEndian, 0) != 0;
     return values;
 }
 
@@ -50,6 +52,7 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
     settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));
     settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
     settings.setValue(kUnmarkedAsDetected, values.readUnmarkedAsDetected ? 1 : 0);
+    settings.setValue(kInspectorBigEndian, values.inspectorBigEndian ? 1 : 0);
     if (values.font.isEmpty())
         settings.remove(kFont);
     else

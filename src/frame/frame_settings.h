@@ -31,6 +31,8 @@ struct FrameSettings {
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
     ColourChoice colours = ColourChoice::Standard; ///< "colourscheme", 0..2
+    /// "inspectorbigendian": the data inspector reads big-endian numbers, stored as 1 or 0.
+    bool inspectorBigEndian = false;
     bool operator==(const FrameSettings&) const = default;
 };
 

@@ -168,9 +168,10 @@ void CMainFrame::writeSettings()
     bars_->saveShortcuts(*store_);
     store_->setValue(kLayoutSection, saveState());
     QStringList openPanes;
-    for (QDockWidget* pane : {helpPane_, charInfoPane_})
+    for (QDockWidget* pane : {helpPane_, charInfoPane_, inspectorPane_})
         if (pane && !pane->isHidden())
-            openPanes << QString::number(pane == helpPane_ ? ID_PANE_HELP : ID_PANE_CHARINFO);
+            openPanes << QString::number(pane == helpPane_ ? ID_PANE_HELP : pane == charInfoPane_ ? ID_PANE_CHARINFO
+                                                                                                  : ID_PANE_INSPECTOR);
     store_->setValue(kOpenPanesValue, openPanes.join(QLatin1Char(',')));
     settings_.font = factory_.editorFont().toString();
     writeFrameSettings(*store_, settings_);
@@ -294,7 +295,7 @@ int CMainFrame::showContextMenu(QWidget* owner, int menuId, int x, int y, bool r
 CCmdTarget* CMainFrame::focusedPaneTarget() const
 {
     const QWidget* focus = QApplication::focusWidget();
-    for (QDockWidget* pane : {charInfoPane_, helpPane_}) {
+    for (QDockWidget* pane : {charInfoPane_, helpPane_, inspectorPane_}) {
         if (pane && focus && pane->isAncestorOf(focus))
             return dynamic_cast<CCmdTarget*>(pane->widget());
     }
@@ -323,7 +324,7 @@ void CMainFrame::showEvent(QShowEvent* event)
     panesRestored_ = true;
     const QStringList open = store_->value(kOpenPanesValue).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& id : open)
-        if (id.toInt() == ID_PANE_HELP || id.toInt() == ID_PANE_CHARINFO)
+        if (id.toInt() == ID_PANE_HELP || id.toInt() == ID_PANE_CHARINFO || id.toInt() == ID_PANE_INSPECTOR)
             showPane(id.toInt());
 }
 

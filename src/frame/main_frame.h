@@ -145,11 +145,13 @@ public:
     ActiveEditorView* activeEditorView() override;
 
     // ---- panes and look ----
-    /// Shows the docking pane `paneId` (ID_PANE_HELP or ID_PANE_CHARINFO), creating it docked
-    /// on the right, 385 pixels wide, the two panes sharing one place as tabs.
+    /// Shows the docking pane `paneId` (ID_PANE_HELP, ID_PANE_CHARINFO or ID_PANE_INSPECTOR),
+    /// creating it docked on the right, 385 pixels wide, the panes sharing one place as tabs
+    /// (the data inspector beside the character information when both are open).
     void showPane(int paneId);
     QDockWidget* helpPane() const { return helpPane_; }
     QDockWidget* charInfoPane() const { return charInfoPane_; }
+    QDockWidget* inspectorPane() const { return inspectorPane_; }
     /// Makes the content of a pane when it is first created (the help view, the character
     /// information view); without it the pane stays empty.
     std::function<QWidget*(int paneId, QWidget* parent)> paneContentFactory;
@@ -260,6 +262,7 @@ private:
     DocumentPanes* documentPanes_ = nullptr;
     QDockWidget* helpPane_ = nullptr;
     QDockWidget* charInfoPane_ = nullptr;
+    QDockWidget* inspectorPane_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     /// The files that documents' bytes are mapped from.
     QFileSystemWatcher* mappedFiles_ = nullptr;

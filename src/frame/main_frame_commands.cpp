@@ -72,6 +72,7 @@ void CMainFrame::addCommands()
     addCommand(ID_EDIT_PREFERENCES, [this](int) { onPreferences(); });
 
     addCommand(ID_VIEW_CHARINFO, [this](int) { showPane(ID_PANE_CHARINFO); });
+    addCommand(ID_VIEW_INSPECTOR, [this](int) { showPane(ID_PANE_INSPECTOR); });
     addCommand(
         ID_VIEW_USESKIN,
         [this](int) {
@@ -177,7 +178,9 @@ void CMainFrame::applySkin()
 
 void CMainFrame::showPane(int paneId)
 {
-    QDockWidget*& pane = paneId == ID_PANE_HELP ? helpPane_ : charInfoPane_;
+    const bool inspector = paneId == ID_PANE_INSPECTOR;
+    QDockWidget*& pane = paneId == ID_PANE_HELP ? helpPane_ : inspector ? inspectorPane_
+                                                                        : charInfoPane_;
     if (pane) {
         pane->show();
         pane->raise();
@@ -185,17 +188,22 @@ void CMainFrame::showPane(int paneId)
         return;
     }
     const bool help = paneId == ID_PANE_HELP;
-    pane = new QDockWidget(text(languageText(help ? "CAPTION_HELP" : "CAPTION_CHARINFO")), this);
-    pane->setObjectName(help ? QStringLiteral("pane146") : QStringLiteral("pane147"));
+    pane = new QDockWidget(text(languageText(help ? "CAPTION_HELP" : inspector ? "CAPTION_INSPECTOR"
+                                                                               : "CAPTION_CHARINFO")),
+                           this);
+    pane->setObjectName(QStringLiteral("pane%1").arg(paneId));
     if (!help)
-        pane->setToolTip(text(languageText("CAPTION_CHARINFO_LONG")));
+        pane->setToolTip(text(languageText(inspector ? "CAPTION_INSPECTOR_LONG" : "CAPTION_CHARINFO_LONG")));
     QWidget* content = paneContentFactory ? paneContentFactory(paneId, pane) : nullptr;
     pane->setWidget(content ? content : new QWidget(pane));
-    QDockWidget* other = help ? charInfoPane_ : helpPane_;
+    // The panes share one place as tabs: the data inspector beside the character information.
+    QDockWidget* other = nullptr;
+    for (QDockWidget* shown : {inspector ? charInfoPane_ : nullptr, help ? charInfoPane_ : helpPane_, inspectorPane_})
+        if (!other && shown && shown != pane && !shown->isHidden())
+            other = shown;
     if (!restoreDockWidget(pane)) {
         addDockWidget(Qt::RightDockWidgetArea, pane);
-        // Two panes share one place as tabs.
-        if (other && !other->isHidden())
+        if (other)
             tabifyDockWidget(other, pane);
         else
             resizeDocks({pane}, {kPaneWidth}, Qt::Horizontal);

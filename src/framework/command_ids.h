@@ -106,6 +106,10 @@ constexpr int IDR_POPUP_CHARINFO = 1087;
 constexpr int IDR_POPUP_TEXT = 1092;
 constexpr int ID_PANE_HELP = 146;
 constexpr int ID_PANE_CHARINFO = 147;
+
+// The data inspector: 1160 to 1169.
+constexpr int ID_VIEW_INSPECTOR = 1160;
+constexpr int ID_PANE_INSPECTOR = 1161;
 // The position pane (133) is the view's ID_INDICATOR_POSITION: view/view_command_ids.h.
 constexpr int ID_INDICATOR_OVR = 59140;
 
