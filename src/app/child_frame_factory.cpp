@@ -99,6 +99,19 @@ bool ChildFrameFactory::layoutPassesOverText(ReadFormat effectiveReadFormat) con
 void ChildFrameFactory::setEditorFont(const QFont& font)
 {
     env_.metrics.setEditorFont(font);
+    reflowAllViews();
+}
+
+void ChildFrameFactory::setLineNumbers(bool shown)
+{
+    if (env_.lineNumbers == shown)
+        return;
+    env_.lineNumbers = shown;
+    reflowAllViews();
+}
+
+void ChildFrameFactory::reflowAllViews()
+{
     for (const QPointer<CChildFrame>& frame : frames_) {
         if (!frame)
             continue;

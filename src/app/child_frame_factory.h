@@ -30,6 +30,7 @@ public:
     QString caretText(QWidget* window) override;
     QFont editorFont() const override { return env_.metrics.editorFont(); }
     void setEditorFont(const QFont& font) override;
+    void setLineNumbers(bool shown) override;
     void setDefaultEditFormat(EditFormat editFormat) override { env_.defaultEditFormat = editFormat; }
     bool layoutPassesOverText(ReadFormat effectiveReadFormat) const override;
     bool overwriteMode() const override { return env_.overwriteMode; }
@@ -44,6 +45,8 @@ public:
 
 private:
     void wire(CNorviaView* view);
+    /// Every view lays out its rows again and repaints (after the fonts or the gutter changed).
+    void reflowAllViews();
 
     ViewEnvironment env_;
     QList<QPointer<CChildFrame>> frames_;

@@ -11,6 +11,8 @@ const QString kReadFormatCodePage = QStringLiteral("defaultreadformatcodepage");
 const QString kEditFormat = QStringLiteral("defaulteditformat");
 const QString kUseSkin = QStringLiteral("useskin");
 const QString kFont = QStringLiteral("font");
+const QString kZoom = QStringLiteral("zoom");
+const QString kLineNumbers = QStringLiteral("linenumbers");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -34,6 +36,8 @@ FrameSettings readFrameSettings(QSettings& settings)
         values.defaultEditFormat = *edit;
     values.useSkin = readInt(settings, kUseSkin, 1) != 0;
     values.font = settings.value(kFont).toString();
+    values.zoom = readInt(settings, kZoom, 0);
+    values.lineNumbers = readInt(settings, kLineNumbers, 0) != 0;
     return values;
 }
 
@@ -47,6 +51,15 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
         settings.remove(kFont);
     else
         settings.setValue(kFont, values.font);
+    // The values that the defaults leave out stay out of the store.
+    if (values.zoom == 0)
+        settings.remove(kZoom);
+    else
+        settings.setValue(kZoom, values.zoom);
+    if (values.lineNumbers)
+        settings.setValue(kLineNumbers, 1);
+    else
+        settings.remove(kLineNumbers);
 }
 
 QString readLanguageFileSetting(QSettings& settings)

@@ -19,6 +19,11 @@ struct FrameSettings {
     bool useSkin = true;                                  ///< "useskin", stored as 1 or 0
     /// "font": the editor font's description (QFont::toString); empty for the default font.
     QString font;
+    /// "zoom": points added to the editor font's size by View > Zoom; 0 (no value): none.
+    int zoom = 0;
+    /// "linenumbers": whether the text formats show line numbers, stored as 1 or 0 (no
+    /// value: off).
+    bool lineNumbers = false;
 };
 
 /// Reads the values; a missing value, and a format outside its range of ids, takes its default.

@@ -75,6 +75,7 @@ public:
         font = f;
         ++fontChanges;
     }
+    void setLineNumbers(bool shown) override { lineNumbers = shown; }
     void setDefaultEditFormat(EditFormat editFormat) override { defaultEditFormat = editFormat; }
     /// The fake windows show no text: none waits for a layout.
     bool layoutPassesOverText(ReadFormat) const override { return false; }
@@ -89,6 +90,7 @@ public:
     std::vector<FakeWindow*> created;
     QFont font{QStringLiteral("DejaVu Sans Mono"), 10};
     int fontChanges = 0;
+    bool lineNumbers = false;
     EditFormat defaultEditFormat = EditFormat::Automatic;
     bool overwrite = true;
 };

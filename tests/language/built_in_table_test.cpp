@@ -344,6 +344,14 @@ const std::vector<std::string> kLaterKeys = {
     "EDIT_UNWRITABLE",
     "EDIT_UNWRITABLE_CONVERT",
     "EDIT_UNWRITABLE_WRITE",
+    "VIEW_ZOOMIN",
+    "VIEW_ZOOMIN_LONG",
+    "VIEW_ZOOMOUT",
+    "VIEW_ZOOMOUT_LONG",
+    "VIEW_ZOOMRESET",
+    "VIEW_ZOOMRESET_LONG",
+    "VIEW_LINENUMBERS",
+    "VIEW_LINENUMBERS_LONG",
 };
 
 std::string resourceFileBytes()
