@@ -14,6 +14,7 @@ class CNorviaView;
 /// the number of lines, the font or the height changed. A click in it does nothing; the wheel
 /// scrolls the view.
 class LineNumberGutter : public QWidget {
+    Q_OBJECT
 public:
     explicit LineNumberGutter(CNorviaView& view);
 
