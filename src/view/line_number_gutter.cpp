@@ -59,6 +59,19 @@ void CNorviaView::updateLineNumberGutter()
         gutter_->refresh();
 }
 
+namespace {
+
+/// The gutter's colours: those of the address column of the grids.
+struct GutterColours {
+    QColor fill;
+    QColor edge;
+    QColor text;
+};
+
+GutterColours gutterColours() { return {colours::kAddressFill, colours::kAddressFrame, colours::kText}; }
+
+} // namespace
+
 LineNumberGutter::LineNumberGutter(CNorviaView& view) : QWidget(&view), view_(view)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,12 +101,13 @@ void LineNumberGutter::refresh()
 void LineNumberGutter::paintEvent(QPaintEvent*)
 {
     const EditorMetrics& metrics = view_.environment().metrics;
+    const GutterColours colours = gutterColours();
     QPainter painter(this);
-    painter.fillRect(rect(), colours::kAddressFill);
-    painter.setPen(colours::kAddressFrame);
+    painter.fillRect(rect(), colours.fill);
+    painter.setPen(colours.edge);
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
     painter.setFont(metrics.editorFont());
-    painter.setPen(colours::kText);
+    painter.setPen(colours.text);
     const int right = width() - metrics.charWidth() / 2;
     for (const CNorviaView::NumberedRow& row : view_.shownLineNumbers()) {
         const QString number = QString::number(row.number);

@@ -771,6 +771,34 @@ TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
     EXPECT_EQ(doc->bytes(), "bc");
 }
 
+TEST_F(AppStart, ZoomKeysZoomAndTypeNothingInTheHexColumn)
+{
+    ASSERT_TRUE(app->InitInstance({writeFile("zoom.bin", "abc")}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CNorviaDoc* doc = frame.activeDocument();
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_BINARY);
+    view->setFocus();
+    const EditorMetrics& metrics = app->documentWindows().environment().metrics;
+    const double points = metrics.editorFont().pointSizeF();
+
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier); // no zoom to reset
+    QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 1);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 2);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 1);
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points);
+    EXPECT_EQ(doc->bytes(), "abc");
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(AppStart, FindShortcutRightAfterTheFirstCharacterOfAnEmptyDocumentOpensTheDialog)
 {
     const QString path = writeFile("empty.txt", "");

@@ -133,14 +133,17 @@ TEST(DefaultShortcuts, AreTheTwentySevenSingleKeysOfTheTable)
     EXPECT_EQ(keysPerCommand[ID_VIEW_ZOOMRESET], 1);
 }
 
+/// The command whose default shortcut is `keys` (0: none).
+int commandOf(QKeyCombination keys)
+{
+    for (const DefaultShortcut& s : defaultShortcuts())
+        if (QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText) == QKeySequence(keys))
+            return s.id;
+    return 0;
+}
+
 TEST(DefaultShortcuts, InsertAndDeleteCombinationsCopyPasteAndCut)
 {
-    auto commandOf = [](QKeyCombination keys) {
-        for (const DefaultShortcut& s : defaultShortcuts())
-            if (QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText) == QKeySequence(keys))
-                return s.id;
-        return 0;
-    };
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY);
     EXPECT_EQ(commandOf(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE);
     EXPECT_EQ(commandOf(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT);
@@ -152,12 +155,6 @@ TEST(DefaultShortcuts, InsertAndDeleteCombinationsCopyPasteAndCut)
 
 TEST(DefaultShortcuts, ZoomTakesCtrlPlusOrEqualsMinusAndZero)
 {
-    const auto commandOf = [](QKeyCombination keys) {
-        for (const DefaultShortcut& s : defaultShortcuts())
-            if (QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText) == QKeySequence(keys))
-                return s.id;
-        return 0;
-    };
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Plus), ID_VIEW_ZOOMIN);
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Equal), ID_VIEW_ZOOMIN);
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Minus), ID_VIEW_ZOOMOUT);
