@@ -678,7 +678,8 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
 }
 
 /// In the middle of the document zoomed in three steps, with line numbers shown: once the
-/// zoom has laid the view out again, a key costs what it does without them.
+/// zoom has laid the view out again, a key costs what it costs in a font chosen at that size
+/// (the gutter adds nothing while the key leaves the number of lines as it was).
 void typeCharacterZoomed(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
     for (int step = 0; step < 3; ++step)

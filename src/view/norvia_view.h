@@ -65,7 +65,8 @@ enum NavKey : int {
 /// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
 /// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
 /// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
-/// view_status.cpp (status text, commands).
+/// view_status.cpp (status text, commands), line_number_gutter.cpp (the gutter of line
+/// numbers of the text formats).
 class CNorviaView : public QAbstractScrollArea, public CView, public CCmdTarget, public ActiveEditorView {
     Q_OBJECT
 
