@@ -30,10 +30,10 @@ public:
     QString caretText(QWidget* window) override;
     QFont editorFont() const override { return env_.metrics.editorFont(); }
     void setEditorFont(const QFont& font) override;
-    void setLineNumbers(bool shown) override;
     void setDefaultEditFormat(EditFormat editFormat) override { env_.defaultEditFormat = editFormat; }
     bool layoutPassesOverText(ReadFormat effectiveReadFormat) const override;
     bool overwriteMode() const override { return env_.overwriteMode; }
+    void setLineNumbers(bool shown) override;
 
     ViewEnvironment& environment() { return env_; }
     /// The active editor view of `window`, or null.
@@ -44,9 +44,9 @@ public:
     std::function<void()> positionChanged;
 
 private:
-    void wire(CNorviaView* view);
     /// Every view lays out its rows again and repaints (after the fonts or the gutter changed).
     void reflowAllViews();
+    void wire(CNorviaView* view);
 
     ViewEnvironment env_;
     QList<QPointer<CChildFrame>> frames_;

@@ -41,8 +41,6 @@ public:
     /// The editor font of every view; setting it re-flows all views.
     virtual QFont editorFont() const = 0;
     virtual void setEditorFont(const QFont& font) = 0;
-    /// Whether the views of the text formats show line numbers; setting it re-flows all views.
-    virtual void setLineNumbers(bool shown) = 0;
     /// The edit format new views start with.
     virtual void setDefaultEditFormat(EditFormat editFormat) = 0;
     /// Whether a new window lays out a document of this effective read format in a pass
@@ -50,6 +48,8 @@ public:
     virtual bool layoutPassesOverText(ReadFormat effectiveReadFormat) const = 0;
     /// Typing overwrites (true) or inserts.
     virtual bool overwriteMode() const = 0;
+    /// Whether the views of the text formats show line numbers; setting it re-flows all views.
+    virtual void setLineNumbers(bool shown) = 0;
 };
 
 } // namespace norvia

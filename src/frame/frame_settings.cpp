@@ -6,13 +6,13 @@ namespace norvia {
 
 namespace {
 
+const QString kZoom = QStringLiteral("zoom");
+const QString kLineNumbers = QStringLiteral("linenumbers");
 const QString kReadFormat = QStringLiteral("defaultreadformat");
 const QString kReadFormatCodePage = QStringLiteral("defaultreadformatcodepage");
 const QString kEditFormat = QStringLiteral("defaulteditformat");
 const QString kUseSkin = QStringLiteral("useskin");
 const QString kFont = QStringLiteral("font");
-const QString kZoom = QStringLiteral("zoom");
-const QString kLineNumbers = QStringLiteral("linenumbers");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -26,6 +26,8 @@ int readInt(QSettings& settings, const QString& name, int fallback)
 FrameSettings readFrameSettings(QSettings& settings)
 {
     FrameSettings values;
+    values.zoom = readInt(settings, kZoom, 0);
+    values.lineNumbers = readInt(settings, kLineNumbers, 0) != 0;
     if (const auto read = readFormatOfCommand(readInt(settings, kReadFormat, ID_FORMAT_READ_AUTOMATIC)))
         values.defaultReadFormat = *read;
     bool ok = false;
@@ -36,21 +38,11 @@ FrameSettings readFrameSettings(QSettings& settings)
         values.defaultEditFormat = *edit;
     values.useSkin = readInt(settings, kUseSkin, 1) != 0;
     values.font = settings.value(kFont).toString();
-    values.zoom = readInt(settings, kZoom, 0);
-    values.lineNumbers = readInt(settings, kLineNumbers, 0) != 0;
     return values;
 }
 
 void writeFrameSettings(QSettings& settings, const FrameSettings& values)
 {
-    settings.setValue(kReadFormat, readCommandOf(values.defaultReadFormat));
-    settings.setValue(kReadFormatCodePage, values.defaultReadFormatCodePage);
-    settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));
-    settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
-    if (values.font.isEmpty())
-        settings.remove(kFont);
-    else
-        settings.setValue(kFont, values.font);
     // The values that the defaults leave out stay out of the store.
     if (values.zoom == 0)
         settings.remove(kZoom);
@@ -60,6 +52,14 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
         settings.setValue(kLineNumbers, 1);
     else
         settings.remove(kLineNumbers);
+    settings.setValue(kReadFormat, readCommandOf(values.defaultReadFormat));
+    settings.setValue(kReadFormatCodePage, values.defaultReadFormatCodePage);
+    settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));
+    settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
+    if (values.font.isEmpty())
+        settings.remove(kFont);
+    else
+        settings.setValue(kFont, values.font);
 }
 
 QString readLanguageFileSetting(QSettings& settings)

@@ -48,14 +48,14 @@ public:
 
     // ---- settings in memory ----
     FrameSettings& settings() { return settings_; }
-    ReadFormat defaultReadFormat() const { return settings_.defaultReadFormat; }
-    uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
-    EditFormat defaultEditFormat() const { return settings_.defaultEditFormat; }
-    bool useSkin() const { return settings_.useSkin; }
     /// The editor font that Format > Font chose (or the default one), before any zoom.
     QFont chosenEditorFont() const;
     /// Zooms every view in (steps > 0) or out by so many steps of View > Zoom.
     void zoomBy(int steps);
+    ReadFormat defaultReadFormat() const { return settings_.defaultReadFormat; }
+    uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
+    EditFormat defaultEditFormat() const { return settings_.defaultEditFormat; }
+    bool useSkin() const { return settings_.useSkin; }
     /// Writes every setting, the bars, the shortcuts and the docking layout (with the panes
     /// that are open, which come back when the frame is first shown) to the store.
     void writeSettings();

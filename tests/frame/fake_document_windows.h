@@ -75,11 +75,11 @@ public:
         font = f;
         ++fontChanges;
     }
-    void setLineNumbers(bool shown) override { lineNumbers = shown; }
     void setDefaultEditFormat(EditFormat editFormat) override { defaultEditFormat = editFormat; }
     /// The fake windows show no text: none waits for a layout.
     bool layoutPassesOverText(ReadFormat) const override { return false; }
     bool overwriteMode() const override { return overwrite; }
+    void setLineNumbers(bool shown) override { lineNumbers = shown; }
 
     static FakeView& pane(QWidget* window)
     {
@@ -90,9 +90,9 @@ public:
     std::vector<FakeWindow*> created;
     QFont font{QStringLiteral("DejaVu Sans Mono"), 10};
     int fontChanges = 0;
-    bool lineNumbers = false;
     EditFormat defaultEditFormat = EditFormat::Automatic;
     bool overwrite = true;
+    bool lineNumbers = false;
 };
 
 } // namespace norvia::testing_support
