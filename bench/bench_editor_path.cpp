@@ -677,6 +677,21 @@ void typeCharacter(benchmark::State& state, const TypingCase& c, std::size_t siz
     typeX(state, c, size, [](const CNorviaDoc& doc) { return std::vector<int64_t>{doc.caretChar()}; });
 }
 
+/// In the middle of the document zoomed in three steps, with line numbers shown: once the
+/// zoom has laid the view out again, a key costs what it costs in a font chosen at that size
+/// (the gutter adds nothing while the key leaves the number of lines as it was).
+void typeCharacterZoomed(benchmark::State& state, const TypingCase& c, std::size_t size)
+{
+    for (int step = 0; step < 3; ++step)
+        frame().executeCommand(ID_VIEW_ZOOMIN);
+    frame().executeCommand(ID_VIEW_LINENUMBERS);
+    finishAndPaint();
+    typeCharacter(state, c, size);
+    frame().executeCommand(ID_VIEW_LINENUMBERS);
+    frame().executeCommand(ID_VIEW_ZOOMRESET);
+    finishAndPaint();
+}
+
 /// On the last line of the document.
 void typeAtTheEnd(benchmark::State& state, const TypingCase& c, std::size_t size)
 {
@@ -1033,6 +1048,9 @@ void addTyping(const TypingCase& c, std::size_t size, const std::string& sizeNam
     const std::string where = std::string(", ") + c.name + " " + sizeName;
     add("BM_TypeCharacter" + suffix, "type a character" + where, 5, 3,
         [&c, size](benchmark::State& s) { typeCharacter(s, c, size); });
+    if (c.unitBytes == 0)
+        add("BM_TypeCharacterZoomed" + suffix, "type a character, zoomed with line numbers" + where, 5, 3,
+            [&c, size](benchmark::State& s) { typeCharacterZoomed(s, c, size); });
     add("BM_TypeFarApart" + suffix, "type a character far from the last" + where, 5, 6,
         [&c, size](benchmark::State& s) { typeFarApart(s, c, size); });
     if (c.unitBytes > 0) {

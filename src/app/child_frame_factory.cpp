@@ -110,6 +110,19 @@ void ChildFrameFactory::forEachView(Visit visit)
 void ChildFrameFactory::setEditorFont(const QFont& font)
 {
     env_.metrics.setEditorFont(font);
+    reflowAllViews();
+}
+
+void ChildFrameFactory::setLineNumbers(bool shown)
+{
+    if (env_.lineNumbers == shown)
+        return;
+    env_.lineNumbers = shown;
+    reflowAllViews();
+}
+
+void ChildFrameFactory::reflowAllViews()
+{
     forEachView([](CNorviaView& view) {
         view.updateScrollSizes();
         view.viewport()->update();
@@ -119,7 +132,11 @@ void ChildFrameFactory::setEditorFont(const QFont& font)
 void ChildFrameFactory::setColourScheme(ColourScheme scheme)
 {
     env_.colourScheme = scheme;
-    forEachView([](CNorviaView& view) { view.viewport()->update(); });
+    // The view itself too: the line number gutter beside its viewport is one of its children.
+    forEachView([](CNorviaView& view) {
+        view.update();
+        view.viewport()->update();
+    });
 }
 
 } // namespace norvia

@@ -34,6 +34,7 @@ public:
     void setDefaultEditFormat(EditFormat editFormat) override { env_.defaultEditFormat = editFormat; }
     bool layoutPassesOverText(ReadFormat effectiveReadFormat) const override;
     bool overwriteMode() const override { return env_.overwriteMode; }
+    void setLineNumbers(bool shown) override;
 
     ViewEnvironment& environment() { return env_; }
     /// The active editor view of `window`, or null.
@@ -44,6 +45,8 @@ public:
     std::function<void()> positionChanged;
 
 private:
+    /// Every view lays out its rows again and repaints (after the fonts or the gutter changed).
+    void reflowAllViews();
     void wire(CNorviaView* view);
     template <typename Visit>
     void forEachView(Visit visit);

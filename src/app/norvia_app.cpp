@@ -87,6 +87,10 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
         if (mainFrame_)
             mainFrame_->showContextMenu(view, IDR_POPUP_TEXT, at.x(), at.y(), false);
     };
+    windows_.environment().zoomRequested = [this](int steps) {
+        if (mainFrame_)
+            mainFrame_->zoomBy(steps);
+    };
     windows_.positionChanged = [this] {
         if (mainFrame_)
             mainFrame_->updateCommandUI();

@@ -53,6 +53,10 @@ constexpr CommandInfo kCommands[] = {
     {XTP_ID_TOOLBARLIST, "XTP_ID_TOOLBARLIST", "VIEW_TOOLBARS_LIST", "CAT_VIEW"},
     {XTP_ID_CUSTOMIZE, "XTP_ID_CUSTOMIZE", "VIEW_TOOLBARS_CUSTOMIZE", "CAT_VIEW"},
     {ID_VIEW_STATUSBAR, "ID_VIEW_STATUSBAR", "VIEW_STATUSBAR", "CAT_VIEW"},
+    {ID_VIEW_ZOOMIN, "ID_VIEW_ZOOMIN", "VIEW_ZOOMIN", "CAT_VIEW"},
+    {ID_VIEW_ZOOMOUT, "ID_VIEW_ZOOMOUT", "VIEW_ZOOMOUT", "CAT_VIEW"},
+    {ID_VIEW_ZOOMRESET, "ID_VIEW_ZOOMRESET", "VIEW_ZOOMRESET", "CAT_VIEW"},
+    {ID_VIEW_LINENUMBERS, "ID_VIEW_LINENUMBERS", "VIEW_LINENUMBERS", "CAT_VIEW"},
 
     {ID_FORMAT_READ_AUTOMATIC, "ID_FORMAT_READ_AUTOMATIC", "FORMAT_READ_AUTOMATIC", "CAT_FORMAT"},
     {ID_FORMAT_READ_CODEPAGE, "ID_FORMAT_READ_CODEPAGE", "FORMAT_READ_CODEPAGE", "CAT_FORMAT"},
@@ -122,6 +126,11 @@ constexpr DefaultShortcut kShortcuts[] = {
     {"F6", ID_NEXT_PANE},
     {"Shift+F6", ID_PREV_PANE},
     {"F1", ID_HELP_HELP},
+    // Ctrl+= is Ctrl+Plus on keyboards where plus needs Shift.
+    {"Ctrl++", ID_VIEW_ZOOMIN},
+    {"Ctrl+=", ID_VIEW_ZOOMIN},
+    {"Ctrl+-", ID_VIEW_ZOOMOUT},
+    {"Ctrl+0", ID_VIEW_ZOOMRESET},
 };
 
 using K = BarItem::Kind;
@@ -190,6 +199,12 @@ constexpr BarItem kViewMenu[] = {
     kSep,
     {K::Submenu, ID_VIEW_TOOLBARS, "VIEW_TOOLBARS", kToolbarsMenu},
     cmd(ID_VIEW_STATUSBAR, "VIEW_STATUSBAR"),
+    kSep,
+    cmd(ID_VIEW_ZOOMIN, "VIEW_ZOOMIN"),
+    cmd(ID_VIEW_ZOOMOUT, "VIEW_ZOOMOUT"),
+    cmd(ID_VIEW_ZOOMRESET, "VIEW_ZOOMRESET"),
+    kSep,
+    cmd(ID_VIEW_LINENUMBERS, "VIEW_LINENUMBERS"),
 };
 
 constexpr BarItem kReadMenu[] = {

@@ -51,6 +51,8 @@ public:
     virtual bool layoutPassesOverText(ReadFormat effectiveReadFormat) const = 0;
     /// Typing overwrites (true) or inserts.
     virtual bool overwriteMode() const = 0;
+    /// Whether the views of the text formats show line numbers; setting it re-flows all views.
+    virtual void setLineNumbers(bool shown) = 0;
 };
 
 } // namespace norvia

@@ -6,6 +6,8 @@ namespace norvia {
 
 namespace {
 
+const QString kZoom = QStringLiteral("zoom");
+const QString kLineNumbers = QStringLiteral("linenumbers");
 const QString kReadFormat = QStringLiteral("defaultreadformat");
 const QString kReadFormatCodePage = QStringLiteral("defaultreadformatcodepage");
 const QString kEditFormat = QStringLiteral("defaulteditformat");
@@ -27,6 +29,8 @@ int readInt(QSettings& settings, const QString& name, int fallback)
 FrameSettings readFrameSettings(QSettings& settings)
 {
     FrameSettings values;
+    values.zoom = readInt(settings, kZoom, 0);
+    values.lineNumbers = readInt(settings, kLineNumbers, 0) != 0;
     if (const auto read = readFormatOfCommand(readInt(settings, kReadFormat, ID_FORMAT_READ_AUTOMATIC)))
         values.defaultReadFormat = *read;
     bool ok = false;
@@ -47,6 +51,15 @@ FrameSettings readFrameSettings(QSettings& settings)
 
 void writeFrameSettings(QSettings& settings, const FrameSettings& values)
 {
+    // The values that the defaults leave out stay out of the store.
+    if (values.zoom == 0)
+        settings.remove(kZoom);
+    else
+        settings.setValue(kZoom, values.zoom);
+    if (values.lineNumbers)
+        settings.setValue(kLineNumbers, 1);
+    else
+        settings.remove(kLineNumbers);
     settings.setValue(kReadFormat, readCommandOf(values.defaultReadFormat));
     settings.setValue(kReadFormatCodePage, values.defaultReadFormatCodePage);
     settings.setValue(kEditFormat, editCommandOf(values.defaultEditFormat));

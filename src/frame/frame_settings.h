@@ -20,6 +20,11 @@ enum class ColourChoice {
 /// The settings the main frame reads when it is created and writes at every close request.
 /// Dialogs and commands change only these values in memory.
 struct FrameSettings {
+    /// "zoom": points added to the editor font's size by View > Zoom; 0 (no value): none.
+    int zoom = 0;
+    /// "linenumbers": whether the text formats show line numbers, stored as 1 or 0 (no
+    /// value: off).
+    bool lineNumbers = false;
     ReadFormat defaultReadFormat = ReadFormat::Automatic; ///< "defaultreadformat", 1061..1068
     uint32_t defaultReadFormatCodePage = 0;               ///< "defaultreadformatcodepage"
     EditFormat defaultEditFormat = EditFormat::Automatic; ///< "defaulteditformat", 1076..1082

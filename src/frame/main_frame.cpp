@@ -22,6 +22,7 @@
 #include "frame/command_bars.h"
 #include "frame/document_panes.h"
 #include "frame/document_window_factory.h"
+#include "frame/editor_zoom.h"
 #include "frame/path_names.h"
 #include "frame/recent_file_list.h"
 #include "frame/tab_workspace.h"
@@ -105,6 +106,7 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
         restoreState(store_->value(kLayoutSection).toByteArray());
 
     addCommands();
+    addViewCommands();
     addWindowCommands();
 
     askSaveChanges = [this](const QString& title) {
@@ -158,6 +160,13 @@ void CMainFrame::readSettings()
     QFont font;
     if (!settings_.font.isEmpty() && font.fromString(settings_.font))
         factory_.setEditorFont(font);
+    settings_.zoom = EditorZoom::held(factory_.editorFont(), settings_.zoom);
+    if (settings_.zoom != 0) {
+        chosenFont_ = factory_.editorFont();
+        factory_.setEditorFont(EditorZoom::zoomedFont(chosenFont_, settings_.zoom));
+    }
+    if (settings_.lineNumbers)
+        factory_.setLineNumbers(true);
     factory_.setDefaultEditFormat(settings_.defaultEditFormat);
     factory_.setColourScheme(colourScheme());
 }
@@ -173,7 +182,7 @@ void CMainFrame::writeSettings()
             openPanes << QString::number(pane == helpPane_ ? ID_PANE_HELP : pane == charInfoPane_ ? ID_PANE_CHARINFO
                                                                                                   : ID_PANE_INSPECTOR);
     store_->setValue(kOpenPanesValue, openPanes.join(QLatin1Char(',')));
-    settings_.font = factory_.editorFont().toString();
+    settings_.font = chosenEditorFont().toString();
     writeFrameSettings(*store_, settings_);
     store_->sync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QMainWindow>
 #include <QPalette>
@@ -49,6 +50,10 @@ public:
 
     // ---- settings in memory ----
     FrameSettings& settings() { return settings_; }
+    /// The editor font that Format > Font chose (or the default one), before any zoom.
+    QFont chosenEditorFont() const;
+    /// Zooms every view in (steps > 0) or out by so many steps of View > Zoom.
+    void zoomBy(int steps);
     ReadFormat defaultReadFormat() const { return settings_.defaultReadFormat; }
     uint32_t defaultReadFormatCodePage() const { return settings_.defaultReadFormatCodePage; }
     EditFormat defaultEditFormat() const { return settings_.defaultEditFormat; }
@@ -236,6 +241,9 @@ private:
     void refreshModifiedTitles();
     void onFocusChanged(QWidget* now);
     void onFormatFont();
+    /// Shows the views in the chosen font at `zoom` (held to the bounds) and keeps the zoom.
+    void setZoom(int zoom);
+    void addViewCommands();
     void onPreferences();
     OpenDocument* entryOf(const CNorviaDoc* doc) const;
     /// The content of the docking pane that holds the keyboard focus when it handles
@@ -246,6 +254,9 @@ private:
     DocumentWindowFactory& factory_;
     RecentFileList& recentFiles_;
     FrameSettings settings_;
+    /// While the views are zoomed: the editor font before the zoom, which the "font" value
+    /// stores (without a zoom the views show that font itself).
+    QFont chosenFont_;
     DialogCodePageChooser codePageChooser_;
     /// Long commands of the documents; the document windows wait while one runs.
     LongOperationSource progressSource_;

@@ -1,5 +1,5 @@
 // The commands the main frame handles itself: file and window commands, panes, skin, font,
-// preferences, help addresses and dropped files.
+// zoom and line numbers, preferences, help addresses and dropped files.
 
 #include <QApplication>
 #include <QDockWidget>
@@ -13,9 +13,12 @@
 #include <QStyleFactory>
 #include <QUrl>
 
+#include <cstdlib>
+
 #include "frame/command_bars.h"
 #include "frame/customize_dlg.h"
 #include "frame/document_window_factory.h"
+#include "frame/editor_zoom.h"
 #include "frame/frame_colours.h"
 #include "frame/main_frame.h"
 #include "frame/path_names.h"
@@ -103,6 +106,48 @@ void CMainFrame::addCommands()
     });
 }
 
+void CMainFrame::addViewCommands()
+{
+    addCommand(
+        ID_VIEW_ZOOMIN, [this](int) { zoomBy(1); },
+        [this](CCmdUI& ui) { ui.Enable(EditorZoom::stepped(chosenEditorFont(), settings_.zoom, true) != settings_.zoom); });
+    addCommand(
+        ID_VIEW_ZOOMOUT, [this](int) { zoomBy(-1); },
+        [this](CCmdUI& ui) { ui.Enable(EditorZoom::stepped(chosenEditorFont(), settings_.zoom, false) != settings_.zoom); });
+    addCommand(
+        ID_VIEW_ZOOMRESET, [this](int) { setZoom(0); }, [this](CCmdUI& ui) { ui.Enable(settings_.zoom != 0); });
+    addCommand(
+        ID_VIEW_LINENUMBERS,
+        [this](int) {
+            settings_.lineNumbers = !settings_.lineNumbers;
+            factory_.setLineNumbers(settings_.lineNumbers);
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(settings_.lineNumbers); });
+}
+
+QFont CMainFrame::chosenEditorFont() const { return settings_.zoom == 0 ? factory_.editorFont() : chosenFont_; }
+
+void CMainFrame::zoomBy(int steps)
+{
+    const QFont chosen = chosenEditorFont();
+    int zoom = settings_.zoom;
+    for (int step = 0; step < std::abs(steps); ++step)
+        zoom = EditorZoom::stepped(chosen, zoom, steps > 0);
+    setZoom(zoom);
+}
+
+void CMainFrame::setZoom(int zoom)
+{
+    const QFont chosen = chosenEditorFont();
+    zoom = EditorZoom::held(chosen, zoom);
+    if (zoom == settings_.zoom)
+        return;
+    chosenFont_ = chosen;
+    settings_.zoom = zoom;
+    factory_.setEditorFont(EditorZoom::zoomedFont(chosen, zoom));
+    updateCommandUI();
+}
+
 void CMainFrame::addWindowCommands()
 {
     const auto needsWindow = [this](CCmdUI& ui) { ui.Enable(activeDocumentWindow() != nullptr); };
@@ -159,8 +204,10 @@ void CMainFrame::onFormatFont()
     if (chosen.family() == current.family() && chosen.styleName() == current.styleName() &&
         chosen.pointSizeF() == current.pointSizeF())
         return;
+    // The font chosen is the font shown: it takes the place of the zoom too.
     factory_.setEditorFont(chosen);
     settings_.font = chosen.toString();
+    settings_.zoom = 0;
     update();
     updateCommandUI();
 }

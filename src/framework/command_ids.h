@@ -79,6 +79,11 @@ constexpr int XTP_ID_WINDOWLIST = 35000;
 constexpr int XTP_ID_CUSTOMIZE = 35001;
 constexpr int XTP_ID_TOOLBARLIST = 59392;
 constexpr int ID_VIEW_STATUSBAR = 59393;
+// The editor font's zoom and the line numbers of the text formats.
+constexpr int ID_VIEW_ZOOMIN = 1170;
+constexpr int ID_VIEW_ZOOMOUT = 1171;
+constexpr int ID_VIEW_ZOOMRESET = 1172;
+constexpr int ID_VIEW_LINENUMBERS = 1173;
 
 constexpr int ID_FORMAT_FONT = 57696;
 /// Shows the encoding detector's report on the active document.

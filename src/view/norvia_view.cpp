@@ -349,6 +349,7 @@ void CNorviaView::updateScrollSizes()
         tables_.remeasureText(env_.metrics);
         measuredFontGeneration_ = env_.metrics.fontGeneration();
     }
+    updateLineNumberGutter();
     bool laidOut = false;
     for (int pass = 0; pass < 3; ++pass) {
         scrollSizesPending_ = false;

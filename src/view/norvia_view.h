@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/active_view.h"
 #include "framework/command_target.h"
@@ -17,6 +18,7 @@
 namespace norvia {
 
 class CNorviaDoc;
+class LineNumberGutter;
 
 /// Where a point lies: a character (-1 for none), the hex digit inside it and the column.
 struct HitResult {
@@ -63,7 +65,8 @@ enum NavKey : int {
 /// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
 /// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
 /// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
-/// view_status.cpp (status text, commands).
+/// view_status.cpp (status text, commands), line_number_gutter.cpp (the gutter of line
+/// numbers of the text formats).
 class CNorviaView : public QAbstractScrollArea, public CView, public CCmdTarget, public ActiveEditorView {
     Q_OBJECT
 
@@ -177,6 +180,21 @@ public:
     /// The caret rectangle in client coordinates (empty when there is no caret).
     QRect caretRect() const;
 
+    // ---- line numbers (line_number_gutter.cpp) ----
+    /// A row of the client that the gutter numbers: its client y and its line number
+    /// (one-based, as Go To counts lines).
+    struct NumberedRow {
+        int y = 0;
+        int64_t number = 0;
+        bool operator==(const NumberedRow&) const = default;
+    };
+    /// Whether the view shows the gutter of line numbers: they are on and the edit format is
+    /// a text format.
+    bool showsLineNumbers() const;
+    /// The rows in the client and the number the gutter paints on each: the rows of the text
+    /// formats are the lines of the line table. Empty without the gutter.
+    std::vector<NumberedRow> shownLineNumbers() const;
+
 signals:
     /// A context menu was asked for at `globalPos` (the text-edit popup of the command bars).
     void contextMenuRequested(const QPoint& globalPos);
@@ -206,6 +224,10 @@ protected:
 
 private:
     friend class ViewPainter;
+
+    /// Shows, sizes or hides the gutter of line numbers as the view's state asks; nothing
+    /// while it is off and was never shown.
+    void updateLineNumberGutter();
 
     void registerCommands();
     /// Shows `built`, the tables of the edit format, as layout() shows those it builds.
@@ -282,6 +304,9 @@ private:
     int64_t selStartChar_ = 0;
     int selStartDigit_ = 0;
     int wheelRemainder_ = 0;
+    int zoomRemainder_ = 0;
+    /// The gutter of line numbers, made when it is first shown.
+    LineNumberGutter* gutter_ = nullptr;
     /// The vertical scroll position (document y of the client's top) and its scale on the bar.
     int64_t scrollTop_ = 0;
     VerticalScroll verticalScale_;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/command_ids.h"
 #include "view/colour_scheme.h"
@@ -52,6 +53,12 @@ struct ViewEnvironment {
     /// Asked before an edit writes characters the read format cannot write (none: they are
     /// written as the read format writes them).
     UnwritableTextQuestion* unwritableTextQuestion = nullptr;
+    /// Whether the views of the text formats show the number of each line in a gutter left
+    /// of the text.
+    bool lineNumbers = false;
+    /// Ctrl and the mouse wheel over a view: zoom in (steps > 0) or out by so many steps.
+    /// None: the wheel scrolls as it does without Ctrl.
+    std::function<void(int steps)> zoomRequested;
 };
 
 } // namespace norvia

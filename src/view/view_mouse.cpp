@@ -117,6 +117,15 @@ bool CNorviaView::viewportEvent(QEvent* event)
 
 void CNorviaView::wheelEvent(QWheelEvent* event)
 {
+    if (event->modifiers() & Qt::ControlModifier && env_.zoomRequested) {
+        zoomRemainder_ += event->angleDelta().y();
+        const int steps = zoomRemainder_ / QWheelEvent::DefaultDeltasPerStep;
+        zoomRemainder_ %= QWheelEvent::DefaultDeltasPerStep;
+        event->accept();
+        if (steps != 0)
+            env_.zoomRequested(steps);
+        return;
+    }
     const int lh = env_.metrics.lineHeight();
     wheelRemainder_ += event->angleDelta().y();
     const int steps = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <vector>
@@ -644,6 +645,59 @@ TEST_F(AppStart, PositionPaneFollowsTheViewAtOnceWhenItScrolls)
     EXPECT_EQ(frame.positionPane()->text(), QString::fromStdU16String(window->pane(0)->statusText()));
 }
 
+TEST_F(AppStart, CtrlAndTheWheelZoomEveryViewAndTheWheelAloneScrolls)
+{
+    QByteArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "line\n";
+    ASSERT_TRUE(app->InitInstance({writeFile("zoomed.txt", lines)}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.resize(800, 600);
+    frame.executeCommand(ID_WINDOW_NEW);
+    QCoreApplication::processEvents();
+    auto* window = qobject_cast<CChildFrame*>(frame.activeDocumentWindow());
+    ASSERT_NE(window, nullptr);
+    CNorviaView* view = window->pane(0);
+    const EditorMetrics& metrics = app->documentWindows().environment().metrics;
+    const double points = metrics.editorFont().pointSizeF();
+    const int lineHeight = metrics.lineHeight();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(50, 50), view->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    const auto scrollHeights = [&] {
+        std::vector<int> heights;
+        for (QWidget* w : frame.workspace().windows())
+            if (auto* child = qobject_cast<CChildFrame*>(w))
+                heights.push_back(child->pane(0)->verticalScrollBar()->maximum());
+        return heights;
+    };
+    const std::vector<int> before = scrollHeights();
+    ASSERT_EQ(before.size(), 2u);
+
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 1);
+    EXPECT_GT(metrics.lineHeight(), lineHeight);
+    const std::vector<int> after = scrollHeights();
+    EXPECT_GT(after[0], before[0]); // every view laid out its rows again, taller
+    EXPECT_GT(after[1], before[1]);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points - 1);
+    wheel(60, Qt::ControlModifier); // half a notch waits for the other half
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points - 1);
+    wheel(60, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points);
+
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points);
+    EXPECT_GT(view->scrollPosition().y, 0);
+    frame.executeCommand(ID_VIEW_ZOOMIN);
+    EXPECT_TRUE(frame.executeCommand(ID_VIEW_ZOOMRESET));
+    EXPECT_EQ(metrics.editorFont(), app->documentWindows().editorFont());
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points);
+}
+
 TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
 {
     const QString path = writeFile("typed.txt", "abc");
@@ -715,6 +769,34 @@ TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
     ASSERT_EQ(doc->bytes(), "rc");
     QTest::keyClick(view, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(doc->bytes(), "bc");
+}
+
+TEST_F(AppStart, ZoomKeysZoomAndTypeNothingInTheHexColumn)
+{
+    ASSERT_TRUE(app->InitInstance({writeFile("zoom.bin", "abc")}));
+    CMainFrame& frame = *app->mainFrame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CNorviaDoc* doc = frame.activeDocument();
+    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+    ASSERT_NE(view, nullptr);
+    frame.executeCommand(ID_FORMAT_EDIT_BINARY);
+    view->setFocus();
+    const EditorMetrics& metrics = app->documentWindows().environment().metrics;
+    const double points = metrics.editorFont().pointSizeF();
+
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier); // no zoom to reset
+    QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 1);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 2);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points + 1);
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(metrics.editorFont().pointSizeF(), points);
+    EXPECT_EQ(doc->bytes(), "abc");
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(AppStart, FindShortcutRightAfterTheFirstCharacterOfAnEmptyDocumentOpensTheDialog)

@@ -97,6 +97,37 @@ TEST_F(KeystrokeRepaint, LeavesASecondViewOfTheDocumentAsAWholePaint)
     }
 }
 
+TEST_F(KeystrokeRepaint, TheLineNumbersFollowEveryKeyAndAZoom)
+{
+    env.lineNumbers = true;
+    std::string nine;
+    for (int line = 1; line <= 9; ++line)
+        nine += "line " + std::to_string(line) + "\n";
+    open(nine, ReadFormat::Utf8, EditFormat::Text, QSize(400, 160));
+    view->activateWindow();
+    view->setFocus();
+    setCaret(12, 12);
+    view->viewport()->update();
+    settle();
+    ASSERT_EQ(firstStalePixel(*view), "") << "before the keys";
+    // The tenth line widens the gutter, and Backspace narrows it again.
+    for (const char* key : {"a", "<CR>", "b", "<BS>", "<BS>", "<CR>", "<CR>"}) {
+        press(key);
+        settle();
+        ASSERT_EQ(firstStalePixel(*view), "") << "after " << key;
+    }
+    QFont larger = env.metrics.editorFont();
+    larger.setPointSizeF(larger.pointSizeF() + 3);
+    env.metrics.setEditorFont(larger);
+    view->updateScrollSizes();
+    settle();
+    for (const char* key : {"c", "<CR>", "<BS>"}) {
+        press(key);
+        settle();
+        ASSERT_EQ(firstStalePixel(*view), "") << "zoomed, after " << key;
+    }
+}
+
 TEST_F(KeystrokeRepaint, ALongerCharacterWidensEveryCellOfTheUtf8Grid)
 {
     open(std::string(60, 'a') + std::string(60, 'b'), ReadFormat::Utf8, EditFormat::Utf8, QSize(400, 160));

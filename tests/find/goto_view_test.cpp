@@ -143,5 +143,26 @@ TEST_F(FindViewFixture, CancelledGotoLeavesTheCaret)
     EXPECT_EQ(doc.caretChar(), 4);
 }
 
+TEST_F(FindViewFixture, TheGutterNumbersTheCaretRowWithTheLineGoneTo)
+{
+    env.lineNumbers = true;
+    std::string text;
+    for (int line = 1; line <= 200; ++line)
+        text += "line " + std::to_string(line) + (line % 3 ? "\n" : "\r\n");
+    for (const EditFormat format : {EditFormat::Text, EditFormat::TextMarkup}) {
+        openAt(text, ReadFormat::Utf8, format);
+        for (const int number : {1, 2, 57, 150, 200, 201}) {
+            goToNumber(*view, number);
+            const auto caretY = static_cast<int>(view->caretPoint().y - view->scrollPosition().y);
+            int64_t shown = 0;
+            for (const CNorviaView::NumberedRow& row : view->shownLineNumbers())
+                if (row.y == caretY)
+                    shown = row.number;
+            EXPECT_EQ(shown, number) << "Go To " << number;
+            EXPECT_EQ(gotoRequestFor(*view).gotoNumber, number); // and the dialog offers it back
+        }
+    }
+}
+
 } // namespace
 } // namespace norvia

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{ID_EDIT_PREFERENCES, 1034, "ID_EDIT_PREFERENCES", "EDIT_PREFERENCES"},
                     IdCase{ID_VIEW_CHARINFO, 1086, "ID_VIEW_CHARINFO", "VIEW_CHARINFO"},
                     IdCase{ID_VIEW_INSPECTOR, 1160, "ID_VIEW_INSPECTOR", "VIEW_INSPECTOR"},
+                    IdCase{ID_VIEW_ZOOMIN, 1170, "ID_VIEW_ZOOMIN", "VIEW_ZOOMIN"},
+                    IdCase{ID_VIEW_ZOOMOUT, 1171, "ID_VIEW_ZOOMOUT", "VIEW_ZOOMOUT"},
+                    IdCase{ID_VIEW_ZOOMRESET, 1172, "ID_VIEW_ZOOMRESET", "VIEW_ZOOMRESET"},
+                    IdCase{ID_VIEW_LINENUMBERS, 1173, "ID_VIEW_LINENUMBERS", "VIEW_LINENUMBERS"},
                     IdCase{XTP_ID_TOOLBARLIST, 59392, "XTP_ID_TOOLBARLIST", "VIEW_TOOLBARS_LIST"},
                     IdCase{ID_VIEW_STATUSBAR, 59393, "ID_VIEW_STATUSBAR", "VIEW_STATUSBAR"},
                     IdCase{ID_FORMAT_READ_SOURCECODE, 1068, "ID_FORMAT_READ_SOURCECODE", "FORMAT_READ_SOURCECODE"},
@@ -109,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{ID_HELP_ABOUT, 57664, "ID_HELP_ABOUT", "HELP_ABOUT"},
                     IdCase{ID_CHARINFO_PRINT, 1090, "ID_CHARINFO_PRINT", "CHARINFO_PRINT"}));
 
-TEST(DefaultShortcuts, AreTheTwentyThreeSingleKeysOfTheTable)
+TEST(DefaultShortcuts, AreTheTwentySevenSingleKeysOfTheTable)
 {
-    ASSERT_EQ(defaultShortcuts().size(), 23u);
+    ASSERT_EQ(defaultShortcuts().size(), 27u);
     std::map<int, int> keysPerCommand;
     std::set<QKeySequence> seen;
     for (const DefaultShortcut& s : defaultShortcuts()) {
@@ -125,16 +129,22 @@ TEST(DefaultShortcuts, AreTheTwentyThreeSingleKeysOfTheTable)
     EXPECT_EQ(keysPerCommand[ID_EDIT_CUT], 2);
     EXPECT_EQ(keysPerCommand[ID_EDIT_COPY], 2);
     EXPECT_EQ(keysPerCommand[ID_EDIT_PASTE], 2);
+    EXPECT_EQ(keysPerCommand[ID_VIEW_ZOOMIN], 2); // Ctrl+Plus and Ctrl+=
+    EXPECT_EQ(keysPerCommand[ID_VIEW_ZOOMOUT], 1);
+    EXPECT_EQ(keysPerCommand[ID_VIEW_ZOOMRESET], 1);
+}
+
+/// The command whose default shortcut is `keys` (0: none).
+int commandOf(QKeyCombination keys)
+{
+    for (const DefaultShortcut& s : defaultShortcuts())
+        if (QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText) == QKeySequence(keys))
+            return s.id;
+    return 0;
 }
 
 TEST(DefaultShortcuts, InsertAndDeleteCombinationsCopyPasteAndCut)
 {
-    auto commandOf = [](QKeyCombination keys) {
-        for (const DefaultShortcut& s : defaultShortcuts())
-            if (QKeySequence(QString::fromLatin1(s.keys), QKeySequence::PortableText) == QKeySequence(keys))
-                return s.id;
-        return 0;
-    };
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY);
     EXPECT_EQ(commandOf(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE);
     EXPECT_EQ(commandOf(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT);
@@ -142,6 +152,14 @@ TEST(DefaultShortcuts, InsertAndDeleteCombinationsCopyPasteAndCut)
     EXPECT_EQ(commandOf(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO);
     EXPECT_EQ(commandOf(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE);
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_U), ID_VIEW_CHARINFO);
+}
+
+TEST(DefaultShortcuts, ZoomTakesCtrlPlusOrEqualsMinusAndZero)
+{
+    EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Plus), ID_VIEW_ZOOMIN);
+    EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Equal), ID_VIEW_ZOOMIN);
+    EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Minus), ID_VIEW_ZOOMOUT);
+    EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_0), ID_VIEW_ZOOMRESET);
 }
 
 TEST(BarLayouts, CommandItemsUseTheKeyOfTheirCommandAndSubmenusHaveKeys)
@@ -200,7 +218,8 @@ TEST(BarLayouts, MenusToolbarAndContextMenusHoldTheirItemsWithSeparators)
     EXPECT_EQ(describe(menus[1].children),
               "EDIT_UNDO EDIT_REDO | EDIT_CUT EDIT_COPY [EDIT_COPYAS] EDIT_PASTE EDIT_DELETE | EDIT_FIND EDIT_FINDNEXT "
               "EDIT_REPLACE EDIT_GOTO | EDIT_CHECKSUM | EDIT_SELECTALL EDIT_SELECTNONE | EDIT_PREFERENCES");
-    EXPECT_EQ(describe(menus[2].children), "VIEW_CHARINFO VIEW_INSPECTOR | VIEW_USESKIN | [VIEW_TOOLBARS] VIEW_STATUSBAR");
+    EXPECT_EQ(describe(menus[2].children), "VIEW_CHARINFO VIEW_INSPECTOR | VIEW_USESKIN | [VIEW_TOOLBARS] VIEW_STATUSBAR | "
+                                           "VIEW_ZOOMIN VIEW_ZOOMOUT VIEW_ZOOMRESET | VIEW_LINENUMBERS");
     EXPECT_EQ(describe(menus[3].children), "[FORMAT_READ] [FORMAT_CONVERT] [FORMAT_EDIT] | FORMAT_DETECT FORMAT_FONT");
     EXPECT_EQ(describe(menus[3].children[2].children),
               "FORMAT_EDIT_AUTOMATIC | FORMAT_EDIT_TEXT FORMAT_EDIT_TEXTMARKUP | FORMAT_EDIT_BINARY | "

@@ -80,6 +80,7 @@ public:
     /// The fake windows show no text: none waits for a layout.
     bool layoutPassesOverText(ReadFormat) const override { return false; }
     bool overwriteMode() const override { return overwrite; }
+    void setLineNumbers(bool shown) override { lineNumbers = shown; }
 
     static FakeView& pane(QWidget* window)
     {
@@ -93,6 +94,7 @@ public:
     EditFormat defaultEditFormat = EditFormat::Automatic;
     ColourScheme colourScheme = ColourScheme::Standard;
     bool overwrite = true;
+    bool lineNumbers = false;
 };
 
 } // namespace norvia::testing_support

@@ -451,6 +451,14 @@ const std::vector<std::string> kLaterKeys = {
     "INSPECTOR_ERROR_DOS_SECONDS",
     "INSPECTOR_ERROR_GUID",
     "INSPECTOR_ERROR_PAST_END",
+    "VIEW_ZOOMIN",
+    "VIEW_ZOOMIN_LONG",
+    "VIEW_ZOOMOUT",
+    "VIEW_ZOOMOUT_LONG",
+    "VIEW_ZOOMRESET",
+    "VIEW_ZOOMRESET_LONG",
+    "VIEW_LINENUMBERS",
+    "VIEW_LINENUMBERS_LONG",
 };
 
 std::string resourceFileBytes()
