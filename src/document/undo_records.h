@@ -16,6 +16,7 @@
 namespace norvia {
 
 class CNorviaDoc;
+class EditTransaction;
 class Progress;
 
 class UndoOperation {
@@ -181,9 +182,9 @@ public:
 protected:
     UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSize);
     /// Exchanges the document's read format and code page with the saved ones, re-cuts and
-    /// tells the views, whose layout shows on `progress` (may be null); `versionBefore` as for
-    /// swapContentVersion.
-    void swapReadFormat(int64_t versionBefore, Progress* progress);
+    /// commits `step`, which tells the views, whose layout shows on `progress` (may be null);
+    /// `versionBefore` as for swapContentVersion.
+    void swapReadFormat(EditTransaction& step, int64_t versionBefore, Progress* progress);
 
 private:
     ReadFormat savedReadFormat_;
