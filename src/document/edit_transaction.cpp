@@ -217,8 +217,7 @@ void EditTransaction::pushRecord()
     otherLength_.reset();
     if (!record_)
         return;
-    if (auto* block = dynamic_cast<UndoOpBlockReplaceBase*>(record_.get()))
-        block->captureResult();
+    record_->captureResult();
     doc_.undoStack().push(std::move(record_));
 }
 

@@ -112,6 +112,8 @@ enum UpdateHint : int {
 ///
 /// Every change of the bytes goes through changeBytes() (or changeBytesSharing()), which
 /// keeps the index in step; only swapBytes() leaves it to the caller to call rebuildIndex().
+/// An edit makes its change inside an EditTransaction (edit_transaction.h), which makes and
+/// pushes the undo record, tells the views and the observers, and places the caret.
 class CNorviaDoc : public CDocument {
 public:
     CNorviaDoc();

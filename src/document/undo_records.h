@@ -35,6 +35,9 @@ public:
     virtual void undo();
     /// For records whose undo is a swap, redo is the same swap.
     virtual void redo();
+    /// Records the state after the edit; called once, after the edit and before push. The
+    /// records that keep all they need when they are made have nothing to add.
+    virtual void captureResult() {}
 
     int typeCode() const { return typeCode_; }
     int64_t recordSize() const { return recordSize_; }
@@ -78,8 +81,7 @@ private:
 class UndoOpBlockReplaceBase : public UndoOperation {
 public:
     bool canMerge(const UndoOperation&) const override { return false; }
-    /// Records the state after the edit; called once, after the edit and before push.
-    virtual void captureResult() = 0;
+    void captureResult() override = 0;
 
 protected:
     UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int64_t recordSize);
