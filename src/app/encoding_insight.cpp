@@ -38,21 +38,22 @@ private:
 
 /// Takes a read format bar away as soon as its document is read another way than when the
 /// bar was made: the offer no longer fits what the user sees.
-class BarCloser : public QObject, public CView {
+class BarCloser : public QObject, public DocObserver {
 public:
     BarCloser(CNorviaDoc& doc, CReadFormatBar* bar)
         : QObject(bar), doc_(doc), bar_(bar), readFormat_(doc.effectiveReadFormat()), codePage_(doc.codePage())
     {
-        doc_.AddView(this);
+        doc_.addObserver(this);
     }
-    ~BarCloser() override { doc_.RemoveView(this); }
+    ~BarCloser() override { doc_.removeObserver(this); }
     BarCloser(const BarCloser&) = delete;
     BarCloser& operator=(const BarCloser&) = delete;
 
-    void OnUpdate(CView*, int hint, CObject*) override
+    void documentChanged(const DocChange&) override
     {
-        if (hint != kHintReadFormatChanged ||
-            (doc_.effectiveReadFormat() == readFormat_ && doc_.codePage() == codePage_))
+        // Only a change of reading, a conversion, a reload or an undo of one changes how the
+        // stream is read; an edit leaves it as it is.
+        if (doc_.effectiveReadFormat() == readFormat_ && doc_.codePage() == codePage_)
             return;
         bar_->hide();
         bar_->deleteLater();

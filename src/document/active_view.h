@@ -5,7 +5,8 @@
 namespace norvia {
 
 /// What undo records read from the active editor view when they are made and restore to it
-/// when they are undone or redone. The editor view implements it.
+/// when they are undone or redone, and where an edit places the caret digit. The editor view
+/// implements it.
 class ActiveEditorView {
 public:
     virtual ~ActiveEditorView() = default;
@@ -17,6 +18,8 @@ public:
     virtual int focusColumn() const = 0;
     /// Sets both the caret digit and the anchor digit.
     virtual void setCaretAndAnchorDigit(int digit) = 0;
+    /// Sets the caret digit alone.
+    virtual void setCaretDigit(int digit) = 0;
 };
 
 /// Tells which editor view is active: the active view of the main window's active document

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
 #include "document/undo_stack.h"
 
@@ -28,6 +29,7 @@ DocumentSnapshot::~DocumentSnapshot()
 void DocumentSnapshot::restore()
 {
     CNorviaDoc& d = *doc_;
+    EditTransaction edit(d);
     d.rollBackJournal(journalMark_);
     d.restoreReadFormat(readFormat_, codePage_);
     d.rebuildIndex();
@@ -36,7 +38,9 @@ void DocumentSnapshot::restore()
         d.undoStack().clear();
     d.setCaretChar(std::clamp<int64_t>(caretChar_, 0, d.charCount()));
     d.setAnchorChar(std::clamp<int64_t>(anchorChar_, 0, d.charCount()));
-    d.UpdateAllViews(nullptr, kHintReadFormatChanged);
+    edit.streamReplaced();
+    edit.tell(nullptr, kHintReadFormatChanged);
+    edit.commit();
 }
 
 } // namespace norvia

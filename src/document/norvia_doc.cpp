@@ -8,6 +8,7 @@
 
 #include "document/codepage/codepage.h"
 #include "document/conversion.h"
+#include "document/edit_transaction.h"
 #include "document/read_formats.h"
 #include "document/undo_records.h"
 
@@ -223,6 +224,9 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
         return lastChange_ = ByteChange{};
     ByteChange change;
     change.applied = true;
+    change.firstByte = static_cast<int64_t>(offset);
+    change.oldBytes = static_cast<int64_t>(oldLength);
+    change.newBytes = static_cast<int64_t>(newBytes.size());
     // The same bytes again change nothing, not even the content version.
     if (oldLength == newBytes.size() && bytes_.equals(offset, newBytes))
         return lastChange_ = change;
@@ -499,16 +503,22 @@ void CNorviaDoc::layOutUnder(Progress* progress, const std::function<void()>& la
 
 void CNorviaDoc::readBytesAs(ReadFormat format)
 {
-    auto record = std::make_unique<UndoOpReadBytes>(*this);
-    if (applyReadBytesAs(format))
-        undoStack_.push(std::move(record));
+    EditTransaction edit(*this, nullptr, ChangeKind::ReadFormat);
+    edit.changesReading();
+    if (!applyReadBytesAs(format))
+        return;
+    // applyReadBytesAs() told the views.
+    edit.streamReplaced();
+    edit.tellNoOne();
+    edit.commit();
 }
 
 ConversionOutcome CNorviaDoc::convertBytesTo(ReadFormat target)
 {
     if (target == ReadFormat::Automatic)
         return ConversionOutcome::NothingToDo;
-    auto record = std::make_unique<UndoOpConvertBytes>(*this);
+    EditTransaction edit(*this, nullptr, ChangeKind::Conversion);
+    edit.replacesStream();
     uint32_t targetCodePage = codePage_;
     if (target == ReadFormat::Codepage)
         targetCodePage = chooser_ ? chooser_->chooseCodePage(codePage_) : codepage::resolveCodePage(codePage_);
@@ -517,14 +527,16 @@ ConversionOutcome CNorviaDoc::convertBytesTo(ReadFormat target)
     ConversionResult converted = convertCharacters(*this, target, targetCodePage, progress.get(), conversionMemory_);
     if (converted.outcome != ConversionOutcome::Converted)
         return converted.outcome;
-    undoStack_.push(std::move(record));
+    edit.pushRecord();
     // The record keeps the old bytes.
     ByteStore::Shared next(std::move(converted.bytes));
     swapBytes(next);
     markContentChanged();
     setReadFormat(target, targetCodePage);
     rebuildIndex();
-    readFormatChangedUnder(progress.get());
+    edit.streamReplaced();
+    edit.tellReadFormatChanged(progress.get());
+    edit.commit();
     return ConversionOutcome::Converted;
 }
 
@@ -711,14 +723,17 @@ bool CNorviaDoc::keepExactBytes()
     });
     if (lost.empty())
         return false;
-    auto record = std::make_unique<UndoOpConvertBytes>(*this);
+    EditTransaction edit(*this, nullptr, ChangeKind::Conversion);
+    edit.replacesStream();
     for (auto it = lost.rbegin(); it != lost.rend(); ++it)
         replaceBytes(it->first, it->second, {});
-    undoStack_.push(std::move(record));
+    edit.pushRecord();
     CDocument::SetModifiedFlag(contentVersion_ != savedVersion_);
     keepCaretInStream();
     const std::unique_ptr<Progress> progress = beginProgress();
-    readFormatChangedUnder(progress.get());
+    edit.streamReplaced();
+    edit.tellReadFormatChanged(progress.get());
+    edit.commit();
     return true;
 }
 
@@ -731,7 +746,9 @@ FileError CNorviaDoc::reloadFile(Progress* progress)
     if (const FileError error = readStream(path, progress, stream); error != FileError::None)
         return error;
     // The record keeps the bytes and the reading as they are, before anything changes.
-    auto record = IsModified() ? std::make_unique<UndoOpConvertBytes>(*this) : nullptr;
+    EditTransaction edit(*this, nullptr, ChangeKind::Reload);
+    if (IsModified())
+        edit.replacesStream();
     bytes_.swap(stream);
     const Reading before = reading();
     applyReadFormat(readFormat_, codePage_, false);
@@ -744,14 +761,16 @@ FileError CNorviaDoc::reloadFile(Progress* progress)
     diskStamp_ = reportedStamp_ = diskStampOf(path);
     reportedLoss_ = {};
     contentVersion_ = ++lastVersion_;
-    if (record)
-        undoStack_.push(std::move(record));
+    if (edit.hasRecord())
+        edit.pushRecord();
     else
         undoStack_.clear();
     keepCaretInStream();
     SetModifiedFlag(false);
     ProgressWithoutCancel layingOut(progress);
-    readFormatChangedUnder(&layingOut);
+    edit.streamReplaced();
+    edit.tellReadFormatChanged(&layingOut);
+    edit.commit();
     return FileError::None;
 }
 
@@ -793,6 +812,27 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
     SetPathName(path);
     SetModifiedFlag(false);
     return FileError::None;
+}
+
+// ---- observers ----
+
+void CNorviaDoc::addObserver(DocObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void CNorviaDoc::removeObserver(DocObserver* observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void CNorviaDoc::tellObservers(const DocChange& change)
+{
+    const std::vector<DocObserver*> snapshot = observers_;
+    for (DocObserver* observer : snapshot)
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            observer->documentChanged(change);
 }
 
 } // namespace norvia

@@ -17,6 +17,7 @@
 #include "document/byte_store.h"
 #include "document/char_index.h"
 #include "document/conversion.h"
+#include "document/doc_change.h"
 #include "document/file_io.h"
 #include "document/first_line_break.h"
 #include "document/formats.h"
@@ -32,6 +33,8 @@ namespace norvia {
 namespace codepage {
 class CodePage;
 }
+
+class EditTransaction;
 
 /// Hint object of update hints 5 and 6: the index of the character replaced in place.
 class CUpdateCharChanged : public CObject {
@@ -60,6 +63,11 @@ struct ByteChange {
     int64_t newChars = 0;
     /// The document's change serial after this change (0: nothing changed).
     uint64_t serial = 0;
+    /// Bytes [firstByte, firstByte + oldBytes) became [firstByte, firstByte + newBytes), as
+    /// clamped to the stream (set for every applied change).
+    int64_t firstByte = 0;
+    int64_t oldBytes = 0;
+    int64_t newBytes = 0;
 };
 
 /// What another program did to the mapped file that bytes of the document are read from.
@@ -105,6 +113,8 @@ enum UpdateHint : int {
 ///
 /// Every change of the bytes goes through changeBytes() (or changeBytesSharing()), which
 /// keeps the index in step; only swapBytes() leaves it to the caller to call rebuildIndex().
+/// An edit makes its change inside an EditTransaction (edit_transaction.h), which makes and
+/// pushes the undo record, tells the views and the observers, and places the caret.
 class CNorviaDoc : public CDocument {
 public:
     CNorviaDoc();
@@ -417,7 +427,17 @@ public:
     UndoStack& undoStack() { return undoStack_; }
     const UndoStack& undoStack() const { return undoStack_; }
 
+    // ---- observers ----
+    /// `observer` hears of every change of the document once it is over (DocChange), until
+    /// removeObserver(); it must be removed before it is destroyed.
+    void addObserver(DocObserver* observer);
+    void removeObserver(DocObserver* observer);
+
 private:
+    friend class EditTransaction;
+    /// Tells every observer registered now and still registered at its turn.
+    void tellObservers(const DocChange& change);
+
     /// The index's way to read the bytes.
     StreamSource byteSource() const;
     /// How the bytes are read.
@@ -512,6 +532,10 @@ private:
     Progress* progressInCourse_ = nullptr;
     std::size_t conversionMemory_ = 0;
     ActiveViewSource* activeViewSource_ = nullptr;
+    /// The innermost edit transaction open on the document (none: nullptr).
+    EditTransaction* openEdit_ = nullptr;
+    std::vector<DocObserver*> observers_;
+    uint64_t noticeSerial_ = 0;
 };
 
 } // namespace norvia

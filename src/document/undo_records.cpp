@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/active_view.h"
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
 
 namespace norvia {
@@ -93,13 +94,14 @@ void UndoOpOverwrite::undo()
 {
     // The overwrite kept the length, so the bytes it wrote are exactly at the recorded offset.
     const int64_t versionBefore = doc_->contentVersion();
+    EditTransaction step(*doc_);
     std::string current = doc_->bytesBetween(offset_, offset_ + size(bytes_));
-    const ByteChange change = doc_->changeBytes(offset_, size(current), bytes_);
+    step.changeBytes(offset_, size(current), bytes_);
     bytes_.swap(current);
     swapContentVersion(versionBefore);
     doc_->setCaretAndAnchor(index_);
-    CUpdateCharChanged hint(index_, change.cutChanged);
-    doc_->UpdateAllViews(nullptr, kHintCharChangedUndo, &hint);
+    step.tellCharChanged(nullptr, kHintCharChangedUndo, index_);
+    step.commit();
 }
 
 // ---- UndoOpBlockReplaceBase ----
@@ -123,7 +125,8 @@ void UndoOpBlockReplaceBase::apply(int64_t offset, const ByteStore::Shared& from
                                    int digit, std::optional<EditFormat> format)
 {
     const int64_t versionBefore = doc_->contentVersion();
-    doc_->changeBytesSharing(offset, size(from), to);
+    EditTransaction step(*doc_);
+    step.changeBytesSharing(offset, size(from), to);
     doc_->setCaretAndAnchor(caret);
     if (ActiveEditorView* view = doc_->activeEditorView()) {
         const EditFormat viewFormat = view->editFormat();
@@ -132,7 +135,8 @@ void UndoOpBlockReplaceBase::apply(int64_t offset, const ByteStore::Shared& from
         view->setCaretAndAnchorDigit(keepDigit ? digit : 0);
     }
     swapContentVersion(versionBefore);
-    doc_->UpdateAllViews(nullptr, kHintBlockReplaceUndo);
+    step.tell(nullptr, kHintBlockReplaceUndo);
+    step.commit();
 }
 
 // ---- UndoOpBlockReplace and its kinds ----
@@ -231,7 +235,7 @@ UndoOpReadBytes::UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSi
 {
 }
 
-void UndoOpReadBytes::swapReadFormat(int64_t versionBefore, Progress* progress)
+void UndoOpReadBytes::swapReadFormat(EditTransaction& step, int64_t versionBefore, Progress* progress)
 {
     const ReadFormat format = doc_->readFormat();
     const uint32_t codePage = doc_->codePage();
@@ -242,14 +246,17 @@ void UndoOpReadBytes::swapReadFormat(int64_t versionBefore, Progress* progress)
     ProgressWithoutCancel cutting(progress);
     doc_->rebuildIndex(&cutting);
     swapContentVersion(versionBefore);
-    doc_->readFormatChangedUnder(progress);
+    step.streamReplaced();
+    step.tellReadFormatChanged(progress);
+    step.commit();
 }
 
 void UndoOpReadBytes::undo()
 {
     // Re-cutting and laying out a large stream anew takes long enough to show.
     const std::unique_ptr<Progress> progress = doc_->beginProgress();
-    swapReadFormat(doc_->contentVersion(), progress.get());
+    EditTransaction step(*doc_, nullptr, ChangeKind::ReadFormat);
+    swapReadFormat(step, doc_->contentVersion(), progress.get());
 }
 
 UndoOpConvertBytes::UndoOpConvertBytes(CNorviaDoc& doc)
@@ -261,8 +268,9 @@ void UndoOpConvertBytes::undo()
 {
     const std::unique_ptr<Progress> progress = doc_->beginProgress();
     const int64_t versionBefore = doc_->contentVersion();
+    EditTransaction step(*doc_, nullptr, ChangeKind::Conversion);
     doc_->swapBytes(savedBytes_);
-    swapReadFormat(versionBefore, progress.get());
+    swapReadFormat(step, versionBefore, progress.get());
 }
 
 // ---- UndoOpGroup ----
@@ -312,6 +320,9 @@ void UndoOpGroup::applyAll(bool undo)
     ProgressWithoutCancel progress(shown.get());
     ProgressStage applying(&progress, 0, 50);
     ProgressStage layingOut(&progress, 50, 100);
+    // One change for the document's observers; the views hear the batch of the records.
+    EditTransaction step(*doc_);
+    step.tellNoOne();
     doc_->layOutUnder(&layingOut, [&] {
         const GroupUpdates updates(*doc_);
         const std::size_t n = records_.size();
@@ -323,6 +334,7 @@ void UndoOpGroup::applyAll(bool undo)
                 records_[k]->redo();
         }
     });
+    step.commit();
 }
 
 } // namespace norvia

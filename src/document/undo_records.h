@@ -16,6 +16,7 @@
 namespace norvia {
 
 class CNorviaDoc;
+class EditTransaction;
 class Progress;
 
 class UndoOperation {
@@ -34,6 +35,9 @@ public:
     virtual void undo();
     /// For records whose undo is a swap, redo is the same swap.
     virtual void redo();
+    /// Records the state after the edit; called once, after the edit and before push. The
+    /// records that keep all they need when they are made have nothing to add.
+    virtual void captureResult() {}
 
     int typeCode() const { return typeCode_; }
     int64_t recordSize() const { return recordSize_; }
@@ -77,8 +81,7 @@ private:
 class UndoOpBlockReplaceBase : public UndoOperation {
 public:
     bool canMerge(const UndoOperation&) const override { return false; }
-    /// Records the state after the edit; called once, after the edit and before push.
-    virtual void captureResult() = 0;
+    void captureResult() override = 0;
 
 protected:
     UndoOpBlockReplaceBase(CNorviaDoc& doc, int typeCode, int64_t recordSize);
@@ -181,9 +184,9 @@ public:
 protected:
     UndoOpReadBytes(CNorviaDoc& doc, int typeCode, int64_t recordSize);
     /// Exchanges the document's read format and code page with the saved ones, re-cuts and
-    /// tells the views, whose layout shows on `progress` (may be null); `versionBefore` as for
-    /// swapContentVersion.
-    void swapReadFormat(int64_t versionBefore, Progress* progress);
+    /// commits `step`, which tells the views, whose layout shows on `progress` (may be null);
+    /// `versionBefore` as for swapContentVersion.
+    void swapReadFormat(EditTransaction& step, int64_t versionBefore, Progress* progress);
 
 private:
     ReadFormat savedReadFormat_;

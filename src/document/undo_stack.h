@@ -7,6 +7,7 @@
 namespace norvia {
 
 class UndoOperation;
+class EditTransaction;
 class UndoOpGroup;
 
 /// The undo and redo records of one document. Records are owned by the list that holds them.
@@ -21,16 +22,6 @@ public:
     UndoStack(const UndoStack&) = delete;
     UndoStack& operator=(const UndoStack&) = delete;
 
-    /// Adds a record after its edit: merged into the last record when that one absorbs it,
-    /// else appended, the oldest records trimmed to the limits; the redo list is emptied.
-    void push(std::unique_ptr<UndoOperation> record);
-    /// Until endGroup(), pushed records are collected into one undo step (Replace All).
-    void beginGroup(std::unique_ptr<UndoOpGroup> group);
-    /// Pushes the collected step, when it holds any record.
-    void endGroup();
-    /// Drops the collected step without pushing it (a cancelled Replace All, whose changes
-    /// the caller has taken back).
-    void discardGroup();
     /// Undoes the last record and moves it to the redo list; nothing when there is none.
     void undo();
     /// Redoes the most recently undone record and moves it back; nothing when there is none.
@@ -45,6 +36,18 @@ public:
     const std::vector<std::unique_ptr<UndoOperation>>& redoList() const { return redoList_; }
 
 private:
+    /// Records are made and pushed by the edit transactions alone.
+    friend class EditTransaction;
+    /// Adds a record after its edit: merged into the last record when that one absorbs it,
+    /// else appended, the oldest records trimmed to the limits; the redo list is emptied.
+    void push(std::unique_ptr<UndoOperation> record);
+    /// Until endGroup(), pushed records are collected into one undo step (Replace All).
+    void beginGroup(std::unique_ptr<UndoOpGroup> group);
+    /// Pushes the collected step, when it holds any record.
+    void endGroup();
+    /// Drops the collected step without pushing it (a cancelled Replace All, whose changes
+    /// the caller has taken back).
+    void discardGroup();
     void clearRedo();
 
     std::unique_ptr<UndoOpGroup> group_;

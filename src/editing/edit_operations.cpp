@@ -3,14 +3,14 @@
 #include "editing/edit_operations.h"
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 #include <utility>
 
 #include <QMessageBox>
 
+#include "document/edit_transaction.h"
 #include "document/file_io.h"
 #include "document/norvia_doc.h"
-#include "document/undo_records.h"
 #include "editing/run_decoding.h"
 #include "language/language_table.h"
 #include "view/edit_format.h"
@@ -28,17 +28,6 @@ int64_t EditOperations::offsetOf(int64_t ch) const
     int64_t offset = 0;
     doc().charSpan(ch, length, offset);
     return std::max<int64_t>(offset, 0);
-}
-
-void EditOperations::refreshAll()
-{
-    doc().UpdateAllViews(nullptr, kHintRelayout);
-}
-
-void EditOperations::refreshOthers()
-{
-    doc().UpdateAllViews(&view_, kHintRelayout);
-    view_.updateScrollSizes();
 }
 
 void EditOperations::collapseOntoCaret()
@@ -86,12 +75,6 @@ bool EditOperations::codePointBytes(int64_t first, int64_t end, const std::vecto
     return out.size() <= static_cast<std::size_t>(kMaxFileSize);
 }
 
-bool EditOperations::replaceCharacters(int64_t first, int64_t end, std::string_view bytes)
-{
-    const int64_t from = offsetOf(first);
-    return doc().changeBytes(from, std::max<int64_t>(offsetOf(end) - from, 0), bytes).applied;
-}
-
 void EditOperations::refuseTooLarge()
 {
     QMessageBox::warning(&view_, QString::fromStdU16String(languageText("APP_TITLE")),
@@ -103,15 +86,16 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, std::si
     CNorviaDoc& d = doc();
     const int64_t start = std::min(d.caretChar(), d.anchorChar());
     const int64_t end = std::max(d.caretChar(), d.anchorChar());
-    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, static_cast<int64_t>(count));
+    EditTransaction edit(d, &view_);
+    edit.replacesChars(start, end, static_cast<int64_t>(count));
     std::string bytes;
     if (!encodeAt(start, cps, count, bytes) ||
-        !replaceCharacters(start, end, bytes)) {
+        !edit.replaceChars(start, end, bytes)) {
         refuseTooLarge();
         return;
     }
-    if (!quiet)
-        d.UpdateAllViews(nullptr, kHintRelayout);
+    if (quiet)
+        edit.tellNoOne();
     // The caret goes after the new bytes, found by byte offset: one code point may be written
     // as several characters (a code page that cuts it into single bytes), and a search that
     // went on from inside them would find its own replacement again.
@@ -120,14 +104,11 @@ void EditOperations::replaceSelectionWithCodePoints(const uint32_t* cps, std::si
     if (offsetOf(newEnd) < endByte)
         ++newEnd; // the last new byte joined the character after it
     newEnd = std::max(start, newEnd);
-    d.setCaretChar(newEnd);
-    view_.setCaretDigit(0);
-    if (caretOnLast && newEnd > start) {
-        d.setCaretChar(newEnd - 1);
-        view_.setCaretDigit(1);
-    }
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    if (caretOnLast && newEnd > start)
+        edit.placeCaret(newEnd - 1, 1);
+    else
+        edit.placeCaret(newEnd, 0);
+    edit.commit();
     if (!quiet)
         collapseOntoCaret();
 }
@@ -137,20 +118,22 @@ void EditOperations::replaceSelectionWithBytes(const uint8_t* data, std::size_t 
     CNorviaDoc& d = doc();
     const auto [startByte, endByte] = byteSelection();
     const auto length = static_cast<int64_t>(count);
-    auto record = std::make_unique<UndoOpBlockReplaceBytes>(d, startByte, endByte, length);
+    EditTransaction edit(d, &view_);
+    edit.replacesBytes(startByte, endByte, length);
     const std::string_view bytes(reinterpret_cast<const char*>(data), count);
-    if (!d.changeBytes(startByte, endByte - startByte, bytes).applied) {
+    if (!edit.changeBytes(startByte, endByte - startByte, bytes).applied) {
         refuseTooLarge();
         return;
     }
-    if (!quiet)
-        d.UpdateAllViews(nullptr, kHintRelayout);
+    if (quiet)
+        edit.tellNoOne();
     const int64_t p = startByte + length - (caretOnLast && count > 0 ? 1 : 0);
-    d.setCaretChar(d.charFromByte(p));
+    const int64_t caret = d.charFromByte(p);
+    std::optional<int> digit;
     if (view_.focusColumn() == 0)
-        view_.setCaretDigit(static_cast<int>(2 * (p - offsetOf(d.caretChar()))) + (caretOnLast && count > 0 ? 1 : 0));
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+        digit = static_cast<int>(2 * (p - offsetOf(caret))) + (caretOnLast && count > 0 ? 1 : 0);
+    edit.placeCaret(caret, digit);
+    edit.commit();
     if (!quiet)
         collapseOntoCaret();
 }
@@ -208,7 +191,8 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         cps = decodeUtf8Run(units);
     else
         cps = decodeUtf16Run(units);
-    auto record = std::make_unique<UndoOpBlockReplace>(d, start, end, static_cast<int64_t>(cps.size()));
+    EditTransaction edit(d, &view_);
+    edit.replacesChars(start, end, static_cast<int64_t>(cps.size()));
     std::string bytes;
     // The bytes the character after the selection was written back as; the caret goes there.
     std::size_t nextBytes = 0;
@@ -229,7 +213,7 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
     // UTF-8 document finds its characters in the document's index.
     const int64_t spanStart = t.charToUnits(start).first;
     const int64_t spanEnd = t.charToUnits(end).first;
-    if (!replaceCharacters(start, end, bytes)) {
+    if (!edit.replaceChars(start, end, bytes)) {
         refuseTooLarge();
         return;
     }
@@ -245,38 +229,41 @@ void EditOperations::replaceSelectionWithRun(Units units, const Buffer& buffer, 
         if (keepsGrid)
             keepUtf8GridInStep(inStep);
     }
-    if (!quiet) {
-        d.UpdateAllViews(keepsGrid ? &view_ : nullptr, kHintRelayout);
-        if (keepsGrid)
+    if (quiet)
+        edit.tellNoOne();
+    else
+        edit.tell(keepsGrid ? &view_ : nullptr, kHintRelayout);
+    // The caret is placed in the units the views show once they heard of the change.
+    edit.afterNotice([&, keepsGrid] {
+        if (!quiet && keepsGrid)
             view_.updateScrollSizes();
-    }
-    // The caret goes by byte offset to where the character after the selection was written
-    // back: counting code points would put it inside a replacement that the read format wrote
-    // as several characters, and a search going on from there would find it again.
-    const int64_t caretByte = startByte + static_cast<int64_t>(bytes.size() - nextBytes);
-    int64_t caret = d.charFromByte(caretByte);
-    if (!hasNext && offsetOf(caret) < caretByte)
-        ++caret; // the last new byte joined the character after it
-    d.setCaretChar(std::max(start, caret));
-    view_.setCaretDigit(0);
-    if (caretOnLast && newUnits > 0) {
-        // The caret goes onto the second digit of the last new unit, also where the decoding
-        // joined that unit to the character before or after it: the unit is found among those
-        // the view shows when they hold the run as it was decoded. A read format that wrote
-        // the run otherwise leaves the caret on the character before the next one.
-        const int64_t lastUnit = spanStart + unitsBefore + newUnits - 1;
-        const auto at = static_cast<std::size_t>(spanStart);
-        if (buffer.equals(at, units)) {
-            d.setCaretChar(t.unitToCharIndex(lastUnit));
-            const int64_t index = lastUnit - t.charToUnits(d.caretChar()).first;
-            view_.setCaretDigit(static_cast<int>(digitsPerUnit(view_.editFormat()) * index) + 1);
-        } else if (d.caretChar() > start) {
-            d.setCaretChar(d.caretChar() - 1);
-            view_.setCaretDigit(1);
+        // The caret goes by byte offset to where the character after the selection was written
+        // back: counting code points would put it inside a replacement that the read format wrote
+        // as several characters, and a search going on from there would find it again.
+        const int64_t caretByte = startByte + static_cast<int64_t>(bytes.size() - nextBytes);
+        int64_t caret = d.charFromByte(caretByte);
+        if (!hasNext && offsetOf(caret) < caretByte)
+            ++caret; // the last new byte joined the character after it
+        d.setCaretChar(std::max(start, caret));
+        view_.setCaretDigit(0);
+        if (caretOnLast && newUnits > 0) {
+            // The caret goes onto the second digit of the last new unit, also where the decoding
+            // joined that unit to the character before or after it: the unit is found among those
+            // the view shows when they hold the run as it was decoded. A read format that wrote
+            // the run otherwise leaves the caret on the character before the next one.
+            const int64_t lastUnit = spanStart + unitsBefore + newUnits - 1;
+            const auto at = static_cast<std::size_t>(spanStart);
+            if (buffer.equals(at, units)) {
+                d.setCaretChar(t.unitToCharIndex(lastUnit));
+                const int64_t index = lastUnit - t.charToUnits(d.caretChar()).first;
+                view_.setCaretDigit(static_cast<int>(digitsPerUnit(view_.editFormat()) * index) + 1);
+            } else if (d.caretChar() > start) {
+                d.setCaretChar(d.caretChar() - 1);
+                view_.setCaretDigit(1);
+            }
         }
-    }
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    });
+    edit.commit();
     if (!quiet)
         collapseOntoCaret();
 }
@@ -286,45 +273,42 @@ void EditOperations::typeCharacter(char32_t c)
     CNorviaDoc& d = doc();
     const int digit = view_.caretDigit();
     const int64_t at = d.caretChar();
+    EditTransaction edit(d, &view_);
     if (view_.environment().overwriteMode && at < d.charCount()) {
-        auto overwrite = std::make_unique<UndoOpOverwrite>(d);
-        auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
-        const CNorviaDoc::Put put = d.putCodePoint(c, at, false);
+        edit.writesCaretChar();
+        const CNorviaDoc::Put put = edit.putCodePoint(c, at, false);
         if (put == CNorviaDoc::Put::Refused) {
             refuseTooLarge();
-        } else if (put == CNorviaDoc::Put::LengthChanged) {
-            refreshAll();
-            view_.setCaretDigit(digit);
-            block->captureResult();
-            d.undoStack().push(std::move(block));
-        } else {
-            CUpdateCharChanged hint(at, d.lastChange().cutChanged);
-            d.UpdateAllViews(nullptr, kHintCharChanged, &hint);
-            d.undoStack().push(std::move(overwrite));
+            return;
         }
+        if (put == CNorviaDoc::Put::LengthChanged)
+            edit.placeCaret(at, digit);
+        else
+            edit.tellCharChanged(nullptr, kHintCharChanged, at);
+        edit.commit();
         return;
     }
-    auto record = std::make_unique<UndoOpBlockReplace>(d, at, at, 1);
-    if (d.putCodePoint(c, at, true) == CNorviaDoc::Put::Refused) {
+    edit.replacesChars(at, at, 1);
+    if (edit.putCodePoint(c, at, true) == CNorviaDoc::Put::Refused) {
         refuseTooLarge();
         return;
     }
-    refreshAll();
-    view_.setCaretDigit(digit);
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    edit.placeCaret(at, digit);
+    edit.commit();
 }
 
 void EditOperations::deleteCharacterAt(int64_t i)
 {
     CNorviaDoc& d = doc();
     view_.setCaretDigit(0);
-    auto record = std::make_unique<UndoOpDelete>(d, i);
-    d.setCaretChar(i);
-    d.deleteChar(i);
-    refreshAll();
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    {
+        EditTransaction edit(d, &view_);
+        edit.deletesChar(i);
+        // The views lay out with the caret where the character was.
+        d.setCaretChar(i);
+        edit.deleteChar(i);
+        edit.commit();
+    }
     view_.setSelStart(std::min(d.caretChar(), d.anchorChar()), std::min(view_.caretDigit(), view_.anchorDigit()));
 }
 

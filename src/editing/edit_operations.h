@@ -1,8 +1,8 @@
 #pragma once
 // Every change an editor view makes to its document's content: replacing the selection,
 // typing or deleting one character, and editing single code units at the caret. Each
-// operation pushes exactly one undo record, refreshes the views of the document and places
-// the caret. Works on the view through its public interface.
+// operation is one edit transaction: it makes exactly one undo record, refreshes the views
+// of the document and places the caret. Works on the view through its public interface.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,11 +65,6 @@ public:
 private:
     CNorviaDoc& doc() const;
     int64_t offsetOf(int64_t ch) const;
-    /// Index rebuilt and hint 0 to every view.
-    void refreshAll();
-    /// Index rebuilt, hint 0 to the other views, the editing view's scroll sizes renewed
-    /// (its own units already hold the change).
-    void refreshOthers();
     void collapseOntoCaret();
     /// Appends the bytes of `count` code points written one after another before character
     /// `at`; false when the document could not hold them.
@@ -78,9 +73,6 @@ private:
     /// replaced by `cps` in order (overwriting where a character remains, deleting the rest,
     /// inserting what is left over); false when the document could not hold them.
     bool codePointBytes(int64_t first, int64_t end, const std::vector<uint32_t>& cps, std::string& out) const;
-    /// The bytes of characters [first, end) replaced by `bytes` in one change; false when
-    /// refused.
-    bool replaceCharacters(int64_t first, int64_t end, std::string_view bytes);
     /// Tells the user that an edit was refused because the document would grow too large.
     void refuseTooLarge();
     /// The UTF-8 and UTF-16 replacements: `buffer` is the view's units of the format.

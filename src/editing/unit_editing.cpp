@@ -2,13 +2,12 @@
 // bytes typed into the Binary character column.
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
-#include "document/undo_records.h"
 #include "editing/edit_operations.h"
 #include "editing/run_decoding.h"
 #include "view/edit_format.h"
@@ -83,13 +82,13 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
     int digit = view_.caretDigit();
     const int64_t u = offsetOf(d.caretChar()) + digit / 2;
     int64_t p = u;
-    std::unique_ptr<UndoOpBlockReplaceBase> record;
+    EditTransaction edit(d, &view_);
     switch (mode) {
     case OverwriteDigit:
     case OverwriteByte: {
         if (u >= d.byteLength())
             return;
-        record = std::make_unique<UndoOpBlockReplaceBytes>(d, u, u + 1, 1);
+        edit.replacesBytes(u, u + 1, 1);
         uint32_t b = d.byteAt(u);
         if (mode == OverwriteDigit) {
             const int shift = digit % 2 == 0 ? 4 : 0;
@@ -97,14 +96,14 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
         } else {
             b = value & 0xFF;
         }
-        d.changeBytes(u, 1, std::string(1, static_cast<char>(b)));
+        edit.changeBytes(u, 1, std::string(1, static_cast<char>(b)));
         break;
     }
     case InsertUnit:
     case InsertByte: {
-        record = std::make_unique<UndoOpInsertWord>(d);
+        edit.insertsByteAtCaret();
         const uint32_t b = mode == InsertUnit ? (value & 0xF) << 4 : value & 0xFF;
-        if (!d.changeBytes(u, 0, std::string(1, static_cast<char>(b))).applied) {
+        if (!edit.changeBytes(u, 0, std::string(1, static_cast<char>(b))).applied) {
             refuseTooLarge();
             return;
         }
@@ -115,17 +114,15 @@ void EditOperations::editBinaryUnit(uint32_t value, UnitEditMode mode)
         p = backspace && digit % 2 == 0 ? u - 1 : u;
         if (p < 0 || p >= d.byteLength())
             return;
-        record = std::make_unique<UndoOpDeleteWord>(d, backspace && digit == 0 ? d.caretChar() - 1 : d.caretChar());
+        edit.deletesByteOf(backspace && digit == 0 ? d.caretChar() - 1 : d.caretChar());
         digit &= ~1;
-        d.changeBytes(p, 1, {});
+        edit.changeBytes(p, 1, {});
         break;
     }
     }
-    refreshAll();
-    d.setCaretAndAnchor(d.charFromByte(p));
-    view_.setCaretAndAnchorDigit(static_cast<int>(2 * (p - offsetOf(d.caretChar()))) + (view_.focusColumn() == 0 ? digit % 2 : 0));
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    const int64_t caret = d.charFromByte(p);
+    edit.placeCaretAndAnchor(caret, static_cast<int>(2 * (p - offsetOf(caret))) + (view_.focusColumn() == 0 ? digit % 2 : 0));
+    edit.commit();
 }
 
 void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode, bool inStep)
@@ -149,17 +146,15 @@ void EditOperations::editUtf32Unit(uint32_t value, UnitEditMode mode, bool inSte
         return;
     // The new value goes into the document; the views lay it out from there.
     const uint32_t c = (value & 0xF) << 28;
-    auto record = std::make_unique<UndoOpInsert>(d);
+    EditTransaction edit(d, &view_);
+    edit.insertsWordAtCaret();
     std::string bytes;
-    if (!encodeAt(at, &c, 1, bytes) || !replaceCharacters(at, at, bytes)) {
+    if (!encodeAt(at, &c, 1, bytes) || !edit.replaceChars(at, at, bytes)) {
         refuseTooLarge();
         return;
     }
-    refreshAll();
-    d.setCaretAndAnchor(at);
-    view_.setCaretAndAnchorDigit(digit);
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    edit.placeCaretAndAnchor(at, digit);
+    edit.commit();
 }
 
 template <typename Units>
@@ -254,7 +249,8 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
         endUnit = unitStart(end) + delta;
     }
     const std::vector<uint32_t> cps = decodeRun(units, local(firstUnit), local(endUnit));
-    auto record = std::make_unique<UndoOpBlockReplace>(d, first, end, static_cast<int64_t>(cps.size()));
+    EditTransaction edit(d, &view_);
+    edit.replacesChars(first, end, static_cast<int64_t>(cps.size()));
     std::string bytes;
     bool fits = true;
     if constexpr (utf8) {
@@ -267,73 +263,79 @@ void EditOperations::editRunUnit(const Units& buffer, uint32_t value, UnitEditMo
     } else {
         fits = codePointBytes(first, end, cps, bytes);
     }
-    if (!fits || !replaceCharacters(first, end, bytes)) {
+    if (!fits || !edit.replaceChars(first, end, bytes)) {
         refuseTooLarge();
         // The document stayed as it was: the units the grid took are laid out from it again.
-        if constexpr (utf8)
-            refreshAll();
+        if constexpr (utf8) {
+            edit.tell(nullptr, kHintRelayout);
+            edit.commit();
+        }
         return;
     }
     if constexpr (utf8) {
         // One unit at pos was overwritten (delta 0), inserted (1) or deleted (-1).
         view_.regroupUtf8Units(std::clamp<int64_t>(pos, 0, size), delta > 0 ? 0 : 1, delta < 0 ? 0 : 1);
         keepUtf8GridInStep(inStep);
-        refreshOthers();
-    } else {
-        refreshAll();
+        // This view's own units already hold the change.
+        edit.tell(&view_, kHintRelayout);
     }
-    d.setCaretAndAnchor(t.unitToCharIndex(pos));
-    if (view_.focusColumn() == 0)
-        digit = digit % kDigits + kDigits * static_cast<int>(std::max<int64_t>(0, pos - t.charToUnits(d.caretChar()).first));
-    else
-        digit = 0;
-    view_.setCaretAndAnchorDigit(digit);
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    // The caret is found in the units the views show once they heard of the change.
+    edit.afterNotice([&] {
+        if constexpr (utf8)
+            view_.updateScrollSizes();
+        d.setCaretAndAnchor(t.unitToCharIndex(pos));
+        if (view_.focusColumn() == 0)
+            digit = digit % kDigits + kDigits * static_cast<int>(std::max<int64_t>(0, pos - t.charToUnits(d.caretChar()).first));
+        else
+            digit = 0;
+        view_.setCaretAndAnchorDigit(digit);
+    });
+    edit.commit();
 }
 
 void EditOperations::writeCaretChar(uint32_t c, int64_t changedUnit, bool inStep)
 {
     CNorviaDoc& d = doc();
     const int64_t at = d.caretChar();
-    CUpdateCharChanged hint(at);
+    EditTransaction edit(d, &view_);
     if (view_.editFormat() == EditFormat::Utf8 && d.effectiveReadFormat() == ReadFormat::Utf8) {
         // The view's bytes are the document's: the changed byte is copied as it stands.
-        auto record = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
+        edit.replacesChars(at, at + 1, 1);
         const int64_t byte = offsetOf(at) + changedUnit - view_.tables().charToUnits(at).first;
         const bool changed =
             byte >= 0 && byte < d.byteLength() &&
-            d.changeBytes(byte, 1, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)])).applied;
-        hint.cutChanged = d.lastChange().cutChanged;
-        d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
+            edit.changeBytes(byte, 1, std::string(1, view_.tables().utf8Bytes[static_cast<std::size_t>(changedUnit)])).applied;
+        const bool cutChanged = d.lastChange().cutChanged;
+        edit.tellCharChanged(cutChanged ? nullptr : &view_, kHintCharChanged, at);
         // Cut as before, the characters keep their units and lengths: the byte written into
         // this view's units makes them those of the document again.
-        if (changed && !hint.cutChanged)
-            view_.tablesNowInStep();
-        record->captureResult();
-        d.undoStack().push(std::move(record));
+        if (changed && !cutChanged)
+            edit.afterNotice([this] { view_.tablesNowInStep(); });
+        edit.recordWithoutChange();
+        edit.commit();
         return;
     }
-    auto overwrite = std::make_unique<UndoOpOverwrite>(d);
-    auto block = std::make_unique<UndoOpBlockReplace>(d, at, at + 1, 1);
-    const CNorviaDoc::Put put = d.putCodePoint(c, at, false);
+    edit.writesCaretChar();
+    const CNorviaDoc::Put put = edit.putCodePoint(c, at, false);
     if (put == CNorviaDoc::Put::Refused) {
         // This view's units already hold the new value: they are laid out again from the
         // document, which is as it was.
         refuseTooLarge();
-        refreshAll();
+        edit.tell(nullptr, kHintRelayout);
     } else if (put == CNorviaDoc::Put::LengthChanged) {
-        refreshOthers();
-        stayInStepAfterCharWritten(inStep, at);
-        block->captureResult();
-        d.undoStack().push(std::move(block));
-    } else {
-        hint.cutChanged = d.lastChange().cutChanged;
-        d.UpdateAllViews(hint.cutChanged ? nullptr : &view_, kHintCharChanged, &hint);
-        if (!hint.cutChanged)
+        // This view's own units already hold the change.
+        edit.tell(&view_, kHintRelayout);
+        edit.afterNotice([this, inStep, at] {
+            view_.updateScrollSizes();
             stayInStepAfterCharWritten(inStep, at);
-        d.undoStack().push(std::move(overwrite));
+        });
+    } else {
+        const bool cutChanged = d.lastChange().cutChanged;
+        edit.tellCharChanged(cutChanged ? nullptr : &view_, kHintCharChanged, at);
+        if (!cutChanged)
+            edit.afterNotice([this, inStep, at] { stayInStepAfterCharWritten(inStep, at); });
     }
+    edit.commit();
 }
 
 void EditOperations::stayInStepAfterCharWritten(bool inStep, int64_t at)

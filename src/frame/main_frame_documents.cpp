@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "document/edit_transaction.h"
 #include "document/memory_budget.h"
 #include "document/norvia_doc.h"
 #include "frame/document_window_factory.h"
@@ -227,17 +228,26 @@ bool CMainFrame::showFirstScreenWhileCutting(OpenDocument& opened, Progress* sho
         operation->paintWhileInputWaits();
     }
     ProgressStage cutting(shown, 0, 90);
-    const bool cut = doc.cutWholeFile(&cutting);
-    if (operation)
-        operation->setHolding(true);
+    bool cut = false;
+    {
+        // The document takes the whole file in one change, given up with it when cancelled.
+        EditTransaction wholeFile(doc, nullptr, ChangeKind::Load);
+        cut = doc.cutWholeFile(&cutting);
+        if (operation)
+            operation->setHolding(true);
+        if (cut) {
+            ProgressWithoutCancel progress(shown);
+            ProgressStage layingOut(&progress, 90, 100);
+            wholeFile.streamReplaced();
+            wholeFile.tellReadFormatChanged(&layingOut);
+            wholeFile.commit();
+        }
+    }
     if (!cut) {
         removeDocument(&doc);
         window = nullptr;
         return false;
     }
-    ProgressWithoutCancel progress(shown);
-    ProgressStage layingOut(&progress, 90, 100);
-    doc.readFormatChangedUnder(&layingOut);
     return true;
 }
 

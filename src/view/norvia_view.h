@@ -160,7 +160,7 @@ public:
     ViewEnvironment& environment() const { return env_; }
     EditFormat chosenEditFormat() const { return chosenEditFormat_; }
     int anchorDigit() const { return anchorDigit_; }
-    void setCaretDigit(int digit) { caretDigit_ = digit; }
+    void setCaretDigit(int digit) override { caretDigit_ = digit; }
     void setAnchorDigit(int digit) { anchorDigit_ = digit; }
     void setFocusColumn(int column) { focusColumn_ = column; }
     int mouseState() const { return mouseState_; }

@@ -42,6 +42,7 @@ public:
     int caretDigit() const override { return digit; }
     int focusColumn() const override { return column; }
     void setCaretAndAnchorDigit(int d) override { digit = anchorDigit = d; }
+    void setCaretDigit(int d) override { digit = d; }
     ActiveEditorView* activeEditorView() override { return this; }
 
     EditFormat format = EditFormat::Utf16;

@@ -11,6 +11,7 @@
 
 #include "common/temp_dir.h"
 #include "document/doc_fixtures.h"
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
 #include "document/test_bytes.h"
 #include "document/undo_records.h"
@@ -23,45 +24,41 @@ using test::setContent;
 /// Types one code point at the caret in insert mode, as the editor does.
 void typeAtCaret(CNorviaDoc& doc, uint32_t cp)
 {
-    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar(), doc.caretChar(), 1);
-    doc.putCodePoint(cp, doc.caretChar(), true);
+    EditTransaction edit(doc);
+    edit.replacesChars(doc.caretChar(), doc.caretChar(), 1);
+    edit.putCodePoint(cp, doc.caretChar(), true);
     doc.rebuildIndex();
-    doc.UpdateAllViews(nullptr, kHintRelayout);
-    doc.setCaretAndAnchor(doc.caretChar() + 1);
-    record->captureResult();
-    doc.undoStack().push(std::move(record));
+    edit.placeCaretAndAnchor(doc.caretChar() + 1);
+    edit.commit();
 }
 
 /// Overwrites character `index` in place with a code point of the same byte length.
 void overwriteInPlace(CNorviaDoc& doc, int index, uint32_t cp)
 {
     doc.setCaretAndAnchor(index);
-    auto record = std::make_unique<UndoOpOverwrite>(doc);
-    ASSERT_EQ(doc.putCodePoint(cp, index, false), CNorviaDoc::Put::SameLength);
-    doc.undoStack().push(std::move(record));
+    EditTransaction edit(doc);
+    edit.writesCaretChar();
+    ASSERT_EQ(edit.putCodePoint(cp, index, false), CNorviaDoc::Put::SameLength);
+    edit.commit();
 }
 
 /// Replaces bytes [start, end) by `with`, as byte edits in the Binary format do.
 void replaceBytes(CNorviaDoc& doc, int start, int end, const std::string& with)
 {
-    auto record = std::make_unique<UndoOpBlockReplaceBytes>(doc, start, end, static_cast<int>(with.size()));
-    doc.deleteBytes(start, end - start);
-    doc.insertBytes(static_cast<int>(with.size()), start);
-    doc.writeBytes(start, with);
-    doc.rebuildIndex();
-    record->captureResult();
-    doc.undoStack().push(std::move(record));
+    EditTransaction edit(doc);
+    edit.replacesBytes(start, end, static_cast<int>(with.size()));
+    edit.changeBytes(start, end - start, with);
+    edit.commit();
 }
 
 /// Deletes character `index` with no selection, as Delete does.
 void deleteAt(CNorviaDoc& doc, int index)
 {
     doc.setCaretAndAnchor(index);
-    auto record = std::make_unique<UndoOpDelete>(doc, index);
-    doc.deleteChar(index);
-    doc.UpdateAllViews(nullptr, kHintRelayout);
-    record->captureResult();
-    doc.undoStack().push(std::move(record));
+    EditTransaction edit(doc);
+    edit.deletesChar(index);
+    edit.deleteChar(index);
+    edit.commit();
 }
 
 /// Characters [start, end) replaced by code points, as typing over a selection does.
@@ -69,17 +66,14 @@ void replaceCharacters(CNorviaDoc& doc, int start, int end, const std::u32string
 {
     doc.setCaretChar(end);
     doc.setAnchorChar(start);
-    auto record = std::make_unique<UndoOpBlockReplace>(doc, start, end, static_cast<int>(cps.size()));
+    EditTransaction edit(doc);
+    edit.replacesChars(start, end, static_cast<int>(cps.size()));
     std::string bytes;
     for (char32_t cp : cps)
         bytes += doc.encodeChar(cp, start);
-    int64_t length = 0, from = 0, ignored = 0, to = 0;
-    doc.charSpan(start, length, from);
-    doc.charSpan(end, ignored, to);
-    ASSERT_TRUE(doc.changeBytes(from, to - from, bytes).applied);
-    doc.setCaretAndAnchor(start + static_cast<int>(cps.size()));
-    record->captureResult();
-    doc.undoStack().push(std::move(record));
+    ASSERT_TRUE(edit.replaceChars(start, end, bytes));
+    edit.placeCaretAndAnchor(start + static_cast<int>(cps.size()));
+    edit.commit();
 }
 
 /// The index is the one a fresh cut of the same bytes gives.
@@ -157,10 +151,12 @@ TEST(ExactUndo, RedoAfterReplacingAQuoteWithSupplementaryCharacters)
     replaceCharacters(doc, 0, 1, U"'\U0010FFFF\u3042");
     const int last = doc.charCount() - 1;
     doc.setCaretAndAnchor(std::min(7, last));
-    auto record = std::make_unique<UndoOpBlockReplace>(doc, doc.caretChar(), doc.caretChar() + 1, 1);
-    doc.putCodePoint(0, doc.caretChar(), false);
-    record->captureResult();
-    doc.undoStack().push(std::move(record));
+    {
+        EditTransaction edit(doc);
+        edit.replacesChars(doc.caretChar(), doc.caretChar() + 1, 1);
+        edit.putCodePoint(0, doc.caretChar(), false);
+        edit.commit();
+    }
     const std::string end = test::toHex(doc.bytes());
     for (int i = 0; i < 3; ++i)
         doc.undoStack().undo();
@@ -178,10 +174,13 @@ TEST(ExactUndo, SameLengthOverwriteThatOpensALiteralCutsAgain)
     setContent(doc, test::hexBytes("41 C3 A9"), ReadFormat::SourceCode);
     ASSERT_EQ(doc.charCount(), 2);
     doc.setCaretAndAnchor(0);
-    auto record = std::make_unique<UndoOpOverwrite>(doc);
-    EXPECT_EQ(doc.putCodePoint('"', 0, false), CNorviaDoc::Put::SameLength);
-    EXPECT_TRUE(doc.lastChange().cutChanged);
-    doc.undoStack().push(std::move(record));
+    {
+        EditTransaction edit(doc);
+        edit.writesCaretChar();
+        EXPECT_EQ(edit.putCodePoint('"', 0, false), CNorviaDoc::Put::SameLength);
+        EXPECT_TRUE(doc.lastChange().cutChanged);
+        edit.commit();
+    }
     expectFreshCut(doc);
     EXPECT_EQ(doc.charCount(), 3);
     doc.undoStack().undo();
@@ -383,14 +382,13 @@ TEST_P(LargeBlockUndo, KeepsNoCopyOfTheBytesItTakesAway)
     const int64_t heapBefore = heapBytes();
     constexpr int64_t kLittle = 1 << 20;
     const auto deleteAlmostAll = [&] {
-        std::unique_ptr<UndoOpBlockReplaceBase> record;
+        EditTransaction edit(doc);
         if (c.byBytes)
-            record = std::make_unique<UndoOpBlockReplaceBytes>(doc, 10, kSize - 10, 0);
+            edit.replacesBytes(10, kSize - 10, 0);
         else
-            record = std::make_unique<UndoOpBlockReplace>(doc, 10, kSize - 10, 0);
-        ASSERT_TRUE(doc.changeBytes(10, kSize - 20, {}).applied);
-        record->captureResult();
-        doc.undoStack().push(std::move(record));
+            edit.replacesChars(10, kSize - 10, 0);
+        ASSERT_TRUE(edit.changeBytes(10, kSize - 20, {}).applied);
+        edit.commit();
         EXPECT_LT(heapBytes() - heapBefore, kLittle);
     };
     // A command that fails, taken back from its journal.
@@ -568,20 +566,20 @@ void randomStep(CNorviaDoc& doc, std::mt19937& rng, test::FixedChooser& chooser)
             return;
         }
         doc.setCaretAndAnchor(index);
-        auto record = std::make_unique<UndoOpBlockReplace>(doc, index, insert ? index : index + 1, 1);
-        doc.putCodePoint(cp, index, insert);
+        EditTransaction edit(doc);
+        edit.replacesChars(index, insert ? index : index + 1, 1);
+        edit.putCodePoint(cp, index, insert);
         doc.rebuildIndex();
-        doc.setCaretAndAnchor(index + 1);
-        record->captureResult();
-        doc.undoStack().push(std::move(record));
+        edit.placeCaretAndAnchor(index + 1);
+        edit.commit();
     } else if (k == 4 && doc.charCount() > 0) { // delete one character
         const int index = static_cast<int>(std::min<int64_t>(position(rng), doc.charCount() - 1));
         doc.setCaretAndAnchor(index);
-        auto record = std::make_unique<UndoOpDelete>(doc, index);
-        doc.deleteChar(index);
+        EditTransaction edit(doc);
+        edit.deletesChar(index);
+        edit.deleteChar(index);
         doc.rebuildIndex();
-        record->captureResult();
-        doc.undoStack().push(std::move(record));
+        edit.commit();
     } else if (k == 5 && doc.byteLength() > 0) { // replace a byte range
         std::uniform_int_distribution<int> byte(0, doc.byteLength());
         int a = byte(rng);

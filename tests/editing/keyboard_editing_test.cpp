@@ -56,6 +56,54 @@ TEST_P(KeyTable, TypesAndUndoesExactly)
     EXPECT_EQ(bytes(), toHex(hexBytes(c.before)));
 }
 
+/// Keeps every change notice of the document.
+struct NoticeLog : DocObserver {
+    void documentChanged(const DocChange& change) override { heard.push_back(change); }
+    std::vector<DocChange> heard;
+};
+
+// Whatever the format, a key that changes the document is one change, told once, over the
+// bytes it changed.
+TEST_F(EditingFixture, EachKeyIsOneChangeToldOnce)
+{
+    struct Case {
+        const char* name;
+        ReadFormat readFormat;
+        EditFormat editFormat;
+        bool overwrite;
+        int caret;
+        const char* key;
+        ChangedRange changedBytes;
+    };
+    const Case cases[] = {
+        {"TextInsert", ReadFormat::Utf8, EditFormat::Text, false, 1, "x", {1, 0, 1}},
+        {"TextOverwriteInPlace", ReadFormat::Utf8, EditFormat::Text, true, 1, "x", {1, 1, 1}},
+        {"TextBackspace", ReadFormat::Utf8, EditFormat::Text, false, 2, "<BS>", {1, 1, 0}},
+        {"BinaryDigit", ReadFormat::Codepage, EditFormat::Binary, true, 1, "7", {1, 1, 1}},
+        {"Utf16Digit", ReadFormat::Utf16, EditFormat::Utf16, true, 1, "7", {2, 2, 2}},
+        {"Utf8Digit", ReadFormat::Utf8, EditFormat::Utf8, true, 1, "4", {1, 1, 1}},
+        {"Utf32InsertedWord", ReadFormat::Utf32, EditFormat::Utf32, false, 0, "0", {0, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.readFormat == ReadFormat::Utf16   ? std::string("a\0b\0c\0", 6)
+             : c.readFormat == ReadFormat::Utf32 ? std::string("a\0\0\0", 4)
+                                                 : std::string("abc"),
+             c.readFormat, c.editFormat);
+        env.overwriteMode = c.overwrite;
+        setCaret(c.caret, c.caret);
+        NoticeLog log;
+        doc.addObserver(&log);
+        press(c.key);
+        doc.removeObserver(&log);
+        ASSERT_EQ(log.heard.size(), 1u);
+        EXPECT_EQ(log.heard[0].kind, ChangeKind::Edit);
+        EXPECT_EQ(log.heard[0].bytes, c.changedBytes);
+        EXPECT_EQ(undoSteps(), 1);
+        doc.undoStack().clear();
+    }
+}
+
 const KeyCase kHexCases[] = {
     // name, read, edit, before, overwrite, caret, digit, column, keys, after, undo steps
     {"Utf16InsertFirstDigitMakesUnitRestOverwrite", kR16, kE16, "", false, 0, 0, 0, "0041", "41 00", 2},

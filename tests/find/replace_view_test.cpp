@@ -42,7 +42,15 @@ TEST_P(ReplaceAll, ReplacesEachMatchOnceAsOneUndoStep)
         message = controller.searchDoneText();
         ++doneMessages;
     };
+    // However many replacements, the document's observers hear of one change.
+    struct : DocObserver {
+        int heard = 0;
+        void documentChanged(const DocChange&) override { ++heard; }
+    } notices;
+    doc.addObserver(&notices);
     controller.replaceAllInActiveView();
+    doc.removeObserver(&notices);
+    EXPECT_EQ(notices.heard, c.replacements > 0 ? 1 : 0);
     EXPECT_EQ(toHex(doc.bytes()), toHex(c.result));
     EXPECT_EQ(doneMessages, 1);
     EXPECT_TRUE(message.endsWith(QStringLiteral("Replacements made: %1.").arg(c.replacements))) << message.toStdString();

@@ -30,6 +30,7 @@ public:
     int caretDigit() const override { return 0; }
     int focusColumn() const override { return 0; }
     void setCaretAndAnchorDigit(int) override {}
+    void setCaretDigit(int) override {}
 
     std::vector<int> received;
     EditFormat chosenFormat = EditFormat::Automatic;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
 #include "document/undo_records.h"
@@ -216,11 +217,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         switch (kind % 8) {
         case 0: { // type a character before `index`
             const std::string encoded = doc.encodeChar(codePoint, index);
-            auto record = std::make_unique<UndoOpBlockReplace>(doc, index, index, 1);
-            if (doc.putCodePoint(codePoint, index, true) == CNorviaDoc::Put::Refused)
+            EditTransaction edit(doc);
+            edit.replacesChars(index, index, 1);
+            if (edit.putCodePoint(codePoint, index, true) == CNorviaDoc::Put::Refused)
                 continue;
-            record->captureResult();
-            doc.undoStack().push(std::move(record));
+            edit.commit();
             FUZZ_CHECK(doc.bytes() == spliced(old, offset, offset, encoded));
             break;
         }
@@ -228,27 +229,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             if (index == count)
                 continue;
             const std::string encoded = doc.encodeChar(codePoint, index);
-            auto overwrite = std::make_unique<UndoOpOverwrite>(doc);
-            auto block = std::make_unique<UndoOpBlockReplace>(doc, index, index + 1, 1);
-            const CNorviaDoc::Put put = doc.putCodePoint(codePoint, index, false);
-            if (put == CNorviaDoc::Put::Refused)
+            EditTransaction edit(doc);
+            edit.writesCaretChar();
+            if (edit.putCodePoint(codePoint, index, false) == CNorviaDoc::Put::Refused)
                 continue;
-            if (put == CNorviaDoc::Put::LengthChanged) {
-                block->captureResult();
-                doc.undoStack().push(std::move(block));
-            } else {
-                doc.undoStack().push(std::move(overwrite));
-            }
+            edit.commit();
             FUZZ_CHECK(doc.bytes() == spliced(old, offset, offset + length, encoded));
             break;
         }
         case 2: { // delete the character at `index`
             if (index == count)
                 continue;
-            auto record = std::make_unique<UndoOpDelete>(doc, index);
-            doc.deleteChar(index);
-            record->captureResult();
-            doc.undoStack().push(std::move(record));
+            EditTransaction edit(doc);
+            edit.deletesChar(index);
+            edit.deleteChar(index);
+            edit.commit();
             FUZZ_CHECK(doc.bytes() == spliced(old, offset, offset + length, ""));
             break;
         }
@@ -262,12 +257,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 doc.charSpan(end, endLength, endOffset);
             std::string encoded;
             doc.appendEncodedAt(cps.data(), cps.size(), index, encoded);
-            auto record = std::make_unique<UndoOpBlockReplace>(doc, index, end, static_cast<int64_t>(cps.size()));
-            if (!doc.changeBytes(offset, endOffset - offset, encoded).applied)
+            EditTransaction edit(doc);
+            edit.replacesChars(index, end, static_cast<int64_t>(cps.size()));
+            if (!edit.changeBytes(offset, endOffset - offset, encoded).applied)
                 continue;
-            doc.setCaretAndAnchor(doc.charFromByte(offset + static_cast<int64_t>(encoded.size())));
-            record->captureResult();
-            doc.undoStack().push(std::move(record));
+            edit.placeCaretAndAnchor(doc.charFromByte(offset + static_cast<int64_t>(encoded.size())));
+            edit.commit();
             FUZZ_CHECK(doc.bytes() == spliced(old, offset, endOffset, encoded));
             break;
         }
@@ -276,39 +271,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             // The caret stands on one of the digits of its character, or after the last one.
             const int digit = index < count ? static_cast<int>((codePoint >> 8) % (2 * length)) : 0;
             const int64_t u = offset + digit / 2;
-            std::unique_ptr<UndoOpBlockReplaceBase> record;
+            EditTransaction edit(doc);
             std::string expected;
             switch (kind / 8 % 3) {
             case 0: {
                 if (u >= doc.byteLength())
                     continue;
-                record = std::make_unique<UndoOpBlockReplaceBytes>(doc, u, u + 1, 1);
+                edit.replacesBytes(u, u + 1, 1);
                 const int shift = digit % 2 == 0 ? 4 : 0;
                 const auto b = static_cast<char>((doc.byteAt(u) & ~(0xF << shift)) | (codePoint & 0xF) << shift);
                 expected = spliced(old, u, u + 1, std::string(1, b));
-                doc.changeBytes(u, 1, std::string(1, b));
+                edit.changeBytes(u, 1, std::string(1, b));
                 break;
             }
             case 1: {
                 if (u > doc.byteLength())
                     continue;
-                record = std::make_unique<UndoOpInsertWord>(doc);
+                edit.insertsByteAtCaret();
                 const std::string b(1, static_cast<char>((codePoint & 0xF) << 4));
                 expected = spliced(old, u, u, b);
-                doc.changeBytes(u, 0, b);
+                edit.changeBytes(u, 0, b);
                 break;
             }
             default:
                 if (u >= doc.byteLength())
                     continue;
-                record = std::make_unique<UndoOpDeleteWord>(doc, index);
+                edit.deletesByteOf(index);
                 expected = spliced(old, u, u + 1, "");
-                doc.changeBytes(u, 1, {});
+                edit.changeBytes(u, 1, {});
                 break;
             }
-            doc.setCaretAndAnchor(doc.charFromByte(u));
-            record->captureResult();
-            doc.undoStack().push(std::move(record));
+            edit.placeCaretAndAnchor(doc.charFromByte(u));
+            edit.commit();
             FUZZ_CHECK(doc.bytes() == expected);
             break;
         }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "document/document_snapshot.h"
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
-#include "document/undo_records.h"
 #include "editing/find/edit_hex.h"
 #include "editing/find/find_dlg.h"
 #include "editing/find/goto_dlg.h"
@@ -202,16 +202,12 @@ std::optional<int64_t> FindController::replaceAllPass(CNorviaView& view, const s
         // The pass tells the views of the document about its changes only when it ends.
         operation.holdBack([&doc](QObject* watched) { return isPartOfViewOf(watched, doc); });
         // Every replacement of one Replace All is one undo step, so that the undo limits can
-        // never drop a part of it.
-        struct Group {
-            UndoStack& stack;
-            bool discard = false;
-            ~Group() { discard ? stack.discardGroup() : stack.endGroup(); }
-        } group{doc.undoStack()};
-        auto records = std::make_unique<UndoOpGroup>(doc);
-        const UndoOpGroup& made = *records;
-        doc.undoStack().beginGroup(std::move(records));
-        const auto finished = [&replacements, &made] { replacements = static_cast<int64_t>(made.size()); };
+        // never drop a part of it; the pass tells the views when it is over. A cancelled pass
+        // gives the step up.
+        EditTransaction replaceAll(doc, &view);
+        replaceAll.makeOneUndoStep();
+        replaceAll.tellNoOne();
+        const auto finished = [&replacements, &replaceAll] { replacements = static_cast<int64_t>(replaceAll.stepRecords()); };
         // Asked before the first replacement only.
         bool asked = !mayReplace;
         const auto mayGoOn = [&asked, &stopped, &mayReplace] {
@@ -232,10 +228,11 @@ std::optional<int64_t> FindController::replaceAllPass(CNorviaView& view, const s
         }
         if (cancelled || stopped) {
             // The document, its undo steps, caret and selection are as before the command.
-            group.discard = true;
             before.restore(); // lays the views out again, which collapses the selection
             selection.restore(view);
             replacements = -1;
+        } else {
+            replaceAll.commit();
         }
     }
     if (replacements < 0)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
 #include "editing/edit_operations.h"
 #include "editing/find/case_fold.h"
@@ -97,6 +98,9 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
             origin = positions.rawPosition(view.selStartChar(), view.selStartDigit());
         }
         const int64_t lengthBefore = binary ? doc.byteLength() : doc.charCount();
+        // One replacement, told to the views below when it is not part of a Replace All
+        // (which tells them when its pass is over).
+        EditTransaction replacement(doc, &view);
         const bool tablesStale = replaceSelection(view, state);
         const int64_t change = (binary ? doc.byteLength() : doc.charCount()) - lengthBefore;
         const int caretDigit = view.caretDigit();
@@ -104,8 +108,12 @@ bool replaceOnce(CNorviaView& view, bool all, const FindState& state, const std:
         // would end right after this replacement. The origin is kept through it.
         const int64_t originChar = view.selStartChar();
         const int originDigit = view.selStartDigit();
+        if (all)
+            replacement.tellNoOne();
+        else
+            replacement.tell(nullptr, kHintRelayout);
+        replacement.commit();
         if (!all) {
-            doc.UpdateAllViews(nullptr, kHintRelayout);
             if (binary)
                 view.setCaretDigit(caretDigit);
         } else if (tablesStale) {

@@ -1,9 +1,7 @@
 #include "inspector/pane/inspector_edit.h"
 
-#include <memory>
-
+#include "document/edit_transaction.h"
 #include "document/norvia_doc.h"
-#include "document/undo_records.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
@@ -12,17 +10,16 @@ bool overwriteBytesAt(CNorviaView& view, int64_t offset, std::string_view bytes)
 {
     CNorviaDoc& d = view.document();
     const auto count = static_cast<int64_t>(bytes.size());
-    auto record = std::make_unique<UndoOpBlockReplaceBytes>(d, offset, offset + count, count);
-    if (!d.changeBytes(offset, count, bytes).applied)
+    EditTransaction edit(d, &view);
+    edit.replacesBytes(offset, offset + count, count);
+    if (!edit.changeBytes(offset, count, bytes).applied)
         return false;
-    d.UpdateAllViews(nullptr, kHintRelayout);
-    d.setCaretAndAnchor(d.charFromByte(offset));
+    const int64_t caret = d.charFromByte(offset);
     int64_t length = 0;
     int64_t start = 0;
-    d.charSpan(d.caretChar(), length, start);
-    view.setCaretAndAnchorDigit(view.editFormat() == EditFormat::Binary ? static_cast<int>(2 * (offset - start)) : 0);
-    record->captureResult();
-    d.undoStack().push(std::move(record));
+    d.charSpan(caret, length, start);
+    edit.placeCaretAndAnchor(caret, view.editFormat() == EditFormat::Binary ? static_cast<int>(2 * (offset - start)) : 0);
+    edit.commit();
     view.moveCaret(kNavNone, false, true, false);
     return true;
 }
