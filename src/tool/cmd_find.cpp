@@ -92,7 +92,8 @@ int run(const std::vector<std::string>& args)
     const bool ignoreCase = parser.flag("--ignore-case");
     const bool countOnly = parser.flag("--count");
     if (static_cast<int>(name.has_value()) + static_cast<int>(regex.has_value()) + static_cast<int>(hex.has_value()) != 1)
-        throw UsageError(std::string("one of --class CLASS, --regex PATTERN or --hex WORDS is required\nusage: norvia-tool ") +
+        throw UsageError(std::string("--class CLASS is required, or --regex PATTERN, or --hex WORDS (one of them)\nusage: "
+                                     "norvia-tool ") +
                          kUsage);
     std::optional<CharClass> charClass;
     if (name) {
