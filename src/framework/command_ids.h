@@ -60,6 +60,11 @@ constexpr int ID_EDIT_SELECTNONE = 1046;
 constexpr int ID_EDIT_FINDNEXT = 1048;
 constexpr int ID_EDIT_GOTO = 1050;
 constexpr int ID_EDIT_PREFERENCES = 1034;
+/// Find Previous (Shift+F3) and the switches of the text search (1180-1189).
+constexpr int ID_EDIT_FINDPREV = 1180;
+constexpr int ID_EDIT_FIND_WHOLEWORD = 1181;
+constexpr int ID_EDIT_FIND_REGEX = 1182;
+constexpr int ID_EDIT_FIND_BACKWARDS = 1183;
 
 constexpr int ID_VIEW_TOOLBARS = 1024;
 constexpr int ID_VIEW_USESKIN = 1051;

@@ -61,7 +61,9 @@ TEST_F(MainFrameBars, EditMenuReadsAsTheLanguageTableSaysWithSeparators)
 {
     QMenu* edit = frame->commandBars().menus()[1];
     EXPECT_EQ(captions(edit), QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "&Paste", "&Delete", "|",
-                                           "&Find...", "Find &Next", "Rep&lace", "&Go To...", "|", "Select &All",
+                                           "&Find...", "Find &Next", "Find Pre&vious", "Rep&lace", "&Go To...", "|",
+                                           "Find Whole &Words", "Find Regular E&xpressions", "Find &Backwards", "|",
+                                           "Select &All",
                                            "Select N&one", "|", "Pr&eferences..."}));
     QAction* undo = frame->commandBars().action(ID_EDIT_UNDO);
     EXPECT_EQ(undo->statusTip(), QString::fromStdU16String(languageText("EDIT_UNDO_LONG")));
