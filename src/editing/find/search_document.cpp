@@ -105,7 +105,9 @@ bool searchDocument(CNorviaView& view, int mode, const FindState& state, const s
             match = findLastWithProgress(search, std::max(origin, limit), std::numeric_limits<int64_t>::max(), operation, done,
                                          total);
     } else {
-        const int64_t start = search.searchPosition(std::min(selEnd, selStart + 1));
+        // A regular expression goes on after the selection, so that a match is not found
+        // again inside the one before (its matches are never empty).
+        const int64_t start = search.searchPosition(search.regex() ? selEnd : std::min(selEnd, selStart + 1));
         LongOperation operation(&view);
         const bool wraps = selStart >= originRaw;
         const int64_t total = wraps ? search.positionCount() - start + origin : origin - start;
