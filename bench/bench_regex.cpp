@@ -117,23 +117,37 @@ bool countsOne(const std::string& command, const Haystack& h)
     return read && std::string(line) == "1\n";
 }
 
-void runProgram(benchmark::State& state, const char* program, const std::string& name, const std::string& command)
+void runProgram(benchmark::State& state, const std::string& name, const std::string& command)
 {
-    if (!hasProgram(program)) {
-        state.SkipWithError((std::string(program) + " is not installed").c_str());
-        return;
-    }
     timePasses(state, name, [&](Haystack& h) { return countsOne(command, h); });
 }
 
-void BM_GrepLiteral(benchmark::State& s) { runProgram(s, "grep", "grep literal", "grep -c -F '" + kNeedle + "'"); }
-void BM_GrepRegex(benchmark::State& s) { runProgram(s, "grep", "grep regex", "grep -c -E '" + kRegex + "'"); }
-void BM_RgLiteral(benchmark::State& s) { runProgram(s, "rg", "rg literal", "rg -c -F '" + kNeedle + "'"); }
-void BM_RgRegex(benchmark::State& s) { runProgram(s, "rg", "rg regex", "rg -c '" + kRegex + "'"); }
-BENCHMARK(BM_GrepLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GrepRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RgLiteral)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RgRegex)->Unit(benchmark::kMillisecond)->UseRealTime();
+/// The runs of grep and rg, those of a program that is not installed left out.
+void registerPrograms()
+{
+    const struct {
+        const char* program;
+        const char* benchmark;
+        std::string name;
+        std::string command;
+    } runs[] = {
+        {"grep", "BM_GrepLiteral", "grep literal", "grep -c -F '" + kNeedle + "'"},
+        {"grep", "BM_GrepRegex", "grep regex", "grep -c -E '" + kRegex + "'"},
+        {"rg", "BM_RgLiteral", "rg literal", "rg -c -F '" + kNeedle + "'"},
+        {"rg", "BM_RgRegex", "rg regex", "rg -c '" + kRegex + "'"},
+    };
+    for (const auto& run : runs) {
+        if (!hasProgram(run.program)) {
+            std::printf("%s: %s is not installed, not run\n", run.benchmark, run.program);
+            continue;
+        }
+        const std::string name = run.name;
+        const std::string command = run.command;
+        benchmark::RegisterBenchmark(run.benchmark, [name, command](benchmark::State& s) { runProgram(s, name, command); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
 
 void printRatios()
 {
@@ -161,6 +175,7 @@ void printRatios()
 
 int main(int argc, char** argv)
 {
+    norvia::registerPrograms();
     const int status = norvia::bench::runBenchmarks(argc, argv);
     norvia::printRatios();
     return status;
