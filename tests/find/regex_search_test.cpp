@@ -173,6 +173,17 @@ TEST(RegexSearch, MatchesCrossThePiecesOfAnEditedDocument)
             << window;
 }
 
+TEST(RegexSearch, StartAndEndOfLineAreEveryLineBreak)
+{
+    CNorviaDoc doc;
+    test::setContent(doc, "ab\r\ncd\nef\xE2\x80\xA8gh", ReadFormat::Utf8);
+    for (const int64_t window : {int64_t{1}, int64_t{2}, RegexSearch::kWindowChars}) {
+        EXPECT_EQ(regexMatches(doc, u"^\\w", true, window), (std::vector<ByteRange>{{0, 1}, {4, 1}, {7, 1}, {12, 1}})) << window;
+        EXPECT_EQ(regexMatches(doc, u"\\w$", true, window), (std::vector<ByteRange>{{1, 1}, {5, 1}, {8, 1}, {13, 1}})) << window;
+        EXPECT_EQ(regexMatches(doc, u"\\A\\w|\\w\\z", true, window), (std::vector<ByteRange>{{0, 1}, {13, 1}})) << window;
+    }
+}
+
 TEST(RegexSearch, AMatchLongerThanManyWindowsIsWhole)
 {
     CNorviaDoc doc;

@@ -70,6 +70,22 @@ int64_t scanStretches(const Text& text, int64_t begin, int64_t end, Matcher& mat
     return unit;
 }
 
+/// The pattern compiled, the one compiled last when it is the same: the searches of one pass
+/// (each Replace of a Replace All makes a few) share it.
+std::shared_ptr<const RegexPattern> compiledRegex(const std::u16string& text, RegexOptions options)
+{
+    struct Last {
+        std::u16string text;
+        RegexOptions options;
+        std::shared_ptr<const RegexPattern> pattern;
+    };
+    thread_local Last last;
+    if (!last.pattern || last.text != text || last.options.matchCase != options.matchCase ||
+        last.options.wholeWord != options.wholeWord)
+        last = {text, options, std::make_shared<const RegexPattern>(text, options)};
+    return last.pattern;
+}
+
 } // namespace
 
 bool isWordCharacter(uint32_t codePoint)
@@ -91,7 +107,7 @@ DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, 
         classSearch_.emplace(doc, state.charClass);
         length_ = 1;
     } else if (text_ && state.regex) {
-        regexPattern_ = std::make_unique<RegexPattern>(state.findText, RegexOptions{matchCase_, wholeWord_});
+        regexPattern_ = compiledRegex(state.findText, RegexOptions{matchCase_, wholeWord_});
         regexSearch_ = std::make_unique<RegexSearch>(doc, *regexPattern_, regexWindow > 0 ? regexWindow : RegexSearch::kWindowChars);
         variableLength_ = true;
         length_ = regexPattern_->valid() && !state.findText.empty() ? 1 : 0;

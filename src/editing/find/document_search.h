@@ -120,7 +120,8 @@ private:
     std::vector<uint32_t> masks_;
     /// Hex search: a word that no unit of the format can hold makes every match impossible.
     bool impossible_ = false;
-    std::unique_ptr<RegexPattern> regexPattern_;
+    /// Shared with the searches of the same pattern before (compiled once for a whole Replace All).
+    std::shared_ptr<const RegexPattern> regexPattern_;
     /// Keeps its decoded window between calls.
     std::unique_ptr<RegexSearch> regexSearch_;
     /// Class search: the class's characters.

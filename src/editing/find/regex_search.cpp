@@ -83,7 +83,8 @@ RegexPattern::RegexPattern(std::u16string_view pattern, RegexOptions options)
         units.insert(units.begin(), kBefore.begin(), kBefore.end());
         units.insert(units.end(), kAfter.begin(), kAfter.end());
     }
-    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_UTF_CHECK;
+    // ^ and $ stand at the start and the end of every line, as in the text of an editor.
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_NO_UTF_CHECK;
     if (!options.matchCase)
         flags |= PCRE2_CASELESS;
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);

@@ -11,7 +11,8 @@
 // match that reaches the end of a window (PCRE2_PARTIAL_HARD reports it) is run again over
 // the window extended by the next one, keeping the characters from where the partial match
 // started (and the pattern's look-behind before it), so no bound on the length of a match is
-// needed. Matches are never empty.
+// needed. Matches are never empty; ^ and $ match at every line break (CR, LF, CR LF and
+// Unicode's others).
 
 #include <cstdint>
 #include <memory>
