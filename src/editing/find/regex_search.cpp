@@ -8,6 +8,7 @@
 
 #include "document/norvia_doc.h"
 #include "document/read_formats.h"
+#include "editing/find/code_point_walk.h"
 
 namespace norvia {
 
@@ -162,6 +163,15 @@ void RegexSearch::fillTo(int64_t end)
                 subject_.push_back(values[static_cast<uint8_t>(b)]);
             return true;
         });
+        return;
+    }
+    if (doc_.effectiveReadFormat() == ReadFormat::Utf8) {
+        walkCodePoints(
+            doc_, from, end, [](uint32_t c) { return c; },
+            [this](int64_t, uint32_t codePoint) {
+                subject_.push_back(scalarValue(codePoint));
+                return false;
+            });
         return;
     }
     doc_.forEachCodePointIn(from, end, [&](int64_t, uint32_t codePoint, uint8_t) { subject_.push_back(scalarValue(codePoint)); });
