@@ -136,41 +136,28 @@ HexPattern parseHexPatternText(std::u16string_view text)
 
 std::u16string formatHexPatternText(const std::vector<uint32_t>& words, const std::vector<uint32_t>& masks)
 {
-    if (masks.size() != words.size())
-        return formatHexWordText(words);
+    const bool wildcards = masks.size() == words.size();
+    auto maskOf = [&](std::size_t k) { return wildcards ? masks[k] : 0xFFFFFFFFu; };
     uint32_t largest = 0;
     for (std::size_t k = 0; k < words.size(); ++k)
-        largest = std::max(largest, words[k] | ~masks[k]);
+        largest = std::max(largest, words[k] | ~maskOf(k));
     const int digits = largest < 0x100 ? 2 : largest < 0x10000 ? 4
                                                                : 8;
     static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     std::u16string out;
+    out.reserve(words.size() * static_cast<std::size_t>(digits + 1));
     for (std::size_t k = 0; k < words.size(); ++k) {
         if (!out.empty())
             out.push_back(u' ');
         for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-            out.push_back((masks[k] >> shift & 0xF) == 0xF ? kDigits[(words[k] >> shift) & 0xF] : u'?');
+            out.push_back((maskOf(k) >> shift & 0xF) == 0xF ? kDigits[(words[k] >> shift) & 0xF] : u'?');
     }
     return out;
 }
 
 std::u16string formatHexWordText(const std::vector<uint32_t>& words)
 {
-    uint32_t largest = 0;
-    for (uint32_t w : words)
-        largest = std::max(largest, w);
-    const int digits = largest < 0x100 ? 2 : largest < 0x10000 ? 4
-                                                               : 8;
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    std::u16string out;
-    out.reserve(words.size() * static_cast<std::size_t>(digits + 1));
-    for (uint32_t w : words) {
-        if (!out.empty())
-            out.push_back(u' ');
-        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-            out.push_back(kDigits[(w >> shift) & 0xF]);
-    }
-    return out;
+    return formatHexPatternText(words, {});
 }
 
 int32_t readSignedNumber(std::u16string_view text, bool hex)
