@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-private-dev libgl-dev libicu-dev libssl-dev zlib1g-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev libicu-dev libssl-dev zlib1g-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core fonts-freefont-ttf python3

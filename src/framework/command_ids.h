@@ -71,6 +71,11 @@ constexpr int ID_EDIT_COPYAS_BASE64 = 1154;
 constexpr int ID_EDIT_COPYAS_GO = 1155;
 constexpr int ID_EDIT_COPYAS_RUST = 1156;
 constexpr int ID_EDIT_COPYAS_JAVA = 1157;
+/// Find Previous (Shift+F3) and the switches of the text search (1180-1189).
+constexpr int ID_EDIT_FINDPREV = 1180;
+constexpr int ID_EDIT_FIND_WHOLEWORD = 1181;
+constexpr int ID_EDIT_FIND_REGEX = 1182;
+constexpr int ID_EDIT_FIND_BACKWARDS = 1183;
 
 constexpr int ID_VIEW_TOOLBARS = 1024;
 constexpr int ID_VIEW_USESKIN = 1051;

@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{ID_HELP_ABOUT, 57664, "ID_HELP_ABOUT", "HELP_ABOUT"},
                     IdCase{ID_CHARINFO_PRINT, 1090, "ID_CHARINFO_PRINT", "CHARINFO_PRINT"}));
 
-TEST(DefaultShortcuts, AreTheTwentySevenSingleKeysOfTheTable)
+TEST(DefaultShortcuts, AreTheTwentyEightSingleKeysOfTheTable)
 {
-    ASSERT_EQ(defaultShortcuts().size(), 27u);
+    ASSERT_EQ(defaultShortcuts().size(), 28u);
     std::map<int, int> keysPerCommand;
     std::set<QKeySequence> seen;
     for (const DefaultShortcut& s : defaultShortcuts()) {
@@ -216,8 +216,9 @@ TEST(BarLayouts, MenusToolbarAndContextMenusHoldTheirItemsWithSeparators)
     EXPECT_EQ(describe(menus[0].children),
               "FILE_NEW FILE_OPEN FILE_CLOSE FILE_SAVE FILE_SAVEAS FILE_RELOAD | FILE_MRU | FILE_CLEARMRU | FILE_EXIT");
     EXPECT_EQ(describe(menus[1].children),
-              "EDIT_UNDO EDIT_REDO | EDIT_CUT EDIT_COPY [EDIT_COPYAS] EDIT_PASTE EDIT_DELETE | EDIT_FIND EDIT_FINDNEXT "
-              "EDIT_REPLACE EDIT_GOTO | EDIT_CHECKSUM | EDIT_SELECTALL EDIT_SELECTNONE | EDIT_PREFERENCES");
+              "EDIT_UNDO EDIT_REDO | EDIT_CUT EDIT_COPY [EDIT_COPYAS] EDIT_PASTE EDIT_DELETE | EDIT_FIND EDIT_FINDNEXT EDIT_FINDPREV "
+              "EDIT_REPLACE EDIT_GOTO | EDIT_FIND_WHOLEWORD EDIT_FIND_REGEX EDIT_FIND_BACKWARDS | EDIT_CHECKSUM | EDIT_SELECTALL "
+              "EDIT_SELECTNONE | EDIT_PREFERENCES");
     EXPECT_EQ(describe(menus[2].children), "VIEW_CHARINFO VIEW_INSPECTOR | VIEW_USESKIN | [VIEW_TOOLBARS] VIEW_STATUSBAR | "
                                            "VIEW_ZOOMIN VIEW_ZOOMOUT VIEW_ZOOMRESET | VIEW_LINENUMBERS");
     EXPECT_EQ(describe(menus[3].children), "[FORMAT_READ] [FORMAT_CONVERT] [FORMAT_EDIT] | FORMAT_DETECT FORMAT_FONT");

@@ -61,7 +61,8 @@ TEST_F(MainFrameBars, EditMenuReadsAsTheLanguageTableSaysWithSeparators)
 {
     QMenu* edit = frame->commandBars().menus()[1];
     EXPECT_EQ(captions(edit), QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "[Copy A&s]", "&Paste", "&Delete", "|",
-                                           "&Find...", "Find &Next", "Rep&lace", "&Go To...", "|", "Chec&ksum...", "|",
+                                           "&Find...", "Find &Next", "Find Pre&vious", "Rep&lace", "&Go To...", "|",
+                                           "Find Whole &Words", "Find Regular E&xpressions", "Find &Backwards", "|", "Chec&ksum...", "|",
                                            "Select &All",
                                            "Select N&one", "|", "Pr&eferences..."}));
     QAction* undo = frame->commandBars().action(ID_EDIT_UNDO);

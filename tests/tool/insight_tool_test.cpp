@@ -1,4 +1,4 @@
-// norvia-tool detect, convert --check and find --class: their exact output and errors.
+// norvia-tool detect, convert --check and find: their exact output and errors.
 
 #include <gtest/gtest.h>
 
@@ -201,6 +201,55 @@ TEST_F(InsightToolTest, FindRefusesAMissingOrUnknownClass)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("unknown class 'hidden'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(InsightToolTest, FindRegexPrintsEachMatchAsCharacterAndBytes)
+{
+    // "Ab Жук_1 ok" in UTF-16 BE, code page 1251 and UTF-8.
+    const std::string utf16 = quoted(file("be", hexBytes("00 41 00 62 00 20 04 16 04 43 04 3A 00 5F 00 31 00 20 00 6F 00 6B")));
+    auto r = runTool("find --read utf16be --regex '\\p{Cyrillic}+' " + utf16);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "3 6 6\n");
+    r = runTool("find --read utf16be --regex '\\w+' " + utf16);
+    EXPECT_EQ(r.out, "0 0 4\n3 6 10\n9 18 4\n");
+    r = runTool("find --read utf16be --count --regex '\\w+' " + utf16);
+    EXPECT_EQ(r.out, "3\n");
+    const std::string cp1251 = quoted(file("cp", hexBytes("41 62 20 C6 F3 EA 5F 31 20 6F 6B")));
+    r = runTool("find --read codepage --codepage 1251 --regex 'жук' " + cp1251);
+    EXPECT_EQ(r.out, "");
+    r = runTool("find --read codepage --codepage 1251 --ignore-case --regex 'жук' " + cp1251);
+    EXPECT_EQ(r.out, "3 3 3\n");
+    const std::string utf8 = quoted(file("u8", "a \xE2\x82\xAC b"));
+    r = runTool("find --read utf8 --regex '\xE2\x82\xAC' " + utf8);
+    EXPECT_EQ(r.out, "2 2 3\n");
+}
+
+TEST_F(InsightToolTest, FindHexPrintsEachMatchWithWildcards)
+{
+    const std::string in = quoted(file("in", hexBytes("41 01 00 41 00 41 FF 00 4F")));
+    auto r = runTool("find --hex '41 ?? 00' " + in);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "0 0 3\n5 5 3\n");
+    r = runTool("find --count --hex '4?' " + in);
+    EXPECT_EQ(r.out, "4\n");
+    // In UTF-8 a match that begins inside a character is on that character.
+    const std::string utf8 = quoted(file("u8", hexBytes("C3 A9 41")));
+    r = runTool("find --read utf8 --hex 'A9 41' " + utf8);
+    EXPECT_EQ(r.out, "0 1 2\n");
+}
+
+TEST_F(InsightToolTest, FindRefusesABadPatternWithTheEnginesMessage)
+{
+    const std::string in = quoted(file("in", "ab("));
+    auto r = runTool("find --regex 'ab(' " + in);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("invalid regular expression at character 3: missing closing parenthesis"), std::string::npos) << r.err;
+    r = runTool("find --regex a --hex 41 " + in);
+    EXPECT_EQ(r.exitCode, 2);
+    r = runTool("find --hex '' " + in);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no hex words"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "editing/find/document_search.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "editing/find/case_fold.h"
 #include "editing/find/code_point_walk.h"
 #include "editing/find/hex_words.h"
+#include "editing/find/regex_search.h"
 #include "editing/find/stream_matcher.h"
 #include "view/view_layout.h"
 
@@ -27,13 +30,13 @@ uint32_t largestUnit(EditFormat editFormat)
 /// The first unit at or after `begin` and before `end` at which an occurrence of the
 /// matcher's pattern starts and `accept` agrees, or -1, where units[k] is unit begin + k.
 /// Scans units [begin, end) once.
-template <typename Unit, typename Accept>
-int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, StreamMatcher& matcher, Accept accept)
+template <typename Unit, typename Matcher, typename Accept>
+int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, Matcher& matcher, Accept accept)
 {
     const auto n = static_cast<int64_t>(matcher.size());
     const int64_t count = end - begin;
     for (int64_t k = 0; k < count; ++k) {
-        if (matcher.idle()) {
+        if (matcher.firstExact() && matcher.idle()) {
             // Skip to the next unit that can start an occurrence.
             const Unit* hit;
             if constexpr (sizeof(Unit) == 1)
@@ -53,8 +56,8 @@ int64_t scanUnits(const Unit* units, int64_t begin, int64_t end, StreamMatcher& 
 
 /// scanUnits over units [begin, end) of a view's text, a stretch at a time: they are decoded
 /// from the document as they are read.
-template <typename Text, typename Accept>
-int64_t scanStretches(const Text& text, int64_t begin, int64_t end, StreamMatcher& matcher, Accept accept)
+template <typename Text, typename Matcher, typename Accept>
+int64_t scanStretches(const Text& text, int64_t begin, int64_t end, Matcher& matcher, Accept accept)
 {
     constexpr int64_t kStretch = 1 << 16;
     typename Text::String scratch;
@@ -67,19 +70,47 @@ int64_t scanStretches(const Text& text, int64_t begin, int64_t end, StreamMatche
     return unit;
 }
 
+/// The pattern compiled, the one compiled last when it is the same: the searches of one pass
+/// (each Replace of a Replace All makes a few) share it.
+std::shared_ptr<const RegexPattern> compiledRegex(const std::u16string& text, RegexOptions options)
+{
+    struct Last {
+        std::u16string text;
+        RegexOptions options;
+        std::shared_ptr<const RegexPattern> pattern;
+    };
+    thread_local Last last;
+    if (!last.pattern || last.text != text || last.options.matchCase != options.matchCase ||
+        last.options.wholeWord != options.wholeWord)
+        last = {text, options, std::make_shared<const RegexPattern>(text, options)};
+    return last.pattern;
+}
+
 } // namespace
 
-DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, EditFormat editFormat, const FindState& state)
+bool isWordCharacter(uint32_t codePoint)
+{
+    return codePoint == '_' || (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, EditFormat editFormat, const FindState& state,
+                               int64_t regexWindow)
     : doc_(doc),
       tables_(tables),
       editFormat_(editFormat),
       text_(state.findType == FindTextString),
       matchCase_(state.matchCase),
+      wholeWord_(text_ && state.wholeWord),
       bytePositions_(state.findType == FindHexWords && editFormat == EditFormat::Binary)
 {
     if (state.findType == FindCharClass) {
         classSearch_.emplace(doc, state.charClass);
         length_ = 1;
+    } else if (text_ && state.regex) {
+        regexPattern_ = compiledRegex(state.findText, RegexOptions{matchCase_, wholeWord_});
+        regexSearch_ = std::make_unique<RegexSearch>(doc, *regexPattern_, regexWindow > 0 ? regexWindow : RegexSearch::kWindowChars);
+        variableLength_ = true;
+        length_ = regexPattern_->valid() && !state.findText.empty() ? 1 : 0;
     } else if (text_) {
         pattern_ = searchCodePoints(state.findText, !matchCase_);
         length_ = static_cast<int64_t>(pattern_.size());
@@ -87,26 +118,62 @@ DocumentSearch::DocumentSearch(const CNorviaDoc& doc, const ViewLayout& tables, 
         pattern_ = state.findWords;
         length_ = hexPatternLength(pattern_, editFormat);
         const uint32_t largest = largestUnit(editFormat);
-        impossible_ = std::any_of(pattern_.begin(), pattern_.end(), [&](uint32_t w) { return w > largest; });
+        if (state.findMasks.size() == pattern_.size() &&
+            std::any_of(state.findMasks.begin(), state.findMasks.end(), [](uint32_t m) { return m != 0xFFFFFFFFu; })) {
+            masks_ = state.findMasks;
+            // A wildcard may stand for a lead unit or a following one: the characters a
+            // match covers are known only from the units found.
+            variableLength_ = editFormat != EditFormat::Binary && editFormat != EditFormat::Utf32;
+            if (variableLength_)
+                length_ = pattern_.empty() ? 0 : 1;
+        }
+        for (std::size_t k = 0; k < pattern_.size(); ++k)
+            if ((pattern_[k] & (masks_.empty() ? 0xFFFFFFFFu : masks_[k])) > largest)
+                impossible_ = true;
     }
 }
+
+DocumentSearch::~DocumentSearch() = default;
 
 int64_t DocumentSearch::positionCount() const
 {
     return bytePositions_ ? doc_.byteLength() : doc_.charCount();
 }
 
-int64_t DocumentSearch::findFirst(int64_t from, int64_t to) const
+SearchMatch DocumentSearch::findMatch(int64_t from, int64_t to) const
 {
     if (patternEmpty() || impossible_)
-        return -1;
+        return {};
     from = std::max<int64_t>(from, 0);
     to = std::min(to, positionCount() - length_ + 1);
     if (from >= to)
-        return -1;
+        return {};
+    if (regexSearch_) {
+        const RegexMatch m = regexSearch_->findFirst(from, to);
+        return m.found() ? SearchMatch{m.index, m.index + m.length} : SearchMatch{};
+    }
+    int64_t position = -1;
     if (classSearch_)
-        return classSearch_->findFirst(from, to);
-    return text_ ? findText(from, to) : findUnits(from, to);
+        position = classSearch_->findFirst(from, to);
+    else
+        position = text_ ? findText(from, to) : findUnits(from, to);
+    if (position < 0)
+        return {};
+    return {position, variableLength_ ? unitMatchEnd(position) : position + length_};
+}
+
+SearchMatch DocumentSearch::findLast(int64_t from, int64_t to) const
+{
+    SearchMatch last;
+    for (SearchMatch m = findMatch(from, to); m.found(); m = findMatch(m.position + 1, to))
+        last = m;
+    return last;
+}
+
+bool DocumentSearch::boundedByNonWords(int64_t first, int64_t last) const
+{
+    return (first == 0 || !isWordCharacter(doc_.codePointAt(first - 1))) &&
+           (last >= doc_.charCount() || !isWordCharacter(doc_.codePointAt(last)));
 }
 
 int64_t DocumentSearch::findText(int64_t from, int64_t to) const
@@ -116,7 +183,7 @@ int64_t DocumentSearch::findText(int64_t from, int64_t to) const
     const int64_t scanEnd = std::min(doc_.charCount(), to + n - 1);
     int64_t found = -1;
     auto feed = [&](int64_t index, uint32_t value) {
-        if (matcher.feed(value)) {
+        if (matcher.feed(value) && index - n + 1 < to && (!wholeWord_ || boundedByNonWords(index - n + 1, index + 1))) {
             found = index - n + 1;
             return true;
         }
@@ -166,12 +233,28 @@ bool DocumentSearch::unitMatchAccepted(int64_t unit) const
         return false;
     const int64_t end = unit + static_cast<int64_t>(pattern_.size());
     const int64_t last = end >= unitCount() ? tables_.charCount() : charOfUnit(end);
-    return unitOfChar(last) == end && last - first == length_;
+    return unitOfChar(last) == end && (variableLength_ || last - first == length_);
+}
+
+int64_t DocumentSearch::unitMatchEnd(int64_t position) const
+{
+    const int64_t end = unitOfChar(position) + static_cast<int64_t>(pattern_.size());
+    return end >= unitCount() ? tables_.charCount() : charOfUnit(end);
 }
 
 int64_t DocumentSearch::findUnits(int64_t from, int64_t to) const
 {
+    if (!masks_.empty()) {
+        MaskedStreamMatcher matcher(pattern_, masks_);
+        return findUnitsWith(matcher, from, to);
+    }
     StreamMatcher matcher(pattern_);
+    return findUnitsWith(matcher, from, to);
+}
+
+template <typename Matcher>
+int64_t DocumentSearch::findUnitsWith(Matcher& matcher, int64_t from, int64_t to) const
+{
     const auto m = static_cast<int64_t>(pattern_.size());
     if (bytePositions_) {
         const int64_t end = std::min(doc_.byteLength(), to + m - 1);
@@ -204,10 +287,14 @@ int64_t DocumentSearch::findUnits(int64_t from, int64_t to) const
 
 bool DocumentSearch::matchesRange(int64_t first, int64_t last) const
 {
-    if (patternEmpty() || first < 0 || last > positionCount() || last - first != length_)
+    if (patternEmpty() || first < 0 || last > positionCount() || (!variableLength_ && last - first != length_) || last <= first)
         return false;
     if (classSearch_)
         return classSearch_->matches(first);
+    if (regexSearch_) {
+        const RegexMatch m = regexSearch_->matchAt(first);
+        return m.found() && m.index + m.length == last;
+    }
     if (text_) {
         bool equal = true;
         std::size_t k = 0;
@@ -223,16 +310,17 @@ bool DocumentSearch::matchesRange(int64_t first, int64_t last) const
             walkCodePoints(
                 doc_, first, last, [table](uint32_t c) { return foldCodePointFast(table, c); }, compare);
         }
-        return equal && k == pattern_.size();
+        return equal && k == pattern_.size() && (!wholeWord_ || boundedByNonWords(first, last));
     }
     if (impossible_)
         return false;
-    int64_t begin = first;
-    int64_t end = last;
-    if (!bytePositions_) {
-        begin = unitOfChar(first);
-        end = unitOfChar(last);
-    }
+    if (bytePositions_)
+        return unitsMatch(first, last);
+    return unitsMatch(unitOfChar(first), unitOfChar(last));
+}
+
+bool DocumentSearch::unitsMatch(int64_t begin, int64_t end) const
+{
     if (end - begin != static_cast<int64_t>(pattern_.size()))
         return false;
     for (int64_t u = begin, k = 0; u < end; ++u, ++k) {
@@ -243,10 +331,18 @@ bool DocumentSearch::matchesRange(int64_t first, int64_t last) const
         case EditFormat::Utf32: unit = tables_.utf32Chars[static_cast<std::size_t>(u)]; break;
         default: unit = tables_.utf16Text[static_cast<std::size_t>(u)]; break;
         }
-        if (unit != pattern_[static_cast<std::size_t>(k)])
+        const auto i = static_cast<std::size_t>(k);
+        if ((unit & (masks_.empty() ? 0xFFFFFFFFu : masks_[i])) != pattern_[i])
             return false;
     }
     return true;
+}
+
+std::optional<std::vector<uint32_t>> DocumentSearch::regexReplacement(int64_t first, std::u16string_view replacement) const
+{
+    if (!regexSearch_ || patternEmpty())
+        return std::nullopt;
+    return regexSearch_->replacementAt(first, replacement);
 }
 
 int64_t DocumentSearch::rawPosition(int64_t ch, int digit) const

@@ -9,19 +9,27 @@ namespace norvia {
 
 void CEditHex::parseHexWords()
 {
-    words = parseHexWordText(text().toStdU16String());
+    if (wildcards) {
+        HexPattern pattern = parseHexPatternText(text().toStdU16String());
+        words = std::move(pattern.words);
+        masks = std::move(pattern.masks);
+    } else {
+        words = parseHexWordText(text().toStdU16String());
+        masks.clear();
+    }
     emit wordsParsed();
 }
 
 void CEditHex::formatHexWords()
 {
-    setText(QString::fromStdU16String(formatHexWordText(words)));
+    setText(QString::fromStdU16String(formatHexPatternText(words, masks)));
 }
 
 void CEditHex::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    if (hexMode && typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F && !acceptsTypedDigit(typed[0].unicode(), true, true)) {
+    if (hexMode && typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F && !acceptsTypedDigit(typed[0].unicode(), true, true) &&
+        !(wildcards && typed[0] == u'?')) {
         event->accept();
         return;
     }

@@ -23,7 +23,11 @@ public:
     }
 
     bool hexMode = false;
+    /// Whether the words may hold wildcard digits `?` (the find pattern).
+    bool wildcards = false;
     std::vector<uint32_t> words;
+    /// The bits of each word that a unit must match (parseHexPatternText); empty: all.
+    std::vector<uint32_t> masks;
 
     /// The text as words; then wordsParsed(), as if the text changed.
     void parseHexWords();

@@ -17,6 +17,7 @@
 #include "editing/find/find_dlg.h"
 #include "editing/find/goto_dlg.h"
 #include "editing/find/goto_position.h"
+#include "editing/find/regex_search.h"
 #include "editing/find/replace_once.h"
 #include "editing/find/search_document.h"
 #include "editing/unwritable_question.h"
@@ -59,6 +60,13 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
         if (owner)
             owner->activateWindow();
     };
+    showBadPattern = [this](const QString& message, int64_t offset) {
+        const QPointer<QWidget> owner = QApplication::activeWindow() ? QApplication::activeWindow() : dialogParent_;
+        QMessageBox::warning(owner, QString::fromStdU16String(languageText("APP_TITLE")),
+                             QString::fromStdU16String(languageText("DLGFIND_MSG_BADREGEX")).arg(message).arg(offset));
+        if (owner)
+            owner->activateWindow();
+    };
     runGotoDialog = [](CGotoDlg& dialog) { return dialog.exec() == QDialog::Accepted; };
     auto update = [this](CCmdUI& ui) { onUpdateEditFind(ui); };
     addCommand(
@@ -68,7 +76,38 @@ FindController::FindController(QWidget* dialogParent, std::function<CNorviaView*
     addCommand(
         ID_EDIT_FINDNEXT, [this](int) { onEditFindNext(); }, update);
     addCommand(
+        ID_EDIT_FINDPREV, [this](int) { onEditFindPrevious(); }, update);
+    addSwitch(ID_EDIT_FIND_WHOLEWORD, &FindState::wholeWord);
+    addSwitch(ID_EDIT_FIND_REGEX, &FindState::regex);
+    addSwitch(ID_EDIT_FIND_BACKWARDS, &FindState::backwards);
+    addCommand(
         ID_EDIT_GOTO, [this](int) { onEditGoTo(); }, [this](CCmdUI& ui) { onUpdateEditGoTo(ui); });
+}
+
+void FindController::addSwitch(int id, bool FindState::*flag)
+{
+    addCommand(
+        id,
+        [this, flag](int) {
+            state_.*flag = !(state_.*flag);
+            if (findDialog_)
+                findDialog_->fillFromState();
+        },
+        [this, flag](CCmdUI& ui) {
+            ui.Enable();
+            ui.SetCheck(state_.*flag);
+        });
+}
+
+bool FindController::patternUsable()
+{
+    if (state_.findType != FindTextString || !state_.regex)
+        return true;
+    const RegexPattern pattern(state_.findText, RegexOptions{state_.matchCase, state_.wholeWord});
+    if (pattern.valid())
+        return true;
+    showBadPattern(QString::fromStdString(pattern.errorMessage()), pattern.errorOffset());
+    return false;
 }
 
 QString FindController::searchDoneText() const
@@ -129,6 +168,14 @@ void FindController::onEditFindNext()
     findNextInActiveView();
 }
 
+void FindController::onEditFindPrevious()
+{
+    const bool backwards = state_.backwards;
+    state_.backwards = true;
+    findNextInActiveView();
+    state_.backwards = backwards;
+}
+
 void FindController::onUpdateEditFind(CCmdUI& ui) const
 {
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
@@ -149,24 +196,30 @@ void FindController::findNextInActiveView()
         onEditFind();
         return;
     }
+    if (!patternUsable())
+        return;
     searchDocument(*view, SearchNext, state_, searchEndOf(*view));
 }
 
 void FindController::replaceInActiveView()
 {
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
-    if (!view || state_.patternEmpty())
+    if (!view || state_.patternEmpty() || !patternUsable())
         return;
+    // Replace goes on towards the end of the document.
+    const bool backwards = state_.backwards;
+    state_.backwards = false;
     replaceOnce(*view, false, state_, searchEndOf(*view), nullptr, [this, view] {
         const std::vector<uint32_t> cps = replacementCodePoints(*view, state_);
         return mayWriteCodePoints(*view, cps.data(), cps.size());
     });
+    state_.backwards = backwards;
 }
 
 void FindController::replaceAllInActiveView()
 {
     CNorviaView* view = activeView_ ? activeView_() : nullptr;
-    if (!view || state_.patternEmpty())
+    if (!view || state_.patternEmpty() || !patternUsable())
         return;
     // The question about characters the document cannot write comes before anything changes
     // and outside the pass: a pass that meets such a replacement first stops at it, changing

@@ -37,6 +37,8 @@ public:
     void onEditFind();
     void onEditReplace();
     void onEditFindNext();
+    /// Find Previous (Shift+F3): Find Next towards the start of the document.
+    void onEditFindPrevious();
     void onUpdateEditFind(CCmdUI& ui) const;
     void onEditGoTo();
     void onUpdateEditGoTo(CCmdUI& ui) const;
@@ -54,6 +56,9 @@ public:
     /// Told in its place when the pass went over bytes that the document's mapped file lost
     /// or another program changed (DLGFIND_MSG_LOST): the pass cannot say it found all.
     std::function<void()> showSearchOverLostBytes;
+    /// Told, in place of a search, why the regular expression cannot be used: the engine's
+    /// message and the character of the pattern it stopped at (DLGFIND_MSG_BADREGEX).
+    std::function<void(const QString& message, int64_t offset)> showBadPattern;
     /// Runs the Go To dialog; true when it ended with Go To.
     std::function<bool(CGotoDlg& dialog)> runGotoDialog;
 
@@ -63,6 +68,10 @@ private:
     /// cancelled or stopped by `mayReplace` (everything is then as it was).
     std::optional<int64_t> replaceAllPass(CNorviaView& view, const std::function<bool()>& mayReplace);
     void openDialog(int variant);
+    /// Whether the pattern can be searched for; else the user is told why (showBadPattern).
+    bool patternUsable();
+    /// Adds a command that switches one flag of the find state.
+    void addSwitch(int id, bool FindState::*flag);
     /// What ends a pass through the document of `view`: showSearchDone, or
     /// showSearchOverLostBytes when the document shows lost bytes.
     std::function<void()> searchEndOf(CNorviaView& view);

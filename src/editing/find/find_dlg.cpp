@@ -44,11 +44,11 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     setSizeGripEnabled(true);
     setWindowTitle(variant == ReplaceVariant ? QStringLiteral("DLGFIND_FINDREPLACE") : QStringLiteral("DLGFIND"));
     setWindowIcon(QApplication::windowIcon());
-    // The main window's Find Next keeps its key (F3 unless the user changed it) while this
+    // The main window's Find Next and Find Previous keep their keys (F3, Shift+F3 unless the user changed them) while this
     // modeless dialog has the focus.
     if (parent)
         for (QAction* action : parent->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
-            if (action->data().toInt() == ID_EDIT_FINDNEXT)
+            if (action->data().toInt() == ID_EDIT_FINDNEXT || action->data().toInt() == ID_EDIT_FINDPREV)
                 addAction(action);
 
     textRadio_ = new QRadioButton(QStringLiteral("DLGFIND_TYPETEXT"), this);
@@ -67,6 +67,10 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     replaceEdit_ = new CEditHex(this);
     replaceLabel_->setBuddy(replaceEdit_);
     matchCase_ = new QCheckBox(QStringLiteral("DLGFIND_MATCHCASE"), this);
+    wholeWord_ = new QCheckBox(QStringLiteral("DLGFIND_WHOLEWORD"), this);
+    regex_ = new QCheckBox(QStringLiteral("DLGFIND_REGEX"), this);
+    backwards_ = new QCheckBox(QStringLiteral("DLGFIND_BACKWARDS"), this);
+    findEdit_->wildcards = true;
     findNext_ = new QPushButton(QStringLiteral("DLGFIND_FINDNEXT"), this);
     findNext_->setDefault(true);
     replace_ = new QPushButton(QStringLiteral("DLGFIND_REPLACE"), this);
@@ -89,8 +93,11 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     fields->addWidget(replaceLabel_, 2, 0);
     fields->addWidget(replaceEdit_, 2, 1);
     fields->addWidget(matchCase_, 3, 0, 1, 2);
+    fields->addWidget(wholeWord_, 4, 0, 1, 2);
+    fields->addWidget(regex_, 5, 0, 1, 2);
+    fields->addWidget(backwards_, 6, 0, 1, 2);
     fields->setColumnStretch(1, 1);
-    fields->setRowStretch(4, 1);
+    fields->setRowStretch(7, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(findNext_);
     buttons->addWidget(replace_);
@@ -117,6 +124,9 @@ CFindDlg::CFindDlg(FindController& owner, Variant variant, QWidget* parent)
     connect(replaceEdit_, &QLineEdit::textChanged, this, &CFindDlg::onReplaceChanged);
     connect(replaceEdit_, &CEditHex::wordsParsed, this, &CFindDlg::onReplaceChanged);
     connect(matchCase_, &QCheckBox::clicked, this, [this](bool on) { state_.matchCase = on; });
+    connect(wholeWord_, &QCheckBox::clicked, this, [this](bool on) { state_.wholeWord = on; });
+    connect(regex_, &QCheckBox::clicked, this, [this](bool on) { state_.regex = on; });
+    connect(backwards_, &QCheckBox::clicked, this, [this](bool on) { state_.backwards = on; });
     connect(findNext_, &QPushButton::clicked, this, [this] { owner_.findNextInActiveView(); });
     connect(replace_, &QPushButton::clicked, this, [this] { owner_.replaceInActiveView(); });
     connect(replaceAll_, &QPushButton::clicked, this, [this] { owner_.replaceAllInActiveView(); });
@@ -138,6 +148,7 @@ void CFindDlg::fillFromState()
     const std::u16string findText = state_.findText;
     const std::u16string replaceText = state_.replaceText;
     const std::vector<uint32_t> findWords = state_.findWords;
+    const std::vector<uint32_t> findMasks = state_.findMasks;
     const std::vector<uint32_t> replaceWords = state_.replaceWords;
     (charClass ? classRadio_ : hex ? hexRadio_
                                    : textRadio_)
@@ -150,6 +161,7 @@ void CFindDlg::fillFromState()
     replaceEdit_->hexMode = hex;
     if (hex) {
         findEdit_->words = findWords;
+        findEdit_->masks = findMasks;
         replaceEdit_->words = replaceWords;
         findEdit_->formatHexWords();
         replaceEdit_->formatHexWords();
@@ -157,7 +169,13 @@ void CFindDlg::fillFromState()
         findEdit_->setText(QString::fromStdU16String(findText));
         replaceEdit_->setText(QString::fromStdU16String(replaceText));
     }
-    matchCase_->setEnabled(state_.findType == FindTextString);
+    const bool text = state_.findType == FindTextString;
+    matchCase_->setEnabled(text);
+    for (QCheckBox* box : {wholeWord_, regex_, backwards_})
+        box->setEnabled(text);
+    wholeWord_->setChecked(state_.wholeWord);
+    regex_->setChecked(state_.regex);
+    backwards_->setChecked(state_.backwards);
     enableButtons();
 }
 
@@ -184,9 +202,10 @@ void CFindDlg::enableButtons()
 void CFindDlg::onFindChanged()
 {
     enableButtons();
-    if (findEdit_->hexMode)
+    if (findEdit_->hexMode) {
         state_.findWords = findEdit_->words;
-    else
+        state_.findMasks = findEdit_->masks;
+    } else
         state_.findText = findEdit_->text().toStdU16String();
 }
 

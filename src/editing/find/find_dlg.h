@@ -37,12 +37,15 @@ public:
     /// while the type is a character class.
     QComboBox* classList() const { return classList_; }
     QCheckBox* matchCaseBox() const { return matchCase_; }
+    QCheckBox* wholeWordBox() const { return wholeWord_; }
+    QCheckBox* regexBox() const { return regex_; }
+    QCheckBox* backwardsBox() const { return backwards_; }
     QPushButton* findNextButton() const { return findNext_; }
     QPushButton* replaceButton() const { return replace_; }
     QPushButton* replaceAllButton() const { return replaceAll_; }
 
     /// Shows the find state: the type, the text or words of both edits or the class, Match
-    /// case.
+    /// case, Whole word, Regular expression and Search backwards.
     void fillFromState();
 
 private:
@@ -65,6 +68,9 @@ private:
     QLabel* replaceLabel_;
     CEditHex* replaceEdit_;
     QCheckBox* matchCase_;
+    QCheckBox* wholeWord_;
+    QCheckBox* regex_;
+    QCheckBox* backwards_;
     QPushButton* findNext_;
     QPushButton* replace_;
     QPushButton* replaceAll_;

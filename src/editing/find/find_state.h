@@ -24,8 +24,17 @@ struct FindState {
     std::u16string findText;
     std::u16string replaceText;
     std::vector<uint32_t> findWords;
+    /// The bits of each find word a unit must match (parseHexPatternText); empty: all bits.
+    std::vector<uint32_t> findMasks;
     std::vector<uint32_t> replaceWords;
     CharClass charClass = CharClass::Malformed;
+    /// Text: the find text is a regular expression (regex_search.h) and the replacement may
+    /// name its groups.
+    bool regex = false;
+    /// Text: a match must be bounded by characters that are no word characters.
+    bool wholeWord = false;
+    /// Text: Find Next looks for the nearest match before the selection.
+    bool backwards = false;
 
     /// Whether there is nothing to search for in the current find type.
     bool patternEmpty() const

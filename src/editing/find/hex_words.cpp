@@ -82,23 +82,82 @@ std::vector<uint32_t> parseHexWordText(std::u16string_view text)
     return words;
 }
 
-std::u16string formatHexWordText(const std::vector<uint32_t>& words)
+namespace {
+
+/// A piece with wildcard digits as its word and mask, or nothing for any other piece.
+bool readWildcardWord(std::u16string_view piece, uint32_t& word, uint32_t& mask)
 {
+    if (piece.empty() || piece.size() > 8 || piece.find(u'?') == std::u16string_view::npos)
+        return false;
+    word = 0;
+    mask = 0xFFFFFFFFu;
+    for (const char16_t c : piece) {
+        word <<= 4;
+        mask <<= 4;
+        if (c == u'?')
+            continue;
+        const int d = hexDigitValue(c);
+        if (d < 0)
+            return false;
+        word |= static_cast<uint32_t>(d);
+        mask |= 0xF;
+    }
+    return true;
+}
+
+} // namespace
+
+HexPattern parseHexPatternText(std::u16string_view text)
+{
+    HexPattern pattern;
+    bool wildcards = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(u' ', start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        if (end > start) {
+            const std::u16string_view piece = text.substr(start, end - start);
+            uint32_t word = 0;
+            uint32_t mask = 0xFFFFFFFFu;
+            if (readWildcardWord(piece, word, mask))
+                wildcards = true;
+            else
+                word = readHexWord(piece);
+            pattern.words.push_back(word);
+            pattern.masks.push_back(mask);
+        }
+        start = end + 1;
+    }
+    if (!wildcards)
+        pattern.masks.clear();
+    return pattern;
+}
+
+std::u16string formatHexPatternText(const std::vector<uint32_t>& words, const std::vector<uint32_t>& masks)
+{
+    const bool wildcards = masks.size() == words.size();
+    auto maskOf = [&](std::size_t k) { return wildcards ? masks[k] : 0xFFFFFFFFu; };
     uint32_t largest = 0;
-    for (uint32_t w : words)
-        largest = std::max(largest, w);
+    for (std::size_t k = 0; k < words.size(); ++k)
+        largest = std::max(largest, words[k] | ~maskOf(k));
     const int digits = largest < 0x100 ? 2 : largest < 0x10000 ? 4
                                                                : 8;
     static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     std::u16string out;
     out.reserve(words.size() * static_cast<std::size_t>(digits + 1));
-    for (uint32_t w : words) {
+    for (std::size_t k = 0; k < words.size(); ++k) {
         if (!out.empty())
             out.push_back(u' ');
         for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-            out.push_back(kDigits[(w >> shift) & 0xF]);
+            out.push_back((maskOf(k) >> shift & 0xF) == 0xF ? kDigits[(words[k] >> shift) & 0xF] : u'?');
     }
     return out;
+}
+
+std::u16string formatHexWordText(const std::vector<uint32_t>& words)
+{
+    return formatHexPatternText(words, {});
 }
 
 int32_t readSignedNumber(std::u16string_view text, bool hex)

@@ -25,6 +25,22 @@ std::vector<uint32_t> parseHexWordText(std::u16string_view text);
 /// 10000, else 8, separated by single spaces.
 std::u16string formatHexWordText(const std::vector<uint32_t>& words);
 
+/// Hex words of a search pattern, which may hold wildcard digits: a unit u matches word k
+/// when (u & masks[k]) == words[k].
+struct HexPattern {
+    std::vector<uint32_t> words;
+    /// Empty when no word holds a wildcard.
+    std::vector<uint32_t> masks;
+};
+
+/// parseHexWordText, where a piece of hex digits and `?` (at most 8, one `?` at least)
+/// is a word whose `?` digits match any digit: `??` any byte, `4?` any of 40-4F, `00??`
+/// any unit up to FF; the digits the piece does not have are zeros.
+HexPattern parseHexPatternText(std::u16string_view text);
+
+/// formatHexWordText with `?` for the wildcard digits; `masks` empty: no wildcards.
+std::u16string formatHexPatternText(const std::vector<uint32_t>& words, const std::vector<uint32_t>& masks);
+
 /// Reads a signed number like wcstol with base 16 (`hex`) or base 10 (`hex` false) with a
 /// 32-bit result: leading white space, an optional sign, for hex an optional 0x prefix;
 /// reading stops at the first other character; out of range gives the nearest limit.

@@ -1,5 +1,6 @@
 #include "editing/find/replace_once.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,26 @@ std::u16string utf16Units(const std::vector<uint32_t>& words)
     return units;
 }
 
+/// The code points of a text replacement: the replace text, with the groups of the regular
+/// expression's match at the selection filled in.
+std::vector<uint32_t> textReplacement(const CNorviaView& view, const FindState& state)
+{
+    if (state.regex) {
+        const CNorviaDoc& doc = view.document();
+        const DocumentSearch search(doc, view.tables(), view.editFormat(), state);
+        if (auto cps = search.regexReplacement(std::min(doc.anchorChar(), doc.caretChar()), state.replaceText))
+            return std::move(*cps);
+    }
+    return searchCodePoints(state.replaceText, false);
+}
+
 /// Replaces the selection by the replacement of `state` in the units of the view's format,
 /// quietly. Returns whether the operation left the view's own unit tables stale.
 bool replaceSelection(CNorviaView& view, const FindState& state)
 {
     EditOperations ops(view);
     if (state.findType == FindTextString) {
-        const std::vector<uint32_t> cps = searchCodePoints(state.replaceText, false);
+        const std::vector<uint32_t> cps = textReplacement(view, state);
         ops.replaceSelectionWithCodePoints(cps.data(), cps.size(), true);
         return false;
     }
@@ -66,7 +80,7 @@ bool replaceSelection(CNorviaView& view, const FindState& state)
 std::vector<uint32_t> replacementCodePoints(const CNorviaView& view, const FindState& state)
 {
     if (state.findType == FindTextString)
-        return searchCodePoints(state.replaceText, false);
+        return textReplacement(view, state);
     switch (view.editFormat()) {
     case EditFormat::Binary: return {};
     case EditFormat::Utf8:

@@ -23,7 +23,8 @@ enum SearchMode : int {
 
 /// Searches `view`'s document for the pattern of `state`, in the units of the view's edit
 /// format. The selection is first ordered so that the caret is its end. The scan starts one
-/// position after the selection start (at the caret when nothing is selected) and ends at
+/// position after the selection start (at the caret when nothing is selected; at the end of
+/// the selection for a regular expression) and ends at
 /// the origin (selStartChar, selStartDigit), wrapping once around the end of the document.
 /// A match is selected; without one `finished` is called (the message that the pass is
 /// over) and the origin becomes the selection start. Returns whether a match was found.
