@@ -71,6 +71,10 @@ constexpr int ID_EDIT_COPYAS_BASE64 = 1154;
 constexpr int ID_EDIT_COPYAS_GO = 1155;
 constexpr int ID_EDIT_COPYAS_RUST = 1156;
 constexpr int ID_EDIT_COPYAS_JAVA = 1157;
+/// The Clipboard's hex text pasted as the units it spells, and a byte pattern filled over the
+/// selection (ids 1190 to 1199).
+constexpr int ID_EDIT_PASTEHEX = 1190;
+constexpr int ID_EDIT_FILL = 1191;
 
 constexpr int ID_VIEW_TOOLBARS = 1024;
 constexpr int ID_VIEW_USESKIN = 1051;

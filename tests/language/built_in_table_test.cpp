@@ -402,6 +402,20 @@ const std::vector<std::string> kLaterKeys = {
     "A11Y_CHARINFO_GO",
     "A11Y_CHARINFO_PAGE",
     "A11Y_PREFERENCES_CODEPAGE",
+    "EDIT_PASTEHEX",
+    "EDIT_PASTEHEX_LONG",
+    "EDIT_FILL",
+    "EDIT_FILL_LONG",
+    "EDIT_HEXTEXT_BAD",
+    "EDIT_HEXTEXT_EMPTY",
+    "EDIT_FILL_EMPTY",
+    "EDIT_FILL_TOO_LARGE",
+    "EDIT_FILL_UNWRITABLE",
+    "DLGFILL",
+    "DLGFILL_PATTERN",
+    "DLGFILL_HEX",
+    "DLGFILL_TEXT",
+    "DLGFILL_COUNT",
 };
 
 std::string resourceFileBytes()
