@@ -2,9 +2,7 @@
 
 namespace norvia {
 
-namespace {
-
-int digitValue(char16_t c)
+int hexDigitValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -14,6 +12,8 @@ int digitValue(char16_t c)
         return c - u'a' + 10;
     return -1;
 }
+
+namespace {
 
 bool isSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u','; }
 
@@ -48,13 +48,13 @@ HexText parseHexText(std::u16string_view text, int width)
         }
         if (text[i] == u'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
             i += 2;
-            if (i == text.size() || digitValue(text[i]) < 0)
+            if (i == text.size() || hexDigitValue(text[i]) < 0)
                 return badCharacter(text, i - 1);
         }
         const std::size_t run = i;
         uint32_t unit = 0;
-        for (; i < text.size() && digitValue(text[i]) >= 0; ++i) {
-            unit = (unit << 4) | static_cast<uint32_t>(digitValue(text[i]));
+        for (; i < text.size() && hexDigitValue(text[i]) >= 0; ++i) {
+            unit = (unit << 4) | static_cast<uint32_t>(hexDigitValue(text[i]));
             if ((i - run + 1) % unitDigits == 0) {
                 out.units.push_back(unit);
                 unit = 0;

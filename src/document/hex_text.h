@@ -31,6 +31,9 @@ struct HexText {
     bool ok() const { return fault == Fault::None; }
 };
 
+/// The value of a hex digit (0-9, A-F, a-f), or -1 for any other character.
+int hexDigitValue(char16_t c);
+
 /// Reads `text` as units `width` bytes wide (1, 2 or 4). Each run of digits between
 /// separators holds whole units: a run of 2, 4 or 6 digits is one, two or three bytes, and in
 /// a 16-bit grid "0041 20AC" or "004120AC" is two units. A run may start with "0x" or "0X".
