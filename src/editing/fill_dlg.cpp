@@ -116,10 +116,13 @@ void fillSelection(CNorviaView& view, std::string_view pattern, int64_t count)
         refuseEdit(view, text("EDIT_FILL_TOO_LARGE"));
         return;
     }
+    // The bytes made so far copied after themselves: a few copies for any length.
+    const auto total = static_cast<std::size_t>(length);
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(length));
-    while (static_cast<int64_t>(bytes.size()) < length)
-        bytes.append(pattern.substr(0, static_cast<std::size_t>(length) - bytes.size()));
+    bytes.reserve(total);
+    bytes.append(pattern.substr(0, total));
+    while (bytes.size() < total)
+        bytes.append(bytes, 0, std::min(bytes.size(), total - bytes.size()));
     replaceSelectedBytes(view, bytes);
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <string_view>
 
 class QLineEdit;
 class QRadioButton;
