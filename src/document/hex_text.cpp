@@ -20,8 +20,8 @@ bool isSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c
 bool isHighHalf(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowHalf(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-/// The fault at unit `at` of `text`. Every unit before it is a digit or a separator, so that
-/// it is also the number of characters before it.
+/// The fault at unit `at` of `text`. Every unit before it is a digit, a separator or the x of
+/// a prefix, so that `at` is also the number of characters before it.
 HexText badCharacter(std::u16string_view text, std::size_t at)
 {
     HexText out;
