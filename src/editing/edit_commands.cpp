@@ -7,7 +7,9 @@
 #include "document/norvia_doc.h"
 #include "editing/checksum_dlg.h"
 #include "editing/copy_as_commands.h"
+#include "editing/fill_dlg.h"
 #include "editing/keyboard_input.h"
+#include "editing/paste_hex_commands.h"
 #include "view/norvia_view.h"
 
 namespace norvia {
@@ -107,6 +109,8 @@ void EditingKeyHandler::attachView(CNorviaView& view)
     registerEditingCommands(view);
     registerChecksumCommand(view);
     registerCopyAsCommands(view);
+    registerPasteHexCommand(view);
+    registerFillCommand(view);
 }
 
 EditingKeyHandler& editingKeyHandler()

@@ -23,4 +23,17 @@ std::pair<int64_t, int64_t> selectedBytes(const CNorviaView& view)
     return {from, std::max(from, offsetOf(std::max(doc.caretChar(), doc.anchorChar())))};
 }
 
+void replaceSelectedBytes(CNorviaView& view, std::string_view bytes)
+{
+    // Outside Binary the selection is of whole characters: their digits take no part in it.
+    const bool binary = view.editFormat() == EditFormat::Binary;
+    if (!binary)
+        view.setCaretAndAnchorDigit(0);
+    EditOperations(view).replaceSelectionWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!binary && view.caretDigit() != 0) {
+        view.setCaretAndAnchorDigit(0);
+        view.placeCaret();
+    }
+}
+
 } // namespace norvia

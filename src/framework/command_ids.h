@@ -76,6 +76,10 @@ constexpr int ID_EDIT_FINDPREV = 1180;
 constexpr int ID_EDIT_FIND_WHOLEWORD = 1181;
 constexpr int ID_EDIT_FIND_REGEX = 1182;
 constexpr int ID_EDIT_FIND_BACKWARDS = 1183;
+/// The Clipboard's hex text pasted as the units it spells, and a byte pattern filled over the
+/// selection (ids 1190 to 1199).
+constexpr int ID_EDIT_PASTEHEX = 1190;
+constexpr int ID_EDIT_FILL = 1191;
 
 constexpr int ID_VIEW_TOOLBARS = 1024;
 constexpr int ID_VIEW_USESKIN = 1051;

@@ -60,7 +60,7 @@ TEST_F(MainFrameBars, FirstStartShowsMenusToolbarStatusBarWithOvrAndNoPane)
 TEST_F(MainFrameBars, EditMenuReadsAsTheLanguageTableSaysWithSeparators)
 {
     QMenu* edit = frame->commandBars().menus()[1];
-    EXPECT_EQ(captions(edit), QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "[Copy A&s]", "&Paste", "&Delete", "|",
+    EXPECT_EQ(captions(edit), QStringList({"&Undo", "&Redo", "|", "Cu&t", "&Copy", "[Copy A&s]", "&Paste", "Paste &Hex Text", "F&ill Selection...", "&Delete", "|",
                                            "&Find...", "Find &Next", "Find Pre&vious", "Rep&lace", "&Go To...", "|",
                                            "Find Whole &Words", "Find Regular E&xpressions", "Find &Backwards", "|", "Chec&ksum...", "|",
                                            "Select &All",

@@ -471,6 +471,20 @@ const std::vector<std::string> kLaterKeys = {
     "DLGFIND_REGEX",
     "DLGFIND_BACKWARDS",
     "DLGFIND_MSG_BADREGEX",
+    "EDIT_PASTEHEX",
+    "EDIT_PASTEHEX_LONG",
+    "EDIT_FILL",
+    "EDIT_FILL_LONG",
+    "EDIT_HEXTEXT_BAD",
+    "EDIT_HEXTEXT_EMPTY",
+    "EDIT_FILL_EMPTY",
+    "EDIT_FILL_TOO_LARGE",
+    "EDIT_FILL_UNWRITABLE",
+    "DLGFILL",
+    "DLGFILL_PATTERN",
+    "DLGFILL_HEX",
+    "DLGFILL_TEXT",
+    "DLGFILL_COUNT",
 };
 
 std::string resourceFileBytes()

@@ -2,23 +2,13 @@
 
 #include <limits>
 
+#include "document/hex_text.h"
 #include "document/read_formats.h"
 #include "framework/command_ids.h"
 
 namespace norvia {
 
 namespace {
-
-int hexDigitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
 
 bool isWhiteSpace(char16_t c)
 {
