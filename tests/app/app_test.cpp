@@ -56,6 +56,19 @@ protected:
             };
         };
     }
+    /// `path` open in the shown, active main frame, its view focused in edit format `format`.
+    void openFocused(const QString& path, int format, CNorviaView*& view)
+    {
+        ASSERT_TRUE(app->InitInstance({path}));
+        CMainFrame& frame = *app->mainFrame();
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        view = app->documentWindows().viewOf(frame.activeDocumentWindow());
+        ASSERT_NE(view, nullptr);
+        frame.executeCommand(format);
+        view->setFocus();
+    }
     /// A text "abc" open in Text in the shown main frame, with the character information pane
     /// shown beside it.
     void openAbcWithCharacterInformation(CCharInfo*& info, CNorviaView*& view)
@@ -726,17 +739,10 @@ TEST_F(AppStart, TheEditorTypesUndoesAndFindsThroughTheMainWindow)
 // no idle update of the command bars between them.
 TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
 {
-    const QString path = writeFile("keys.bin", "abc");
-    ASSERT_TRUE(app->InitInstance({path}));
+    CNorviaView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFocused(writeFile("keys.bin", "abc"), ID_FORMAT_EDIT_BINARY, view));
     CMainFrame& frame = *app->mainFrame();
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     CNorviaDoc* doc = frame.activeDocument();
-    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
-    ASSERT_NE(view, nullptr);
-    frame.executeCommand(ID_FORMAT_EDIT_BINARY);
-    view->setFocus();
     QAction* undo = frame.commandBars().action(ID_EDIT_UNDO);
     ASSERT_FALSE(undo->isEnabled());
 
@@ -773,16 +779,10 @@ TEST_F(AppStart, ShortcutsRunTheCommandsTheKeysBeforeThemMadePossible)
 
 TEST_F(AppStart, ZoomKeysZoomAndTypeNothingInTheHexColumn)
 {
-    ASSERT_TRUE(app->InitInstance({writeFile("zoom.bin", "abc")}));
+    CNorviaView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFocused(writeFile("zoom.bin", "abc"), ID_FORMAT_EDIT_BINARY, view));
     CMainFrame& frame = *app->mainFrame();
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     CNorviaDoc* doc = frame.activeDocument();
-    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
-    ASSERT_NE(view, nullptr);
-    frame.executeCommand(ID_FORMAT_EDIT_BINARY);
-    view->setFocus();
     const EditorMetrics& metrics = app->documentWindows().environment().metrics;
     const double points = metrics.editorFont().pointSizeF();
 
@@ -801,16 +801,9 @@ TEST_F(AppStart, ZoomKeysZoomAndTypeNothingInTheHexColumn)
 
 TEST_F(AppStart, FindShortcutRightAfterTheFirstCharacterOfAnEmptyDocumentOpensTheDialog)
 {
-    const QString path = writeFile("empty.txt", "");
-    ASSERT_TRUE(app->InitInstance({path}));
+    CNorviaView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFocused(writeFile("empty.txt", ""), ID_FORMAT_EDIT_TEXT, view));
     CMainFrame& frame = *app->mainFrame();
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CNorviaView* view = app->documentWindows().viewOf(frame.activeDocumentWindow());
-    ASSERT_NE(view, nullptr);
-    frame.executeCommand(ID_FORMAT_EDIT_TEXT);
-    view->setFocus();
     ASSERT_FALSE(frame.commandBars().action(ID_EDIT_FIND)->isEnabled());
     QTest::keyClick(view, Qt::Key_A);
     ASSERT_EQ(frame.activeDocument()->bytes(), "a");
