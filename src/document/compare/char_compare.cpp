@@ -117,7 +117,40 @@ private:
     /// A segment is at most this many characters longer than a window asks for.
     static constexpr int64_t kLookBeyond = 64;
 
-    bool boundaryBefore(uint32_t c) const { return c < 0x300 || c > 0x10FFFF || nfc_.hasBoundaryBefore(static_cast<UChar32>(c)); }
+    bool boundaryBefore(uint32_t c) const
+    {
+        if (c < 0x300 || c > 0x10FFFF)
+            return true;
+        if (c < 0x10000)
+            return (bmp()[c] & kBoundaryBefore) != 0;
+        return nfc_.hasBoundaryBefore(static_cast<UChar32>(c));
+    }
+    /// Whether a character alone is its own NFC form (it has no decomposition).
+    bool isOwnForm(uint32_t c) const
+    {
+        if (c < 0xC0 || c > 0x10FFFF)
+            return true;
+        if (c < 0x10000)
+            return (bmp()[c] & kOwnForm) != 0;
+        icu::UnicodeString ignored;
+        return !nfc_.getDecomposition(static_cast<UChar32>(c), ignored);
+    }
+
+    static constexpr uint8_t kBoundaryBefore = 1;
+    static constexpr uint8_t kOwnForm = 2;
+    /// The two properties of every BMP character, asked of the normalizer once.
+    const std::vector<uint8_t>& bmp() const
+    {
+        static const std::vector<uint8_t> table = [this] {
+            std::vector<uint8_t> t(0x10000);
+            icu::UnicodeString ignored;
+            for (UChar32 c = 0; c < 0x10000; ++c)
+                t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((nfc_.hasBoundaryBefore(c) ? kBoundaryBefore : 0) |
+                                                                      (nfc_.getDecomposition(c, ignored) ? 0 : kOwnForm));
+            return t;
+        }();
+        return table;
+    }
 
     void decode(int64_t first, int64_t end)
     {
@@ -145,11 +178,8 @@ private:
 
     uint32_t keyOf(std::span<const uint32_t> cps)
     {
-        if (cps.size() == 1) {
-            const uint32_t c = cps[0];
-            if (c < 0xC0 || c > 0x10FFFF || !nfc_.getDecomposition(static_cast<UChar32>(c), text_))
-                return c;
-        }
+        if (cps.size() == 1 && isOwnForm(cps[0]))
+            return cps[0];
         text_.remove();
         for (const uint32_t c : cps)
             text_.append(static_cast<UChar32>(std::min<uint32_t>(c, 0x10FFFF)));
