@@ -262,7 +262,7 @@ TEST(CharCompareTest, TheSameTextInAnyEncodingHasNoCharacterDifferences)
                 const CharComparison chars = compare::compareChars(a, b);
                 EXPECT_TRUE(chars.complete);
                 EXPECT_TRUE(chars.differences.empty()) << test::toHex(x.bytes) << " / " << test::toHex(y.bytes);
-                EXPECT_EQ(chars.equivalents, 0);
+                EXPECT_TRUE(chars.equivalents.empty());
                 EXPECT_EQ(compare::compareBytes(a, b).differences.empty(), x.bytes == y.bytes);
             }
         }
@@ -303,8 +303,79 @@ TEST(CharCompareTest, CanonicallyEquivalentFormsAreEqualAndCounted)
         setContent(b, c.b, ReadFormat::Utf8);
         const CharComparison result = compare::compareChars(a, b);
         EXPECT_TRUE(result.differences.empty()) << c.a << " / " << c.b;
-        EXPECT_EQ(result.equivalents, c.equivalents) << c.a << " / " << c.b;
+        EXPECT_EQ(static_cast<int64_t>(result.equivalents.size()), c.equivalents) << c.a << " / " << c.b;
     }
+}
+
+TEST(CharCompareTest, AChangedSideIsRealignedAroundTheChangeWithItsEquivalents)
+{
+    // Random words, B with the NFD forms of A's accented letters; one side changes at a time.
+    std::mt19937 words(8);
+    std::string textA;
+    std::string textB;
+    while (textA.size() < 20000) {
+        const std::string word = randomText(words, 3 + words() % 5);
+        textA += word;
+        textB += word;
+        if (words() % 7 == 0) {
+            textA += "caf\u00E9 ";
+            textB += "cafe\u0301 ";
+        }
+    }
+    CNorviaDoc a;
+    CNorviaDoc b;
+    setContent(a, textA, ReadFormat::Utf8);
+    setContent(b, textB, ReadFormat::Utf8);
+    CharComparison result = compare::compareChars(a, b);
+    ASSERT_TRUE(result.differences.empty());
+    ASSERT_GT(result.equivalents.size(), 100u);
+    std::mt19937 rng(2);
+    for (int k = 0; k < 40; ++k) {
+        const bool onA = k % 2 == 0;
+        CNorviaDoc& doc = onA ? a : b;
+        const int64_t oldA = a.charCount();
+        const int64_t oldB = b.charCount();
+        // Replace one ASCII character (a space or a letter of "word") by "x" or "yz".
+        int64_t at = 0;
+        int64_t length = 0;
+        do {
+            at = static_cast<int64_t>(rng() % static_cast<std::size_t>(doc.charCount()));
+            doc.charSpan(at, length, at);
+        } while (length != 1 || doc.byteAt(at) == 'c' || doc.byteAt(at) == 'e');
+        const std::string added = k % 3 == 0 ? "yz" : "x";
+        const int64_t charAt = doc.charFromByte(at);
+        doc.changeBytes(at, 1, added);
+        const compare::SideChange change{onA ? compare::CompareSide::A : compare::CompareSide::B, charAt, 1,
+                                         static_cast<int64_t>(added.size())};
+        result = compare::realignChars(result, oldA, oldB, change, a, b);
+        const CharComparison whole = compare::compareChars(a, b);
+        SCOPED_TRACE("change " + std::to_string(k));
+        ASSERT_EQ(result.equivalents.size(), whole.equivalents.size());
+        for (std::size_t i = 0; i < whole.equivalents.size(); ++i)
+            ASSERT_EQ(result.equivalents[i], whole.equivalents[i]) << i;
+        // Both list differences that turn A into B; counted in characters, they cost the same.
+        int64_t costRealigned = 0;
+        int64_t costWhole = 0;
+        for (const auto& d : result.differences)
+            costRealigned += d.countA + d.countB;
+        for (const auto& d : whole.differences)
+            costWhole += d.countA + d.countB;
+        EXPECT_EQ(costRealigned, costWhole);
+    }
+}
+
+TEST(CharCompareTest, ACancelLeavesNoDifferences)
+{
+    struct Cancelling final : Progress {
+        bool step(int64_t, int64_t) override { return false; }
+    } cancelling;
+    CNorviaDoc a;
+    CNorviaDoc b;
+    setContent(a, std::string(3 << 20, 'a'), ReadFormat::Utf8);
+    setContent(b, std::string(3 << 20, 'b'), ReadFormat::Utf8);
+    const CharComparison result = compare::compareChars(a, b, &cancelling);
+    EXPECT_FALSE(result.complete);
+    EXPECT_TRUE(result.differences.empty());
 }
 
 TEST(CharCompareTest, AMarkThatDiffersMakesItsWholeCharacterDifferent)

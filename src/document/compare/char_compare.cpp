@@ -50,13 +50,15 @@ public:
         uint32_t raw = 0;
     };
 
-    /// Finds the segments of the document (a pass over its characters); false when cancelled.
-    bool prepare(Progress* progress)
+    /// Finds the segments of the characters [firstChar, endChar) (a pass over them); false
+    /// when cancelled.
+    bool prepare(int64_t firstChar, int64_t endChar, Progress* progress)
     {
-        const int64_t count = doc_.charCount();
+        const int64_t count = endChar;
+        firstChar_ = firstChar;
         constexpr int64_t kStep = 1 << 20;
         int64_t element = 0;
-        for (int64_t from = 0; from < count;) {
+        for (int64_t from = firstChar; from < count;) {
             const int64_t to = std::min(count, from + kStep);
             // Segments end before a boundary: the window ends at the last boundary in it.
             int64_t end = to;
@@ -71,11 +73,10 @@ public:
                 ++element;
             });
             from = end;
-            if (progress && !progress->step(end, count))
+            if (progress && !progress->step(end - firstChar, count - firstChar))
                 return false;
         }
         elements_ = element;
-        charCount_ = count;
         return true;
     }
 
@@ -87,7 +88,7 @@ public:
     {
         auto it = std::upper_bound(specials_.begin(), specials_.end(), e, [](int64_t x, const Special& s) { return x <= s.element; });
         if (it == specials_.begin())
-            return e;
+            return firstChar_ + e;
         --it;
         return it->firstChar + it->chars + (e - it->element - 1);
     }
@@ -100,17 +101,6 @@ public:
         keys_.clear();
         segment(first, end, [&](int64_t, std::span<const uint32_t>, uint32_t key) { keys_.push_back(key); });
         return keys_;
-    }
-
-    /// The byte offset of character c (c <= charCount()).
-    int64_t byteOf(int64_t c) const
-    {
-        if (c >= charCount_)
-            return doc_.byteLength();
-        int64_t length = 0;
-        int64_t offset = 0;
-        doc_.charSpan(c, length, offset);
-        return offset;
     }
 
 private:
@@ -196,7 +186,8 @@ private:
     const icu::Normalizer2& nfc_;
     std::vector<Special> specials_;
     int64_t elements_ = 0;
-    int64_t charCount_ = 0;
+    /// The character that element 0 starts at.
+    int64_t firstChar_ = 0;
     std::vector<uint32_t> points_;
     int64_t decodedFrom_ = 0;
     std::vector<uint32_t> keys_;
@@ -240,18 +231,19 @@ private:
     std::size_t nextB_ = 0;
 };
 
-/// The equal segments whose characters differ: each special segment against its partner.
-int64_t countEquivalents(const CharSide& a, const CharSide& b, const std::vector<Difference>& d)
+/// The equal segments whose characters differ, in order: each special segment against its
+/// partner.
+std::vector<CharPair> equivalentsOf(const CharSide& a, const CharSide& b, const std::vector<Difference>& d)
 {
     Partners partners(d);
-    int64_t count = 0;
+    std::vector<CharPair> places;
     for (const CharSide::Special& s : a.specials()) {
         const int64_t p = partners.of(s.element, true);
         if (p < 0)
             continue;
         const CharSide::Special* other = specialAt(b, p);
         if ((other ? other->raw : singleRaw(s.key)) != s.raw)
-            ++count;
+            places.push_back({s.firstChar, b.charOf(p)});
     }
     for (const CharSide::Special& s : b.specials()) {
         const int64_t p = partners.of(s.element, false);
@@ -259,14 +251,35 @@ int64_t countEquivalents(const CharSide& a, const CharSide& b, const std::vector
         if (p < 0 || specialAt(a, p))
             continue;
         if (singleRaw(s.key) != s.raw)
-            ++count;
+            places.push_back({a.charOf(p), s.firstChar});
     }
-    return count;
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+/// The byte ranges of the characters of each difference.
+void addBytes(std::vector<CharDifference>& differences, const CNorviaDoc& a, const CNorviaDoc& b)
+{
+    const auto byteOf = [](const CNorviaDoc& doc, int64_t c) {
+        if (c >= doc.charCount())
+            return doc.byteLength();
+        int64_t length = 0;
+        int64_t offset = 0;
+        doc.charSpan(c, length, offset);
+        return offset;
+    };
+    for (CharDifference& d : differences) {
+        d.byteA = byteOf(a, d.charA);
+        d.lengthA = byteOf(a, d.charA + d.countA) - d.byteA;
+        d.byteB = byteOf(b, d.charB);
+        d.lengthB = byteOf(b, d.charB + d.countB) - d.byteB;
+    }
 }
 
 } // namespace
 
-CharComparison compareChars(const CNorviaDoc& a, const CNorviaDoc& b, Progress* progress)
+CharComparison compareCharRanges(const CNorviaDoc& a, int64_t aFrom, int64_t aTo, const CNorviaDoc& b, int64_t bFrom,
+                                 int64_t bTo, Progress* progress)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
@@ -278,7 +291,8 @@ CharComparison compareChars(const CNorviaDoc& a, const CNorviaDoc& b, Progress* 
     ProgressStage prepareA(progress, 0, 25);
     ProgressStage prepareB(progress, 25, 50);
     ProgressStage aligning(progress, 50, 100);
-    if (!sideA.prepare(progress ? &prepareA : nullptr) || !sideB.prepare(progress ? &prepareB : nullptr)) {
+    if (!sideA.prepare(aFrom, aTo, progress ? &prepareA : nullptr) ||
+        !sideB.prepare(bFrom, bTo, progress ? &prepareB : nullptr)) {
         result.complete = false;
         return result;
     }
@@ -289,7 +303,7 @@ CharComparison compareChars(const CNorviaDoc& a, const CNorviaDoc& b, Progress* 
         return result;
     }
     result.aligned = alignment.aligned;
-    result.equivalents = countEquivalents(sideA, sideB, alignment.differences);
+    result.equivalents = equivalentsOf(sideA, sideB, alignment.differences);
     result.differences.reserve(alignment.differences.size());
     for (const Difference& d : alignment.differences) {
         CharDifference c;
@@ -298,11 +312,59 @@ CharComparison compareChars(const CNorviaDoc& a, const CNorviaDoc& b, Progress* 
         c.countA = sideA.charOf(d.aEnd()) - c.charA;
         c.charB = sideB.charOf(d.bFrom);
         c.countB = sideB.charOf(d.bEnd()) - c.charB;
-        c.byteA = sideA.byteOf(c.charA);
-        c.lengthA = sideA.byteOf(c.charA + c.countA) - c.byteA;
-        c.byteB = sideB.byteOf(c.charB);
-        c.lengthB = sideB.byteOf(c.charB + c.countB) - c.byteB;
         result.differences.push_back(c);
+    }
+    addBytes(result.differences, a, b);
+    return result;
+}
+
+CharComparison compareChars(const CNorviaDoc& a, const CNorviaDoc& b, Progress* progress)
+{
+    return compareCharRanges(a, 0, a.charCount(), b, 0, b.charCount(), progress);
+}
+
+CharComparison realignChars(const CharComparison& old, int64_t oldCharsA, int64_t oldCharsB, const SideChange& change,
+                            const CNorviaDoc& a, const CNorviaDoc& b, Progress* progress)
+{
+    const auto asAlignment = [](const CharComparison& c) {
+        Alignment x;
+        x.aligned = c.aligned;
+        x.complete = c.complete;
+        for (const CharDifference& d : c.differences)
+            x.differences.push_back({d.kind, d.charA, d.countA, d.charB, d.countB});
+        return x;
+    };
+    // The stretch aligned again, kept to take the equivalent places from.
+    CharComparison middle;
+    int64_t middleFromA = 0;
+    int64_t middleToA = 0;
+    const Alignment realigned = realign(asAlignment(old), oldCharsA, oldCharsB, change,
+                                        [&](int64_t aFrom, int64_t aTo, int64_t bFrom, int64_t bTo) {
+                                            middle = compareCharRanges(a, aFrom, aTo, b, bFrom, bTo, progress);
+                                            middleFromA = aFrom;
+                                            middleToA = aTo;
+                                            return asAlignment(middle);
+                                        });
+    CharComparison result;
+    result.aligned = realigned.aligned;
+    result.complete = realigned.complete;
+    if (!result.complete)
+        return result;
+    for (const Difference& d : realigned.differences)
+        result.differences.push_back({d.kind, d.aFrom, d.aLength, d.bFrom, d.bLength});
+    addBytes(result.differences, a, b);
+    // The equivalent places outside the stretch are kept, moved as the change moved them.
+    const bool onA = change.side == CompareSide::A;
+    const int64_t delta = change.newLength - change.oldLength;
+    const int64_t oldToA = middleToA - (onA ? delta : 0);
+    for (const CharPair& place : old.equivalents) {
+        if (place.a < middleFromA)
+            result.equivalents.push_back(place);
+    }
+    result.equivalents.insert(result.equivalents.end(), middle.equivalents.begin(), middle.equivalents.end());
+    for (const CharPair& place : old.equivalents) {
+        if (place.a >= oldToA)
+            result.equivalents.push_back({place.a + (onA ? delta : 0), place.b + (onA ? 0 : delta)});
     }
     return result;
 }

@@ -46,10 +46,14 @@ public:
     static constexpr int64_t kSmallestBlock = 16;
     /// The first window an anchor is looked for in is this many blocks; the largest window.
     static constexpr int64_t kFirstWindowBlocks = 16;
-    static constexpr int64_t kMaxWindow = 64 * 1024 * 1024;
+    static constexpr int64_t kMaxWindow = 64 * 1024 * 1024 / static_cast<int64_t>(sizeof(T));
     /// A stretch is diffed by dtl when the product of its two lengths is at most this (its
     /// cost is at most about that product).
     static constexpr int64_t kDtlBudget = int64_t{1} << 24;
+    /// The whole compare spends at most this much on dtl, plus kDtlPerElement for each element
+    /// of the two sequences: past it, stretches are anchored on smaller blocks instead.
+    static constexpr int64_t kDtlAllowance = int64_t{1} << 28;
+    static constexpr int64_t kDtlPerElement = 64;
     /// The longest stretch with nothing in common that is one change; a longer one is too
     /// different to align.
     static constexpr int64_t kLongestChange = 64 * 1024;
@@ -65,6 +69,7 @@ public:
         // Hashing may cover each sequence twice over, plus a fixed allowance for the windows
         // of a search that fails.
         budget_ = 2 * total_ + 4 * kMaxWindow;
+        dtlBudget_ = kDtlAllowance + kDtlPerElement * total_;
         Alignment result;
         if (!alignRange(aFrom, aTo, bFrom, bTo, kBlock, result)) {
             result = Alignment{};
@@ -268,7 +273,8 @@ private:
                 result.differences.push_back(Difference::of(i, n, j, m));
             return true;
         }
-        if (n <= kDtlBudget / m) {
+        if (n <= kDtlBudget / m && dtlSpent_ + n * m <= dtlBudget_) {
+            dtlSpent_ += n * m;
             const std::vector<T> a = copy(a_, i, aEnd);
             const std::vector<T> b = copy(b_, j, bEnd);
             diffByDtl<T>(a, b, i, j, result.differences);
@@ -350,6 +356,8 @@ private:
     int64_t base_ = 0;
     int64_t budget_ = 0;
     int64_t hashed_ = 0;
+    int64_t dtlBudget_ = 0;
+    int64_t dtlSpent_ = 0;
     uint64_t steps_ = 0;
     std::vector<Slot> table_;
 };
