@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include "document/compare/sequence_align.h"
 #include "document/norvia_doc.h"
@@ -18,20 +19,36 @@ namespace {
 constexpr uint32_t kHashedKey = 0xFE000000u;
 constexpr uint32_t kHashedMask = 0x00FFFFFFu;
 
-uint32_t fnv(const char16_t* units, int32_t n, uint32_t h = 2166136261u)
+/// The FNV-1a hash of a run of code points or UTF-16 units.
+template <typename Range>
+uint32_t fnv(const Range& units)
 {
-    for (int32_t k = 0; k < n; ++k)
-        h = (h ^ units[k]) * 16777619u;
+    uint32_t h = 2166136261u;
+    for (const auto unit : units)
+        h = (h ^ static_cast<uint32_t>(unit)) * 16777619u;
     return h;
 }
 
 /// The hash of a segment's own code points (what tells two equivalent forms apart).
-uint32_t rawHash(std::span<const uint32_t> codePoints)
+uint32_t rawHash(std::span<const uint32_t> codePoints) { return fnv(codePoints); }
+
+constexpr uint8_t kBoundaryBefore = 1;
+constexpr uint8_t kOwnForm = 2;
+
+/// Two properties of every BMP character in NFC, asked of the normalizer (the NFC instance,
+/// the same on every call) once: whether a segment starts before it, and whether alone it is
+/// its own NFC form (it has no decomposition).
+const std::vector<uint8_t>& nfcBmp(const icu::Normalizer2& nfc)
 {
-    uint32_t h = 2166136261u;
-    for (const uint32_t c : codePoints)
-        h = (h ^ c) * 16777619u;
-    return h;
+    static const std::vector<uint8_t> table = [&nfc] {
+        std::vector<uint8_t> t(0x10000);
+        icu::UnicodeString ignored;
+        for (UChar32 c = 0; c < 0x10000; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((nfc.hasBoundaryBefore(c) ? kBoundaryBefore : 0) |
+                                                                  (nfc.getDecomposition(c, ignored) ? 0 : kOwnForm));
+        return t;
+    }();
+    return table;
 }
 
 /// The characters of a document as segments that normalize on their own, a window at a
@@ -112,7 +129,7 @@ private:
         if (c < 0x300 || c > 0x10FFFF)
             return true;
         if (c < 0x10000)
-            return (bmp()[c] & kBoundaryBefore) != 0;
+            return (nfcBmp(nfc_)[c] & kBoundaryBefore) != 0;
         return nfc_.hasBoundaryBefore(static_cast<UChar32>(c));
     }
     /// Whether a character alone is its own NFC form (it has no decomposition).
@@ -121,25 +138,9 @@ private:
         if (c < 0xC0 || c > 0x10FFFF)
             return true;
         if (c < 0x10000)
-            return (bmp()[c] & kOwnForm) != 0;
+            return (nfcBmp(nfc_)[c] & kOwnForm) != 0;
         icu::UnicodeString ignored;
         return !nfc_.getDecomposition(static_cast<UChar32>(c), ignored);
-    }
-
-    static constexpr uint8_t kBoundaryBefore = 1;
-    static constexpr uint8_t kOwnForm = 2;
-    /// The two properties of every BMP character, asked of the normalizer once.
-    const std::vector<uint8_t>& bmp() const
-    {
-        static const std::vector<uint8_t> table = [this] {
-            std::vector<uint8_t> t(0x10000);
-            icu::UnicodeString ignored;
-            for (UChar32 c = 0; c < 0x10000; ++c)
-                t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((nfc_.hasBoundaryBefore(c) ? kBoundaryBefore : 0) |
-                                                                      (nfc_.getDecomposition(c, ignored) ? 0 : kOwnForm));
-            return t;
-        }();
-        return table;
     }
 
     void decode(int64_t first, int64_t end)
@@ -179,7 +180,7 @@ private:
             return kHashedKey | (rawHash(cps) & kHashedMask);
         if (normal.countChar32() == 1)
             return static_cast<uint32_t>(normal.char32At(0));
-        return kHashedKey | (fnv(normal.getBuffer(), normal.length()) & kHashedMask);
+        return kHashedKey | (fnv(std::u16string_view(normal.getBuffer(), static_cast<std::size_t>(normal.length()))) & kHashedMask);
     }
 
     const CNorviaDoc& doc_;

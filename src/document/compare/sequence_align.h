@@ -7,8 +7,9 @@
 // the same length looks for the first that lies in B: that anchors the sequences again, the
 // equal run is followed back to where it starts, and the unequal stretch between is diffed
 // by the O(NP) algorithm of Wu, Manber and Myers (dtl). A stretch too large for it is
-// anchored again with smaller blocks. The search for an anchor looks in windows that grow
-// up to kMaxWindow elements, within a budget of elements hashed for the whole compare: past
+// anchored again with smaller blocks; a long stretch with nothing in common is too different
+// to align. The search for an anchor looks in windows that grow up to kMaxWindow elements,
+// within a budget of elements hashed (and one of dtl's work) for the whole compare: past
 // either, the rest of the sequences is too different to align and is compared position by
 // position. So two long sequences with a few edits cost about a pass over them, and any
 // pair a bounded time and memory.
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -200,14 +200,13 @@ private:
         }
     }
 
-    /// Rolls the hash of B's windows of `block` over B[j, bEnd); the first window (after
-    /// the best nearby) that matches a block in the table is the anchor.
+    /// Rolls the hash of B's windows of `block` over B[j, bEnd): of the windows that equal a
+    /// block in the table, the anchor is the one nearest to (i, j) (fewest elements skipped
+    /// on both sides).
     bool rollFor(int64_t i, int64_t j, int64_t bEnd, int64_t block, uint64_t outFactor, int shift, Anchor& anchor)
     {
         constexpr uint64_t kBase = 0x100000001B3ULL;
         const std::size_t mask = table_.size() - 1;
-        // B's window is copied when the side must, so the block of A is checked element by
-        // element on its own window.
         const std::span<const T> wb = b_.window(j, bEnd);
         const auto n = static_cast<int64_t>(wb.size());
         uint64_t h = 0;
@@ -275,9 +274,7 @@ private:
         }
         if (n <= kDtlBudget / m && dtlSpent_ + n * m <= dtlBudget_) {
             dtlSpent_ += n * m;
-            const std::vector<T> a = copy(a_, i, aEnd);
-            const std::vector<T> b = copy(b_, j, bEnd);
-            diffByDtl<T>(a, b, i, j, result.differences);
+            diffByDtl<T>(a_.window(i, aEnd), b_.window(j, bEnd), i, j, result.differences);
             return true;
         }
         if (block > kSmallestBlock)
@@ -287,12 +284,6 @@ private:
             return givenUp(i, aEnd, j, bEnd, result);
         result.differences.push_back(Difference::of(i, n, j, m));
         return true;
-    }
-
-    static std::vector<T> copy(Side& side, int64_t from, int64_t to)
-    {
-        const std::span<const T> w = side.window(from, to);
-        return {w.begin(), w.end()};
     }
 
     /// The rest is too different to align: compared position by position.
