@@ -200,6 +200,39 @@ BENCHMARK(BM_CompareBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 NORVIA_BENCH_TARGET("BM_CompareBytes/0", "compare two 100 MB files with 1,000 edits by bytes", "time", 2, "s");
 NORVIA_BENCH_TARGET("BM_CompareBytes/1", "compare two 1 GB files with 100 edits by bytes", "time", 10, "s");
 
+/// Two unrelated files of 100 MB of random bytes: the compare gives up aligning within its
+/// bounds and compares them position by position. The memory it takes beyond the two
+/// documents is counted.
+void BM_CompareUnrelated(benchmark::State& state)
+{
+    static const FilePair pair = [] {
+        FilePair p = makeBytePair("unrelated", 100 * 1000 * 1000, 0);
+        std::mt19937_64 rng(99);
+        std::string other(p.size, '\0');
+        for (std::size_t k = 0; k + 8 <= other.size(); k += 8) {
+            const uint64_t r = rng();
+            std::memcpy(&other[k], &r, 8);
+        }
+        writeFile(p.b, other);
+        return p;
+    }();
+    CNorviaDoc a;
+    CNorviaDoc b;
+    load(a, pair.a, ReadFormat::Codepage, 1252);
+    load(b, pair.b, ReadFormat::Codepage, 1252);
+    compare::Alignment result;
+    bench::resetPeak();
+    const long long before = bench::residentBytes();
+    for (auto _ : state)
+        result = compare::compareBytes(a, b);
+    state.counters["extra_mb"] = static_cast<double>(bench::peakResidentBytes() - before) / 1e6;
+    state.counters["differences"] = static_cast<double>(result.differences.size());
+    if (result.aligned)
+        state.SkipWithError("unrelated files were aligned");
+}
+BENCHMARK(BM_CompareUnrelated)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+NORVIA_BENCH_TARGET("BM_CompareUnrelated", "give up on two unrelated 100 MB files", "time", 2, "s");
+
 /// A 100 MB text in 1252 and the same text in UTF-8.
 struct TextPair {
     fs::path cp1252;
