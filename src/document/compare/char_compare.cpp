@@ -35,17 +35,27 @@ uint32_t rawHash(std::span<const uint32_t> codePoints) { return fnv(codePoints);
 constexpr uint8_t kBoundaryBefore = 1;
 constexpr uint8_t kOwnForm = 2;
 
+/// Whether a character alone is its own NFC form, asked of the normalizer.
+bool isOwnNfc(const icu::Normalizer2& nfc, UChar32 c)
+{
+    icu::UnicodeString decomposition;
+    if (!nfc.getDecomposition(c, decomposition))
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString normal = nfc.normalize(icu::UnicodeString(c), status);
+    return U_SUCCESS(status) && normal == icu::UnicodeString(c);
+}
+
 /// Two properties of every BMP character in NFC, asked of the normalizer (the NFC instance,
 /// the same on every call) once: whether a segment starts before it, and whether alone it is
-/// its own NFC form (it has no decomposition).
+/// its own NFC form.
 const std::vector<uint8_t>& nfcBmp(const icu::Normalizer2& nfc)
 {
     static const std::vector<uint8_t> table = [&nfc] {
         std::vector<uint8_t> t(0x10000);
-        icu::UnicodeString ignored;
         for (UChar32 c = 0; c < 0x10000; ++c)
             t[static_cast<std::size_t>(c)] = static_cast<uint8_t>((nfc.hasBoundaryBefore(c) ? kBoundaryBefore : 0) |
-                                                                  (nfc.getDecomposition(c, ignored) ? 0 : kOwnForm));
+                                                                  (isOwnNfc(nfc, c) ? kOwnForm : 0));
         return t;
     }();
     return table;
@@ -132,15 +142,14 @@ private:
             return (nfcBmp(nfc_)[c] & kBoundaryBefore) != 0;
         return nfc_.hasBoundaryBefore(static_cast<UChar32>(c));
     }
-    /// Whether a character alone is its own NFC form (it has no decomposition).
+    /// Whether a character alone is its own NFC form.
     bool isOwnForm(uint32_t c) const
     {
         if (c < 0xC0 || c > 0x10FFFF)
             return true;
         if (c < 0x10000)
             return (nfcBmp(nfc_)[c] & kOwnForm) != 0;
-        icu::UnicodeString ignored;
-        return !nfc_.getDecomposition(static_cast<UChar32>(c), ignored);
+        return isOwnNfc(nfc_, static_cast<UChar32>(c));
     }
 
     void decode(int64_t first, int64_t end)
