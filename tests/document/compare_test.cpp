@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/byte_store.h"
 #include "document/compare/byte_compare.h"
 #include "document/compare/char_compare.h"
 #include "document/doc_fixtures.h"
@@ -175,6 +176,17 @@ TEST(ByteCompareTest, BytesInSeveralPiecesCompareAsInOne)
     ASSERT_GT(pair.docB.bytePieceCount(), 1u);
     const Alignment result = compare::compareBytes(pair.docA, pair.docB);
     EXPECT_EQ(applied(pair.a, pair.b, result.differences), pair.b);
+
+    // Snapshots of the two documents' streams, sharing their blocks, compare the same, and
+    // stay what they were when a document changes.
+    ByteStore snapshotA;
+    ByteStore snapshotB;
+    ByteStore::Shared sharedA = pair.docA.shareBytes();
+    ByteStore::Shared sharedB = pair.docB.shareBytes();
+    snapshotA.swap(sharedA);
+    snapshotB.swap(sharedB);
+    pair.docB.changeBytes(0, 100, "changed");
+    EXPECT_EQ(compare::compareStreams(snapshotA, snapshotB).differences, result.differences);
 }
 
 TEST(ByteCompareTest, UnrelatedBytesGiveUpAligningAndCompareByPosition)
