@@ -160,6 +160,38 @@ TEST(ByteCompareTest, OneInsertedOrDeletedByteIsOneDifference)
     EXPECT_TRUE(compare::compareBytes(same.docA, same.docB).differences.empty());
 }
 
+TEST(ByteCompareTest, EditsOfARepeatingTextAreFoundWhereTheyWereMade)
+{
+    // In a text of one line repeated, every block lies in many places: the anchor after an
+    // edit keeps the text's phase, so no period is taken for inserted or deleted.
+    const std::string line = "The quick brown fox jumps over the lazy dog; caf\xC3\xA9 cr\xC3\xA8me.\n";
+    std::string a;
+    while (a.size() < 400000)
+        a += line;
+    std::mt19937 rng(5);
+    std::string b = a;
+    std::size_t cost = 0;
+    for (std::size_t at = b.size() - 1000; at > 30000; at -= 30000 + rng() % 10000) {
+        const std::size_t length = 1 + rng() % 8;
+        switch (rng() % 3) {
+        case 0: b.insert(at, randomBytes(rng, length)), cost += length; break;
+        case 1: b.erase(at, length), cost += length; break;
+        default:
+            for (std::size_t k = 0; k < length; ++k)
+                b[at + k] = static_cast<char>(b[at + k] ^ 0x5A);
+            cost += 2 * length;
+            break;
+        }
+    }
+    DocPair pair(a, b);
+    const Alignment result = compare::compareBytes(pair.docA, pair.docB);
+    EXPECT_EQ(applied(pair.a, pair.b, result.differences), pair.b);
+    std::size_t found = 0;
+    for (const Difference& d : result.differences)
+        found += static_cast<std::size_t>(d.aLength + d.bLength);
+    EXPECT_LE(found, cost);
+}
+
 TEST(ByteCompareTest, BytesInSeveralPiecesCompareAsInOne)
 {
     std::mt19937 rng(3);

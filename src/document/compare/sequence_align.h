@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -200,9 +201,10 @@ private:
         }
     }
 
-    /// Rolls the hash of B's windows of `block` over B[j, bEnd): of the windows that equal a
-    /// block in the table, the anchor is the one nearest to (i, j) (fewest elements skipped
-    /// on both sides).
+    /// Rolls the hash of B's windows of `block` over B[j, bEnd). Of the windows that equal a
+    /// block in the table, up to a block past the first found, the anchor is the one that
+    /// moves the diagonal least (the smallest edit), then the nearest to (i, j): so that a run
+    /// that repeats (zeros, say) anchors where the edit ends, not a block further on.
     bool rollFor(int64_t i, int64_t j, int64_t bEnd, int64_t block, uint64_t outFactor, int shift, Anchor& anchor)
     {
         constexpr uint64_t kBase = 0x100000001B3ULL;
@@ -212,16 +214,23 @@ private:
         uint64_t h = 0;
         for (int64_t e = 0; e < block; ++e)
             h = h * kBase + static_cast<uint64_t>(wb[static_cast<std::size_t>(e)]) + 1;
-        int64_t bestCost = -1;
+        int64_t firstFound = -1;
+        int64_t bestMove = 0;
+        int64_t bestCost = 0;
         for (int64_t p = 0;; ++p) {
-            if (bestCost >= 0 && p >= bestCost)
+            if (firstFound >= 0 && p > firstFound + block)
                 break;
             std::size_t s = static_cast<std::size_t>(mixed(h) >> shift);
             while (table_[s].used) {
                 if (table_[s].hash == h) {
                     const int64_t q = table_[s].offset;
+                    const int64_t move = std::abs(p - (q - i));
                     const int64_t cost = (q - i) + p;
-                    if ((bestCost < 0 || cost < bestCost) && blockEquals(q, wb.subspan(static_cast<std::size_t>(p), static_cast<std::size_t>(block)))) {
+                    const bool better = firstFound < 0 || move < bestMove || (move == bestMove && cost < bestCost);
+                    if (better && blockEquals(q, wb.subspan(static_cast<std::size_t>(p), static_cast<std::size_t>(block)))) {
+                        if (firstFound < 0)
+                            firstFound = p;
+                        bestMove = move;
                         bestCost = cost;
                         anchor = {q, j + p};
                     }
@@ -234,7 +243,7 @@ private:
             h = h * kBase + static_cast<uint64_t>(wb[static_cast<std::size_t>(p + block)]) + 1 -
                 outFactor * (static_cast<uint64_t>(wb[static_cast<std::size_t>(p)]) + 1);
         }
-        return bestCost >= 0;
+        return firstFound >= 0;
     }
 
     bool blockEquals(int64_t q, std::span<const T> bBlock)
