@@ -422,6 +422,21 @@ TEST(CharCompareTest, ACancelLeavesNoDifferences)
     EXPECT_TRUE(result.differences.empty());
 }
 
+TEST(CharCompareTest, ASegmentAcrossTheStepsOfThePassIsKeptWhole)
+{
+    // The pass over the characters goes a million at a time; the mark falls on the first
+    // character of the second step.
+    const std::string run((1 << 20) - 1, 'a');
+    CNorviaDoc a;
+    CNorviaDoc b;
+    setContent(a, run + "e\u0301x", ReadFormat::Utf8);
+    setContent(b, run + "\u00E9x", ReadFormat::Utf8);
+    const CharComparison result = compare::compareChars(a, b);
+    EXPECT_TRUE(result.differences.empty());
+    ASSERT_EQ(result.equivalents.size(), 1u);
+    EXPECT_EQ(result.equivalents[0], (compare::CharPair{(1 << 20) - 1, (1 << 20) - 1}));
+}
+
 TEST(CharCompareTest, AMarkThatDiffersMakesItsWholeCharacterDifferent)
 {
     CNorviaDoc a;

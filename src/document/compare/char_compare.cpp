@@ -81,16 +81,16 @@ public:
     /// when cancelled.
     bool prepare(int64_t firstChar, int64_t endChar, Progress* progress)
     {
-        const int64_t count = endChar;
         firstChar_ = firstChar;
         constexpr int64_t kStep = 1 << 20;
         int64_t element = 0;
-        for (int64_t from = firstChar; from < count;) {
-            const int64_t to = std::min(count, from + kStep);
-            // Segments end before a boundary: the window ends at the last boundary in it.
+        for (int64_t from = firstChar; from < endChar;) {
+            const int64_t to = std::min(endChar, from + kStep);
+            // Segments end before a boundary: the window ends at the last boundary in it (the
+            // character after it is decoded too, to tell).
             int64_t end = to;
-            decode(from, std::min(count, to + kLookBeyond));
-            if (to < count) {
+            decode(from, std::min(endChar, to + 1));
+            if (to < endChar) {
                 while (end > from + 1 && !boundaryBefore(points_[static_cast<std::size_t>(end - from)]))
                     --end;
             }
@@ -100,7 +100,7 @@ public:
                 ++element;
             });
             from = end;
-            if (progress && !progress->step(end - firstChar, count - firstChar))
+            if (progress && !progress->step(end - firstChar, endChar - firstChar))
                 return false;
         }
         elements_ = element;
@@ -131,9 +131,6 @@ public:
     }
 
 private:
-    /// A segment is at most this many characters longer than a window asks for.
-    static constexpr int64_t kLookBeyond = 64;
-
     bool boundaryBefore(uint32_t c) const
     {
         if (c < 0x300 || c > 0x10FFFF)
