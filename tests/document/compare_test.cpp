@@ -296,7 +296,22 @@ TEST(CharCompareTest, TheSameTextInAnyEncodingHasNoCharacterDifferences)
          {ReadFormat::Utf8, 0, hexBytes("E6 97 A5 E6 9C AC E8 AA 9E E3 81 AE E3 83 86 E3 82 AD E3 82 B9 E3 83 88 20 61 62 63")},
          {ReadFormat::Utf16BE, 0, hexBytes("65 E5 67 2C 8A 9E 30 6E 30 C6 30 AD 30 B9 30 C8 00 20 00 61 00 62 00 63")}},
     };
-    for (const auto& forms : texts) {
+    for (auto forms : texts) {
+        // The other Unicode formats (and Source Code, which reads text without quotes as
+        // UTF-8) from the UTF-16 BE form of text without supplementary characters.
+        const std::string& be = forms[2].bytes;
+        std::string le;
+        std::string utf32be;
+        std::string utf32le;
+        for (std::size_t k = 0; k + 1 < be.size(); k += 2) {
+            le += {be[k + 1], be[k]};
+            utf32be += {'\0', '\0', be[k], be[k + 1]};
+            utf32le += {be[k + 1], be[k], '\0', '\0'};
+        }
+        forms.push_back({ReadFormat::Utf16, 0, le});
+        forms.push_back({ReadFormat::Utf32BE, 0, utf32be});
+        forms.push_back({ReadFormat::Utf32, 0, utf32le});
+        forms.push_back({ReadFormat::SourceCode, 0, forms[1].bytes});
         for (const Encoded& x : forms) {
             for (const Encoded& y : forms) {
                 CNorviaDoc a;
@@ -308,6 +323,7 @@ TEST(CharCompareTest, TheSameTextInAnyEncodingHasNoCharacterDifferences)
                 EXPECT_TRUE(chars.differences.empty()) << test::toHex(x.bytes) << " / " << test::toHex(y.bytes);
                 EXPECT_TRUE(chars.equivalents.empty());
                 EXPECT_EQ(compare::compareBytes(a, b).differences.empty(), x.bytes == y.bytes);
+                EXPECT_GT(a.charCount(), 10);
             }
         }
     }
