@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-freefont-ttf python3
   xvfb
   go-md2man librsvg2-bin dpkg-dev file desktop-file-utils appstream
+  libdtl-dev
 )
 
 missing=()
