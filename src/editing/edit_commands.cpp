@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "document/norvia_doc.h"
+#include "editing/bookmark_commands.h"
 #include "editing/checksum_dlg.h"
 #include "editing/copy_as_commands.h"
 #include "editing/keyboard_input.h"
@@ -107,6 +108,7 @@ void EditingKeyHandler::attachView(CNorviaView& view)
     registerEditingCommands(view);
     registerChecksumCommand(view);
     registerCopyAsCommands(view);
+    registerBookmarkCommands(view);
 }
 
 EditingKeyHandler& editingKeyHandler()
