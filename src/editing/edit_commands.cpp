@@ -106,9 +106,9 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
 void EditingKeyHandler::attachView(CNorviaView& view)
 {
     registerEditingCommands(view);
+    registerBookmarkCommands(view);
     registerChecksumCommand(view);
     registerCopyAsCommands(view);
-    registerBookmarkCommands(view);
 }
 
 EditingKeyHandler& editingKeyHandler()
