@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 
+#include "bookmarks/bookmarks_pane.h"
 #include "charinfo/pane/char_info_caret_listener.h"
 #include "charinfo/pane/char_info_view.h"
 #include "charinfo/pane/help_view.h"
@@ -104,6 +105,8 @@ QWidget* createPaneContent(int paneId, QWidget* parent, CMainFrame& frame, ViewE
         };
         return inspector;
     }
+    if (paneId == ID_PANE_BOOKMARKS)
+        return new CBookmarksPane([&env] { return env.activeView; }, parent);
     return nullptr;
 }
 

@@ -73,6 +73,7 @@ private:
 
 CNorviaDoc::CNorviaDoc()
 {
+    addObserver(&bookmarks_);
     setCodePage(codePage_);
     addCommands();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/active_view.h"
+#include "document/bookmarks.h"
 #include "document/byte_store.h"
 #include "document/char_index.h"
 #include "document/conversion.h"
@@ -433,6 +434,10 @@ public:
     void addObserver(DocObserver* observer);
     void removeObserver(DocObserver* observer);
 
+    /// The document's bookmarks, which hear of its changes first of its observers.
+    Bookmarks& bookmarks() { return bookmarks_; }
+    const Bookmarks& bookmarks() const { return bookmarks_; }
+
 private:
     friend class EditTransaction;
     /// Tells every observer registered now and still registered at its turn.
@@ -489,6 +494,7 @@ private:
     int64_t caretChar_ = 0;
     int64_t anchorChar_ = 0;
     UndoStack undoStack_;
+    Bookmarks bookmarks_;
 
     ByteStore bytes_;
     std::size_t mapFilesFrom_ = kMapFilesFrom;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "document/norvia_doc.h"
+#include "editing/bookmark_commands.h"
 #include "editing/checksum_dlg.h"
 #include "editing/copy_as_commands.h"
 #include "editing/fill_dlg.h"
@@ -107,6 +108,7 @@ bool EditingKeyHandler::keyPressed(CNorviaView& view, int key, Qt::KeyboardModif
 void EditingKeyHandler::attachView(CNorviaView& view)
 {
     registerEditingCommands(view);
+    registerBookmarkCommands(view);
     registerChecksumCommand(view);
     registerCopyAsCommands(view);
     registerPasteHexCommand(view);

@@ -177,10 +177,10 @@ void CMainFrame::writeSettings()
     bars_->saveShortcuts(*store_);
     store_->setValue(kLayoutSection, saveState());
     QStringList openPanes;
-    for (QDockWidget* pane : {helpPane_, charInfoPane_, inspectorPane_})
+    for (const auto& [pane, id] : {std::pair{helpPane_, ID_PANE_HELP}, std::pair{charInfoPane_, ID_PANE_CHARINFO},
+                                   std::pair{inspectorPane_, ID_PANE_INSPECTOR}, std::pair{bookmarksPane_, ID_PANE_BOOKMARKS}})
         if (pane && !pane->isHidden())
-            openPanes << QString::number(pane == helpPane_ ? ID_PANE_HELP : pane == charInfoPane_ ? ID_PANE_CHARINFO
-                                                                                                  : ID_PANE_INSPECTOR);
+            openPanes << QString::number(id);
     store_->setValue(kOpenPanesValue, openPanes.join(QLatin1Char(',')));
     settings_.font = chosenEditorFont().toString();
     writeFrameSettings(*store_, settings_);
@@ -304,7 +304,7 @@ int CMainFrame::showContextMenu(QWidget* owner, int menuId, int x, int y, bool r
 CCmdTarget* CMainFrame::focusedPaneTarget() const
 {
     const QWidget* focus = QApplication::focusWidget();
-    for (QDockWidget* pane : {charInfoPane_, helpPane_, inspectorPane_}) {
+    for (QDockWidget* pane : {charInfoPane_, helpPane_, inspectorPane_, bookmarksPane_}) {
         if (pane && focus && pane->isAncestorOf(focus))
             return dynamic_cast<CCmdTarget*>(pane->widget());
     }
@@ -333,7 +333,8 @@ void CMainFrame::showEvent(QShowEvent* event)
     panesRestored_ = true;
     const QStringList open = store_->value(kOpenPanesValue).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& id : open)
-        if (id.toInt() == ID_PANE_HELP || id.toInt() == ID_PANE_CHARINFO || id.toInt() == ID_PANE_INSPECTOR)
+        if (id.toInt() == ID_PANE_HELP || id.toInt() == ID_PANE_CHARINFO || id.toInt() == ID_PANE_INSPECTOR ||
+            id.toInt() == ID_PANE_BOOKMARKS)
             showPane(id.toInt());
 }
 
@@ -345,8 +346,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    for (CNorviaDoc* doc : documents())
+    for (CNorviaDoc* doc : documents()) {
+        keepBookmarks(doc);
         removeDocument(doc);
+    }
     event->accept();
 }
 

@@ -150,13 +150,15 @@ public:
     ActiveEditorView* activeEditorView() override;
 
     // ---- panes and look ----
-    /// Shows the docking pane `paneId` (ID_PANE_HELP, ID_PANE_CHARINFO or ID_PANE_INSPECTOR),
-    /// creating it docked on the right, 385 pixels wide, the panes sharing one place as tabs
-    /// (the data inspector beside the character information when both are open).
+    /// Shows the docking pane `paneId` (ID_PANE_HELP, ID_PANE_CHARINFO, ID_PANE_INSPECTOR or
+    /// ID_PANE_BOOKMARKS), creating it docked on the right, 385 pixels wide, the panes sharing
+    /// one place as tabs (the data inspector and the bookmarks beside the character
+    /// information when it is open).
     void showPane(int paneId);
     QDockWidget* helpPane() const { return helpPane_; }
     QDockWidget* charInfoPane() const { return charInfoPane_; }
     QDockWidget* inspectorPane() const { return inspectorPane_; }
+    QDockWidget* bookmarksPane() const { return bookmarksPane_; }
     /// Makes the content of a pane when it is first created (the help view, the character
     /// information view); without it the pane stays empty.
     std::function<QWidget*(int paneId, QWidget* parent)> paneContentFactory;
@@ -225,6 +227,9 @@ private:
     bool writeDocument(CNorviaDoc* doc, const QString& path, const QString& shownPath);
     void closeWindow(QWidget* window);
     void removeDocument(CNorviaDoc* doc);
+    /// Keeps the document's bookmarks in the settings for its file, while it holds what the
+    /// file holds (after a save, or at its close unmodified).
+    void keepBookmarks(CNorviaDoc* doc);
     /// Watches the file that `doc`'s bytes are mapped from, so that a change of it is told
     /// of at once (nothing for a document that reads no mapped file).
     void watchMappedFile(const CNorviaDoc* doc);
@@ -274,6 +279,7 @@ private:
     QDockWidget* helpPane_ = nullptr;
     QDockWidget* charInfoPane_ = nullptr;
     QDockWidget* inspectorPane_ = nullptr;
+    QDockWidget* bookmarksPane_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     /// The files that documents' bytes are mapped from.
     QFileSystemWatcher* mappedFiles_ = nullptr;

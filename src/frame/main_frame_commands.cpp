@@ -76,6 +76,7 @@ void CMainFrame::addCommands()
 
     addCommand(ID_VIEW_CHARINFO, [this](int) { showPane(ID_PANE_CHARINFO); });
     addCommand(ID_VIEW_INSPECTOR, [this](int) { showPane(ID_PANE_INSPECTOR); });
+    addCommand(ID_VIEW_BOOKMARKS, [this](int) { showPane(ID_PANE_BOOKMARKS); });
     addCommand(
         ID_VIEW_USESKIN,
         [this](int) {
@@ -225,9 +226,22 @@ void CMainFrame::applySkin()
 
 void CMainFrame::showPane(int paneId)
 {
-    const bool inspector = paneId == ID_PANE_INSPECTOR;
-    QDockWidget*& pane = paneId == ID_PANE_HELP ? helpPane_ : inspector ? inspectorPane_
-                                                                        : charInfoPane_;
+    struct PaneKind {
+        int id;
+        QDockWidget* CMainFrame::*pane;
+        const char* caption;
+        const char* tip; ///< null: none
+    };
+    static constexpr PaneKind kPanes[] = {
+        {ID_PANE_HELP, &CMainFrame::helpPane_, "CAPTION_HELP", nullptr},
+        {ID_PANE_CHARINFO, &CMainFrame::charInfoPane_, "CAPTION_CHARINFO", "CAPTION_CHARINFO_LONG"},
+        {ID_PANE_INSPECTOR, &CMainFrame::inspectorPane_, "CAPTION_INSPECTOR", "CAPTION_INSPECTOR_LONG"},
+        {ID_PANE_BOOKMARKS, &CMainFrame::bookmarksPane_, "CAPTION_BOOKMARKS", "CAPTION_BOOKMARKS_LONG"},
+    };
+    const auto* kind = std::find_if(std::begin(kPanes), std::end(kPanes), [paneId](const PaneKind& k) { return k.id == paneId; });
+    if (kind == std::end(kPanes))
+        kind = &kPanes[1];
+    QDockWidget*& pane = this->*(kind->pane);
     if (pane) {
         pane->show();
         pane->raise();
@@ -235,17 +249,18 @@ void CMainFrame::showPane(int paneId)
         return;
     }
     const bool help = paneId == ID_PANE_HELP;
-    pane = new QDockWidget(text(languageText(help ? "CAPTION_HELP" : inspector ? "CAPTION_INSPECTOR"
-                                                                               : "CAPTION_CHARINFO")),
-                           this);
+    pane = new QDockWidget(text(languageText(kind->caption)), this);
     pane->setObjectName(QStringLiteral("pane%1").arg(paneId));
-    if (!help)
-        pane->setToolTip(text(languageText(inspector ? "CAPTION_INSPECTOR_LONG" : "CAPTION_CHARINFO_LONG")));
+    if (kind->tip)
+        pane->setToolTip(text(languageText(kind->tip)));
     QWidget* content = paneContentFactory ? paneContentFactory(paneId, pane) : nullptr;
     pane->setWidget(content ? content : new QWidget(pane));
-    // The panes share one place as tabs: the data inspector beside the character information.
+    // The panes share one place as tabs: the data inspector and the bookmarks beside the
+    // character information.
+    const bool besideCharInfo = paneId == ID_PANE_INSPECTOR || paneId == ID_PANE_BOOKMARKS;
     QDockWidget* other = nullptr;
-    for (QDockWidget* shown : {inspector ? charInfoPane_ : nullptr, help ? charInfoPane_ : helpPane_, inspectorPane_})
+    for (QDockWidget* shown :
+         {besideCharInfo ? charInfoPane_ : nullptr, help ? charInfoPane_ : helpPane_, inspectorPane_, bookmarksPane_})
         if (!other && shown && shown != pane && !shown->isHidden())
             other = shown;
     if (!restoreDockWidget(pane)) {

@@ -9,6 +9,7 @@
 #include "document/edit_transaction.h"
 #include "document/memory_budget.h"
 #include "document/norvia_doc.h"
+#include "frame/bookmark_store.h"
 #include "frame/document_window_factory.h"
 #include "frame/long_operation.h"
 #include "frame/main_frame.h"
@@ -209,6 +210,8 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
         removeDocument(added.doc.get());
         throw;
     }
+    // The bookmarks kept for the file, less those past its end.
+    added.doc->bookmarks().assign(readBookmarks(*store_, wanted), added.doc->byteLength());
     recentFiles_.add(wanted);
     watchMappedFile(added.doc.get());
     if (documentOpened)
@@ -306,7 +309,16 @@ bool CMainFrame::writeDocument(CNorviaDoc* doc, const QString& path, const QStri
     }
     if (error != FileError::None && error != FileError::Cancelled && showFileError)
         showFileError(shownPath, text(languageText(fileErrorKey(error))));
+    if (error == FileError::None)
+        keepBookmarks(doc);
     return error == FileError::None;
+}
+
+void CMainFrame::keepBookmarks(CNorviaDoc* doc)
+{
+    // The offsets are those of the file only while the document holds what the file holds.
+    if (doc && !doc->IsModified() && !doc->GetPathName().empty())
+        writeBookmarks(*store_, pathOf(doc), doc->bookmarks().all());
 }
 
 /// Asks whether to save a modified document; true when it may be closed.
@@ -334,6 +346,7 @@ bool CMainFrame::closeDocument(CNorviaDoc* doc)
 {
     if (!doc || !confirmClose(*this, doc))
         return false;
+    keepBookmarks(doc);
     removeDocument(doc);
     return true;
 }

@@ -124,6 +124,13 @@ constexpr int ID_PANE_CHARINFO = 147;
 // The data inspector: 1160 to 1169.
 constexpr int ID_VIEW_INSPECTOR = 1160;
 constexpr int ID_PANE_INSPECTOR = 1161;
+
+// Bookmarks: 1200 to 1209.
+constexpr int ID_BOOKMARK_TOGGLE = 1200;
+constexpr int ID_BOOKMARK_NEXT = 1201;
+constexpr int ID_BOOKMARK_PREVIOUS = 1202;
+constexpr int ID_VIEW_BOOKMARKS = 1203;
+constexpr int ID_PANE_BOOKMARKS = 1204;
 // The position pane (133) is the view's ID_INDICATOR_POSITION: view/view_command_ids.h.
 constexpr int ID_INDICATOR_OVR = 59140;
 

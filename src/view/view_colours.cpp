@@ -22,6 +22,7 @@ const ViewColours kStandard{
     .sequenceRest = colours::kSequenceRest,
     .malformed = colours::kMalformed,
     .caret = colours::kCaret,
+    .bookmark = colours::kBookmark,
     .focusedShades = colours::kFocusedShades,
     .otherShades = colours::kOtherShades,
 };
@@ -47,6 +48,7 @@ const ViewColours kDark{
     .sequenceRest = {150, 150, 255},
     .malformed = {255, 96, 96},
     .caret = {255, 255, 255},
+    .bookmark = {30, 66, 38},
     .focusedShades = {{{30, 32, 38}, {44, 43, 36}, {44, 43, 36}, {58, 55, 42}}},
     .otherShades = {{{44, 46, 52}, {56, 55, 48}, {56, 55, 48}, {64, 61, 50}}},
 };

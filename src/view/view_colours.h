@@ -27,6 +27,7 @@ struct ViewColours {
     QColor sequenceRest;  ///< underline of its further units
     QColor malformed;     ///< wavy underline of a malformed unit
     QColor caret;         ///< combined with the pixels under the caret by exclusive or
+    QColor bookmark;      ///< the band under a bookmark's cells that has no colour of its own
     /// Shading of the grid by block parity x 2 + group parity, for the focused column of the
     /// active view and for any other column.
     std::array<QColor, 4> focusedShades;
@@ -58,6 +59,7 @@ inline const QColor kSequenceFirst{64, 192, 64};
 inline const QColor kSequenceRest{128, 128, 255};
 inline const QColor kMalformed{255, 0, 0, 255};
 inline const QColor kCaret{255, 255, 255};
+inline const QColor kBookmark{214, 250, 222};
 inline const std::array<QColor, 4> kFocusedShades{{{255, 255, 255}, {236, 233, 216}, {236, 233, 216}, {219, 213, 181}}};
 inline const std::array<QColor, 4> kOtherShades{{{224, 224, 224}, {204, 201, 184}, {204, 201, 184}, {187, 181, 149}}};
 

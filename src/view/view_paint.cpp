@@ -210,7 +210,12 @@ std::optional<QColor> ViewPainter::charHighlight(int64_t ch, int column) const
     }
     if (caret == anchor && ch == caret)
         return c_.caretChar;
-    return std::nullopt;
+    if (doc_.bookmarks().empty() || ch >= doc_.charCount())
+        return std::nullopt;
+    int64_t length = 0;
+    int64_t offset = 0;
+    doc_.charSpan(ch, length, offset);
+    return bookmarkBand(offset, offset + std::max<int64_t>(length, 1));
 }
 
 std::optional<QColor> ViewPainter::byteHighlight(int64_t byte, int column) const
@@ -235,7 +240,17 @@ std::optional<QColor> ViewPainter::byteHighlight(int64_t byte, int column) const
         if (byte >= offset && byte < offset + length)
             return c_.caretChar;
     }
-    return std::nullopt;
+    return bookmarkBand(byte, byte + 1);
+}
+
+std::optional<QColor> ViewPainter::bookmarkBand(int64_t first, int64_t end) const
+{
+    const Bookmark* mark = doc_.bookmarks().meeting(first, end);
+    if (!mark)
+        return std::nullopt;
+    if (mark->colour == Bookmark::kDefaultColour)
+        return c_.bookmark;
+    return QColor::fromRgb(static_cast<QRgb>(mark->colour));
 }
 
 void ViewPainter::fillHighlight(const std::optional<QColor>& color, int x, int y, int width)

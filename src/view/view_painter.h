@@ -48,6 +48,9 @@ private:
     void drawShading(int hexX);
     std::optional<QColor> charHighlight(int64_t ch, int column) const;
     std::optional<QColor> byteHighlight(int64_t byte, int column) const;
+    /// The band of the first bookmark that meets the bytes [first, end): its own colour or
+    /// the scheme's; none where no bookmark lies.
+    std::optional<QColor> bookmarkBand(int64_t first, int64_t end) const;
     void fillHighlight(const std::optional<QColor>& color, int x, int y, int width);
     void drawControlPicture(uint32_t c, int x, int y, bool centred = false);
     void drawReplacementMarker(int x, int y);

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{ID_EDIT_PREFERENCES, 1034, "ID_EDIT_PREFERENCES", "EDIT_PREFERENCES"},
                     IdCase{ID_VIEW_CHARINFO, 1086, "ID_VIEW_CHARINFO", "VIEW_CHARINFO"},
                     IdCase{ID_VIEW_INSPECTOR, 1160, "ID_VIEW_INSPECTOR", "VIEW_INSPECTOR"},
+                    IdCase{ID_BOOKMARK_TOGGLE, 1200, "ID_BOOKMARK_TOGGLE", "BOOKMARK_TOGGLE"},
+                    IdCase{ID_BOOKMARK_NEXT, 1201, "ID_BOOKMARK_NEXT", "BOOKMARK_NEXT"},
+                    IdCase{ID_BOOKMARK_PREVIOUS, 1202, "ID_BOOKMARK_PREVIOUS", "BOOKMARK_PREVIOUS"},
+                    IdCase{ID_VIEW_BOOKMARKS, 1203, "ID_VIEW_BOOKMARKS", "VIEW_BOOKMARKS"},
                     IdCase{ID_VIEW_ZOOMIN, 1170, "ID_VIEW_ZOOMIN", "VIEW_ZOOMIN"},
                     IdCase{ID_VIEW_ZOOMOUT, 1171, "ID_VIEW_ZOOMOUT", "VIEW_ZOOMOUT"},
                     IdCase{ID_VIEW_ZOOMRESET, 1172, "ID_VIEW_ZOOMRESET", "VIEW_ZOOMRESET"},
@@ -113,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{ID_HELP_ABOUT, 57664, "ID_HELP_ABOUT", "HELP_ABOUT"},
                     IdCase{ID_CHARINFO_PRINT, 1090, "ID_CHARINFO_PRINT", "CHARINFO_PRINT"}));
 
-TEST(DefaultShortcuts, AreTheTwentyEightSingleKeysOfTheTable)
+TEST(DefaultShortcuts, AreTheThirtyOneSingleKeysOfTheTable)
 {
-    ASSERT_EQ(defaultShortcuts().size(), 28u);
+    ASSERT_EQ(defaultShortcuts().size(), 31u);
     std::map<int, int> keysPerCommand;
     std::set<QKeySequence> seen;
     for (const DefaultShortcut& s : defaultShortcuts()) {
@@ -160,6 +164,13 @@ TEST(DefaultShortcuts, ZoomTakesCtrlPlusOrEqualsMinusAndZero)
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Equal), ID_VIEW_ZOOMIN);
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_Minus), ID_VIEW_ZOOMOUT);
     EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_0), ID_VIEW_ZOOMRESET);
+}
+
+TEST(DefaultShortcuts, F2GoesFromBookmarkToBookmarkAndCtrlF2TogglesOne)
+{
+    EXPECT_EQ(commandOf(Qt::CTRL | Qt::Key_F2), ID_BOOKMARK_TOGGLE);
+    EXPECT_EQ(commandOf(QKeyCombination(Qt::Key_F2)), ID_BOOKMARK_NEXT);
+    EXPECT_EQ(commandOf(Qt::SHIFT | Qt::Key_F2), ID_BOOKMARK_PREVIOUS);
 }
 
 TEST(BarLayouts, CommandItemsUseTheKeyOfTheirCommandAndSubmenusHaveKeys)
@@ -219,7 +230,8 @@ TEST(BarLayouts, MenusToolbarAndContextMenusHoldTheirItemsWithSeparators)
               "EDIT_UNDO EDIT_REDO | EDIT_CUT EDIT_COPY [EDIT_COPYAS] EDIT_PASTE EDIT_PASTEHEX EDIT_FILL EDIT_DELETE | EDIT_FIND EDIT_FINDNEXT EDIT_FINDPREV "
               "EDIT_REPLACE EDIT_GOTO | EDIT_FIND_WHOLEWORD EDIT_FIND_REGEX EDIT_FIND_BACKWARDS | EDIT_CHECKSUM | EDIT_SELECTALL "
               "EDIT_SELECTNONE | EDIT_PREFERENCES");
-    EXPECT_EQ(describe(menus[2].children), "VIEW_CHARINFO VIEW_INSPECTOR | VIEW_USESKIN | [VIEW_TOOLBARS] VIEW_STATUSBAR | "
+    EXPECT_EQ(describe(menus[2].children), "VIEW_CHARINFO VIEW_INSPECTOR VIEW_BOOKMARKS | "
+                                           "BOOKMARK_TOGGLE BOOKMARK_NEXT BOOKMARK_PREVIOUS | VIEW_USESKIN | [VIEW_TOOLBARS] VIEW_STATUSBAR | "
                                            "VIEW_ZOOMIN VIEW_ZOOMOUT VIEW_ZOOMRESET | VIEW_LINENUMBERS");
     EXPECT_EQ(describe(menus[3].children), "[FORMAT_READ] [FORMAT_CONVERT] [FORMAT_EDIT] | FORMAT_DETECT FORMAT_FONT");
     EXPECT_EQ(describe(menus[3].children[2].children),

@@ -42,6 +42,7 @@ std::vector<std::pair<std::string, QColor>> cellBackgrounds(const ViewColours& c
         {"selection", c.selection},
         {"dark selection", c.selectionDark},
         {"caret character", c.caretChar},
+        {"bookmark", c.bookmark},
     };
     for (int i = 0; i < 4; ++i) {
         all.emplace_back("focused shade " + std::to_string(i), c.focusedShades[static_cast<std::size_t>(i)]);

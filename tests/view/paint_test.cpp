@@ -411,3 +411,36 @@ TEST_F(PaintTest, DarkSchemePaintsEveryRoleFromItsRow)
 
 } // namespace
 } // namespace norvia::test
+
+namespace norvia::test {
+namespace {
+
+TEST_F(PaintTest, BookmarkedBytesLieOnTheirBandInBothColumnsAndInText)
+{
+    const QColor plain = renderPlain("abcdef", ReadFormat::Utf8, EditFormat::Binary).pixelColor(hexCell(1).right() - 1, hexCell(1).top());
+    doc.bookmarks().toggle(1, 2);
+    doc.bookmarks().add({4, 1, {}, 0x102030});
+    QImage image = render();
+    EXPECT_EQ(backgroundOf(image, hexCell(1)), colours::kBookmark);
+    EXPECT_EQ(backgroundOf(image, charCell(2)), colours::kBookmark);
+    EXPECT_EQ(backgroundOf(image, hexCell(4)), QColor(0x10, 0x20, 0x30)); // its own colour
+    EXPECT_EQ(backgroundOf(image, hexCell(3)), backgroundOf(image, hexCell(0)));
+    // The selection lies over the band.
+    setCaret(2, 1);
+    EXPECT_EQ(backgroundOf(render(), hexCell(1)), colours::kSelection);
+    // Without bookmarks the cells are as they were.
+    doc.bookmarks().clear();
+    setCaret(doc.charCount(), doc.charCount());
+    EXPECT_EQ(backgroundOf(render(), hexCell(1)), plain);
+
+    // Text: the characters whose bytes a bookmark meets, "é" for a bookmark on its second byte.
+    renderPlain("a\xC3\xA9z", ReadFormat::Utf8, EditFormat::Text);
+    doc.bookmarks().toggle(2, 1);
+    image = render();
+    EXPECT_EQ(backgroundOf(image, textCell(1, 0)), colours::kBookmark);
+    EXPECT_EQ(backgroundOf(image, textCell(0, 0)), colours::kBackground);
+    EXPECT_EQ(backgroundOf(image, textCell(2, 0)), colours::kBackground);
+}
+
+} // namespace
+} // namespace norvia::test
