@@ -41,6 +41,76 @@ ByteCounts::ByteCounts(const uint8_t* data, const std::vector<Block>& blocks)
     }
 }
 
+bool isCommonCodePage(const EncodingCandidate& c)
+{
+    if (c.readFormat != ReadFormat::Codepage)
+        return true;
+    switch (c.codePage) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950: return true;
+    default: return c.codePage >= 1250 && c.codePage <= 1258;
+    }
+}
+
+void DoubleByteTally::add(uint32_t codePoint, int length)
+{
+    constexpr uint64_t kPrime = 1099511628211ull;
+    // What box drawing beside a letter weighs: what it counted for, and as much against.
+    constexpr double kBoxBesideLetterBits = -4.0;
+    const auto isAsciiLetter = [](uint32_t c) { return c < 0x80 && (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    digest = (digest ^ codePoint) * kPrime;
+    const bool box = length == 2 && isBoxDrawing(codePoint);
+    if (length == 2) {
+        bits += doubleByteBits(codePoint);
+        ++characters;
+    }
+    if ((box && isAsciiLetter(previous_)) || (previousBox_ && isAsciiLetter(codePoint)))
+        bits += kBoxBesideLetterBits;
+    previous_ = codePoint;
+    previousBox_ = box;
+}
+
+std::vector<int> doubleByteConfidences(const std::vector<DoubleByteTally>& tallies, const std::vector<bool>& common)
+{
+    // A code page that files are seldom written in today is a quarter as likely.
+    constexpr double kSeldomBits = -2.0;
+    // A single-byte reading makes two letters of a pair; that they are unlikely takes a few
+    // pairs to tell.
+    constexpr double kSingleByteBits = 2.0;
+    std::vector<int> confidences(tallies.size(), 0);
+    std::vector<double> bits(tallies.size(), 0);
+    std::vector<bool> plausible(tallies.size(), false);
+    double top = 0;
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        const DoubleByteTally& t = tallies[i];
+        bits[i] = t.bits + (common[i] ? 0 : kSeldomBits);
+        plausible[i] = t.clean && t.characters > 0 && bits[i] > 0;
+        if (plausible[i])
+            top = std::max(top, bits[i]);
+    }
+    // Every reading that decodes the stream otherwise counts once; the single-byte readings
+    // count as one of kSingleByteBits. Scaled by the top so that long streams stay in range.
+    double sum = std::exp2(kSingleByteBits - top);
+    std::vector<uint64_t> counted;
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        if (!plausible[i] || std::find(counted.begin(), counted.end(), tallies[i].digest) != counted.end())
+            continue;
+        counted.push_back(tallies[i].digest);
+        double best = bits[i];
+        for (std::size_t j = i + 1; j < tallies.size(); ++j)
+            if (plausible[j] && tallies[j].digest == tallies[i].digest)
+                best = std::max(best, bits[j]);
+        sum += std::exp2(best - top);
+    }
+    for (std::size_t i = 0; i < tallies.size(); ++i)
+        if (plausible[i])
+            confidences[i] = static_cast<int>(std::lround(100 * std::exp2(bits[i] - top) / sum));
+    return confidences;
+}
+
 bool isSeldomWritten(uint32_t c)
 {
     return (c >= 0x0180 && c <= 0x036F) || (c >= 0x0460 && c <= 0x052F) || (c >= 0x0660 && c <= 0x0669);
@@ -115,11 +185,17 @@ bool decodeAlike(std::string_view bytes, const codepage::CodePage* first, const 
 } // namespace
 
 void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
-                    const MultiByteCount& utf8Sequences, int64_t utf8Bad)
+                    const MultiByteCount& utf8Sequences, int64_t utf8Bad, const std::vector<DoubleByteTally>& doubleByte)
 {
     const auto cap = [](EncodingCandidate& c, int confidence) { c.confidence = std::min(c.confidence, confidence); };
+    std::vector<bool> common;
+    for (const EncodingCandidate& c : candidates)
+        common.push_back(isCommonCodePage(c));
+    const std::vector<int> doubleByteConfidence = doubleByteConfidences(doubleByte, common);
     int utf8Confidence = 0;
-    for (EncodingCandidate& c : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        EncodingCandidate& c = candidates[i];
+        c.confidence = std::max(c.confidence, doubleByteConfidence[i]);
         switch (c.readFormat) {
         case ReadFormat::Utf8:
             if (c.malformed == 0)

@@ -120,6 +120,10 @@ constexpr std::string_view kCommonHangul =
     "던면서와과도만도록까지부터처럼보다께서에게한테요네죠군며";
 // Punctuation and signs beyond ASCII that are common in text.
 constexpr std::string_view kCommonSymbols = "«»‹›–—‘’‚“”„…•·°€£¡¿§©®™";
+// Of those, the ones that running text writes most.
+constexpr std::string_view kFrequentSymbols = "–—‘’“”…·•";
+// The punctuation of Chinese, Japanese and Korean text that it writes most.
+constexpr std::string_view kFrequentCjkPunct = "，。、：；？！（）《》「」『』～・";
 // Of those, the ones that open and that close (the apostrophe ’ and the Swedish » aside, which
 // stand next to letters on both sides).
 constexpr std::string_view kOpeningSymbols = "«‹‚“„¡¿";
@@ -145,6 +149,7 @@ struct Sets {
     std::unordered_set<uint32_t> hanFirstLevel;
     std::unordered_set<uint32_t> hangulFirstLevel;
     std::unordered_set<uint32_t> symbols;
+    std::unordered_set<uint32_t> frequent;
     std::unordered_set<uint32_t> opening;
     std::unordered_set<uint32_t> closing;
     std::unordered_set<uint32_t> rare;
@@ -180,6 +185,9 @@ const Sets& sets()
             s.hangul.insert(c);
         for (uint32_t c : codePoints(kCommonSymbols))
             s.symbols.insert(c);
+        for (const std::string_view frequent : {kFrequentSymbols, kFrequentCjkPunct})
+            for (uint32_t c : codePoints(frequent))
+                s.frequent.insert(c);
         for (uint32_t c : codePoints(kOpeningSymbols))
             s.opening.insert(c);
         for (uint32_t c : codePoints(kClosingSymbols))
@@ -345,6 +353,38 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
 }
 
 } // namespace
+
+bool isBoxDrawing(uint32_t codePoint)
+{
+    return charInfo(codePoint).kind == Kind::Box;
+}
+
+double doubleByteBits(uint32_t codePoint)
+{
+    constexpr double kFrequent = 2.0;
+    constexpr double kPlausible = 1.0;
+    constexpr double kRare = -2.0;
+    const CharInfo info = charInfo(codePoint);
+    if (sets().frequent.count(codePoint))
+        return kFrequent;
+    switch (info.kind) {
+    case Kind::Box:
+    case Kind::Kana:
+    case Kind::HanCommon:
+    case Kind::HangulCommon: return kFrequent;
+    case Kind::Letter:
+        if (info.group == kGreek || info.group == kCyrillic)
+            return info.lower ? kFrequent : kPlausible;
+        return info.script == USCRIPT_LATIN ? kPlausible : 0;
+    case Kind::CommonSymbol:
+    case Kind::Symbol: return kPlausible;
+    case Kind::Han:
+    case Kind::Hangul:
+    case Kind::HalfKana:
+    case Kind::Bad: return kRare;
+    default: return 0;
+    }
+}
 
 void TextEvidence::addChar(uint32_t codePoint, int64_t count)
 {

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector.h"
+#include "document/encoding_detector_structure.h"
+#include "document/encoding_detector_text.h"
 #include "document/read_formats.h"
 #include "document/test_bytes.h"
 #include "framework/command_ids.h"
@@ -226,6 +229,94 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"GbkPair", kCodePage, 936, "B5 C4", 0, false},
                     MalformedCase{"Big5BadTrail", kCodePage, 950, "A4 90", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct DoubleByteBitsCase {
+    uint32_t codePoint;
+    double bits;
+};
+
+class DoubleByteBits : public testing::TestWithParam<DoubleByteBitsCase> {};
+
+TEST_P(DoubleByteBits, FrequentSignsOfTextCountMostRareIdeographsAgainst)
+{
+    EXPECT_EQ(detection::doubleByteBits(GetParam().codePoint), GetParam().bits) << std::hex << GetParam().codePoint;
+}
+
+INSTANTIATE_TEST_SUITE_P(EncodingDetector, DoubleByteBits,
+                         testing::Values(DoubleByteBitsCase{0x201C, 2},  // “
+                                         DoubleByteBitsCase{0x2026, 2},  // …
+                                         DoubleByteBitsCase{0x2500, 2},  // ─
+                                         DoubleByteBitsCase{0x3001, 2},  // 、
+                                         DoubleByteBitsCase{0x3042, 2},  // あ
+                                         DoubleByteBitsCase{0x7684, 2},  // 的
+                                         DoubleByteBitsCase{0xD55C, 2},  // 한
+                                         DoubleByteBitsCase{0x0436, 2},  // ж
+                                         DoubleByteBitsCase{0x0416, 1},  // Ж
+                                         DoubleByteBitsCase{0x2192, 1},  // →
+                                         DoubleByteBitsCase{0x00A7, 1},  // §
+                                         DoubleByteBitsCase{0x00E9, 1},  // é
+                                         DoubleByteBitsCase{0xFF06, 0},  // ＆
+                                         DoubleByteBitsCase{0x4E6C, -2}, // 乬, which 932's “ makes in 936
+                                         DoubleByteBitsCase{0xAC3E, -2}, // 갾, which it makes in 949
+                                         DoubleByteBitsCase{0xFF71, -2}, // half-width ｱ
+                                         DoubleByteBitsCase{0xE000, -2}));
+
+TEST(EncodingDetector, BoxDrawingBesideALetterSpeaksAgainstADoubleByteReading)
+{
+    const auto bitsOf = [](std::initializer_list<std::pair<uint32_t, int>> characters) {
+        detection::DoubleByteTally tally;
+        for (const auto& [codePoint, length] : characters)
+            tally.add(codePoint, length);
+        return tally.bits;
+    };
+    EXPECT_EQ(bitsOf({{' ', 1}, {0x2500, 2}, {0x2500, 2}, {' ', 1}}), 4);
+    EXPECT_EQ(bitsOf({{'f', 1}, {0x2500, 2}, {' ', 1}}), -2);
+    EXPECT_EQ(bitsOf({{' ', 1}, {0x2500, 2}, {'e', 1}}), -2);
+    // Pinyin é of 936 is box drawing in EUC-JP: "caf─" is no table.
+    EXPECT_EQ(bitsOf({{'f', 1}, {0x00E9, 2}, {' ', 1}}), 1);
+}
+
+struct DoubleByteConfidenceCase {
+    const char* name;
+    std::vector<detection::DoubleByteTally> tallies;
+    std::vector<bool> common;
+    std::vector<int> confidences;
+};
+
+detection::DoubleByteTally tally(double bits, uint64_t digest, bool clean = true, int64_t characters = 3)
+{
+    detection::DoubleByteTally t;
+    t.bits = bits;
+    t.digest = digest;
+    t.clean = clean;
+    t.characters = characters;
+    return t;
+}
+
+class DoubleByteConfidence : public testing::TestWithParam<DoubleByteConfidenceCase> {};
+
+TEST_P(DoubleByteConfidence, IsTheChanceOfTheReadingAgainstTheOthers)
+{
+    const DoubleByteConfidenceCase& c = GetParam();
+    EXPECT_EQ(detection::doubleByteConfidences(c.tallies, c.common), c.confidences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EncodingDetector, DoubleByteConfidence,
+    testing::Values(
+        // 2^6 against the 2^2 of a single-byte reading.
+        DoubleByteConfidenceCase{"ThreeFrequentPairs", {tally(6, 1)}, {true}, {94}},
+        DoubleByteConfidenceCase{"OneFrequentPairIsNotEnough", {tally(2, 1, true, 1)}, {true}, {50}},
+        DoubleByteConfidenceCase{"ReadingsThatDecodeAlikeCountOnce", {tally(6, 1), tally(6, 1)}, {true, true}, {94, 94}},
+        DoubleByteConfidenceCase{"TwoReadingsOfOtherCharactersShare", {tally(6, 1), tally(6, 2)}, {true, true}, {48, 48}},
+        DoubleByteConfidenceCase{"TheMoreFrequentCharactersWin", {tally(8, 1), tally(4, 2)}, {true, true}, {93, 6}},
+        DoubleByteConfidenceCase{"ASeldomWrittenCodePageCountsAQuarter", {tally(6, 1), tally(6, 2)}, {true, false}, {76, 19}},
+        DoubleByteConfidenceCase{"AMalformedOrEmptyOrImplausibleReadingIsNotSure",
+                                 {tally(6, 1, false), tally(6, 2, true, 0), tally(-1, 3), tally(0, 4)},
+                                 {true, true, true, true},
+                                 {0, 0, 0, 0}},
+        DoubleByteConfidenceCase{"NoReadingsNoConfidences", {}, {}, {}}),
+    [](const testing::TestParamInfo<DoubleByteConfidenceCase>& info) { return std::string(info.param.name); });
 
 TEST(EncodingDetector, SamplesALargeStreamAndSaysSo)
 {
