@@ -58,19 +58,36 @@ bool isCommonCodePage(const EncodingCandidate& c)
 void DoubleByteTally::add(uint32_t codePoint, int length)
 {
     constexpr uint64_t kPrime = 1099511628211ull;
-    // What box drawing beside a letter weighs: what it counted for, and as much against.
-    constexpr double kBoxBesideLetterBits = -4.0;
+    // What a sign beside a letter weighs: what it counted for, and as much against.
+    constexpr double kSignBesideLetterBits = -4.0;
     const auto isAsciiLetter = [](uint32_t c) { return c < 0x80 && (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     digest = (digest ^ codePoint) * kPrime;
-    const bool box = length == 2 && isBoxDrawing(codePoint);
-    if (length == 2) {
+    const bool twoBytes = length == 2;
+    const bool sign = twoBytes && isCjkTextSign(codePoint);
+    if (twoBytes) {
         bits += doubleByteBits(codePoint);
         ++characters;
     }
-    if ((box && isAsciiLetter(previous_)) || (previousBox_ && isAsciiLetter(codePoint)))
-        bits += kBoxBesideLetterBits;
+    if ((sign && isAsciiLetter(previous_)) || (previousSign_ && isAsciiLetter(codePoint)))
+        bits += kSignBesideLetterBits;
+    if (pendingQuote_ && !isAsciiLetter(codePoint))
+        ++closingQuotes_;
+    pendingQuote_ = false;
+    if (twoBytes && (codePoint == 0x2018 || codePoint == 0x201C))
+        ++openingQuotes_;
+    else if (twoBytes && codePoint == 0x2019 && isAsciiLetter(previous_))
+        pendingQuote_ = true;
+    else if (twoBytes && (codePoint == 0x2019 || codePoint == 0x201D))
+        ++closingQuotes_;
     previous_ = codePoint;
-    previousBox_ = box;
+    previousSign_ = sign;
+}
+
+double DoubleByteTally::weight() const
+{
+    // A closing quote without an opening one takes back what it counted for, and a bit more.
+    constexpr double kLoneClosingQuoteBits = -3.0;
+    return bits + (openingQuotes_ == 0 ? kLoneClosingQuoteBits * static_cast<double>(closingQuotes_) : 0);
 }
 
 std::vector<int> doubleByteConfidences(const std::vector<DoubleByteTally>& tallies, const std::vector<bool>& common)
@@ -86,7 +103,7 @@ std::vector<int> doubleByteConfidences(const std::vector<DoubleByteTally>& talli
     double top = 0;
     for (std::size_t i = 0; i < tallies.size(); ++i) {
         const DoubleByteTally& t = tallies[i];
-        bits[i] = t.bits + (common[i] ? 0 : kSeldomBits);
+        bits[i] = t.weight() + (common[i] ? 0 : kSeldomBits);
         plausible[i] = t.clean && t.characters > 0 && bits[i] > 0;
         if (plausible[i])
             top = std::max(top, bits[i]);
@@ -192,10 +209,16 @@ void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts
     for (const EncodingCandidate& c : candidates)
         common.push_back(isCommonCodePage(c));
     const std::vector<int> doubleByteConfidence = doubleByteConfidences(doubleByte, common);
+    // The surest double-byte reading leaves the rest to the code pages that decode otherwise.
+    const auto surest = std::max_element(doubleByteConfidence.begin(), doubleByteConfidence.end());
+    const std::size_t surestAt = static_cast<std::size_t>(surest - doubleByteConfidence.begin());
     int utf8Confidence = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         EncodingCandidate& c = candidates[i];
         c.confidence = std::max(c.confidence, doubleByteConfidence[i]);
+        if (c.readFormat == ReadFormat::Codepage && surest != doubleByteConfidence.end() && *surest > 0 &&
+            doubleByte[i].digest != doubleByte[surestAt].digest)
+            cap(c, 100 - *surest);
         switch (c.readFormat) {
         case ReadFormat::Utf8:
             if (c.malformed == 0)

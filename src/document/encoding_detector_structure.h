@@ -62,13 +62,21 @@ struct DoubleByteTally {
     /// Whether the reading found no malformed unit nor a character that text does not hold.
     bool clean = false;
 
-    /// The next character of the reading, of `length` bytes. Box drawing beside an ASCII
-    /// letter is not a table's line but the accident of a wrong reading, and speaks against it.
+    /// The next character of the reading, of `length` bytes. Box drawing and CJK punctuation
+    /// beside an ASCII letter are not a table's lines or Chinese text but the accident of a
+    /// wrong reading, and speak against it.
     void add(uint32_t codePoint, int length);
+    /// The bits of the reading: closing quotes (’ but as an apostrophe between letters, and
+    /// ”) in a stream without an opening one are another double-byte reading's signs.
+    double weight() const;
 
 private:
     uint32_t previous_ = 0;
-    bool previousBox_ = false;
+    bool previousSign_ = false;
+    /// The last character was ’ after a letter: an apostrophe if a letter follows.
+    bool pendingQuote_ = false;
+    int64_t openingQuotes_ = 0;
+    int64_t closingQuotes_ = 0;
 };
 
 /// How sure each double-byte reading is by its characters of two bytes (0..100, one per

@@ -354,9 +354,10 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
 
 } // namespace
 
-bool isBoxDrawing(uint32_t codePoint)
+bool isCjkTextSign(uint32_t codePoint)
 {
-    return charInfo(codePoint).kind == Kind::Box;
+    const Kind kind = charInfo(codePoint).kind;
+    return kind == Kind::Box || kind == Kind::CjkPunct;
 }
 
 double doubleByteBits(uint32_t codePoint)
@@ -373,7 +374,7 @@ double doubleByteBits(uint32_t codePoint)
     case Kind::HanCommon:
     case Kind::HangulCommon: return kFrequent;
     case Kind::Letter:
-        if (info.group == kGreek || info.group == kCyrillic)
+        if (info.group == kGreek || info.group == kCyrillic || (info.group == kLatin && info.profiles != 0))
             return info.lower ? kFrequent : kPlausible;
         return info.script == USCRIPT_LATIN ? kPlausible : 0;
     case Kind::CommonSymbol:

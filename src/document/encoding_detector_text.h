@@ -18,11 +18,12 @@ constexpr double kBadWeight = 8.0;
 /// What one character that a double-byte code page writes in two bytes says of that reading,
 /// in bits (a factor of two each): the frequent signs of text (quotes, dashes, the common CJK
 /// punctuation, box drawing, kana, common ideographs and syllables, Greek and Cyrillic small
-/// letters) speak for it, other signs and letters a little, rare ideographs and syllables
+/// letters, the small letters of the Latin language profiles) speak for it, other signs and letters a little, rare ideographs and syllables
 /// against it. Its bytes read one by one in a single-byte code page make two unlikely letters.
 double doubleByteBits(uint32_t codePoint);
-/// Box drawing and block elements.
-bool isBoxDrawing(uint32_t codePoint);
+/// Box drawing, block elements and the punctuation of Chinese, Japanese and Korean text (the
+/// fullwidth forms among it): signs that text does not write stuck to a Latin letter.
+bool isCjkTextSign(uint32_t codePoint);
 
 /// Sums the evidence of decoded characters, fed one by one (feed) or counted (addChar and
 /// addPair, for a histogram of the stream).

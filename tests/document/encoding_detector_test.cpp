@@ -254,27 +254,47 @@ INSTANTIATE_TEST_SUITE_P(EncodingDetector, DoubleByteBits,
                                          DoubleByteBitsCase{0x0416, 1},  // Ж
                                          DoubleByteBitsCase{0x2192, 1},  // →
                                          DoubleByteBitsCase{0x00A7, 1},  // §
-                                         DoubleByteBitsCase{0x00E9, 1},  // é
+                                         DoubleByteBitsCase{0x00E9, 2},  // é, of the Latin profiles
+                                         DoubleByteBitsCase{0x00C9, 1},  // É
+                                         DoubleByteBitsCase{0x0127, 1},  // ħ, of none
                                          DoubleByteBitsCase{0xFF06, 0},  // ＆
                                          DoubleByteBitsCase{0x4E6C, -2}, // 乬, which 932's “ makes in 936
                                          DoubleByteBitsCase{0xAC3E, -2}, // 갾, which it makes in 949
                                          DoubleByteBitsCase{0xFF71, -2}, // half-width ｱ
                                          DoubleByteBitsCase{0xE000, -2}));
 
-TEST(EncodingDetector, BoxDrawingBesideALetterSpeaksAgainstADoubleByteReading)
+struct DoubleByteTallyCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, int>> characters; ///< code point, length in bytes
+    double weight;
+};
+
+class DoubleByteTallyWeight : public testing::TestWithParam<DoubleByteTallyCase> {};
+
+TEST_P(DoubleByteTallyWeight, WeighsTheSignsByTheirNeighbours)
 {
-    const auto bitsOf = [](std::initializer_list<std::pair<uint32_t, int>> characters) {
-        detection::DoubleByteTally tally;
-        for (const auto& [codePoint, length] : characters)
-            tally.add(codePoint, length);
-        return tally.bits;
-    };
-    EXPECT_EQ(bitsOf({{' ', 1}, {0x2500, 2}, {0x2500, 2}, {' ', 1}}), 4);
-    EXPECT_EQ(bitsOf({{'f', 1}, {0x2500, 2}, {' ', 1}}), -2);
-    EXPECT_EQ(bitsOf({{' ', 1}, {0x2500, 2}, {'e', 1}}), -2);
-    // Pinyin é of 936 is box drawing in EUC-JP: "caf─" is no table.
-    EXPECT_EQ(bitsOf({{'f', 1}, {0x00E9, 2}, {' ', 1}}), 1);
+    detection::DoubleByteTally tally;
+    for (const auto& [codePoint, length] : GetParam().characters)
+        tally.add(codePoint, length);
+    EXPECT_EQ(tally.weight(), GetParam().weight);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EncodingDetector, DoubleByteTallyWeight,
+    testing::Values(
+        DoubleByteTallyCase{"BoxDrawingAmongSpaces", {{' ', 1}, {0x2500, 2}, {0x2500, 2}, {' ', 1}}, 4},
+        DoubleByteTallyCase{"BoxDrawingAfterALetter", {{'f', 1}, {0x2500, 2}, {' ', 1}}, -2},
+        DoubleByteTallyCase{"BoxDrawingBeforeALetter", {{' ', 1}, {0x2500, 2}, {'e', 1}}, -2},
+        // Big5's quotes read in EUC-JP: "by ：urlsplit；".
+        DoubleByteTallyCase{"FullwidthPunctuationBesideLetters", {{' ', 1}, {0xFF1A, 2}, {'u', 1}, {'t', 1}, {0xFF1B, 2}}, -4},
+        DoubleByteTallyCase{"ALetterBesideLetters", {{'f', 1}, {0x00E9, 2}, {' ', 1}}, 2},
+        DoubleByteTallyCase{"AnApostrophe", {{'n', 1}, {0x2019, 2}, {'t', 1}}, 2},
+        // 949's ellipsis read in 950: "so’ " with no opening quote anywhere.
+        DoubleByteTallyCase{"ALoneClosingQuote", {{'o', 1}, {0x2019, 2}, {' ', 1}}, -1},
+        DoubleByteTallyCase{"AQuotedWord", {{0x2018, 2}, {'o', 1}, {0x2019, 2}, {' ', 1}}, 4},
+        DoubleByteTallyCase{"DoubleQuotes", {{0x201C, 2}, {'o', 1}, {0x201D, 2}}, 4},
+        DoubleByteTallyCase{"ALoneClosingDoubleQuote", {{'o', 1}, {0x201D, 2}}, -1}),
+    [](const testing::TestParamInfo<DoubleByteTallyCase>& info) { return std::string(info.param.name); });
 
 struct DoubleByteConfidenceCase {
     const char* name;
