@@ -96,7 +96,7 @@ std::vector<int> doubleByteConfidences(const std::vector<DoubleByteTally>& talli
     constexpr double kSeldomBits = -2.0;
     // A single-byte reading makes two letters of a pair; that they are unlikely takes a few
     // pairs to tell.
-    constexpr double kSingleByteBits = 2.0;
+    constexpr double kSingleByteBits = 1.0;
     std::vector<int> confidences(tallies.size(), 0);
     std::vector<double> bits(tallies.size(), 0);
     std::vector<bool> plausible(tallies.size(), false);

@@ -120,8 +120,9 @@ constexpr std::string_view kCommonHangul =
     "던면서와과도만도록까지부터처럼보다께서에게한테요네죠군며";
 // Punctuation and signs beyond ASCII that are common in text.
 constexpr std::string_view kCommonSymbols = "«»‹›–—‘’‚“”„…•·°€£¡¿§©®™";
-// Of those, the ones that running text writes most.
-constexpr std::string_view kFrequentSymbols = "–—‘’“”…·•";
+// Of those, the ones that running text writes most, and the signs that technical text
+// writes most.
+constexpr std::string_view kFrequentSymbols = "–—‘’“”…·•→←↑↓⇒±×≤≥°";
 // The punctuation of Chinese, Japanese and Korean text that it writes most.
 constexpr std::string_view kFrequentCjkPunct = "，。、：；？！（）《》「」『』～・";
 // Of those, the ones that open and that close (the apostrophe ’ and the Swedish » aside, which

@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(EncodingDetector, DoubleByteBits,
                                          DoubleByteBitsCase{0xD55C, 2},  // 한
                                          DoubleByteBitsCase{0x0436, 2},  // ж
                                          DoubleByteBitsCase{0x0416, 1},  // Ж
-                                         DoubleByteBitsCase{0x2192, 1},  // →
+                                         DoubleByteBitsCase{0x2192, 2},  // →
+                                         DoubleByteBitsCase{0x2200, 1},  // ∀
                                          DoubleByteBitsCase{0x00A7, 1},  // §
                                          DoubleByteBitsCase{0x00E9, 2},  // é, of the Latin profiles
                                          DoubleByteBitsCase{0x00C9, 1},  // É
@@ -324,13 +325,13 @@ TEST_P(DoubleByteConfidence, IsTheChanceOfTheReadingAgainstTheOthers)
 INSTANTIATE_TEST_SUITE_P(
     EncodingDetector, DoubleByteConfidence,
     testing::Values(
-        // 2^6 against the 2^2 of a single-byte reading.
-        DoubleByteConfidenceCase{"ThreeFrequentPairs", {tally(6, 1)}, {true}, {94}},
-        DoubleByteConfidenceCase{"OneFrequentPairIsNotEnough", {tally(2, 1, true, 1)}, {true}, {50}},
-        DoubleByteConfidenceCase{"ReadingsThatDecodeAlikeCountOnce", {tally(6, 1), tally(6, 1)}, {true, true}, {94, 94}},
-        DoubleByteConfidenceCase{"TwoReadingsOfOtherCharactersShare", {tally(6, 1), tally(6, 2)}, {true, true}, {48, 48}},
+        // 2^6 against the 2^1 of a single-byte reading.
+        DoubleByteConfidenceCase{"ThreeFrequentPairs", {tally(6, 1)}, {true}, {97}},
+        DoubleByteConfidenceCase{"OneFrequentPairIsNotEnough", {tally(2, 1, true, 1)}, {true}, {67}},
+        DoubleByteConfidenceCase{"ReadingsThatDecodeAlikeCountOnce", {tally(6, 1), tally(6, 1)}, {true, true}, {97, 97}},
+        DoubleByteConfidenceCase{"TwoReadingsOfOtherCharactersShare", {tally(6, 1), tally(6, 2)}, {true, true}, {49, 49}},
         DoubleByteConfidenceCase{"TheMoreFrequentCharactersWin", {tally(8, 1), tally(4, 2)}, {true, true}, {93, 6}},
-        DoubleByteConfidenceCase{"ASeldomWrittenCodePageCountsAQuarter", {tally(6, 1), tally(6, 2)}, {true, false}, {76, 19}},
+        DoubleByteConfidenceCase{"ASeldomWrittenCodePageCountsAQuarter", {tally(6, 1), tally(6, 2)}, {true, false}, {78, 20}},
         DoubleByteConfidenceCase{"AMalformedOrEmptyOrImplausibleReadingIsNotSure",
                                  {tally(6, 1, false), tally(6, 2, true, 0), tally(-1, 3), tally(0, 4)},
                                  {true, true, true, true},
