@@ -199,26 +199,47 @@ bool decodeAlike(std::string_view bytes, const codepage::CodePage* first, const 
     return true;
 }
 
+/// Raises each double-byte reading to its doubleByteConfidences(), unless another double-byte
+/// reading that decodes the stream otherwise is sure of it by its text, and surer, and finds more
+/// in its characters of two bytes (dense text, which the whole text tells apart better than the
+/// signs do, in a reading with a few malformed units); the surest reading raised leaves
+/// only the rest to the code pages that decode the stream otherwise.
+void weighDoubleByte(std::vector<EncodingCandidate>& candidates, const std::vector<DoubleByteTally>& doubleByte)
+{
+    constexpr int kSureByText = 80;
+    std::vector<bool> common;
+    std::vector<int> textConfidence;
+    for (const EncodingCandidate& c : candidates) {
+        common.push_back(isCommonCodePage(c));
+        textConfidence.push_back(c.confidence);
+    }
+    std::vector<int> floor = doubleByteConfidences(doubleByte, common);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        for (std::size_t j = 0; j < candidates.size() && floor[i] > 0; ++j)
+            if (doubleByte[j].characters > 0 && doubleByte[j].digest != doubleByte[i].digest &&
+                doubleByte[j].weight() > doubleByte[i].weight() &&
+                textConfidence[j] > std::max(textConfidence[i], kSureByText))
+                floor[i] = 0;
+    const std::size_t surest = static_cast<std::size_t>(std::max_element(floor.begin(), floor.end()) - floor.begin());
+    if (surest == floor.size() || floor[surest] == 0)
+        return;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        EncodingCandidate& c = candidates[i];
+        c.confidence = std::max(c.confidence, floor[i]);
+        if (c.readFormat == ReadFormat::Codepage && doubleByte[i].digest != doubleByte[surest].digest)
+            c.confidence = std::min(c.confidence, 100 - floor[surest]);
+    }
+}
+
 } // namespace
 
 void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
                     const MultiByteCount& utf8Sequences, int64_t utf8Bad, const std::vector<DoubleByteTally>& doubleByte)
 {
     const auto cap = [](EncodingCandidate& c, int confidence) { c.confidence = std::min(c.confidence, confidence); };
-    std::vector<bool> common;
-    for (const EncodingCandidate& c : candidates)
-        common.push_back(isCommonCodePage(c));
-    const std::vector<int> doubleByteConfidence = doubleByteConfidences(doubleByte, common);
-    // The surest double-byte reading leaves the rest to the code pages that decode otherwise.
-    const auto surest = std::max_element(doubleByteConfidence.begin(), doubleByteConfidence.end());
-    const std::size_t surestAt = static_cast<std::size_t>(surest - doubleByteConfidence.begin());
+    weighDoubleByte(candidates, doubleByte);
     int utf8Confidence = 0;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        EncodingCandidate& c = candidates[i];
-        c.confidence = std::max(c.confidence, doubleByteConfidence[i]);
-        if (c.readFormat == ReadFormat::Codepage && surest != doubleByteConfidence.end() && *surest > 0 &&
-            doubleByte[i].digest != doubleByte[surestAt].digest)
-            cap(c, 100 - *surest);
+    for (EncodingCandidate& c : candidates) {
         switch (c.readFormat) {
         case ReadFormat::Utf8:
             if (c.malformed == 0)

@@ -230,6 +230,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"Big5BadTrail", kCodePage, 950, "A4 90", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(EncodingDetector, DenseTextWithAFewMalformedUnitsKeepsItsCodePageOverOneThatReadsItsSignsCleanly)
+{
+    // GB 2312 holds the kana of JIS X 0208 where EUC-JP has them and reads its kanji as
+    // hanzi without a malformed unit; two malformed bytes do not make that reading better.
+    const std::string bytes = encode(repeated(kJapanese, 30000), ReadFormat::Codepage, 51932) + "\xA9\xA4\xA9\xA4";
+    const EncodingCandidate best = detectEncoding(bytes).candidates.front();
+    EXPECT_EQ(best.readFormat, ReadFormat::Codepage);
+    EXPECT_EQ(best.codePage, 51932u);
+}
+
 struct DoubleByteBitsCase {
     uint32_t codePoint;
     double bits;
