@@ -5,12 +5,15 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector_bigrams.h"
 #include "document/encoding_detector_frequent.h"
 
 namespace norvia::detection {
@@ -101,6 +104,10 @@ constexpr Profile kProfiles[kProfileCount] = {
     {kGreek, "αάβγδεέζηήθιίϊΐκλμνξοόπρσςτυύϋΰφχψωώ"}, // Greek
 };
 
+static_assert(std::size(kLetterPairs) == kLatinProfileCount);
+static_assert(kProfiles[kLatinProfileCount - 1].group == kLatin && kProfiles[kLatinProfileCount].group != kLatin,
+              "the Latin profiles come first, in the order of the letter pairs");
+
 // Letters of the profiled scripts that are rare in their languages' text: they count for a
 // reading only a little.
 constexpr std::string_view kRareLetters = "ťъщэфцюΰϊϋΐψξζ";
@@ -154,6 +161,8 @@ struct Sets {
     std::unordered_set<uint32_t> opening;
     std::unordered_set<uint32_t> closing;
     std::unordered_set<uint32_t> rare;
+    /// Each pair of kLetterPairs, as pairKey(), and the profiles that write it (a bit each).
+    std::unordered_map<uint64_t, uint32_t> letterPairs;
     std::array<std::unordered_set<uint32_t>, kProfileCount> profiles;
 };
 
@@ -173,6 +182,11 @@ void addRows(uint32_t number, int leadFirst, int leadLast, int trailFirst, int t
                 set.insert(unit);
         }
     }
+}
+
+uint64_t pairKey(uint32_t first, uint32_t second)
+{
+    return uint64_t{first} << 21 | second;
 }
 
 const Sets& sets()
@@ -195,6 +209,11 @@ const Sets& sets()
             s.closing.insert(c);
         for (uint32_t c : codePoints(kRareLetters))
             s.rare.insert(c);
+        for (std::size_t p = 0; p < std::size(kLetterPairs); ++p) {
+            const std::vector<uint32_t> pairs = codePoints(kLetterPairs[p]);
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                s.letterPairs[pairKey(pairs[i], pairs[i + 1])] |= 1u << p;
+        }
         // The frequent levels of the national standards, as their code pages place them.
         addRows(936, 0xB0, 0xD7, 0xA1, 0xFE, s.hanFirstLevel);
         addRows(950, 0xA4, 0xC6, 0x40, 0xFE, s.hanFirstLevel);
@@ -420,7 +439,27 @@ void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
 {
     if ((first | second) < 0x80)
         return; // two ASCII characters weigh nothing together
-    against_ += pairPenalty(charInfo(first), charInfo(second)) * static_cast<double>(count);
+    const CharInfo a = charInfo(first);
+    const CharInfo b = charInfo(second);
+    const auto n = static_cast<double>(count);
+    against_ += pairPenalty(a, b) * n;
+    // Two Latin letters, one of them beyond ASCII, both of a profile: a pair that its language
+    // writes speaks for the profile, one that it does not write against it (a letter that the
+    // profile lacks counts against it already).
+    const auto latin = [](const CharInfo& x) { return x.kind == Kind::Letter && x.script == USCRIPT_LATIN; };
+    if (!latin(a) || !latin(b))
+        return;
+    const auto profilesOf = [](const CharInfo& x) { return x.ascii ? ~0u : x.profiles; };
+    const uint32_t profiles = profilesOf(a) & profilesOf(b);
+    if (profiles == 0)
+        return;
+    const auto lower = [](uint32_t c) { return static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c))); };
+    const auto& pairs = sets().letterPairs;
+    const auto found = pairs.find(pairKey(lower(first), lower(second)));
+    const uint32_t writtenBy = found == pairs.end() ? 0 : found->second;
+    for (std::size_t p = 0; p < kLatinProfileCount; ++p)
+        if (profiles & (1u << p))
+            (writtenBy & (1u << p) ? pairsWritten_ : pairsUnwritten_)[p] += count;
 }
 
 bool TextEvidence::isAsciiBeside(uint32_t before, uint32_t after)
@@ -457,6 +496,9 @@ std::pair<double, double> TextEvidence::profileEvidence() const
     // than a letter it has speaks for it: text mixes languages far less often than a wrong
     // code page mixes their letters.
     constexpr double kForeignLetterWeight = 3.0;
+    // A pair of letters that the language writes, and one that it does not.
+    constexpr double kWrittenPairWeight = 2.0;
+    constexpr double kUnwrittenPairWeight = 2.0;
     double evidenceFor = 0;
     double evidenceAgainst = 0;
     for (uint8_t group = kLatin; group <= kGreek; ++group) {
@@ -468,9 +510,13 @@ std::pair<double, double> TextEvidence::profileEvidence() const
         for (int p = 0; p < kProfileCount; ++p) {
             if (kProfiles[p].group != group)
                 continue;
-            const double against =
-                kForeignLetterWeight * static_cast<double>(letters - profileLetters_[static_cast<std::size_t>(p)]);
-            const double weight = profileWeight_[static_cast<std::size_t>(p)];
+            const auto at = static_cast<std::size_t>(p);
+            double against = kForeignLetterWeight * static_cast<double>(letters - profileLetters_[at]);
+            double weight = profileWeight_[at];
+            if (at < kLatinProfileCount) {
+                weight += kWrittenPairWeight * static_cast<double>(pairsWritten_[at]);
+                against += kUnwrittenPairWeight * static_cast<double>(pairsUnwritten_[at]);
+            }
             if (weight - against > bestFor - bestAgainst) {
                 bestFor = weight;
                 bestAgainst = against;

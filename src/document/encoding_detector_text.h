@@ -5,12 +5,16 @@
 // to the encoding detector.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace norvia::detection {
 
 /// The language profiles: for each, the letters beyond ASCII its text uses.
 constexpr int kProfileCount = 26;
+/// The first profiles are those of the Latin script; their text is also weighed by its pairs
+/// of letters.
+constexpr std::size_t kLatinProfileCount = 20;
 
 /// The weight of a malformed unit, a control or an unassigned character.
 constexpr double kBadWeight = 8.0;
@@ -94,6 +98,9 @@ private:
     /// Per profile: the weight of the letters it has, and how many letters it lacks.
     std::array<double, kProfileCount> profileWeight_{};
     std::array<int64_t, kProfileCount> profileLetters_{};
+    /// Per Latin profile: pairs of letters beyond ASCII that its language writes, and not.
+    std::array<int64_t, kLatinProfileCount> pairsWritten_{};
+    std::array<int64_t, kLatinProfileCount> pairsUnwritten_{};
     /// Profiled letters per script group (Latin, Cyrillic, Greek).
     std::array<int64_t, 3> scriptLetters_{};
     int64_t malformed_ = 0;

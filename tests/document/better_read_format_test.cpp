@@ -201,9 +201,9 @@ TEST(RealExcerpts, Utf8IsOfferedAndCodePagesAreSeldomMisread)
     EXPECT_LE(misread.size() * 100, static_cast<std::size_t>(forms)) << testing::PrintToString(misread);
 }
 
-TEST(RealExcerpts, DoubleByteCharactersAmongAsciiAreOfferedTheirCodePage)
+TEST(RealExcerpts, LinesAreOfferedTheCodePageTheyWereWrittenIn)
 {
-    for (const test::DoubleByteExcerpt& excerpt : test::kDoubleByteExcerpts) {
+    for (const test::OfferedExcerpt& excerpt : test::kOfferedExcerpts) {
         for (const Written& written : writtenForms({excerpt.source, excerpt.text})) {
             if (std::find(excerpt.codePages.begin(), excerpt.codePages.end(), written.codePage) == excerpt.codePages.end())
                 continue;

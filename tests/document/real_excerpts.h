@@ -98,16 +98,16 @@ inline constexpr RealExcerpt kRealExcerpts[] = {
      "r'>', r'<', r'>=', r'≥', r'<=', r'≤', r'==', r'===', r'≡', r'!=', r'≠', r'!==',\n"},
 };
 
-/// Lines of real files whose characters beyond ASCII a double-byte code page writes in two
-/// bytes each (quotes, box drawing, Cyrillic, ideographs), and the Windows code pages among
-/// 932, 936, 949 and 950 whose reading the bar offers for them.
-struct DoubleByteExcerpt {
+/// Lines of real files, and Windows code pages whose reading the bar offers for them: those
+/// that write the characters beyond ASCII in two bytes each (quotes, box drawing, Cyrillic,
+/// ideographs), and those whose language's letters and pairs of letters they hold.
+struct OfferedExcerpt {
     std::string_view source;
     std::string_view text; ///< UTF-8
     std::initializer_list<uint32_t> codePages;
 };
 
-inline const DoubleByteExcerpt kDoubleByteExcerpts[] = {
+inline const OfferedExcerpt kOfferedExcerpts[] = {
     {"/usr/share/doc/nodejs/api/cli.md", "│   └── node_modules\n", {932, 936, 949, 950}},
     {"/usr/share/man/man8/ip-addrlabel.8.gz", "Manpage by Yoshifuji Hideaki / 吉藤英明\n", {932, 936, 949, 950}},
     {"/usr/share/doc/libwww-mechanize-perl/changelog.gz",
