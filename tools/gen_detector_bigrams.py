@@ -6,8 +6,8 @@
 Reads the translations that installed packages ship (the gettext catalogs under
 /usr/share/locale) of each language whose letters beyond ASCII the detector's language profiles
 name, and counts, in lower case, the pairs of neighbouring letters of which at least one is
-beyond ASCII. Of each language it keeps the most frequent pairs that make up 99 % of its pairs
-(and were seen at least 3 times), and writes them as a C++ header, one list per language in the
+beyond ASCII. Of each language it keeps the most frequent pairs that make up 99.9 % of its pairs
+(and were seen at least twice), and writes them as a C++ header, one list per language in the
 order of the profiles: the encoding detector counts a pair of a reading that the language
 writes for that language's profile, and one that it does not write against it. The output is committed (src/document/encoding_detector_bigrams.h), so that a build
 needs no catalogs.
@@ -32,8 +32,8 @@ LANGUAGES = {
     'Turkish': ['tr'], 'Estonian': ['et'], 'Latvian': ['lv'], 'Lithuanian': ['lt'],
     'Albanian, Catalan': ['sq', 'ca'],
 }
-SHARE = 0.99
-FEWEST = 3
+SHARE = 0.999
+FEWEST = 2
 
 
 def is_latin_letter(c):
