@@ -5,7 +5,8 @@
 // When NORVIA_DETECTOR_REAL names a folder made by tools/real_files_corpus.py, it counts per
 // true encoding what the read-format bar offers for each file opened under Automatic: a right
 // reading, nothing where code page 1252 reads the file right already, nothing where it does
-// not (missed), or a wrong reading.
+// not (missed), or a wrong reading; with NORVIA_DETECTOR_MISSES set it lists the missed files
+// too, with the first candidates of the report on each.
 
 #include <benchmark/benchmark.h>
 

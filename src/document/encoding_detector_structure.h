@@ -101,8 +101,10 @@ bool isSeldomWritten(uint32_t c);
 /// - bytes from 80 that always come in runs of even length are the characters of a
 ///   double-byte code page: text of a single-byte code page has words of odd length as often
 ///   as of even length, so each run halves the chance of a single-byte reading.
-/// - a double-byte reading is at least as sure as doubleByteConfidences() says
-///   (`doubleByte`, one tally per candidate; those of other readings are left empty).
+/// - a double-byte reading is at least as sure as doubleByteConfidences() says (`doubleByte`,
+///   one tally per candidate; those of other readings are left empty), unless another one is
+///   surer of the stream by its text and finds more in its characters of two bytes; the code
+///   pages that decode the stream otherwise share the rest.
 void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
                     const MultiByteCount& utf8Sequences, int64_t utf8Bad, const std::vector<DoubleByteTally>& doubleByte);
 
