@@ -5,10 +5,12 @@
 // When NORVIA_DETECTOR_REAL names a folder made by tools/real_files_corpus.py, it counts per
 // true encoding what the read-format bar offers for each file opened under Automatic: a right
 // reading, nothing where code page 1252 reads the file right already, nothing where it does
-// not (missed), or a wrong reading.
+// not (missed), or a wrong reading; with NORVIA_DETECTOR_MISSES set it lists the missed files
+// too, with the first candidates of the report on each.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +173,19 @@ void reportCorpus(const char* folder)
     std::fflush(stdout);
 }
 
+/// The first few candidates of the detector's report on `bytes`, with their confidence.
+std::string candidatesOf(const std::string& bytes)
+{
+    const EncodingReport report = detectEncoding(bytes);
+    std::string out = "rival " + std::to_string(report.rivalConfidence);
+    for (std::size_t i = 0; i < std::min<std::size_t>(4, report.candidates.size()); ++i) {
+        const EncodingCandidate& c = report.candidates[i];
+        out += ", " + std::to_string(readCommandOf(c.readFormat)) + " " + std::to_string(c.codePage) + " (" +
+               std::to_string(c.confidence) + ")";
+    }
+    return out;
+}
+
 /// Per true encoding and kind of file (whole files, lines, pieces under 16 bytes), what the
 /// bar offers under Automatic, and every wrong offer.
 void reportRealCorpus(const char* folder)
@@ -184,6 +199,9 @@ void reportRealCorpus(const char* folder)
     };
     std::map<std::string, std::map<std::string, Tally>> tallies; // kind, codec
     std::vector<std::string> wrongOffers;
+    // NORVIA_DETECTOR_MISSES lists the missed files too, with the detector's first candidates.
+    const bool listMisses = std::getenv("NORVIA_DETECTOR_MISSES") != nullptr;
+    std::vector<std::string> missedFiles;
     // Offers by their confidence, 80-84 to 100: how many, and how many right.
     std::map<int, std::pair<int, int>> byConfidence;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -206,6 +224,8 @@ void reportRealCorpus(const char* folder)
             // Every file of the corpus lacks a signature: Automatic reads it as code page 1252.
             const bool readRight = decodeAll(bytes, ReadFormat::Codepage, 1252) == text;
             ++(readRight ? tally.right : tally.missed);
+            if (!readRight && listMisses)
+                missedFiles.push_back(name + " (" + std::to_string(bytes.size()) + " bytes): " + candidatesOf(bytes));
         } else if ((offer->readFormat == truth.readFormat && offer->codePage == truth.codePage) ||
                    decodeAll(bytes, offer->readFormat, offer->codePage) == text) {
             ++tally.right;
@@ -216,7 +236,8 @@ void reportRealCorpus(const char* folder)
             tally.wrongShort += bytes.size() < 16;
             wrongOffers.push_back(name + " (" + std::to_string(bytes.size()) + " bytes): " +
                                   std::to_string(readCommandOf(offer->readFormat)) + " " +
-                                  std::to_string(offer->codePage) + " confidence " + std::to_string(offer->confidence));
+                                  std::to_string(offer->codePage) + " confidence " + std::to_string(offer->confidence) +
+                                  (listMisses ? "; " + candidatesOf(bytes) : std::string()));
         }
     }
     int files = 0;
@@ -239,6 +260,8 @@ void reportRealCorpus(const char* folder)
                     counts.first + counts.second, 100.0 * counts.first / std::max(counts.first + counts.second, 1));
     for (const std::string& line : wrongOffers)
         std::printf("wrong offer %s\n", line.c_str());
+    for (const std::string& line : missedFiles)
+        std::printf("missed %s\n", line.c_str());
     std::fflush(stdout);
 }
 

@@ -65,7 +65,7 @@ int64_t resynchronise(const uint8_t* data, Block block, ReadFormat format)
 /// character with the document's cutting rule. A character that starts in the block is read
 /// whole, also where it runs past the block's end.
 void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format, const codepage::CodePage* codePage,
-               TextEvidence& evidence, MultiByteCount& multiByte)
+               TextEvidence& evidence, MultiByteCount& multiByte, detection::DoubleByteTally* doubleByte)
 {
     const bool utf8Structure = format == ReadFormat::Utf8 || format == ReadFormat::SourceCode;
     uint8_t quote = 0;
@@ -84,6 +84,8 @@ void readBlock(const uint8_t* data, int64_t size, Block block, ReadFormat format
                 evidence.addStructure(detection::kBadWeight);
             } else {
                 evidence.feed(codePoint);
+                if (doubleByte)
+                    doubleByte->add(codePoint, length);
                 if (utf8Structure && length > 1 && state == 0) {
                     evidence.addStructure(1.0);
                     ++(detection::isSeldomWritten(codePoint) ? multiByte.seldom : multiByte.common);
@@ -147,21 +149,6 @@ constexpr double kDoubt = 4.0;
 /// in both are more probably of the common one.
 constexpr double kRareCodePageDoubt = 2.0;
 
-/// UTF-8 and the Windows code pages, which text files are written in today.
-bool isCommonCodePage(const EncodingCandidate& c)
-{
-    if (c.readFormat != ReadFormat::Codepage)
-        return true;
-    switch (c.codePage) {
-    case 874:
-    case 932:
-    case 936:
-    case 949:
-    case 950: return true;
-    default: return c.codePage >= 1250 && c.codePage <= 1258;
-    }
-}
-
 /// 0..100: the share of the evidence that speaks for the reading. The readings that read
 /// ASCII as ASCII (code pages, UTF-8, Source Code) differ only beyond it, so for them only the
 /// evidence of the other characters counts, against a constant doubt; a stream that is plain
@@ -176,7 +163,7 @@ int confidenceOf(const EncodingCandidate& candidate, const TextEvidence& evidenc
     double total = evidenceFor + against;
     if (readsAscii && (evidence.evidenceForBeyondAscii() > 0 || against > 0)) {
         evidenceFor = evidence.evidenceForBeyondAscii();
-        total = evidenceFor + against + kDoubt * (isCommonCodePage(candidate) ? 1 : kRareCodePageDoubt);
+        total = evidenceFor + against + kDoubt * (detection::isCommonCodePage(candidate) ? 1 : kRareCodePageDoubt);
     }
     return total > 0 ? static_cast<int>(std::lround(evidenceFor / total * 100)) : 0;
 }
@@ -234,7 +221,9 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
     report.candidates = candidateList();
     MultiByteCount utf8MultiByte;
     int64_t utf8Bad = 0;
-    for (EncodingCandidate& candidate : report.candidates) {
+    std::vector<detection::DoubleByteTally> doubleByte(report.candidates.size());
+    for (std::size_t i = 0; i < report.candidates.size(); ++i) {
+        EncodingCandidate& candidate = report.candidates[i];
         TextEvidence evidence;
         const codepage::CodePage* codePage =
             candidate.readFormat == ReadFormat::Codepage ? codepage::CodePage::get(candidate.codePage) : nullptr;
@@ -244,8 +233,11 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
             readSingleByte(counts, codePage, evidence);
         } else {
             MultiByteCount multiByte;
+            detection::DoubleByteTally* tally = codePage ? &doubleByte[i] : nullptr;
             for (const Block& block : blocks)
-                readBlock(data, size, block, candidate.readFormat, codePage, evidence, multiByte);
+                readBlock(data, size, block, candidate.readFormat, codePage, evidence, multiByte, tally);
+            if (tally)
+                tally->clean = evidence.malformed() == 0 && evidence.badBeyondAscii() == 0;
             if (candidate.readFormat == ReadFormat::Utf8) {
                 utf8MultiByte = multiByte;
                 utf8Bad = evidence.badBeyondAscii();
@@ -256,7 +248,7 @@ EncodingReport detectEncoding(std::string_view bytes, bool wholeStream, const De
         candidate.malformed = evidence.malformed();
         candidate.firstMalformed = evidence.firstMalformed();
     }
-    detection::weighStructure(report.candidates, counts, report.bytesRead, utf8MultiByte, utf8Bad);
+    detection::weighStructure(report.candidates, counts, report.bytesRead, utf8MultiByte, utf8Bad, doubleByte);
     std::stable_sort(report.candidates.begin(), report.candidates.end(),
                      [](const EncodingCandidate& a, const EncodingCandidate& b) {
                          if (a.confidence != b.confidence)

@@ -41,6 +41,93 @@ ByteCounts::ByteCounts(const uint8_t* data, const std::vector<Block>& blocks)
     }
 }
 
+bool isCommonCodePage(const EncodingCandidate& c)
+{
+    if (c.readFormat != ReadFormat::Codepage)
+        return true;
+    switch (c.codePage) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950: return true;
+    default: return c.codePage >= 1250 && c.codePage <= 1258;
+    }
+}
+
+void DoubleByteTally::add(uint32_t codePoint, int length)
+{
+    constexpr uint64_t kPrime = 1099511628211ull;
+    // What a sign beside a letter weighs: what it counted for, and as much against.
+    constexpr double kSignBesideLetterBits = -4.0;
+    const auto isAsciiLetter = [](uint32_t c) { return c < 0x80 && (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    digest = (digest ^ codePoint) * kPrime;
+    const bool twoBytes = length == 2;
+    const bool sign = twoBytes && isCjkTextSign(codePoint);
+    if (twoBytes) {
+        bits += doubleByteBits(codePoint);
+        ++characters;
+    }
+    if ((sign && isAsciiLetter(previous_)) || (previousSign_ && isAsciiLetter(codePoint)))
+        bits += kSignBesideLetterBits;
+    if (pendingQuote_ && !isAsciiLetter(codePoint))
+        ++closingQuotes_;
+    pendingQuote_ = false;
+    if (twoBytes && (codePoint == 0x2018 || codePoint == 0x201C))
+        ++openingQuotes_;
+    else if (twoBytes && codePoint == 0x2019 && isAsciiLetter(previous_))
+        pendingQuote_ = true;
+    else if (twoBytes && (codePoint == 0x2019 || codePoint == 0x201D))
+        ++closingQuotes_;
+    previous_ = codePoint;
+    previousSign_ = sign;
+}
+
+double DoubleByteTally::weight() const
+{
+    // A closing quote without an opening one takes back what it counted for, and a bit more.
+    constexpr double kLoneClosingQuoteBits = -3.0;
+    return bits + (openingQuotes_ == 0 ? kLoneClosingQuoteBits * static_cast<double>(closingQuotes_) : 0);
+}
+
+std::vector<int> doubleByteConfidences(const std::vector<DoubleByteTally>& tallies, const std::vector<bool>& common)
+{
+    // A code page that files are seldom written in today is a quarter as likely.
+    constexpr double kSeldomBits = -2.0;
+    // A single-byte reading makes two letters of a pair; that they are unlikely takes a few
+    // pairs to tell.
+    constexpr double kSingleByteBits = 1.0;
+    std::vector<int> confidences(tallies.size(), 0);
+    std::vector<double> bits(tallies.size(), 0);
+    std::vector<bool> plausible(tallies.size(), false);
+    double top = 0;
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        const DoubleByteTally& t = tallies[i];
+        bits[i] = t.weight() + (common[i] ? 0 : kSeldomBits);
+        plausible[i] = t.clean && t.characters > 0 && bits[i] > 0;
+        if (plausible[i])
+            top = std::max(top, bits[i]);
+    }
+    // Every reading that decodes the stream otherwise counts once; the single-byte readings
+    // count as one of kSingleByteBits. Scaled by the top so that long streams stay in range.
+    double sum = std::exp2(kSingleByteBits - top);
+    std::vector<uint64_t> counted;
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        if (!plausible[i] || std::find(counted.begin(), counted.end(), tallies[i].digest) != counted.end())
+            continue;
+        counted.push_back(tallies[i].digest);
+        double best = bits[i];
+        for (std::size_t j = i + 1; j < tallies.size(); ++j)
+            if (plausible[j] && tallies[j].digest == tallies[i].digest)
+                best = std::max(best, bits[j]);
+        sum += std::exp2(best - top);
+    }
+    for (std::size_t i = 0; i < tallies.size(); ++i)
+        if (plausible[i])
+            confidences[i] = static_cast<int>(std::lround(100 * std::exp2(bits[i] - top) / sum));
+    return confidences;
+}
+
 bool isSeldomWritten(uint32_t c)
 {
     return (c >= 0x0180 && c <= 0x036F) || (c >= 0x0460 && c <= 0x052F) || (c >= 0x0660 && c <= 0x0669);
@@ -112,12 +199,45 @@ bool decodeAlike(std::string_view bytes, const codepage::CodePage* first, const 
     return true;
 }
 
+/// Raises each double-byte reading to its doubleByteConfidences(), unless another double-byte
+/// reading that decodes the stream otherwise is sure of it by its text, and surer, and finds more
+/// in its characters of two bytes (dense text, which the whole text tells apart better than the
+/// signs do, in a reading with a few malformed units); the surest reading raised leaves
+/// only the rest to the code pages that decode the stream otherwise.
+void weighDoubleByte(std::vector<EncodingCandidate>& candidates, const std::vector<DoubleByteTally>& doubleByte)
+{
+    constexpr int kSureByText = 80;
+    std::vector<bool> common;
+    std::vector<int> textConfidence;
+    for (const EncodingCandidate& c : candidates) {
+        common.push_back(isCommonCodePage(c));
+        textConfidence.push_back(c.confidence);
+    }
+    std::vector<int> floor = doubleByteConfidences(doubleByte, common);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        for (std::size_t j = 0; j < candidates.size() && floor[i] > 0; ++j)
+            if (doubleByte[j].characters > 0 && doubleByte[j].digest != doubleByte[i].digest &&
+                doubleByte[j].weight() > doubleByte[i].weight() &&
+                textConfidence[j] > std::max(textConfidence[i], kSureByText))
+                floor[i] = 0;
+    const std::size_t surest = static_cast<std::size_t>(std::max_element(floor.begin(), floor.end()) - floor.begin());
+    if (surest == floor.size() || floor[surest] == 0)
+        return;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        EncodingCandidate& c = candidates[i];
+        c.confidence = std::max(c.confidence, floor[i]);
+        if (c.readFormat == ReadFormat::Codepage && doubleByte[i].digest != doubleByte[surest].digest)
+            c.confidence = std::min(c.confidence, 100 - floor[surest]);
+    }
+}
+
 } // namespace
 
 void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
-                    const MultiByteCount& utf8Sequences, int64_t utf8Bad)
+                    const MultiByteCount& utf8Sequences, int64_t utf8Bad, const std::vector<DoubleByteTally>& doubleByte)
 {
     const auto cap = [](EncodingCandidate& c, int confidence) { c.confidence = std::min(c.confidence, confidence); };
+    weighDoubleByte(candidates, doubleByte);
     int utf8Confidence = 0;
     for (EncodingCandidate& c : candidates) {
         switch (c.readFormat) {

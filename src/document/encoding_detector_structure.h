@@ -49,6 +49,44 @@ struct MultiByteCount {
     int64_t seldom = 0;
 };
 
+/// UTF-8 and the Windows code pages, which text files are written in today.
+bool isCommonCodePage(const EncodingCandidate& c);
+
+/// The characters of a double-byte code page's reading: what those of two bytes say of it
+/// (doubleByteBits()), how many there are, and a digest of every character read, which
+/// readings that decode the stream alike share.
+struct DoubleByteTally {
+    double bits = 0;
+    int64_t characters = 0;
+    uint64_t digest = 14695981039346656037ull;
+    /// Whether the reading found no malformed unit nor a character that text does not hold.
+    bool clean = false;
+
+    /// The next character of the reading, of `length` bytes. Box drawing and CJK punctuation
+    /// beside an ASCII letter are not a table's lines or Chinese text but the accident of a
+    /// wrong reading, and speak against it.
+    void add(uint32_t codePoint, int length);
+    /// The bits of the reading: closing quotes (’ but as an apostrophe between letters, and
+    /// ”) in a stream without an opening one are another double-byte reading's signs.
+    double weight() const;
+
+private:
+    uint32_t previous_ = 0;
+    bool previousSign_ = false;
+    /// The last character was ’ after a letter: an apostrophe if a letter follows.
+    bool pendingQuote_ = false;
+    int64_t openingQuotes_ = 0;
+    int64_t closingQuotes_ = 0;
+};
+
+/// How sure each double-byte reading is by its characters of two bytes (0..100, one per
+/// tally): the chance of its evidence against that of every other double-byte reading that
+/// decodes the stream otherwise, and of a single-byte reading (which makes its pairs two
+/// unlikely letters, a bit in all). A reading with a malformed unit, no character of two bytes
+/// or evidence against is not sure at all; code pages that files are seldom written in
+/// today count a quarter.
+std::vector<int> doubleByteConfidences(const std::vector<DoubleByteTally>& tallies, const std::vector<bool>& common);
+
 /// Latin Extended-B, the phonetic letters, modifier letters and combining marks, the Cyrillic
 /// letters of old texts and of minority languages, Arabic-Indic digits.
 bool isSeldomWritten(uint32_t c);
@@ -63,8 +101,12 @@ bool isSeldomWritten(uint32_t c);
 /// - bytes from 80 that always come in runs of even length are the characters of a
 ///   double-byte code page: text of a single-byte code page has words of odd length as often
 ///   as of even length, so each run halves the chance of a single-byte reading.
+/// - a double-byte reading is at least as sure as doubleByteConfidences() says (`doubleByte`,
+///   one tally per candidate; those of other readings are left empty), unless another one is
+///   surer of the stream by its text and finds more in its characters of two bytes; the code
+///   pages that decode the stream otherwise share the rest.
 void weighStructure(std::vector<EncodingCandidate>& candidates, const ByteCounts& counts, int64_t bytesRead,
-                    const MultiByteCount& utf8Sequences, int64_t utf8Bad);
+                    const MultiByteCount& utf8Sequences, int64_t utf8Bad, const std::vector<DoubleByteTally>& doubleByte);
 
 /// Whether two candidates read the stream as the same characters, as far as the detector
 /// tells cheaply: the same reading; two readings that take ASCII as ASCII, for a stream

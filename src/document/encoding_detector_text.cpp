@@ -5,12 +5,15 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "document/codepage/codepage.h"
+#include "document/encoding_detector_bigrams.h"
 #include "document/encoding_detector_frequent.h"
 
 namespace norvia::detection {
@@ -101,6 +104,10 @@ constexpr Profile kProfiles[kProfileCount] = {
     {kGreek, "αάβγδεέζηήθιίϊΐκλμνξοόπρσςτυύϋΰφχψωώ"}, // Greek
 };
 
+static_assert(std::size(kLetterPairs) == kLatinProfileCount);
+static_assert(kProfiles[kLatinProfileCount - 1].group == kLatin && kProfiles[kLatinProfileCount].group != kLatin,
+              "the Latin profiles come first, in the order of the letter pairs");
+
 // Letters of the profiled scripts that are rare in their languages' text: they count for a
 // reading only a little.
 constexpr std::string_view kRareLetters = "ťъщэфцюΰϊϋΐψξζ";
@@ -120,6 +127,11 @@ constexpr std::string_view kCommonHangul =
     "던면서와과도만도록까지부터처럼보다께서에게한테요네죠군며";
 // Punctuation and signs beyond ASCII that are common in text.
 constexpr std::string_view kCommonSymbols = "«»‹›–—‘’‚“”„…•·°€£¡¿§©®™";
+// Of those, the ones that running text writes most, and the signs that technical text
+// writes most.
+constexpr std::string_view kFrequentSymbols = "–—‘’“”…·•→←↑↓⇒±×≤≥°";
+// The punctuation of Chinese, Japanese and Korean text that it writes most.
+constexpr std::string_view kFrequentCjkPunct = "，。、：；？！（）《》「」『』～・";
 // Of those, the ones that open and that close (the apostrophe ’ and the Swedish » aside, which
 // stand next to letters on both sides).
 constexpr std::string_view kOpeningSymbols = "«‹‚“„¡¿";
@@ -145,9 +157,12 @@ struct Sets {
     std::unordered_set<uint32_t> hanFirstLevel;
     std::unordered_set<uint32_t> hangulFirstLevel;
     std::unordered_set<uint32_t> symbols;
+    std::unordered_set<uint32_t> frequent;
     std::unordered_set<uint32_t> opening;
     std::unordered_set<uint32_t> closing;
     std::unordered_set<uint32_t> rare;
+    /// Each pair of kLetterPairs, as pairKey(), and the profiles that write it (a bit each).
+    std::unordered_map<uint64_t, uint32_t> letterPairs;
     std::array<std::unordered_set<uint32_t>, kProfileCount> profiles;
 };
 
@@ -169,6 +184,11 @@ void addRows(uint32_t number, int leadFirst, int leadLast, int trailFirst, int t
     }
 }
 
+uint64_t pairKey(uint32_t first, uint32_t second)
+{
+    return uint64_t{first} << 21 | second;
+}
+
 const Sets& sets()
 {
     static const Sets all = [] {
@@ -180,12 +200,20 @@ const Sets& sets()
             s.hangul.insert(c);
         for (uint32_t c : codePoints(kCommonSymbols))
             s.symbols.insert(c);
+        for (const std::string_view frequent : {kFrequentSymbols, kFrequentCjkPunct})
+            for (uint32_t c : codePoints(frequent))
+                s.frequent.insert(c);
         for (uint32_t c : codePoints(kOpeningSymbols))
             s.opening.insert(c);
         for (uint32_t c : codePoints(kClosingSymbols))
             s.closing.insert(c);
         for (uint32_t c : codePoints(kRareLetters))
             s.rare.insert(c);
+        for (std::size_t p = 0; p < std::size(kLetterPairs); ++p) {
+            const std::vector<uint32_t> pairs = codePoints(kLetterPairs[p]);
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                s.letterPairs[pairKey(pairs[i], pairs[i + 1])] |= 1u << p;
+        }
         // The frequent levels of the national standards, as their code pages place them.
         addRows(936, 0xB0, 0xD7, 0xA1, 0xFE, s.hanFirstLevel);
         addRows(950, 0xA4, 0xC6, 0x40, 0xFE, s.hanFirstLevel);
@@ -346,6 +374,39 @@ double pairPenalty(const CharInfo& a, const CharInfo& b)
 
 } // namespace
 
+bool isCjkTextSign(uint32_t codePoint)
+{
+    const Kind kind = charInfo(codePoint).kind;
+    return kind == Kind::Box || kind == Kind::CjkPunct;
+}
+
+double doubleByteBits(uint32_t codePoint)
+{
+    constexpr double kFrequent = 2.0;
+    constexpr double kPlausible = 1.0;
+    constexpr double kRare = -2.0;
+    const CharInfo info = charInfo(codePoint);
+    if (sets().frequent.count(codePoint))
+        return kFrequent;
+    switch (info.kind) {
+    case Kind::Box:
+    case Kind::Kana:
+    case Kind::HanCommon:
+    case Kind::HangulCommon: return kFrequent;
+    case Kind::Letter:
+        if (info.group == kGreek || info.group == kCyrillic || (info.group == kLatin && info.profiles != 0))
+            return info.lower ? kFrequent : kPlausible;
+        return info.script == USCRIPT_LATIN ? kPlausible : 0;
+    case Kind::CommonSymbol:
+    case Kind::Symbol: return kPlausible;
+    case Kind::Han:
+    case Kind::Hangul:
+    case Kind::HalfKana:
+    case Kind::Bad: return kRare;
+    default: return 0;
+    }
+}
+
 void TextEvidence::addChar(uint32_t codePoint, int64_t count)
 {
     const CharInfo info = charInfo(codePoint);
@@ -378,7 +439,27 @@ void TextEvidence::addPair(uint32_t first, uint32_t second, int64_t count)
 {
     if ((first | second) < 0x80)
         return; // two ASCII characters weigh nothing together
-    against_ += pairPenalty(charInfo(first), charInfo(second)) * static_cast<double>(count);
+    const CharInfo a = charInfo(first);
+    const CharInfo b = charInfo(second);
+    const auto n = static_cast<double>(count);
+    against_ += pairPenalty(a, b) * n;
+    // Two Latin letters, one of them beyond ASCII, both of a profile: a pair that its language
+    // writes speaks for the profile, one that it does not write against it (a letter that the
+    // profile lacks counts against it already).
+    const auto latin = [](const CharInfo& x) { return x.kind == Kind::Letter && x.script == USCRIPT_LATIN; };
+    if (!latin(a) || !latin(b))
+        return;
+    const auto profilesOf = [](const CharInfo& x) { return x.ascii ? ~0u : x.profiles; };
+    const uint32_t profiles = profilesOf(a) & profilesOf(b);
+    if (profiles == 0)
+        return;
+    const auto lower = [](uint32_t c) { return static_cast<uint32_t>(u_tolower(static_cast<UChar32>(c))); };
+    const auto& pairs = sets().letterPairs;
+    const auto found = pairs.find(pairKey(lower(first), lower(second)));
+    const uint32_t writtenBy = found == pairs.end() ? 0 : found->second;
+    for (std::size_t p = 0; p < kLatinProfileCount; ++p)
+        if (profiles & (1u << p))
+            (writtenBy & (1u << p) ? pairsWritten_ : pairsUnwritten_)[p] += count;
 }
 
 bool TextEvidence::isAsciiBeside(uint32_t before, uint32_t after)
@@ -415,6 +496,9 @@ std::pair<double, double> TextEvidence::profileEvidence() const
     // than a letter it has speaks for it: text mixes languages far less often than a wrong
     // code page mixes their letters.
     constexpr double kForeignLetterWeight = 3.0;
+    // A pair of letters that the language writes, and one that it does not.
+    constexpr double kWrittenPairWeight = 2.0;
+    constexpr double kUnwrittenPairWeight = 2.0;
     double evidenceFor = 0;
     double evidenceAgainst = 0;
     for (uint8_t group = kLatin; group <= kGreek; ++group) {
@@ -426,9 +510,13 @@ std::pair<double, double> TextEvidence::profileEvidence() const
         for (int p = 0; p < kProfileCount; ++p) {
             if (kProfiles[p].group != group)
                 continue;
-            const double against =
-                kForeignLetterWeight * static_cast<double>(letters - profileLetters_[static_cast<std::size_t>(p)]);
-            const double weight = profileWeight_[static_cast<std::size_t>(p)];
+            const auto at = static_cast<std::size_t>(p);
+            double against = kForeignLetterWeight * static_cast<double>(letters - profileLetters_[at]);
+            double weight = profileWeight_[at];
+            if (at < kLatinProfileCount) {
+                weight += kWrittenPairWeight * static_cast<double>(pairsWritten_[at]);
+                against += kUnwrittenPairWeight * static_cast<double>(pairsUnwritten_[at]);
+            }
             if (weight - against > bestFor - bestAgainst) {
                 bestFor = weight;
                 bestAgainst = against;

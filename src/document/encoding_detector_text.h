@@ -5,15 +5,29 @@
 // to the encoding detector.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace norvia::detection {
 
 /// The language profiles: for each, the letters beyond ASCII its text uses.
 constexpr int kProfileCount = 26;
+/// The first profiles are those of the Latin script; their text is also weighed by its pairs
+/// of letters.
+constexpr std::size_t kLatinProfileCount = 20;
 
 /// The weight of a malformed unit, a control or an unassigned character.
 constexpr double kBadWeight = 8.0;
+
+/// What one character that a double-byte code page writes in two bytes says of that reading,
+/// in bits (a factor of two each): the frequent signs of text (quotes, dashes, the common CJK
+/// punctuation, box drawing, kana, common ideographs and syllables, Greek and Cyrillic small
+/// letters, the small letters of the Latin language profiles) speak for it, other signs and letters a little, rare ideographs and syllables
+/// against it. Its bytes read one by one in a single-byte code page make two unlikely letters.
+double doubleByteBits(uint32_t codePoint);
+/// Box drawing, block elements and the punctuation of Chinese, Japanese and Korean text (the
+/// fullwidth forms among it): signs that text does not write stuck to a Latin letter.
+bool isCjkTextSign(uint32_t codePoint);
 
 /// Sums the evidence of decoded characters, fed one by one (feed) or counted (addChar and
 /// addPair, for a histogram of the stream).
@@ -84,6 +98,9 @@ private:
     /// Per profile: the weight of the letters it has, and how many letters it lacks.
     std::array<double, kProfileCount> profileWeight_{};
     std::array<int64_t, kProfileCount> profileLetters_{};
+    /// Per Latin profile: pairs of letters beyond ASCII that its language writes, and not.
+    std::array<int64_t, kLatinProfileCount> pairsWritten_{};
+    std::array<int64_t, kLatinProfileCount> pairsUnwritten_{};
     /// Profiled letters per script group (Latin, Cyrillic, Greek).
     std::array<int64_t, 3> scriptLetters_{};
     int64_t malformed_ = 0;

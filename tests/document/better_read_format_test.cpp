@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,20 @@ TEST(RealExcerpts, Utf8IsOfferedAndCodePagesAreSeldomMisread)
     // At most one in a hundred: single lines in a code page are often too short to tell (a
     // line of Big5 box drawing reads as Spanish letters in 437).
     EXPECT_LE(misread.size() * 100, static_cast<std::size_t>(forms)) << testing::PrintToString(misread);
+}
+
+TEST(RealExcerpts, LinesAreOfferedTheCodePageTheyWereWrittenIn)
+{
+    for (const test::OfferedExcerpt& excerpt : test::kOfferedExcerpts) {
+        for (const Written& written : writtenForms({excerpt.source, excerpt.text})) {
+            if (std::find(excerpt.codePages.begin(), excerpt.codePages.end(), written.codePage) == excerpt.codePages.end())
+                continue;
+            const std::optional<EncodingCandidate> offer = automaticReadingOffer(written.bytes);
+            ASSERT_TRUE(offer) << excerpt.source << " in " << written.codePage;
+            EXPECT_EQ(decodeAll(written.bytes, offer->readFormat, offer->codePage), written.text())
+                << excerpt.source << " in " << written.codePage << " offered " << offer->codePage;
+        }
+    }
 }
 
 TEST(RealExcerpts, PiecesUnderSixteenBytesAreNeverMisread)

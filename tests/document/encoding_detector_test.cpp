@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/codepage/codepage.h"
 #include "document/encoding_detector.h"
+#include "document/encoding_detector_structure.h"
+#include "document/encoding_detector_text.h"
 #include "document/read_formats.h"
 #include "document/test_bytes.h"
 #include "framework/command_ids.h"
@@ -226,6 +229,125 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"GbkPair", kCodePage, 936, "B5 C4", 0, false},
                     MalformedCase{"Big5BadTrail", kCodePage, 950, "A4 90", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncodingDetector, DenseTextWithAFewMalformedUnitsKeepsItsCodePageOverOneThatReadsItsSignsCleanly)
+{
+    // GB 2312 holds the kana of JIS X 0208 where EUC-JP has them and reads its kanji as
+    // hanzi without a malformed unit; two malformed bytes do not make that reading better.
+    const std::string bytes = encode(repeated(kJapanese, 30000), ReadFormat::Codepage, 51932) + "\xA9\xA4\xA9\xA4";
+    const EncodingCandidate best = detectEncoding(bytes).candidates.front();
+    EXPECT_EQ(best.readFormat, ReadFormat::Codepage);
+    EXPECT_EQ(best.codePage, 51932u);
+}
+
+struct DoubleByteBitsCase {
+    uint32_t codePoint;
+    double bits;
+};
+
+class DoubleByteBits : public testing::TestWithParam<DoubleByteBitsCase> {};
+
+TEST_P(DoubleByteBits, FrequentSignsOfTextCountMostRareIdeographsAgainst)
+{
+    EXPECT_EQ(detection::doubleByteBits(GetParam().codePoint), GetParam().bits) << std::hex << GetParam().codePoint;
+}
+
+INSTANTIATE_TEST_SUITE_P(EncodingDetector, DoubleByteBits,
+                         testing::Values(DoubleByteBitsCase{0x201C, 2},  // “
+                                         DoubleByteBitsCase{0x2026, 2},  // …
+                                         DoubleByteBitsCase{0x2500, 2},  // ─
+                                         DoubleByteBitsCase{0x3001, 2},  // 、
+                                         DoubleByteBitsCase{0x3042, 2},  // あ
+                                         DoubleByteBitsCase{0x7684, 2},  // 的
+                                         DoubleByteBitsCase{0xD55C, 2},  // 한
+                                         DoubleByteBitsCase{0x0436, 2},  // ж
+                                         DoubleByteBitsCase{0x0416, 1},  // Ж
+                                         DoubleByteBitsCase{0x2192, 2},  // →
+                                         DoubleByteBitsCase{0x2200, 1},  // ∀
+                                         DoubleByteBitsCase{0x00A7, 1},  // §
+                                         DoubleByteBitsCase{0x00E9, 2},  // é, of the Latin profiles
+                                         DoubleByteBitsCase{0x00C9, 1},  // É
+                                         DoubleByteBitsCase{0x0127, 1},  // ħ, of none
+                                         DoubleByteBitsCase{0xFF06, 0},  // ＆
+                                         DoubleByteBitsCase{0x4E6C, -2}, // 乬, which 932's “ makes in 936
+                                         DoubleByteBitsCase{0xAC3E, -2}, // 갾, which it makes in 949
+                                         DoubleByteBitsCase{0xFF71, -2}, // half-width ｱ
+                                         DoubleByteBitsCase{0xE000, -2}));
+
+struct DoubleByteTallyCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, int>> characters; ///< code point, length in bytes
+    double weight;
+};
+
+class DoubleByteTallyWeight : public testing::TestWithParam<DoubleByteTallyCase> {};
+
+TEST_P(DoubleByteTallyWeight, WeighsTheSignsByTheirNeighbours)
+{
+    detection::DoubleByteTally tally;
+    for (const auto& [codePoint, length] : GetParam().characters)
+        tally.add(codePoint, length);
+    EXPECT_EQ(tally.weight(), GetParam().weight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EncodingDetector, DoubleByteTallyWeight,
+    testing::Values(
+        DoubleByteTallyCase{"BoxDrawingAmongSpaces", {{' ', 1}, {0x2500, 2}, {0x2500, 2}, {' ', 1}}, 4},
+        DoubleByteTallyCase{"BoxDrawingAfterALetter", {{'f', 1}, {0x2500, 2}, {' ', 1}}, -2},
+        DoubleByteTallyCase{"BoxDrawingBeforeALetter", {{' ', 1}, {0x2500, 2}, {'e', 1}}, -2},
+        // Big5's quotes read in EUC-JP: "by ：urlsplit；".
+        DoubleByteTallyCase{"FullwidthPunctuationBesideLetters", {{' ', 1}, {0xFF1A, 2}, {'u', 1}, {'t', 1}, {0xFF1B, 2}}, -4},
+        DoubleByteTallyCase{"ALetterBesideLetters", {{'f', 1}, {0x00E9, 2}, {' ', 1}}, 2},
+        DoubleByteTallyCase{"AnApostrophe", {{'n', 1}, {0x2019, 2}, {'t', 1}}, 2},
+        // 949's ellipsis read in 950: "so’ " with no opening quote anywhere.
+        DoubleByteTallyCase{"ALoneClosingQuote", {{'o', 1}, {0x2019, 2}, {' ', 1}}, -1},
+        DoubleByteTallyCase{"AQuotedWord", {{0x2018, 2}, {'o', 1}, {0x2019, 2}, {' ', 1}}, 4},
+        DoubleByteTallyCase{"DoubleQuotes", {{0x201C, 2}, {'o', 1}, {0x201D, 2}}, 4},
+        DoubleByteTallyCase{"ALoneClosingDoubleQuote", {{'o', 1}, {0x201D, 2}}, -1}),
+    [](const testing::TestParamInfo<DoubleByteTallyCase>& info) { return std::string(info.param.name); });
+
+struct DoubleByteConfidenceCase {
+    const char* name;
+    std::vector<detection::DoubleByteTally> tallies;
+    std::vector<bool> common;
+    std::vector<int> confidences;
+};
+
+detection::DoubleByteTally tally(double bits, uint64_t digest, bool clean = true, int64_t characters = 3)
+{
+    detection::DoubleByteTally t;
+    t.bits = bits;
+    t.digest = digest;
+    t.clean = clean;
+    t.characters = characters;
+    return t;
+}
+
+class DoubleByteConfidence : public testing::TestWithParam<DoubleByteConfidenceCase> {};
+
+TEST_P(DoubleByteConfidence, IsTheChanceOfTheReadingAgainstTheOthers)
+{
+    const DoubleByteConfidenceCase& c = GetParam();
+    EXPECT_EQ(detection::doubleByteConfidences(c.tallies, c.common), c.confidences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EncodingDetector, DoubleByteConfidence,
+    testing::Values(
+        // 2^6 against the 2^1 of a single-byte reading.
+        DoubleByteConfidenceCase{"ThreeFrequentPairs", {tally(6, 1)}, {true}, {97}},
+        DoubleByteConfidenceCase{"OneFrequentPairIsNotEnough", {tally(2, 1, true, 1)}, {true}, {67}},
+        DoubleByteConfidenceCase{"ReadingsThatDecodeAlikeCountOnce", {tally(6, 1), tally(6, 1)}, {true, true}, {97, 97}},
+        DoubleByteConfidenceCase{"TwoReadingsOfOtherCharactersShare", {tally(6, 1), tally(6, 2)}, {true, true}, {49, 49}},
+        DoubleByteConfidenceCase{"TheMoreFrequentCharactersWin", {tally(8, 1), tally(4, 2)}, {true, true}, {93, 6}},
+        DoubleByteConfidenceCase{"ASeldomWrittenCodePageCountsAQuarter", {tally(6, 1), tally(6, 2)}, {true, false}, {78, 20}},
+        DoubleByteConfidenceCase{"AMalformedOrEmptyOrImplausibleReadingIsNotSure",
+                                 {tally(6, 1, false), tally(6, 2, true, 0), tally(-1, 3), tally(0, 4)},
+                                 {true, true, true, true},
+                                 {0, 0, 0, 0}},
+        DoubleByteConfidenceCase{"NoReadingsNoConfidences", {}, {}, {}}),
+    [](const testing::TestParamInfo<DoubleByteConfidenceCase>& info) { return std::string(info.param.name); });
 
 TEST(EncodingDetector, SamplesALargeStreamAndSaysSo)
 {

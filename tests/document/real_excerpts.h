@@ -4,6 +4,8 @@
 // each, with characters beyond ASCII. The encoding detector's offer is tested on them as
 // found (UTF-8) and written in the Windows code pages that can hold them.
 
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace norvia::test {
@@ -94,6 +96,28 @@ inline constexpr RealExcerpt kRealExcerpts[] = {
      "# http://ru.wikipedia.org/wiki/КОИ-8\n"},
     {"/usr/lib/python3/dist-packages/pygments/lexers/_julia_builtins.py",
      "r'>', r'<', r'>=', r'≥', r'<=', r'≤', r'==', r'===', r'≡', r'!=', r'≠', r'!==',\n"},
+};
+
+/// Lines of real files, and Windows code pages whose reading the bar offers for them: those
+/// that write the characters beyond ASCII in two bytes each (quotes, box drawing, Cyrillic,
+/// ideographs), and those whose language's letters and pairs of letters they hold.
+struct OfferedExcerpt {
+    std::string_view source;
+    std::string_view text; ///< UTF-8
+    std::initializer_list<uint32_t> codePages;
+};
+
+inline const OfferedExcerpt kOfferedExcerpts[] = {
+    {"/usr/share/doc/nodejs/api/cli.md", "│   └── node_modules\n", {932, 936, 949, 950}},
+    {"/usr/share/man/man8/ip-addrlabel.8.gz", "Manpage by Yoshifuji Hideaki / 吉藤英明\n", {932, 936, 949, 950}},
+    {"/usr/share/doc/libwww-mechanize-perl/changelog.gz",
+     "- Print section titles if mech-dump --all is invoked (GH#81) (Сергей\n",
+     {932, 936, 949}},
+    {"/usr/share/doc/gcc-12-base/fortran/changelog.gz", "Don’t reinitialize charlen if it’s deferred.\n", {932, 936, 949}},
+    {"/usr/lib/python3/dist-packages/httplib2/__init__.py",
+     "# > Despite the name, this option can select “TLS” protocols as well as “SSL”.\n",
+     {932, 936, 949}},
+    {"/usr/share/doc/zstd/CONTRIBUTING.md.gz", "All public symbol declarations must be wrapped in `extern “C” { … }`,\n", {932, 950}},
 };
 
 } // namespace norvia::test
