@@ -128,6 +128,7 @@ CNorviaDoc* CMainFrame::addNewDocument(const std::string& path)
     else
         entry->doc->SetPathName(path);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
+    journalDocument(added);
     addDocumentWindow(added);
     return added.doc.get();
 }
@@ -210,6 +211,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
         throw;
     }
     recentFiles_.add(wanted);
+    journalDocument(added);
     watchMappedFile(added.doc.get());
     if (documentOpened)
         documentOpened(*added.doc, window);
