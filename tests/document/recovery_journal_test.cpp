@@ -13,26 +13,14 @@
 #include "document/journal_replay.h"
 #include "document/norvia_doc.h"
 #include "document/recovery_journal.h"
+#include "random_edits.h"
 
 namespace norvia {
 namespace {
 
 using test::TempDir;
 
-/// One random edit through a transaction, as the editor makes it.
-void randomEdit(CNorviaDoc& doc, std::mt19937& rng)
-{
-    const auto size = doc.byteLength();
-    const int64_t at = size ? static_cast<int64_t>(rng() % static_cast<uint32_t>(size + 1)) : 0;
-    const int64_t old = std::min<int64_t>(size - at, static_cast<int64_t>(rng() % 4));
-    std::string bytes(rng() % 5, 'a');
-    for (char& c : bytes)
-        c = static_cast<char>('a' + rng() % 26);
-    EditTransaction edit(doc);
-    edit.replacesBytes(at, at + old, static_cast<int64_t>(bytes.size()));
-    edit.changeBytes(at, old, bytes);
-    edit.commit();
-}
+using test::randomEdit;
 
 class RecoveryJournalTest : public ::testing::Test {
 protected:
