@@ -97,6 +97,7 @@ RecoveryJournal::RecoveryJournal(CNorviaDoc& doc, Options options) : doc_(doc), 
         options_.folder = recoveryFolder();
     if (!options_.write)
         options_.write = plainWrite;
+    prepareHead();
     writer_ = std::thread([this] { run(); });
     doc_.setByteChangeHook(this);
     doc_.addObserver(this);
@@ -151,24 +152,7 @@ bool RecoveryJournal::append(Job job, uint64_t bytes)
         return false;
     std::deque<Job> jobs;
     if (!begun_) {
-        Job head;
-        head.kind = Job::Kind::Head;
-        head.identity.path = doc_.GetPathName();
-        if (const auto stamp = diskStampOf(head.identity.path)) {
-            head.identity.modifiedNs = stamp->modifiedNs;
-        }
-        head.identity.size = doc_.byteLength();
-        head.identity.readFormat = doc_.readFormat();
-        head.identity.codePage = doc_.codePage();
-        head.identity.pid = static_cast<uint32_t>(::getpid());
-        head.identity.startedNs = wallClockNs();
-        // The ends are digested by the writer, from bytes shared with the document.
-        const auto ends = static_cast<int64_t>(kIdentityEndBytes);
-        const int64_t size = doc_.byteLength();
-        head.first = doc_.shareBytesBetween(0, std::min(size, ends));
-        if (size > ends)
-            head.second = doc_.shareBytesBetween(std::max(ends, size - ends), size);
-        jobs.push_back(std::move(head));
+        jobs.push_back(std::move(head_));
         begun_ = true;
     }
     queuedBytes_ += bytes + 128;
@@ -194,6 +178,26 @@ bool RecoveryJournal::append(Job job, uint64_t bytes)
     return true;
 }
 
+void RecoveryJournal::prepareHead()
+{
+    Job head;
+    head.kind = Job::Kind::Head;
+    head.identity.path = doc_.GetPathName();
+    if (const auto stamp = diskStampOf(head.identity.path))
+        head.identity.modifiedNs = stamp->modifiedNs;
+    head.identity.size = doc_.byteLength();
+    head.identity.readFormat = readFormat_ = doc_.readFormat();
+    head.identity.codePage = codePage_ = doc_.codePage();
+    head.identity.pid = static_cast<uint32_t>(::getpid());
+    // The ends are digested by the writer, from bytes shared with the document.
+    const auto ends = static_cast<int64_t>(kIdentityEndBytes);
+    const int64_t size = doc_.byteLength();
+    head.first = doc_.shareBytesBetween(0, std::min(size, ends));
+    if (size > ends)
+        head.second = doc_.shareBytesBetween(std::max(ends, size - ends), size);
+    head_ = std::move(head);
+}
+
 void RecoveryJournal::end()
 {
     if (begun_) {
@@ -210,6 +214,7 @@ void RecoveryJournal::end()
     queuedBytes_ = 0;
     // A journal that stopped for its size begins anew; one that could not be written stays off.
     stoppedHere_ = told_ == Problem::WriteFailed;
+    prepareHead();
 }
 
 void RecoveryJournal::bytesChanging(const CNorviaDoc& doc, int64_t offset, int64_t oldLength, const ByteStore::Shared& newBytes)
@@ -240,20 +245,18 @@ void RecoveryJournal::saved(const CNorviaDoc&) { end(); }
 
 void RecoveryJournal::documentChanged(const DocChange& change)
 {
-    switch (change.kind) {
-    case ChangeKind::ReadFormat:
-    case ChangeKind::Conversion: {
-        Job job;
-        job.entry.kind = JournalEntryKind::Reading;
-        job.entry.readFormat = doc_.readFormat();
-        job.entry.codePage = doc_.codePage();
-        append(std::move(job), 0);
-        break;
+    if (change.kind == ChangeKind::Load || change.kind == ChangeKind::Reload) {
+        end();
+        return;
     }
-    case ChangeKind::Load:
-    case ChangeKind::Reload: end(); break;
-    case ChangeKind::Edit: break;
-    }
+    // Read Bytes As, a conversion, and the undo and redo of either.
+    if (doc_.readFormat() == readFormat_ && doc_.codePage() == codePage_)
+        return;
+    Job job;
+    job.entry.kind = JournalEntryKind::Reading;
+    job.entry.readFormat = readFormat_ = doc_.readFormat();
+    job.entry.codePage = codePage_ = doc_.codePage();
+    append(std::move(job), 0);
 }
 
 // ---- the writer ----
@@ -330,6 +333,7 @@ void RecoveryJournal::writeJob(Job& job)
         addTo(digest, job.first);
         addTo(digest, job.second);
         job.identity.ends = digest.finish();
+        job.identity.startedNs = wallClockNs();
         writeAll(JournalFrameWriter::head(job.identity));
         return;
     }

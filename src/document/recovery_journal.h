@@ -91,8 +91,11 @@ private:
     };
     /// Appends `entry` to the queue, with the head first after an open or a save.
     bool append(Job job, uint64_t bytes);
-    /// Ends the journal: the writer removes its file.
+    /// Ends the journal: the writer removes its file. The next one begins with the document
+    /// as it is now.
     void end();
+    /// The head of the next journal: the document as it is now.
+    void prepareHead();
     void run();
     void writeJob(Job& job);
     bool writeAll(std::string_view bytes);
@@ -107,6 +110,10 @@ private:
     uint64_t number_ = 0;
     uint64_t queuedBytes_ = 0;
     Problem told_ = Problem::None;
+    Job head_;
+    /// The reading the journal last recorded (that of its head before any).
+    ReadFormat readFormat_ = ReadFormat::Automatic;
+    uint32_t codePage_ = 0;
     // ---- shared with the writer ----
     mutable std::mutex mutex_;
     std::condition_variable wake_;

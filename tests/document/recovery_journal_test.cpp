@@ -93,22 +93,28 @@ TEST_F(RecoveryJournalTest, RandomEditsUndoRedoAndReadingReplayToTheSameBytesAsO
     EXPECT_EQ(dir.read("text.txt"), "The quick brown fox jumps over the lazy dog.\n");
 }
 
-TEST_F(RecoveryJournalTest, ConversionAndFailedCommandRollBackAreJournaled)
+TEST_F(RecoveryJournalTest, ConversionsReadingsTheirUndoAndAFailedCommandsRollBackAreJournaled)
 {
     RecoveryJournal journal(doc, options());
     std::mt19937 rng(3);
-    randomEdit(doc, rng);
     ASSERT_EQ(doc.convertBytesTo(ReadFormat::Utf16), ConversionOutcome::Converted);
+    randomEdit(doc, rng);
     const std::size_t mark = doc.beginJournal();
     randomEdit(doc, rng);
     doc.rollBackJournal(mark);
     doc.endJournal(mark);
-    doc.undoStack().undo();
+    doc.readBytesAs(ReadFormat::Utf8);
     randomEdit(doc, rng);
+    doc.undoStack().undo();
+    doc.undoStack().undo();
+    ASSERT_EQ(doc.readFormat(), ReadFormat::Utf16);
     journal.flush();
     CNorviaDoc recovered;
-    recover(readJournal(journal.filePath()), recovered);
+    EXPECT_EQ(recover(readJournal(journal.filePath()), recovered).outcome, RecoveryOutcome::Replayed);
     EXPECT_EQ(recovered.bytes(), doc.bytes());
+    EXPECT_EQ(recovered.readFormat(), ReadFormat::Utf16);
+    recovered.undoStack().undo();
+    EXPECT_EQ(recovered.bytes(), dir.read("text.txt"));
 }
 
 TEST_F(RecoveryJournalTest, SaveReloadAndCloseEndTheJournalAndRemoveIt)
