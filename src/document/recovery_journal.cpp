@@ -278,7 +278,7 @@ void RecoveryJournal::run()
             wrote = wrote || job.kind != Job::Kind::End;
         }
         if (fd_ >= 0 && wrote && ::fdatasync(fd_) != 0 && errno != EINVAL) {
-            closeFile(true);
+            closeFile();
             std::lock_guard problem(mutex_);
             writerProblem_ = Problem::WriteFailed;
         }
@@ -292,7 +292,7 @@ void RecoveryJournal::run()
         }
     }
     lock.unlock();
-    closeFile(true);
+    closeFile();
 }
 
 void RecoveryJournal::writeJob(Job& job)
@@ -303,11 +303,11 @@ void RecoveryJournal::writeJob(Job& job)
             return;
     }
     if (job.kind == Job::Kind::End) {
-        closeFile(true);
+        closeFile();
         return;
     }
     if (job.kind == Job::Kind::Head) {
-        closeFile(true);
+        closeFile();
         if (!makePrivateFolder(options_.folder)) {
             std::lock_guard lock(mutex_);
             writerProblem_ = Problem::WriteFailed;
@@ -367,13 +367,13 @@ bool RecoveryJournal::writeAll(std::string_view bytes)
         return true;
     // What is written of a journal that cannot go on would recover only some of the changes:
     // it goes, and recovery is off for the document.
-    closeFile(true);
+    closeFile();
     std::lock_guard lock(mutex_);
     writerProblem_ = Problem::WriteFailed;
     return false;
 }
 
-void RecoveryJournal::closeFile(bool remove)
+void RecoveryJournal::closeFile()
 {
     if (fd_ < 0)
         return;
@@ -383,8 +383,7 @@ void RecoveryJournal::closeFile(bool remove)
         path.swap(path_);
     }
     // Removed before the lock goes with the descriptor: no other run takes it for a leftover.
-    if (remove)
-        ::unlink(path.c_str());
+    ::unlink(path.c_str());
     ::close(fd_);
     fd_ = -1;
 }

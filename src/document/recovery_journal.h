@@ -100,7 +100,8 @@ private:
     void writeJob(Job& job);
     bool writeAll(std::string_view bytes);
     bool writeStream(const ByteStore::Shared& bytes);
-    void closeFile(bool remove);
+    /// Removes the journal's file and closes it.
+    void closeFile();
 
     CNorviaDoc& doc_;
     Options options_;

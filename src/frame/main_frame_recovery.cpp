@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/journal_replay.h"
@@ -57,6 +58,13 @@ void CMainFrame::offerRecovery()
 {
     if (recoveryFolder.empty())
         return;
+    struct stat st {};
+    if (::lstat(recoveryFolder.c_str(), &st) == 0 && !makePrivateFolder(recoveryFolder)) {
+        // Journals others may have written or read are not trusted.
+        if (showFileError)
+            showFileError(qStringFromPath(recoveryFolder), text("RECOVERY_NOT_PRIVATE"));
+        return;
+    }
     for (const LeftJournal& left : leftJournals(recoveryFolder)) {
         if (left.notPrivate) {
             if (showFileError)
@@ -64,12 +72,18 @@ void CMainFrame::offerRecovery()
             continue;
         }
         const JournalContents& contents = left.contents;
+        if (contents.tooLarge) {
+            // It can never be recovered: the user hears so once.
+            if (showFileError)
+                showFileError(journalName(contents), text("RECOVERY_TOO_LARGE"));
+            ::unlink(left.file.c_str());
+            continue;
+        }
         if (!contents.readable || contents.entries.empty()) {
             // Nothing to offer: a journal begun and not yet written to, or no journal at all.
             if (!contents.readable && showFileError)
                 showFileError(qStringFromPath(left.file), text("RECOVERY_UNREADABLE"));
-            else
-                ::unlink(left.file.c_str());
+            ::unlink(left.file.c_str());
             continue;
         }
         QString question = text("RECOVERY_ASK");

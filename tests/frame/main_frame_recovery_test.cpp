@@ -117,6 +117,16 @@ TEST_F(MainFrameRecovery, AJournalOthersMayReadIsIgnoredWithAMessage)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(text("RECOVERY_NOT_PRIVATE")));
     EXPECT_EQ(frame->activeDocument(), nullptr);
+
+    // So is every journal of a folder that others may enter.
+    ::chmod(left.c_str(), 0600);
+    ::chmod(folder.c_str(), 0755);
+    errors.clear();
+    frame->offerRecovery();
+    EXPECT_TRUE(questions.isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(qStringFromPath(folder)));
+    EXPECT_TRUE(std::filesystem::exists(left));
 }
 
 TEST_F(MainFrameRecovery, AnOpenDocumentIsJournaledUntilItIsClosed)
