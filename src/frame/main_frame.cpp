@@ -274,6 +274,7 @@ void CMainFrame::updateCommandUI()
         return;
     bars_->updateActions([this](int id) { return commandState(id); });
     refreshModifiedTitles();
+    checkJournals();
     QWidget* window = activeDocumentWindow();
     const QString position = window ? factory_.positionText(window) : QString();
     positionPane_->setText(position);

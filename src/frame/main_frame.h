@@ -227,6 +227,8 @@ private:
     void readSettings();
     /// Journals the changes of the document of `entry` from now on.
     void journalDocument(OpenDocument& entry);
+    /// Tells of a journal that could not be written since, without waiting for the next edit.
+    void checkJournals();
     /// Makes the changes of `left` again onto its file, opened; tells what went wrong.
     void recoverJournal(const LeftJournal& left);
     void createStatusBar();

@@ -47,11 +47,26 @@ void CMainFrame::journalDocument(OpenDocument& entry)
     RecoveryJournal::Options options;
     options.folder = recoveryFolder;
     CNorviaDoc* doc = entry.doc.get();
+    // Told in the middle of an edit: the message shows once the edit is over.
     options.stopped = [this, doc](RecoveryJournal::Problem problem) {
-        if (showFileError)
-            showFileError(documentTitle(doc), text(problem == RecoveryJournal::Problem::TooLarge ? "RECOVERY_TOO_LARGE_NOW" : "RECOVERY_OFF"));
+        const QString title = documentTitle(doc);
+        const char* key = problem == RecoveryJournal::Problem::TooLarge ? "RECOVERY_TOO_LARGE_NOW" : "RECOVERY_OFF";
+        QMetaObject::invokeMethod(
+            this,
+            [this, title, key] {
+                if (showFileError)
+                    showFileError(title, text(key));
+            },
+            Qt::QueuedConnection);
     };
     entry.journal = std::make_unique<RecoveryJournal>(*doc, std::move(options));
+}
+
+void CMainFrame::checkJournals()
+{
+    for (const auto& entry : documents_)
+        if (entry->journal)
+            entry->journal->checkProblem();
 }
 
 void CMainFrame::offerRecovery()

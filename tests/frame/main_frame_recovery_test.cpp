@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QThread>
 #include <sys/stat.h>
 
@@ -147,6 +148,32 @@ TEST_F(MainFrameRecovery, AnOpenDocumentIsJournaledUntilItIsClosed)
     answer = QMessageBox::No;
     ASSERT_TRUE(frame->closeDocument(doc));
     EXPECT_FALSE(journals());
+}
+
+TEST_F(MainFrameRecovery, AJournalThatCannotBeWrittenIsToldOfOnceAndEditingGoesOn)
+{
+    // A folder that cannot be made, as a full disk would refuse the journal.
+    frame->recoveryFolder = pathFromQString(writeFile(QStringLiteral("blocker"), "")) + "/recovery";
+    CNorviaDoc* doc = frame->openDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    const auto type = [doc](const char* bytes) {
+        EditTransaction edit(*doc);
+        edit.replacesBytes(0, 0, 1);
+        edit.changeBytes(0, 0, bytes);
+        edit.commit();
+    };
+    type("a");
+    for (int i = 0; i < 100 && errors.isEmpty(); ++i) {
+        QThread::msleep(20);
+        frame->updateCommandUI();
+        QCoreApplication::processEvents();
+    }
+    type("b");
+    frame->updateCommandUI();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(text("RECOVERY_OFF")));
+    EXPECT_EQ(doc->bytes(), "bafirst words");
 }
 
 } // namespace
