@@ -117,6 +117,45 @@ TEST_F(RecoveryJournalTest, ConversionsReadingsTheirUndoAndAFailedCommandsRollBa
     EXPECT_EQ(recovered.bytes(), dir.read("text.txt"));
 }
 
+TEST_F(RecoveryJournalTest, ANewDocumentOfNoFileIsRecoveredIntoANewDocument)
+{
+    CNorviaDoc untitled;
+    untitled.OnNewDocument({ReadFormat::Utf8, 0});
+    RecoveryJournal journal(untitled, options());
+    std::mt19937 rng(8);
+    for (int i = 0; i < 30; ++i)
+        randomEdit(untitled, rng);
+    journal.flush();
+    const JournalContents contents = readJournal(journal.filePath());
+    EXPECT_EQ(contents.identity.path, "");
+    CNorviaDoc recovered;
+    recovered.OnNewDocument({});
+    EXPECT_EQ(replayJournal(recovered, contents).outcome, RecoveryOutcome::Replayed);
+    EXPECT_EQ(recovered.bytes(), untitled.bytes());
+    EXPECT_EQ(recovered.readFormat(), ReadFormat::Utf8);
+}
+
+TEST_F(RecoveryJournalTest, ALargePasteIsJournaledAsItsBytes)
+{
+    RecoveryJournal journal(doc, options());
+    std::string large(3 << 20, '\0');
+    std::mt19937 rng(12);
+    for (char& c : large)
+        c = static_cast<char>(rng());
+    const ByteStore::Shared pasted(large);
+    {
+        EditTransaction edit(doc);
+        edit.replacesBytes(4, 9, static_cast<int64_t>(pasted.size()));
+        edit.changeBytesSharing(4, 5, pasted);
+        edit.commit();
+    }
+    randomEdit(doc, rng);
+    journal.flush();
+    CNorviaDoc recovered;
+    EXPECT_EQ(recover(readJournal(journal.filePath()), recovered).outcome, RecoveryOutcome::Replayed);
+    EXPECT_EQ(recovered.bytes(), doc.bytes());
+}
+
 TEST_F(RecoveryJournalTest, SaveReloadAndCloseEndTheJournalAndRemoveIt)
 {
     std::string path;
