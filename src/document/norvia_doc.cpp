@@ -37,6 +37,10 @@ void forEachMappedSpan(const ByteStore& bytes, Fn fn)
     });
 }
 
+/// Bytes as a stream of their own, for the byte change hook.
+ByteStore::Shared sharedOf(std::string_view bytes) { return ByteStore::Shared(std::string(bytes)); }
+const ByteStore::Shared& sharedOf(const ByteStore::Shared& bytes) { return bytes; }
+
 /// Passes the steps of a save on to `shown`, and cancels the save as soon as the document
 /// shows bytes that its mapped file lost.
 class LossWatchingProgress final : public Progress {
@@ -233,6 +237,8 @@ ByteChange CNorviaDoc::replaceBytes(std::size_t offset, std::size_t oldLength, c
         return lastChange_ = change;
     if (journalDepth_ > 0)
         keepInJournal(offset, oldLength, newBytes.size());
+    if (byteHook_)
+        byteHook_->bytesChanging(*this, static_cast<int64_t>(offset), static_cast<int64_t>(oldLength), sharedOf(newBytes));
     // A small change of the same length (a character or digit written over another) tells the
     // index the bytes it replaces, for it to tell whether the characters moved; without them
     // a larger one counts as moving them, which costs nothing more than its patch.
@@ -341,6 +347,8 @@ void CNorviaDoc::exchangeStream(Stream& other)
     lineBreaks_.forget();
     lastChange_ = ByteChange{true, true};
     ++changeSerial_;
+    if (byteHook_)
+        byteHook_->streamExchanged(*this);
 }
 
 bool CNorviaDoc::swapBytes(std::string& other)
@@ -370,6 +378,8 @@ void CNorviaDoc::rollBackJournal(std::size_t mark)
 {
     while (journal_.size() > mark) {
         JournalEntry& entry = journal_.back();
+        if (byteHook_)
+            byteHook_->bytesChanging(*this, static_cast<int64_t>(entry.offset), static_cast<int64_t>(entry.newLength), entry.oldBytes);
         bytes_.replace(entry.offset, entry.newLength, entry.oldBytes);
         journal_.pop_back();
     }
@@ -812,6 +822,8 @@ FileError CNorviaDoc::saveFile(const std::string& path, Progress* progress)
     reportedLoss_ = {};
     SetPathName(path);
     SetModifiedFlag(false);
+    if (byteHook_)
+        byteHook_->saved(*this);
     return FileError::None;
 }
 

@@ -35,6 +35,7 @@ namespace codepage {
 class CodePage;
 }
 
+class CNorviaDoc;
 class EditTransaction;
 
 /// Hint object of update hints 5 and 6: the index of the character replaced in place.
@@ -69,6 +70,19 @@ struct ByteChange {
     int64_t firstByte = 0;
     int64_t oldBytes = 0;
     int64_t newBytes = 0;
+};
+
+/// Told of every change of the bytes one by one, as the byte path makes it: for a journal that
+/// must replay the changes exactly (an observer hears several changes of one scope as one).
+class ByteChangeHook {
+public:
+    virtual ~ByteChangeHook() = default;
+    /// Bytes [offset, offset + oldLength) of `doc`, still there, are about to become `newBytes`.
+    virtual void bytesChanging(const CNorviaDoc& doc, int64_t offset, int64_t oldLength, const ByteStore::Shared& newBytes) = 0;
+    /// The whole stream of `doc` was exchanged for another (a conversion and its undo).
+    virtual void streamExchanged(const CNorviaDoc& doc) = 0;
+    /// `doc` was saved: its bytes are those of its file now.
+    virtual void saved(const CNorviaDoc& doc) = 0;
 };
 
 /// What another program did to the mapped file that bytes of the document are read from.
@@ -433,6 +447,9 @@ public:
     /// removeObserver(); it must be removed before it is destroyed.
     void addObserver(DocObserver* observer);
     void removeObserver(DocObserver* observer);
+    /// The hook told of each change of the bytes (none: nullptr); it must be taken away before
+    /// it is destroyed.
+    void setByteChangeHook(ByteChangeHook* hook) { byteHook_ = hook; }
 
     /// The document's bookmarks, which hear of its changes first of its observers.
     Bookmarks& bookmarks() { return bookmarks_; }
@@ -542,6 +559,7 @@ private:
     EditTransaction* openEdit_ = nullptr;
     std::vector<DocObserver*> observers_;
     uint64_t noticeSerial_ = 0;
+    ByteChangeHook* byteHook_ = nullptr;
 };
 
 } // namespace norvia

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -131,6 +132,17 @@ CMainFrame::CMainFrame(std::unique_ptr<QSettings> settings, DocumentWindowFactor
         question.replace(QStringLiteral("%1"), displayedPath(path));
         return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) == QMessageBox::Yes;
+    };
+    askRecover = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
+        QPushButton* recover = box.addButton(text(languageText("RECOVERY_RECOVER")), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(text(languageText("RECOVERY_DISCARD")), QMessageBox::DestructiveRole);
+        box.addButton(text(languageText("RECOVERY_KEEP")), QMessageBox::RejectRole);
+        box.setDefaultButton(recover);
+        box.exec();
+        return box.clickedButton() == recover   ? RecoveryAnswer::Recover
+               : box.clickedButton() == discard ? RecoveryAnswer::Discard
+                                                : RecoveryAnswer::Keep;
     };
     createDiskChangeWatch();
     openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
@@ -262,6 +274,7 @@ void CMainFrame::updateCommandUI()
         return;
     bars_->updateActions([this](int id) { return commandState(id); });
     refreshModifiedTitles();
+    checkJournals();
     QWidget* window = activeDocumentWindow();
     const QString position = window ? factory_.positionText(window) : QString();
     positionPane_->setText(position);

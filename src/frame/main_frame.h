@@ -11,6 +11,7 @@
 
 #include "document/active_view.h"
 #include "document/norvia_doc.h"
+#include "document/recovery_journal.h"
 #include "frame/code_page_dlg.h"
 #include "frame/frame_settings.h"
 #include "frame/long_operation.h"
@@ -30,6 +31,14 @@ class DocumentPanes;
 class DocumentWindowFactory;
 class RecentFileList;
 class TabWorkspace;
+struct LeftJournal;
+
+/// What to do with the changes a run that did not end cleanly left.
+enum class RecoveryAnswer {
+    Recover, ///< open the file and make the changes again
+    Discard, ///< remove the journal
+    Keep     ///< ask again at the next start
+};
 
 /// The main window: menus, the "Standard" toolbar, the status bar, the tabbed workspace of
 /// document windows, the two docking panes, and the documents themselves. It reads its
@@ -191,6 +200,14 @@ public:
     std::function<void(const QString& url)> openUrl;
     /// Runs a modal dialog; true when it ended with OK.
     std::function<bool(QDialog& dialog)> runDialog;
+    /// Offers the changes a run that did not end cleanly left (`question` describes them).
+    std::function<RecoveryAnswer(const QString& question)> askRecover;
+
+    // ---- recovery of unsaved changes ----
+    /// The folder of the recovery journals (none: the changes are not journaled).
+    std::string recoveryFolder = norvia::recoveryFolder();
+    /// Offers every journal a run that did not end cleanly left, one after the other.
+    void offerRecovery();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -202,12 +219,20 @@ private:
     /// A document and its windows, in the order they were opened.
     struct OpenDocument {
         std::unique_ptr<CNorviaDoc> doc;
+        /// Destroyed before the document, which ends and removes the journal.
+        std::unique_ptr<RecoveryJournal> journal;
         QList<QWidget*> windows;
         int untitledNumber = 0;     ///< for a document without a path
         bool shownModified = false; ///< whether the tabs show the document as modified
     };
 
     void readSettings();
+    /// Journals the changes of the document of `entry` from now on.
+    void journalDocument(OpenDocument& entry);
+    /// Tells of a journal that could not be written since, without waiting for the next edit.
+    void checkJournals();
+    /// Makes the changes of `left` again onto its file, opened; tells what went wrong.
+    void recoverJournal(const LeftJournal& left);
     void createStatusBar();
     void addCommands();
     void addWindowCommands();

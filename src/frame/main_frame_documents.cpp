@@ -129,6 +129,7 @@ CNorviaDoc* CMainFrame::addNewDocument(const std::string& path)
     else
         entry->doc->SetPathName(path);
     OpenDocument& added = *documents_.emplace_back(std::move(entry));
+    journalDocument(added);
     addDocumentWindow(added);
     return added.doc.get();
 }
@@ -213,6 +214,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     // The bookmarks kept for the file, less those past its end.
     added.doc->bookmarks().assign(readBookmarks(*store_, wanted), added.doc->byteLength());
     recentFiles_.add(wanted);
+    journalDocument(added);
     watchMappedFile(added.doc.get());
     if (documentOpened)
         documentOpened(*added.doc, window);

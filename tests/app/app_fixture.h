@@ -22,6 +22,7 @@ protected:
     {
         qputenv("TMPDIR", dir.path().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", dir.path().toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
         languageTable().loadLanguageText(""); // as in a new process

@@ -59,6 +59,7 @@ protected:
         };
         frame->openUrl = [this](const QString& url) { urls << url; };
         frame->runDialog = [this](QDialog& dialog) { return dialogAction ? dialogAction(dialog) : false; };
+        frame->recoveryFolder = dir.filePath(QStringLiteral("recovery")).toStdString();
     }
 
     QString settingsPath() const { return dir.filePath(QStringLiteral("settings.ini")); }
