@@ -10,6 +10,7 @@
 #include "document/active_view.h"
 #include "framework/command_target.h"
 #include "framework/document.h"
+#include "view/format_geometry.h"
 #include "view/vertical_scroll.h"
 #include "view/view_environment.h"
 #include "view/view_layout.h"
@@ -63,7 +64,9 @@ enum NavKey : int {
 /// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
 /// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
 /// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
-/// view_status.cpp (status text, commands).
+/// view_status.cpp (status text, commands). What differs from one edit format to another (hit
+/// testing, the caret's point, movement, the status texts) is the format's own
+/// (format_geometry.h).
 class CNorviaView : public QAbstractScrollArea, public CView, public CCmdTarget, public ActiveEditorView {
     Q_OBJECT
 
@@ -228,9 +231,9 @@ private:
     RowSpan rowsOfLastChange(int64_t shapeBefore) const;
     /// The row that shows character `ch`.
     int64_t rowOfChar(int64_t ch) const;
-    /// The first cell of character `ch` in a grid: its byte (Binary), its first unit
-    /// (UTF-16), else its own cell.
-    int64_t gridCellOf(int64_t ch) const;
+    /// The rules of the edit format shown (format_geometry.h), and what they read.
+    const FormatGeometry& formatRules() const;
+    FormatContext formatContext() const;
     /// Asks for a repaint of what changed since the last paint: the rows `changed` (the tables
     /// changed there, and nowhere else since they were last accounted for), and the rows of
     /// the caret where it was painted and where it is now. The repaint is decided once the
