@@ -417,11 +417,6 @@ void CNorviaView::notifyOthers(int hint)
     doc_.UpdateAllViews(this, hint, nullptr);
 }
 
-void CNorviaView::repaintAll()
-{
-    viewport()->update();
-}
-
 bool CNorviaView::selectionEmpty() const
 {
     return doc_.caretChar() == doc_.anchorChar() && (editFormat_ != EditFormat::Binary || caretDigit_ == anchorDigit_);
