@@ -63,7 +63,8 @@ enum NavKey : int {
 ///
 /// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
 /// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
-/// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
+/// view_mouse.cpp (mouse, focus, scroll bars), view_keyboard.cpp (keys, input method),
+/// view_movement.cpp (moveCaret),
 /// view_status.cpp (status text, commands). What differs from one edit format to another (hit
 /// testing, the caret's point, movement, the status texts) is the format's own
 /// (format_geometry.h).
@@ -256,7 +257,6 @@ private:
     void destroyCaret();
     void toggleCaretBlink();
     void notifyOthers(int hint);
-    void repaintAll();
     /// Scrolls so that the top-left corner is at `pos` (clamped to the scroll range).
     void scrollTo(DocPoint pos);
     /// Scrolls so that the client's top is at document y `top` (clamped to the scroll range),
