@@ -59,6 +59,15 @@ public:
     virtual void moveLeft(const FormatContext& c, CaretPlace& m, bool extend, bool digitwise, bool hexColumn) const = 0;
     virtual void moveRight(const FormatContext& c, CaretPlace& m, bool extend, bool digitwise, bool hexColumn) const = 0;
 
+    /// The caret's digit rounded down to the start of its unit: where a click out of
+    /// overwrite mode, or leaving overwrite mode, puts it (the first digit of a byte in
+    /// Binary, of a word in UTF-16, else the character's first).
+    virtual int unitStartDigit(int) const { return 0; }
+    /// The caret's digit at the end of a selection, and the anchor's digit where the caret
+    /// lands: only Binary selects bytes inside a character.
+    virtual int selectionEndDigit(int) const { return 0; }
+    virtual int anchorDigit(int) const { return 0; }
+
     /// The position pane's text for rows [first, end) shown: their range and the total
     /// units of the document.
     virtual std::u16string rowsText(const FormatContext& c, int64_t first, int64_t end) const = 0;

@@ -107,6 +107,9 @@ public:
     void moveToRowEnd(const FormatContext& c, CaretPlace& m, bool toEnd) const override;
     void moveLeft(const FormatContext& c, CaretPlace& m, bool extend, bool digitwise, bool hexColumn) const override;
     void moveRight(const FormatContext& c, CaretPlace& m, bool extend, bool digitwise, bool hexColumn) const override;
+    int unitStartDigit(int digit) const override { return digit & ~1; }
+    int selectionEndDigit(int digit) const override { return digit & ~1; }
+    int anchorDigit(int digit) const override { return digit; }
 
 protected:
     int64_t gridCellOf(const FormatContext& c, int64_t ch) const override;
@@ -159,6 +162,7 @@ public:
     void moveRows(const FormatContext& c, CaretPlace& m, int64_t rows, bool extend, bool digitwise,
                   int d0) const override;
     void moveToRowEnd(const FormatContext& c, CaretPlace& m, bool toEnd) const override;
+    int unitStartDigit(int digit) const override { return digit & ~3; }
 
 protected:
     int64_t gridCellOf(const FormatContext& c, int64_t ch) const override;

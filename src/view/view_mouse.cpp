@@ -10,28 +10,8 @@
 #include <QWheelEvent>
 
 #include "document/norvia_doc.h"
-#include "view/edit_format.h"
 
 namespace norvia {
-
-namespace {
-
-/// The caret digit kept by a click: the digit itself in overwrite mode, else rounded down to
-/// the start of its byte (Binary) or word (UTF-16), 0 in the other formats.
-int clickDigit(EditFormat editFormat, int digit, bool overwrite)
-{
-    if (overwrite)
-        return digit;
-    if (editFormat == EditFormat::Binary)
-        return digit & ~1;
-    if (editFormat == EditFormat::Utf16)
-        return digit & ~3;
-    return 0;
-}
-
-int byteDigitOrZero(EditFormat editFormat, int digit) { return editFormat == EditFormat::Binary ? digit & ~1 : 0; }
-
-} // namespace
 
 void CNorviaView::mousePressEvent(QMouseEvent* event)
 {
@@ -41,13 +21,15 @@ void CNorviaView::mousePressEvent(QMouseEvent* event)
     }
     const HitResult hit = hitTest(event->position().toPoint(), true);
     doc_.setCaretChar(hit.charIndex);
-    caretDigit_ = clickDigit(editFormat_, hit.digit, env_.overwriteMode);
+    const FormatGeometry& rules = formatRules();
+    // Overwrite mode keeps the digit clicked.
+    caretDigit_ = env_.overwriteMode ? hit.digit : rules.unitStartDigit(hit.digit);
     focusColumn_ = hit.inCharColumn ? 1 : 0;
     if (event->modifiers() & Qt::ShiftModifier) {
-        caretDigit_ = byteDigitOrZero(editFormat_, caretDigit_);
+        caretDigit_ = rules.selectionEndDigit(caretDigit_);
     } else {
         doc_.setAnchorChar(doc_.caretChar());
-        anchorDigit_ = editFormat_ == EditFormat::Binary ? caretDigit_ : 0;
+        anchorDigit_ = rules.anchorDigit(caretDigit_);
     }
     mouseState_ = 1;
     if (!hasFocus())
@@ -65,7 +47,7 @@ void CNorviaView::mouseMoveEvent(QMouseEvent* event)
         if (hit.charIndex == doc_.caretChar() && hit.digit == caretDigit_ && (hit.inCharColumn ? 1 : 0) == focusColumn_)
             return;
         doc_.setCaretChar(hit.charIndex);
-        caretDigit_ = byteDigitOrZero(editFormat_, hit.digit);
+        caretDigit_ = formatRules().selectionEndDigit(hit.digit);
         focusColumn_ = hit.inCharColumn ? 1 : 0;
         doc_.setHoverChar(-1);
         if (mouseState_ == 1) {

@@ -22,7 +22,6 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     const int d0 = caretDigit_;
     const int f0 = focusColumn_;
     const bool s0 = !selectionEmpty();
-    const bool binary = editFormat_ == EditFormat::Binary;
     const bool hexColumn = isByteFormat(editFormat_) && focusColumn_ == 0;
     const int64_t count = doc_.charCount();
     const int pageRows = std::max(1, pageSize().height() / env_.metrics.lineHeight());
@@ -34,13 +33,12 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     case kNavInsert:
         env_.overwriteMode = !env_.overwriteMode;
         if (!env_.overwriteMode)
-            caretDigit_ = binary ? caretDigit_ & ~1 : editFormat_ == EditFormat::Utf16 ? caretDigit_ & ~3
-                                                                                       : 0;
+            caretDigit_ = rules.unitStartDigit(caretDigit_);
         createCaret();
         return;
     case kNavTab:
         focusColumn_ = 1 - focusColumn_;
-        m.digit = binary ? m.digit & ~1 : 0;
+        m.digit = rules.selectionEndDigit(m.digit);
         break;
     case kNavUp:
     case kNavPageUp:
@@ -79,10 +77,10 @@ void CNorviaView::moveCaret(int key, bool extend, bool digitwise, bool ctrl)
     if (!changed && key != kNavNone && (!s0 || extend))
         return;
     if (extend && changed) {
-        caretDigit_ = binary ? caretDigit_ & ~1 : 0;
+        caretDigit_ = rules.selectionEndDigit(caretDigit_);
     } else if (caretMoved || key == kNavNone || (s0 && focusColumn_ == f0)) {
         doc_.setAnchorChar(doc_.caretChar());
-        anchorDigit_ = binary ? caretDigit_ : 0;
+        anchorDigit_ = rules.anchorDigit(caretDigit_);
     }
     scrollCaretIntoView(false);
     if (!selectionEmpty() == s0)
