@@ -30,7 +30,7 @@ const FormatGeometry& formatGeometry(EditFormat format)
     }
 }
 
-std::u16string statusHex(int64_t value, int digits)
+std::u16string hexNumber(int64_t value, int digits)
 {
     char buffer[24];
     const int n = std::snprintf(buffer, sizeof buffer, "%0*llX", digits, static_cast<unsigned long long>(value));

@@ -79,7 +79,8 @@ public:
 /// grid of a cell per character).
 const FormatGeometry& formatGeometry(EditFormat format);
 
-/// `value` in upper-case hex, at least `digits` digits, as the status panes show numbers.
-std::u16string statusHex(int64_t value, int digits);
+/// `value` in upper-case hex, at least `digits` digits, as the status panes and the
+/// announcements to assistive technology tell numbers.
+std::u16string hexNumber(int64_t value, int digits);
 
 } // namespace norvia

@@ -179,14 +179,14 @@ std::u16string GridFormat::rowsText(const FormatContext& c, int64_t first, int64
     // A document without bytes shows only its total.
     if (c.doc.byteLength() != 0) {
         const int64_t m = std::max<int64_t>(units.total - 1, 0);
-        text = statusHex(units.first, 8) + u" - " + statusHex(std::min(m, units.last), 8) + u" / " + statusHex(m, 8);
+        text = hexNumber(units.first, 8) + u" - " + hexNumber(std::min(m, units.last), 8) + u" / " + hexNumber(m, 8);
     }
     return withTotal(text, units.total, units.unitsKey);
 }
 
 std::u16string GridFormat::caretPlaceText(const FormatContext& c, int64_t caret) const
 {
-    return languageTextWith("STATUS_OFFSET", {statusHex(c.tables.charToUnits(caret).first, 8)});
+    return languageTextWith("STATUS_OFFSET", {hexNumber(c.tables.charToUnits(caret).first, 8)});
 }
 
 // ---- Binary ----

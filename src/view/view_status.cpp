@@ -67,7 +67,7 @@ std::u16string CNorviaView::caretStatusText() const
     const int64_t count = doc_.charCount();
     std::u16string text = formatRules().caretPlaceText(formatContext(), caret);
     if (caret >= 0 && caret < count)
-        text += u"  " + languageTextWith("STATUS_CODEPOINT", {statusHex(doc_.codePointAt(caret), 4)});
+        text += u"  " + languageTextWith("STATUS_CODEPOINT", {hexNumber(doc_.codePointAt(caret), 4)});
     const int64_t first = std::clamp<int64_t>(std::min(caret, doc_.anchorChar()), 0, count);
     const int64_t end = std::clamp<int64_t>(std::max(caret, doc_.anchorChar()), 0, count);
     if (end > first) {
