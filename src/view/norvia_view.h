@@ -59,15 +59,13 @@ enum NavKey : int {
 /// The editor view: one document in one edit format, as lines of text or as a grid of
 /// address, hex and character columns. The caret, anchor and hovered character are the
 /// document's, shared by all its views; the digits, the focused column and the unit tables
-/// are the view's own.
+/// are the view's own. What differs from one edit format to another (hit testing, the
+/// caret's point, movement, the status texts) is the format's own (format_geometry.h).
 ///
-/// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
+/// The work is split by concern: norvia_view.cpp (life cycle, updates, layout), view_keyboard.cpp (keys),
 /// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
-/// view_mouse.cpp (mouse, focus, scroll bars), view_keyboard.cpp (keys, input method),
-/// view_movement.cpp (moveCaret),
-/// view_status.cpp (status text, commands). What differs from one edit format to another (hit
-/// testing, the caret's point, movement, the status texts) is the format's own
-/// (format_geometry.h).
+/// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
+/// view_status.cpp (status text, commands).
 class CNorviaView : public QAbstractScrollArea, public CView, public CCmdTarget, public ActiveEditorView {
     Q_OBJECT
 
