@@ -36,6 +36,11 @@ public:
     int ascent() const { return metrics_->ascent(); }
     int markupAscent() const { return markupMetrics_->ascent(); }
     int replacementAscent() const { return replacementMetrics_->ascent(); }
+    /// Width of `text` in the editor font, or in the markup font when `markup`.
+    int textWidth(const QString& text, bool markup = false) const
+    {
+        return (markup ? markupMetrics_ : metrics_)->horizontalAdvance(text);
+    }
 
     int unitAdvance(char16_t unit) const override;
     /// Whether the editor font draws `unit` itself, exactly one cell wide, so that a string
