@@ -32,20 +32,6 @@ public:
     }
     /// Whether the pass goes on at `unit` (false once cancelled).
     bool goOn(int64_t unit) { return unit < next_ || step(unit); }
-    /// A pass over `units` units that calls fn(first, end) for one slice of kUnitsPerStep
-    /// units after the other, so that the loop inside looks at nothing else. False when
-    /// cancelled before the end.
-    template <typename Fn>
-    bool inSlices(int64_t units, Fn fn)
-    {
-        beginPass(units);
-        for (int64_t first = 0; first < units; first += kUnitsPerStep) {
-            if (!goOn(first))
-                return false;
-            fn(first, std::min(units, first + kUnitsPerStep));
-        }
-        return true;
-    }
     bool cancelled() const { return cancelled_; }
 
 private:

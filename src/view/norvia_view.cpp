@@ -143,26 +143,13 @@ void CNorviaView::layout()
     afterLayout(changed);
 }
 
-int64_t CNorviaView::rowOfChar(int64_t ch) const
-{
-    if (isTextFormat(editFormat_))
-        return tables_.lineOfChar(ch).first;
-    const int k = tables_.columns;
-    return k > 0 ? gridCellOf(ch) / k : 0;
-}
+int64_t CNorviaView::rowOfChar(int64_t ch) const { return formatRules().rowOfChar(formatContext(), ch); }
 
-int64_t CNorviaView::gridCellOf(int64_t ch) const
+const FormatGeometry& CNorviaView::formatRules() const { return formatGeometry(editFormat_); }
+
+FormatContext CNorviaView::formatContext() const
 {
-    switch (editFormat_) {
-    case EditFormat::Binary: {
-        int64_t length = 0;
-        int64_t offset = 0;
-        doc_.charSpan(ch, length, offset);
-        return offset;
-    }
-    case EditFormat::Utf16: return tables_.charToUnits(ch).first;
-    default: return ch;
-    }
+    return {doc_, tables_, env_.metrics.charWidth(), env_.metrics.lineHeight()};
 }
 
 int64_t CNorviaView::rowShape() const { return isTextFormat(editFormat_) ? tables_.lineCount() : tables_.unitTextLength(); }
@@ -429,11 +416,6 @@ void CNorviaView::resizeEvent(QResizeEvent* event)
 void CNorviaView::notifyOthers(int hint)
 {
     doc_.UpdateAllViews(this, hint, nullptr);
-}
-
-void CNorviaView::repaintAll()
-{
-    viewport()->update();
 }
 
 bool CNorviaView::selectionEmpty() const

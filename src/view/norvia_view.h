@@ -11,6 +11,7 @@
 #include "document/active_view.h"
 #include "framework/command_target.h"
 #include "framework/document.h"
+#include "view/format_geometry.h"
 #include "view/vertical_scroll.h"
 #include "view/view_environment.h"
 #include "view/view_layout.h"
@@ -60,9 +61,10 @@ enum NavKey : int {
 /// The editor view: one document in one edit format, as lines of text or as a grid of
 /// address, hex and character columns. The caret, anchor and hovered character are the
 /// document's, shared by all its views; the digits, the focused column and the unit tables
-/// are the view's own.
+/// are the view's own. What differs from one edit format to another (hit testing, the
+/// caret's point, movement, the status texts) is the format's own (format_geometry.h).
 ///
-/// The work is split by concern: norvia_view.cpp (life cycle, updates, layout),
+/// The work is split by concern: norvia_view.cpp (life cycle, updates, layout), view_keyboard.cpp (keys),
 /// view_paint*.cpp (painting), view_caret.cpp (hit testing, caret, scrolling),
 /// view_mouse.cpp (mouse, focus, scroll bars), view_movement.cpp (moveCaret),
 /// view_status.cpp (status text, commands), line_number_gutter.cpp (the gutter of line
@@ -250,9 +252,9 @@ private:
     RowSpan rowsOfLastChange(int64_t shapeBefore) const;
     /// The row that shows character `ch`.
     int64_t rowOfChar(int64_t ch) const;
-    /// The first cell of character `ch` in a grid: its byte (Binary), its first unit
-    /// (UTF-16), else its own cell.
-    int64_t gridCellOf(int64_t ch) const;
+    /// The rules of the edit format shown (format_geometry.h), and what they read.
+    const FormatGeometry& formatRules() const;
+    FormatContext formatContext() const;
     /// Asks for a repaint of what changed since the last paint: the rows `changed` (the tables
     /// changed there, and nowhere else since they were last accounted for), and the rows of
     /// the caret where it was painted and where it is now. The repaint is decided once the
@@ -275,7 +277,6 @@ private:
     void destroyCaret();
     void toggleCaretBlink();
     void notifyOthers(int hint);
-    void repaintAll();
     /// Scrolls so that the top-left corner is at `pos` (clamped to the scroll range).
     void scrollTo(DocPoint pos);
     /// Scrolls so that the client's top is at document y `top` (clamped to the scroll range),

@@ -4,7 +4,6 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "charinfo/char_database.h"
 #include "document/norvia_doc.h"
@@ -20,13 +19,6 @@ namespace {
 /// line breaks may be the whole file.
 constexpr int64_t kMaxToldUnits = 4096;
 constexpr int64_t kMaxTextUnits = 1 << 20;
-
-std::u16string hexText(uint64_t value, int digits)
-{
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%0*llX", digits, static_cast<unsigned long long>(value));
-    return {buffer, buffer + std::char_traits<char>::length(buffer)};
-}
 
 void appendCodePoint(std::u16string& out, uint32_t c)
 {
@@ -47,7 +39,7 @@ std::u16string unitsInHex(const CNorviaView& view, int64_t ch)
     const auto add = [&out](uint64_t value, int digits) {
         if (!out.empty())
             out.push_back(u' ');
-        out += hexText(value, digits);
+        out += hexNumber(value, digits);
     };
     switch (view.editFormat()) {
     case EditFormat::Binary: {
@@ -126,7 +118,7 @@ QString fromUnits(const std::u16string& units) { return QString::fromStdU16Strin
 
 std::u16string codePointAnnouncement(uint32_t codePoint)
 {
-    std::u16string text = u"U+" + hexText(codePoint, 4);
+    std::u16string text = u"U+" + hexNumber(codePoint, 4);
     const int record = FindCharRecord(static_cast<int32_t>(codePoint));
     if (record == kNoRecord)
         return text;
@@ -144,7 +136,7 @@ std::u16string caretAnnouncement(const CNorviaView& view, CaretTelling telling)
     const int64_t caret = doc.caretChar();
     const bool atEnd = caret < 0 || caret >= doc.charCount();
     if (isByteFormat(view.editFormat())) {
-        const std::u16string offset = hexText(static_cast<uint64_t>(caretOffsetIn(view)), 1);
+        const std::u16string offset = hexNumber(caretOffsetIn(view), 1);
         if (atEnd)
             return languageTextWith("A11Y_OFFSET_END", {offset});
         return languageTextWith("A11Y_OFFSET", {offset, unitsInHex(view, caret), codePointAnnouncement(doc.codePointAt(caret))});

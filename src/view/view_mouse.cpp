@@ -1,39 +1,17 @@
-// Mouse, focus, wheel, scroll bars, context menu and navigation keys of the editor view.
+// Mouse, focus, wheel, scroll bars and context menu of the editor view.
 
 #include "view/norvia_view.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "document/norvia_doc.h"
-#include "view/edit_format.h"
 
 namespace norvia {
-
-namespace {
-
-/// The caret digit kept by a click: the digit itself in overwrite mode, else rounded down to
-/// the start of its byte (Binary) or word (UTF-16), 0 in the other formats.
-int clickDigit(EditFormat editFormat, int digit, bool overwrite)
-{
-    if (overwrite)
-        return digit;
-    if (editFormat == EditFormat::Binary)
-        return digit & ~1;
-    if (editFormat == EditFormat::Utf16)
-        return digit & ~3;
-    return 0;
-}
-
-int byteDigitOrZero(EditFormat editFormat, int digit) { return editFormat == EditFormat::Binary ? digit & ~1 : 0; }
-
-} // namespace
 
 void CNorviaView::mousePressEvent(QMouseEvent* event)
 {
@@ -43,13 +21,15 @@ void CNorviaView::mousePressEvent(QMouseEvent* event)
     }
     const HitResult hit = hitTest(event->position().toPoint(), true);
     doc_.setCaretChar(hit.charIndex);
-    caretDigit_ = clickDigit(editFormat_, hit.digit, env_.overwriteMode);
+    const FormatGeometry& rules = formatRules();
+    // Overwrite mode keeps the digit clicked.
+    caretDigit_ = env_.overwriteMode ? hit.digit : rules.unitStartDigit(hit.digit);
     focusColumn_ = hit.inCharColumn ? 1 : 0;
     if (event->modifiers() & Qt::ShiftModifier) {
-        caretDigit_ = byteDigitOrZero(editFormat_, caretDigit_);
+        caretDigit_ = rules.selectionEndDigit(caretDigit_);
     } else {
         doc_.setAnchorChar(doc_.caretChar());
-        anchorDigit_ = editFormat_ == EditFormat::Binary ? caretDigit_ : 0;
+        anchorDigit_ = rules.anchorDigit(caretDigit_);
     }
     mouseState_ = 1;
     if (!hasFocus())
@@ -67,7 +47,7 @@ void CNorviaView::mouseMoveEvent(QMouseEvent* event)
         if (hit.charIndex == doc_.caretChar() && hit.digit == caretDigit_ && (hit.inCharColumn ? 1 : 0) == focusColumn_)
             return;
         doc_.setCaretChar(hit.charIndex);
-        caretDigit_ = byteDigitOrZero(editFormat_, hit.digit);
+        caretDigit_ = formatRules().selectionEndDigit(hit.digit);
         focusColumn_ = hit.inCharColumn ? 1 : 0;
         doc_.setHoverChar(-1);
         if (mouseState_ == 1) {
@@ -229,64 +209,6 @@ void CNorviaView::contextMenuEvent(QContextMenuEvent* event)
         global = viewport()->mapToGlobal(local);
     }
     emit contextMenuRequested(global);
-    event->accept();
-}
-
-bool CNorviaView::focusNextPrevChild(bool)
-{
-    return false; // Tab switches the column instead
-}
-
-int CNorviaView::physicalKey(const QKeyEvent& event)
-{
-    // A key of the digit row is that digit whatever the layout and Shift make of it (Shift+4
-    // is "$" on a US layout, the unshifted row gives symbols on AZERTY): its xkb key code,
-    // 10 for "1" up to 19 for "0", says which digit it is. The keypad has other codes.
-    const int key = event.key();
-    const quint32 code = event.nativeScanCode();
-    if ((key < Qt::Key_0 || key > Qt::Key_9) && code >= 10 && code <= 19 && !(event.modifiers() & Qt::KeypadModifier))
-        return Qt::Key_0 + static_cast<int>((code - 9) % 10);
-    return key;
-}
-
-void CNorviaView::keyPressEvent(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (env_.keyHandler && env_.keyHandler->keyPressed(*this, physicalKey(*event), mods, event->text())) {
-        event->accept();
-        return;
-    }
-    const bool ctrl = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    int key = kNavNone;
-    switch (event->key()) {
-    case Qt::Key_Tab: key = kNavTab; break;
-    case Qt::Key_Backtab: key = kNavTab; break;
-    case Qt::Key_PageUp: key = kNavPageUp; break;
-    case Qt::Key_PageDown: key = kNavPageDown; break;
-    case Qt::Key_End: key = kNavEnd; break;
-    case Qt::Key_Home: key = kNavHome; break;
-    case Qt::Key_Left: key = kNavLeft; break;
-    case Qt::Key_Up: key = kNavUp; break;
-    case Qt::Key_Right: key = kNavRight; break;
-    case Qt::Key_Down: key = kNavDown; break;
-    case Qt::Key_Insert: key = kNavInsert; break;
-    default: break;
-    }
-    if (key == kNavNone || (mods & Qt::AltModifier) || (ctrl && key != kNavHome && key != kNavEnd)) {
-        event->ignore();
-        return;
-    }
-    const bool hexColumn = isByteFormat(editFormat_) && focusColumn_ == 0;
-    moveCaret(key, shift, env_.overwriteMode && hexColumn && !shift, ctrl);
-    event->accept();
-}
-
-void CNorviaView::inputMethodEvent(QInputMethodEvent* event)
-{
-    const QString text = event->commitString();
-    if (env_.keyHandler && !text.isEmpty())
-        env_.keyHandler->keyPressed(*this, 0, Qt::NoModifier, text);
     event->accept();
 }
 

@@ -24,18 +24,6 @@ std::u16string ascii(const char* text)
     return out;
 }
 
-std::u16string hex(int64_t value, int digits)
-{
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%0*llX", digits, static_cast<unsigned long long>(value));
-    return ascii(buffer);
-}
-
-std::u16string hex8(int64_t value)
-{
-    return hex(value, 8);
-}
-
 } // namespace
 
 std::u16string CNorviaView::formatNumber(int64_t n)
@@ -68,44 +56,7 @@ std::u16string CNorviaView::statusText() const
         else
             --first;
     }
-    // A document without bytes shows only its total, which is 0 whatever its format lays out.
-    const bool empty = doc_.byteLength() == 0;
-    int64_t total = 0;
-    std::u16string text;
-    const char* unitsKey = "UNITS_BYTES";
-    if (isTextFormat(editFormat_)) {
-        unitsKey = "UNITS_LINES";
-        total = empty ? 0 : rows;
-        if (!empty)
-            text = formatNumber(first + 1) + u" - " + formatNumber(std::min(rows, end));
-    } else {
-        const int64_t k = tables_.columns;
-        int64_t firstUnit = 0;
-        int64_t lastUnit = 0;
-        if (editFormat_ == EditFormat::Utf16) {
-            unitsKey = "UNITS_WORDS";
-            firstUnit = first * k;
-            lastUnit = end * k - 1;
-            total = static_cast<int64_t>(tables_.utf16Text.size());
-        } else {
-            const auto unitOf = [this](int64_t ch) { return tables_.charToUnits(std::max<int64_t>(ch, -1)).first; };
-            firstUnit = unitOf(first * k);
-            lastUnit = unitOf(end * k - 1);
-            if (editFormat_ == EditFormat::Binary) {
-                total = doc_.byteLength();
-            } else if (editFormat_ == EditFormat::Utf8) {
-                total = static_cast<int64_t>(tables_.utf8Bytes.size());
-            } else {
-                unitsKey = "UNITS_WORDS";
-                total = static_cast<int64_t>(tables_.utf32Chars.size());
-            }
-        }
-        if (!empty) {
-            const int64_t m = std::max<int64_t>(total - 1, 0);
-            text = hex8(firstUnit) + u" - " + hex8(std::min(m, lastUnit)) + u" / " + hex8(m);
-        }
-    }
-    return text + u" (" + formatNumber(total) + u" " + languageText(unitsKey) + u")";
+    return formatRules().rowsText(formatContext(), first, end);
 }
 
 std::u16string CNorviaView::caretStatusText() const
@@ -114,16 +65,9 @@ std::u16string CNorviaView::caretStatusText() const
         return {};
     const int64_t caret = doc_.caretChar();
     const int64_t count = doc_.charCount();
-    std::u16string text;
-    if (isTextFormat(editFormat_)) {
-        const int64_t line = tables_.lineOfChar(caret).first;
-        const int64_t lineStart = tables_.unitToCharIndex(tables_.lineRange(line).first);
-        text = languageTextWith("STATUS_LINECOL", {formatNumber(line + 1), formatNumber(caret - lineStart + 1)});
-    } else {
-        text = languageTextWith("STATUS_OFFSET", {hex8(tables_.charToUnits(caret).first)});
-    }
+    std::u16string text = formatRules().caretPlaceText(formatContext(), caret);
     if (caret >= 0 && caret < count)
-        text += u"  " + languageTextWith("STATUS_CODEPOINT", {hex(doc_.codePointAt(caret), 4)});
+        text += u"  " + languageTextWith("STATUS_CODEPOINT", {hexNumber(doc_.codePointAt(caret), 4)});
     const int64_t first = std::clamp<int64_t>(std::min(caret, doc_.anchorChar()), 0, count);
     const int64_t end = std::clamp<int64_t>(std::max(caret, doc_.anchorChar()), 0, count);
     if (end > first) {

@@ -72,7 +72,6 @@ public:
     QPushButton& backButton() const { return *back_; }
     QPushButton& forwardButton() const { return *forward_; }
     QPushButton& homeButton() const { return *home_; }
-    QPushButton& goButton() const { return *go_; }
     /// Whether part of a long page is still being appended.
     bool pageLoading() const;
     /// Appends what is left of a long page now.
@@ -86,7 +85,6 @@ private:
     void writePage(PageRef page, HistoryStep step);
     void onBackgroundMenu(int x, int y);
     int ownContextMenu(int x, int y);
-    bool handleKey(QObject* watched, const QKeyEvent& key);
 
     CharInfoHistory history_;
     PageBrowser* browser_ = nullptr;
