@@ -124,36 +124,6 @@ public:
         }
     }
 
-    /// Calls fn(starts, count) for the bytes in order, up to 64 at a time: bit k of `starts`
-    /// is set when a character starts at the k-th of the `count` bytes.
-    template <typename Fn>
-    void forEachStartWord(Fn fn) const
-    {
-        const auto uniform = [&fn](int64_t bytes, uint32_t width) {
-            for (int64_t at = 0; at < bytes; at += 64) {
-                const auto count = static_cast<int>(std::min<int64_t>(64, bytes - at));
-                uint64_t starts = 0;
-                for (auto k = static_cast<int>((width - at % width) % width); k < count; k += static_cast<int>(width))
-                    starts |= uint64_t{1} << k;
-                fn(starts, count);
-            }
-        };
-        if (width_ > 0) {
-            uniform(byteCount_, static_cast<uint32_t>(width_));
-            return;
-        }
-        for (std::size_t k = 0; k < chunks_.size(); ++k) {
-            const Chunk& c = chunks_[k];
-            if (c.width > 0) {
-                uniform(c.bytes, c.width);
-                continue;
-            }
-            const TablesRef t = tablesOf(k);
-            for (std::size_t w = 0; w < t->startBits.size(); ++w)
-                fn(t->startBits[w], static_cast<int>(std::min<std::size_t>(64, c.bytes - 64 * w)));
-        }
-    }
-
     /// Calls fn(i, offset, length, quoteState) for the characters [first, end) in order.
     template <typename Fn>
     void forEachCharIn(int64_t first, int64_t end, Fn fn) const

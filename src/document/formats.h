@@ -66,6 +66,5 @@ constexpr std::optional<EditFormat> editFormatOfCommand(int id)
 
 constexpr bool isUtf16(ReadFormat format) { return format == ReadFormat::Utf16 || format == ReadFormat::Utf16BE; }
 constexpr bool isUtf32(ReadFormat format) { return format == ReadFormat::Utf32 || format == ReadFormat::Utf32BE; }
-constexpr bool isBigEndian(ReadFormat format) { return format == ReadFormat::Utf16BE || format == ReadFormat::Utf32BE; }
 
 } // namespace norvia

@@ -147,14 +147,6 @@ public:
     {
         index_.forEachChar(fn);
     }
-    /// Calls fn(starts, count) for the bytes of the stream 64 (or, at the end of a part of
-    /// the index, fewer) at a time: bit k of `starts` tells whether a character starts at the
-    /// k-th of the `count` bytes.
-    template <typename Fn>
-    void forEachCharStartWord(Fn fn) const
-    {
-        index_.forEachStartWord(fn);
-    }
     /// The whole stream in one block. After changes this joins the stream's pieces into one
     /// block, a pass over the bytes: readers of a part use the calls below.
     std::string_view bytes() const { return bytes_.whole(); }

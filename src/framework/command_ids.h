@@ -135,6 +135,5 @@ constexpr int ID_PANE_BOOKMARKS = 1204;
 constexpr int ID_INDICATOR_OVR = 59140;
 
 constexpr bool isReadFormat(int id) { return id >= ID_FORMAT_READ_AUTOMATIC && id <= ID_FORMAT_READ_SOURCECODE; }
-constexpr bool isEffectiveReadFormat(int id) { return id >= ID_FORMAT_READ_CODEPAGE && id <= ID_FORMAT_READ_SOURCECODE; }
 
 } // namespace norvia
