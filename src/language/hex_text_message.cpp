@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "document/hex_text.h"
+#include "document/read_formats.h"
 #include "language/language_table.h"
+#include "language/text_conversion.h"
 
 namespace norvia {
 
@@ -11,19 +13,11 @@ std::u16string hexTextFaultMessage(const HexText& read)
 {
     if (read.fault == HexText::Fault::NoDigits)
         return languageText("EDIT_HEXTEXT_EMPTY");
-    const char32_t c = read.character;
     std::u16string shown;
-    if (c > 0xFFFF) {
-        shown += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        shown += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-        shown += static_cast<char16_t>(c);
-    }
+    appendUtf16Units(read.character, shown);
     char code[16];
-    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-    const std::string place = std::to_string(read.position + 1);
-    return languageTextWith("EDIT_HEXTEXT_BAD", {shown, std::u16string(code, code + std::char_traits<char>::length(code)),
-                                                 std::u16string(place.begin(), place.end())});
+    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(read.character));
+    return languageTextWith("EDIT_HEXTEXT_BAD", {shown, utf8ToUtf16(code), utf8ToUtf16(std::to_string(read.position + 1))});
 }
 
 } // namespace norvia
