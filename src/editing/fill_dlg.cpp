@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/file_io.h"
+#include "document/fill_pattern.h"
 #include "document/hex_text.h"
 #include "document/memory_budget.h"
 #include "document/norvia_doc.h"
@@ -116,14 +117,7 @@ void fillSelection(CNorviaView& view, std::string_view pattern, int64_t count)
         refuseEdit(view, text("EDIT_FILL_TOO_LARGE"));
         return;
     }
-    // The bytes made so far copied after themselves: a few copies for any length.
-    const auto total = static_cast<std::size_t>(length);
-    std::string bytes;
-    bytes.reserve(total);
-    bytes.append(pattern.substr(0, total));
-    while (bytes.size() < total)
-        bytes.append(bytes, 0, std::min(bytes.size(), total - bytes.size()));
-    replaceSelectedBytes(view, bytes);
+    replaceSelectedBytes(view, repeatedPattern(pattern, static_cast<std::size_t>(length)));
 }
 
 void registerFillCommand(CNorviaView& view)

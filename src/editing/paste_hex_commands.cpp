@@ -14,6 +14,7 @@
 #include "editing/selected_bytes.h"
 #include "editing/unwritable_question.h"
 #include "framework/command_ids.h"
+#include "language/hex_text_message.h"
 #include "language/language_table.h"
 #include "view/edit_format.h"
 #include "view/norvia_view.h"
@@ -73,15 +74,7 @@ void pasteHexText(CNorviaView& view)
 
 } // namespace
 
-QString hexTextFault(const HexText& read)
-{
-    if (read.fault == HexText::Fault::NoDigits)
-        return text("EDIT_HEXTEXT_EMPTY");
-    const char32_t c = read.character;
-    const QString shown = QString::fromUcs4(&c, 1);
-    const QString code = QString::number(static_cast<uint32_t>(c), 16).toUpper().rightJustified(4, u'0');
-    return text("EDIT_HEXTEXT_BAD").arg(shown, code, QString::number(read.position + 1));
-}
+QString hexTextFault(const HexText& read) { return QString::fromStdU16String(hexTextFaultMessage(read)); }
 
 void refuseEdit(CNorviaView& view, const QString& message)
 {
