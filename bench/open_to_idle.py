@@ -199,7 +199,9 @@ def run_probe(command, env, timeout_s):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--norvia', default='build/src/app/norvia', help='the editor program')
+    parser.add_argument('--norvia', action='append', default=[],
+                        help='the editor program, as PATH or LABEL=PATH; several are timed side by side '
+                             '(default: build/src/app/norvia)')
     parser.add_argument('--folder', default=os.path.join(tempfile.gettempdir(), 'norvia-open-to-idle'))
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--cpus', default='0-3', help='processors for taskset')
@@ -233,15 +235,20 @@ def main():
 
     utf8_text = env_of(settings_home(args.folder, 'utf8-text', 1063, 1077))
     defaults = env_of(settings_home(args.folder, 'defaults', None, None))
-    norvia = os.path.abspath(args.norvia)
+    editors = []
+    for entry in args.norvia or ['build/src/app/norvia']:
+        label, _, path = entry.rpartition('=')
+        editors.append((label or 'norvia', os.path.abspath(path)))
     pin = ['taskset', '-c', args.cpus]
     # (label, file, command, environment, how)
-    cases = [('norvia, no file', None, [norvia], defaults, 'probe'),
-             ('norvia, 100 MB UTF-8 as UTF-8 in Text', 'utf8-100MB', [norvia], utf8_text, 'probe'),
-             ('norvia, 100 MB UTF-8 under the defaults', 'utf8-100MB', [norvia], defaults, 'probe'),
-             ('norvia, 100 MB random bytes, defaults (Binary)', 'random-100MB', [norvia], defaults, 'probe')]
-    if 'utf8-1GB' in paths:
-        cases.append(('norvia, 1 GB UTF-8 as UTF-8 in Text', 'utf8-1GB', [norvia], utf8_text, 'probe'))
+    cases = []
+    for label, norvia in editors:
+        cases += [(label + ', no file', None, [norvia], defaults, 'probe'),
+                  (label + ', 100 MB UTF-8 as UTF-8 in Text', 'utf8-100MB', [norvia], utf8_text, 'probe'),
+                  (label + ', 100 MB UTF-8 under the defaults', 'utf8-100MB', [norvia], defaults, 'probe'),
+                  (label + ', 100 MB random bytes, defaults (Binary)', 'random-100MB', [norvia], defaults, 'probe')]
+        if 'utf8-1GB' in paths:
+            cases.append((label + ', 1 GB UTF-8 as UTF-8 in Text', 'utf8-1GB', [norvia], utf8_text, 'probe'))
     if args.generic:
         cases += [(label + ' [by processor time]', f, c, e, 'generic') for label, f, c, e, _ in list(cases)]
     if args.peers:
