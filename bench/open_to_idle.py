@@ -12,7 +12,8 @@ Two ways to see that a window is idle:
   waited for input after the window painted the whole file, and the stages before it
   (application object, main window, files opened); the program then exits;
 - for any program (the editor too, with --peers or --generic): the window is there and the
-  process has used no processor for `--quiet-ms`: the time is that of the last work seen.
+  process has used less than a quarter of a processor (a timer's tick) for `--quiet-ms`: the
+  time is that of the last work seen. Work on other threads counts too.
 
 The files are written into --folder once: 100 MB of mixed-script UTF-8, 100 MB of random
 bytes and, with NORVIA_BENCH_1GB=1, 1 GB of the same UTF-8. The editor reads them in its
@@ -152,6 +153,7 @@ def run_generic(command, env, quiet_ms, timeout_s):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     last_busy = start
     last_cpu = 0
+    last_look = start
     window = False
     result = None
     while time.monotonic() - start < timeout_s:
@@ -160,9 +162,11 @@ def run_generic(command, env, quiet_ms, timeout_s):
         used = cpu_ns(process.pid)
         if used is None or process.poll() is not None:
             break
-        if used - last_cpu > 200000:  # more than 0.2 ms of work since the last look
+        # Busy: a quarter of a processor or more since the last look (a timer's tick is not).
+        if used - last_cpu > 0.25 * (now - last_look) * 1e9:
             last_busy = now
-            last_cpu = used
+        last_cpu = used
+        last_look = now
         if not window:
             window = has_window(process.pid, env)
             last_busy = now if window else last_busy
@@ -229,6 +233,12 @@ def main():
     runtime = tempfile.mkdtemp(prefix='norvia-idle-run-')
     os.chmod(runtime, 0o700)
     base_env['XDG_RUNTIME_DIR'] = runtime
+    # One session bus for every program, as a desktop has: without one, some wait for it.
+    bus = None
+    if shutil.which('dbus-daemon'):
+        bus = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=1'], env=base_env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        base_env['DBUS_SESSION_BUS_ADDRESS'] = bus.stdout.readline().strip()
 
     def env_of(home):
         return dict(base_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'), TMPDIR=runtime)
@@ -271,8 +281,10 @@ def main():
                 got = run_generic(full, env, args.quiet_ms, args.timeout)
             if got:
                 results[label].append(got)
-    xvfb.terminate()
-    xvfb.wait()
+    for server in (bus, xvfb):
+        if server:
+            server.terminate()
+            server.wait()
     shutil.rmtree(runtime, ignore_errors=True)
 
     print('start to idle, median of %d runs, taskset -c %s' % (args.runs, args.cpus))
