@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -14,27 +13,12 @@ bool splitsIntoParts(ReadFormat format)
     return format == ReadFormat::Utf8 || isUtf16(format) || format == ReadFormat::SourceCode;
 }
 
-namespace {
-
-/// The processors this process may run on (taskset, a container's share), which may be fewer
-/// than the machine has: a part more than those only waits for one of them.
-std::size_t usableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<std::size_t>(CPU_COUNT(&set));
-    return std::max(1U, std::thread::hardware_concurrency());
-}
-
-} // namespace
-
 std::size_t partsFor(std::size_t size, std::size_t maxParts)
 {
     if (size < 2 * kMinPartBytes)
         return 1;
     // Asking the system costs a read of its processor list: once is enough.
-    static const std::size_t threads = usableProcessors();
+    static const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
     return std::max<std::size_t>(1, std::min(maxParts == 0 ? threads : maxParts, size / kMinPartBytes));
 }
 

@@ -22,7 +22,7 @@ inline constexpr std::size_t kMinPartBytes = std::size_t{1} << 20;
 bool splitsIntoParts(ReadFormat format);
 
 /// How many parts a stream of `size` bytes is worth: at most `maxParts` (0: as many as the
-/// processors the process may run on), at least kMinPartBytes each; 1 for a small stream.
+/// machine runs threads at once), at least kMinPartBytes each; 1 for a small stream.
 std::size_t partsFor(std::size_t size, std::size_t maxParts = 0);
 
 /// The first byte at or after `at` where a character of p[0..size), read as UTF-8, UTF-16 or
