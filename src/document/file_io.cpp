@@ -12,7 +12,6 @@
 
 #include "document/huge_pages.h"
 #include "document/memory_budget.h"
-#include "document/stream_parts.h"
 #include "document/temporary_file.h"
 
 namespace norvia {
@@ -298,34 +297,6 @@ FileError writeThroughLinks(const std::string& path, const std::vector<ByteRun>&
     return replaceFile(target, exists, original, runs, progress);
 }
 
-/// Makes the `bytes` of fresh memory at `data` present, in parts on threads of their own: the
-/// system clears each new page (and may first gather a huge one) when it is first written,
-/// which for a large file can cost more than reading it, and parts made present at once share
-/// that time. The bytes are left as they are; where the system cannot, the pages come as they
-/// are written.
-void makePresentInParts(char* data, std::size_t bytes)
-{
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::uintptr_t kPage = 4096;
-    const auto address = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (address + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t end = (address + bytes) & ~(kPage - 1);
-    if (end <= first)
-        return;
-    const std::size_t parts = partsFor(end - first);
-    const std::uintptr_t share = ((end - first) / parts + kHugeBlockBytes - 1) & ~std::uintptr_t(kHugeBlockBytes - 1);
-    runParts(parts, [&](std::size_t k) {
-        const std::uintptr_t from = first + k * share;
-        const std::uintptr_t to = std::min(end, from + share);
-        if (from < to)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    });
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 bool isFolder(const std::string& path)
 {
     struct stat st {};
@@ -411,20 +382,13 @@ FileError loadWholeFile(const std::string& path, std::string& out, std::shared_p
     if (!fits)
         return FileError::TooLarge;
     constexpr std::size_t kBlock = std::size_t(16) << 20;
-    // The memory for the next blocks is made present ahead of them, several blocks at a time.
-    constexpr std::size_t kPresentAhead = 4 * kBlock;
     std::string buffer;
     buffer.reserve(room);
     adviseHugePages(buffer.data(), buffer.capacity());
-    std::size_t present = 0;
     while (buffer.size() < size) {
         const std::size_t done = buffer.size();
         if (progress && !progress->step(static_cast<int64_t>(done), static_cast<int64_t>(size)))
             return FileError::Cancelled;
-        if (done >= present && size >= kBlock) {
-            present = std::min(size, done + kPresentAhead);
-            makePresentInParts(buffer.data() + done, present - done);
-        }
         buffer.resize(done + std::min(size - done, kBlock));
         const ssize_t got = ::read(fd.get(), buffer.data() + done, buffer.size() - done);
         buffer.resize(done + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
