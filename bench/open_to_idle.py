@@ -3,7 +3,8 @@
 until its window has painted the file and waits for input, under Xvfb, beside the in-process
 figures of bench_editor_path (which time the open alone inside a program already running).
 
-Each program runs on each file `--runs` times, the programs interleaved, every one pinned to
+Each program runs on each file `--runs` times, the programs interleaved in an order drawn anew
+each round (a run just after a large file finds memory that another took), every one pinned to
 the same processors (`--cpus`, taskset), with the file in the page cache; the median is
 reported, with the peak resident memory.
 
@@ -272,8 +273,10 @@ def main():
     for path in paths.values():
         warm(path)
     results = {label: [] for label, *_ in cases}
+    # A new order each round: a run just after a large file finds memory that another took.
+    order = random.Random(7)
     for _ in range(args.runs):
-        for label, name, command, env, how in cases:
+        for label, name, command, env, how in order.sample(cases, len(cases)):
             full = pin + command + ([paths[name]] if name else [])
             if how == 'probe':
                 got = run_probe(full, env, args.timeout)
