@@ -13,7 +13,7 @@ CORE_SUITES = document_tests file_fault_tests codepage_tests language_tests char
               editing_tests editing_decoding_tests \
               inspector_tests
 
-.PHONY: deps configure build run package test test-core sanitize sanitize-core fuzz bench format format-check clean
+.PHONY: deps configure build run package test test-core sanitize sanitize-core fuzz bench bench-start format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -69,6 +69,12 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVIA_BUILD_BENCH=ON -DNORVIA_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash scripts/run-bench.sh $(BENCH_BUILD)
+
+# The editor started on each benchmark file until its window is painted and idle, under Xvfb
+# (bench/open_to_idle.py; BENCH_START_ARGS, e.g. --cpus 0,1 --peers).
+bench-start: configure
+	cmake --build $(BUILD) -j $(JOBS) --target norvia
+	python3 bench/open_to_idle.py --norvia $(BUILD)/src/app/norvia $(BENCH_START_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(CORE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

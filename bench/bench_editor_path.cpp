@@ -28,6 +28,11 @@
 // it after one edit (it needs 21 GB of free disk and a few minutes). NORVIA_BENCH_ITERATIONS=N
 // runs every benchmark N times instead of its own count (for steadier figures, or to profile
 // the steps rather than the opening that precedes them).
+//
+// These figures leave out what a program started on a file does before it opens it (loading
+// its libraries, Qt's start, fonts, settings, the main window) and what a first start finds
+// cold (fresh memory for the file, glyphs not drawn yet). bench/open_to_idle.py times that:
+// the editor started on the same kinds of file under Xvfb until its window is painted and idle.
 
 #include <benchmark/benchmark.h>
 

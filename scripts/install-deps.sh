@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core fonts-freefont-ttf python3
-  xvfb
+  xvfb xdotool dbus-daemon
   go-md2man librsvg2-bin dpkg-dev file desktop-file-utils appstream
   libdtl-dev
 )

@@ -1,16 +1,22 @@
 #include "app/encoding_insight.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 #include "app/child_frame_factory.h"
 #include "document/better_read_format.h"
 #include "document/conversion.h"
+#include "document/encoding_detector.h"
 #include "document/norvia_doc.h"
 #include "frame/detection_report_dlg.h"
 #include "frame/main_frame.h"
@@ -134,6 +140,63 @@ private:
 
 void afterNextPaint(QWidget* widget, std::function<void()> step) { new AfterNextPaint(widget, std::move(step)); }
 
+/// The detector's report on a document's bytes, made on a thread of its own while the window
+/// takes input, and handed to `done` on the window's thread. The thread reads the bytes as
+/// they were when it began, in the block they lie in (the document writes no block that is
+/// shared); when the document has changed by the time the report comes, its bytes are
+/// detected again. Lives as long as `window`, whose end waits for the thread.
+class BackgroundDetection final : public QObject {
+public:
+    BackgroundDetection(CNorviaDoc& doc, QWidget* window, std::function<void(const EncodingReport&)> done)
+        : QObject(window), doc_(doc), done_(std::move(done))
+    {
+        start();
+    }
+    ~BackgroundDetection() override
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    BackgroundDetection(const BackgroundDetection&) = delete;
+    BackgroundDetection& operator=(const BackgroundDetection&) = delete;
+
+private:
+    void start()
+    {
+        changeSerial_ = doc_.changeSerial();
+        contentVersion_ = doc_.contentVersion();
+        // The view of the whole stream first (which may join its pieces), then the blocks it
+        // lies in, kept for the thread.
+        const std::string_view bytes = doc_.bytes();
+        auto kept = std::make_shared<ByteStore::Shared>(doc_.shareBytes());
+        QPointer<BackgroundDetection> self(this);
+        thread_ = std::thread([self = std::move(self), bytes, kept]() mutable {
+            auto report = std::make_shared<const EncodingReport>(detectEncoding(bytes));
+            QMetaObject::invokeMethod(qApp, [self = std::move(self), report] {
+                if (self)
+                    self->finish(*report);
+            });
+        });
+    }
+
+    void finish(const EncodingReport& report)
+    {
+        thread_.join();
+        if (doc_.changeSerial() != changeSerial_ || doc_.contentVersion() != contentVersion_) {
+            start();
+            return;
+        }
+        deleteLater();
+        done_(report);
+    }
+
+    CNorviaDoc& doc_;
+    std::function<void(const EncodingReport&)> done_;
+    uint64_t changeSerial_ = 0;
+    int64_t contentVersion_ = 0;
+    std::thread thread_;
+};
+
 } // namespace
 
 void EncodingInsight::offerBetterReadFormatOnceShown(CNorviaDoc& doc, QWidget* window)
@@ -144,17 +207,28 @@ void EncodingInsight::offerBetterReadFormatOnceShown(CNorviaDoc& doc, QWidget* w
         offerBetterReadFormat(doc, window);
         return;
     }
-    // The document lives as long as its window, which the call does not outlive.
-    afterNextPaint(window, [this, &doc, window] { offerBetterReadFormat(doc, window); });
+    // The document lives as long as its window, which the calls do not outlive. The window
+    // takes input while the detector reads the document.
+    afterNextPaint(window, [this, &doc, window] {
+        if (!qobject_cast<CChildFrame*>(window) || doc.readFormat() != ReadFormat::Automatic)
+            return;
+        new BackgroundDetection(doc, window,
+                                [this, &doc, window](const EncodingReport& report) { offerReading(doc, window, report); });
+    });
 }
 
 void EncodingInsight::offerBetterReadFormat(CNorviaDoc& doc, QWidget* window)
 {
+    if (qobject_cast<CChildFrame*>(window) && doc.readFormat() == ReadFormat::Automatic)
+        offerReading(doc, window, detectEncoding(doc.bytes()));
+}
+
+void EncodingInsight::offerReading(CNorviaDoc& doc, QWidget* window, const EncodingReport& report)
+{
     auto* frame = qobject_cast<CChildFrame*>(window);
     if (!frame || doc.readFormat() != ReadFormat::Automatic)
         return;
-    const std::optional<EncodingCandidate> better =
-        betterReadFormat(detectEncoding(doc.bytes()), doc.effectiveReadFormat(), doc.codePage());
+    const std::optional<EncodingCandidate> better = betterReadFormat(report, doc.effectiveReadFormat(), doc.codePage());
     if (!better)
         return;
     // Automatic reads a file without a signature as code page 1252, unless the preferences

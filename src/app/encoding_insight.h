@@ -14,6 +14,7 @@ class CMainFrame;
 class CNorviaDoc;
 class CodePageChooser;
 struct EncodingCandidate;
+struct EncodingReport;
 
 /// What the editor tells about the encoding of a document: the bar that offers a clearly
 /// better read format for a file that Automatic read, the detector's report (Detect
@@ -37,8 +38,9 @@ public:
     /// bar goes away when the document is read another way.
     void offerBetterReadFormat(CNorviaDoc& doc, QWidget* window);
     /// offerBetterReadFormat() for a document just opened: at once for a small one; for a
-    /// large one, whose detection takes long enough to see, once its window has painted, so
-    /// that the document shows first and the bar follows.
+    /// large one, whose detection takes long enough to see, once its window has painted and
+    /// on a thread of its own, so that the document shows first and takes input while the
+    /// detector reads it, and the bar follows.
     void offerBetterReadFormatOnceShown(CNorviaDoc& doc, QWidget* window);
 
     /// A Convert Bytes To command (1069..1075) on the active document: the target code page
@@ -61,6 +63,8 @@ public:
     std::function<uint32_t(uint32_t preselected)> chooseTargetCodePage;
 
 private:
+    /// The bar for `doc` in `window` from the detector's `report` on its bytes.
+    void offerReading(CNorviaDoc& doc, QWidget* window, const EncodingReport& report);
     /// Runs `run`, in which `doc` gets `codePage` as the answer when it asks for a code page.
     void answeringCodePage(CNorviaDoc& doc, uint32_t codePage, const std::function<void()>& run);
     /// Reads `doc` as `reading` says, by its own Read Bytes As command (one undo step).

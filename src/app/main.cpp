@@ -3,11 +3,13 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/command_guard.h"
 #include "app/norvia_app.h"
+#include "app/startup_probe.h"
 #include "frame/main_frame.h"
 #include "frame/path_names.h"
 #include "view/view_accessible.h"
@@ -54,8 +56,11 @@ int main(int argc, char** argv)
     QStringList names;
     for (int i = 1; i < argc; ++i)
         names.append(norvia::qStringFromPath(argv[i]));
+    const std::unique_ptr<norvia::StartupProbe> probe = norvia::StartupProbe::fromEnvironment(app);
     if (!app.InitInstance(names))
         return app.isSecondInstance() ? 0 : 1;
+    if (probe)
+        probe->filesOpened();
     closeOnTerminate(app);
     const int code = QApplication::exec();
     app.ExitInstance();

@@ -122,6 +122,31 @@ TEST_F(EncodingInsightTest, ALargeDocumentShowsBeforeItsDetectionOffersTheBar)
     EXPECT_EQ(doc.readFormat(), ReadFormat::Automatic);
 }
 
+TEST_F(EncodingInsightTest, ALargeDocumentChangedBeforeItsDetectionEndsIsDetectedAsItIsThen)
+{
+    // The window takes input while the detector reads the document: what the bar offers
+    // fits the bytes when it comes, here plain ASCII that nothing reads better.
+    CNorviaDoc& doc = open(kFrenchUtf8.repeated(2 * (1 << 20) / kFrenchUtf8.size()));
+    view().viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().executeCommand(ID_EDIT_SELECTALL));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&view(), &press);
+    EXPECT_EQ(doc.byteLength(), 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(bar(), nullptr);
+    // Closed while its detection runs, a window waits for it and goes.
+    CNorviaDoc& second = open(kFrenchUtf8.repeated(2 * (1 << 20) / kFrenchUtf8.size()));
+    view().viewport()->repaint();
+    QCoreApplication::processEvents();
+    frame().closeDocument(&second);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().documents().size() == 1);
+}
+
 TEST_F(EncodingInsightTest, TheBarsButtonReadsTheOfferedWayAsOneUndoStep)
 {
     CNorviaDoc& doc = open(kFrenchUtf8);
