@@ -59,6 +59,28 @@ CNorviaView* ChildFrameFactory::viewOf(QWidget* window)
 
 CCmdTarget* ChildFrameFactory::activeView(QWidget* window) { return viewOf(window); }
 
+WindowViewState ChildFrameFactory::viewState(QWidget* window)
+{
+    const CNorviaView* view = viewOf(window);
+    if (!view)
+        return {};
+    const DocPoint scroll = view->scrollPosition();
+    return {view->chosenEditFormat(), view->caretDigit(), view->anchorDigit(), scroll.x, scroll.y};
+}
+
+void ChildFrameFactory::setViewState(QWidget* window, const WindowViewState& state)
+{
+    CNorviaView* view = viewOf(window);
+    if (!view)
+        return;
+    if (state.editFormat != view->chosenEditFormat())
+        view->onEditFormat(state.editFormat);
+    view->setDigitsHeld(state.caretDigit, state.anchorDigit);
+    view->setScrollPosition({state.scrollX, state.scrollY});
+    view->placeCaret();
+    view->viewport()->update();
+}
+
 ActiveEditorView* ChildFrameFactory::activeEditorView(QWidget* window) { return viewOf(window); }
 
 void ChildFrameFactory::focusWindow(QWidget* window)

@@ -35,6 +35,8 @@ public:
     bool layoutPassesOverText(ReadFormat effectiveReadFormat) const override;
     bool overwriteMode() const override { return env_.overwriteMode; }
     void setLineNumbers(bool shown) override;
+    WindowViewState viewState(QWidget* window) override;
+    void setViewState(QWidget* window, const WindowViewState& state) override;
 
     ViewEnvironment& environment() { return env_; }
     /// The active editor view of `window`, or null.

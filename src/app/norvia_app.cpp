@@ -106,6 +106,7 @@ bool CNorviaApp::InitInstance(const QStringList& arguments)
     // The window shows at once; a large file shows its first screen in it while it loads.
     mainFrame_->showMaximized();
     mainFrame_->offerRecovery();
+    mainFrame_->restoreSession(); // the command line's files open in addition
     for (const QString& name : fileNames)
         mainFrame_->openNamedDocumentFile(name);
     mainFrame_->updateCommandUI();

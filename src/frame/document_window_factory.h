@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <cstdint>
+
 #include "document/formats.h"
 #include "view/colour_scheme.h"
 
@@ -13,6 +15,18 @@ namespace norvia {
 class ActiveEditorView;
 class CCmdTarget;
 class CNorviaDoc;
+
+/// What a document window shows of its document beside the document's caret and anchor: the
+/// edit format chosen for it, the hex digits of the caret and anchor, and its scroll position
+/// in document pixels.
+struct WindowViewState {
+    EditFormat editFormat = EditFormat::Automatic;
+    int caretDigit = 0;
+    int anchorDigit = 0;
+    int64_t scrollX = 0;
+    int64_t scrollY = 0;
+    bool operator==(const WindowViewState&) const = default;
+};
 
 /// What the main frame needs of document windows and their editor views. The editor module
 /// supplies the real one (child frames with a splitter of editor views); tests use a double.
@@ -53,6 +67,11 @@ public:
     virtual bool overwriteMode() const = 0;
     /// Whether the views of the text formats show line numbers; setting it re-flows all views.
     virtual void setLineNumbers(bool shown) = 0;
+    /// What the active view of `window` shows (the defaults for a window without one).
+    virtual WindowViewState viewState(QWidget*) { return {}; }
+    /// Shows `state` in the active view of `window`: its edit format first, then the digits
+    /// at the document's caret and anchor, then the scroll position (held to its range).
+    virtual void setViewState(QWidget*, const WindowViewState&) {}
 };
 
 } // namespace norvia

@@ -16,6 +16,7 @@ const QString kFont = QStringLiteral("font");
 const QString kColours = QStringLiteral("colourscheme");
 const QString kUnmarkedAsDetected = QStringLiteral("unmarkedasdetected");
 const QString kInspectorBigEndian = QStringLiteral("inspectorbigendian");
+const QString kRestoreSession = QStringLiteral("restoresession");
 
 int readInt(QSettings& settings, const QString& name, int fallback)
 {
@@ -46,6 +47,7 @@ FrameSettings readFrameSettings(QSettings& settings)
     if (colours >= 0 && colours <= static_cast<int>(ColourChoice::FollowDesktop))
         values.colours = static_cast<ColourChoice>(colours);
     values.inspectorBigEndian = readInt(settings, kInspectorBigEndian, 0) != 0;
+    values.restoreSession = readInt(settings, kRestoreSession, 1) != 0;
     return values;
 }
 
@@ -66,6 +68,7 @@ void writeFrameSettings(QSettings& settings, const FrameSettings& values)
     settings.setValue(kUseSkin, values.useSkin ? 1 : 0);
     settings.setValue(kUnmarkedAsDetected, values.readUnmarkedAsDetected ? 1 : 0);
     settings.setValue(kInspectorBigEndian, values.inspectorBigEndian ? 1 : 0);
+    settings.setValue(kRestoreSession, values.restoreSession ? 1 : 0);
     if (values.font.isEmpty())
         settings.remove(kFont);
     else

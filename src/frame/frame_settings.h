@@ -38,6 +38,8 @@ struct FrameSettings {
     ColourChoice colours = ColourChoice::Standard; ///< "colourscheme", 0..2
     /// "inspectorbigendian": the data inspector reads big-endian numbers, stored as 1 or 0.
     bool inspectorBigEndian = false;
+    /// "restoresession", 1 or 0: the files open at close come back at the next start.
+    bool restoreSession = true;
     bool operator==(const FrameSettings&) const = default;
 };
 

@@ -196,6 +196,7 @@ void CMainFrame::writeSettings()
     store_->setValue(kOpenPanesValue, openPanes.join(QLatin1Char(',')));
     settings_.font = chosenEditorFont().toString();
     writeFrameSettings(*store_, settings_);
+    writeSession();
     store_->sync();
 }
 

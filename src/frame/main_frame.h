@@ -209,6 +209,12 @@ public:
     /// Offers every journal a run that did not end cleanly left, one after the other.
     void offerRecovery();
 
+    // ---- the session ----
+    /// Opens again the files that were open at the last close (when Preferences asks for it),
+    /// in their tab groups, with their read formats and each window as it was; the files that
+    /// are gone are named in one message.
+    void restoreSession();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -227,6 +233,11 @@ private:
     };
 
     void readSettings();
+    /// Keeps the open files and their windows in the settings (or nothing, when the session
+    /// is not restored).
+    void writeSession();
+    /// Opens `path` as openDocumentFile does, reading it in `reading`.
+    CNorviaDoc* openFileReading(const QString& path, const ReadFormatDefaults& reading);
     /// Journals the changes of the document of `entry` from now on.
     void journalDocument(OpenDocument& entry);
     /// Tells of a journal that could not be written since, without waiting for the next edit.

@@ -157,6 +157,11 @@ CNorviaDoc* CMainFrame::openNamedDocumentFile(const QString& path)
 
 CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
 {
+    return openFileReading(path, {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage});
+}
+
+CNorviaDoc* CMainFrame::openFileReading(const QString& path, const ReadFormatDefaults& reading)
+{
     if (path.isEmpty())
         return nullptr;
     const QString wanted = normalPath(path);
@@ -176,8 +181,7 @@ CNorviaDoc* CMainFrame::openDocumentFile(const QString& path)
     doc->setFirstScreenFrom([this](ReadFormat read) {
         return factory_.layoutPassesOverText(read) ? std::min(firstScreenFrom_, CNorviaDoc::kFirstScreenBytes) : firstScreenFrom_;
     });
-    const FileError error = doc->loadFirstScreen(pathFromQString(wanted),
-                                                 {settings_.defaultReadFormat, settings_.defaultReadFormatCodePage}, &loading);
+    const FileError error = doc->loadFirstScreen(pathFromQString(wanted), reading, &loading);
     if (error == FileError::Cancelled)
         return nullptr;
     if (error != FileError::None) {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <QVariant>
 
 #include <cstdlib>
 #include <memory>
@@ -92,6 +93,22 @@ QString normalPath(const QString& path)
     if (real)
         return qStringFromPath(real.get());
     return QFileInfo(path).absoluteFilePath();
+}
+
+QVariant storedPath(const QString& path)
+{
+    if (displayedPath(path) == path)
+        return path;
+    const std::string bytes = pathFromQString(path);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString pathOfStored(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return value.toString();
+    const QByteArray bytes = value.toByteArray();
+    return qStringFromPath({bytes.constData(), std::size_t(bytes.size())});
 }
 
 } // namespace norvia

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QUrl;
+class QVariant;
 
 #include <string>
 #include <string_view>
@@ -25,5 +26,10 @@ QString displayedPath(const QString& path);
 /// The form of `path` under which the same file is found again: absolute, links resolved
 /// when the file exists.
 QString normalPath(const QString& path);
+/// `path` as a settings value: text, or its bytes when they are not UTF-8 (the settings file
+/// keeps those as they are).
+QVariant storedPath(const QString& path);
+/// The name a settings value written by storedPath holds.
+QString pathOfStored(const QVariant& value);
 
 } // namespace norvia

@@ -1,5 +1,6 @@
 #include "frame/preferences_dlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
                                        "EDITFORMAT_UTF32"});
     colours_ = comboWithKeys(this, {"COLOURS_STANDARD", "COLOURS_DARK", "COLOURS_DESKTOP"});
     unmarked_ = comboWithKeys(this, {"DLGPREFERENCES_UNMARKED_1252", "DLGPREFERENCES_UNMARKED_DETECTED"});
+    restoreSession_ = new QCheckBox(QStringLiteral("DLGPREFERENCES_RESTORESESSION"), this);
     codePageBox_ = new QLineEdit(this);
     codePageBox_->setReadOnly(true);
     codePageBox_->setMaximumWidth(80);
@@ -74,11 +76,12 @@ CPreferencesDlg::CPreferencesDlg(FrameSettings& settings, QWidget* parent) : QDi
     grid->addWidget(colours_, 2, 1);
     grid->addWidget(unmarkedLabel, 3, 0);
     grid->addWidget(unmarked_, 3, 1);
+    grid->addWidget(restoreSession_, 4, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 3);
+    grid->addLayout(buttons, 5, 0, 1, 3);
 
     askCodePage = [this](int32_t& chosen) {
         CCodePageDlg dialog(this);
@@ -104,6 +107,7 @@ void CPreferencesDlg::OnInitDialog()
     colours_->setCurrentIndex(static_cast<int>(settings_.colours));
     translateComboBox(unmarked_);
     unmarked_->setCurrentIndex(settings_.readUnmarkedAsDetected ? 1 : 0);
+    restoreSession_->setChecked(settings_.restoreSession);
     codePage = static_cast<int32_t>(settings_.defaultReadFormatCodePage);
     if (settings_.defaultReadFormat == ReadFormat::Codepage)
         showCodePage();
@@ -140,6 +144,7 @@ void CPreferencesDlg::accept()
     settings_.defaultEditFormat = editFormatOfCommand(editFormat_->currentIndex() + ID_FORMAT_EDIT_AUTOMATIC).value_or(EditFormat::Automatic);
     settings_.colours = static_cast<ColourChoice>(colours_->currentIndex());
     settings_.readUnmarkedAsDetected = unmarked_->currentIndex() == 1;
+    settings_.restoreSession = restoreSession_->isChecked();
     QDialog::accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include "frame/frame_settings.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -31,6 +32,7 @@ public:
     QComboBox* coloursBox() const { return colours_; }
     /// Item 0: code page 1252; item 1: the detected encoding.
     QComboBox* unmarkedBox() const { return unmarked_; }
+    QCheckBox* restoreSessionBox() const { return restoreSession_; }
 
     /// Asks for a code page, preselecting `codePage`; true with the choice after OK. The
     /// default opens the code page dialog.
@@ -49,6 +51,7 @@ private:
     QLineEdit* codePageBox_;
     QComboBox* colours_;
     QComboBox* unmarked_;
+    QCheckBox* restoreSession_;
     bool initialised_ = false;
 };
 

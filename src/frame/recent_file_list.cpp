@@ -8,25 +8,6 @@ namespace norvia {
 
 namespace {
 const QString kSection = QStringLiteral("MRU");
-
-/// A name is stored as text; one with bytes that are not UTF-8 as those bytes, which the
-/// settings file keeps as they are.
-QVariant storedPath(const QString& path)
-{
-    if (displayedPath(path) == path)
-        return path;
-    const std::string bytes = pathFromQString(path);
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-QString pathOfStored(const QVariant& value)
-{
-    if (value.typeId() != QMetaType::QByteArray)
-        return value.toString();
-    const QByteArray bytes = value.toByteArray();
-    return qStringFromPath({bytes.constData(), std::size_t(bytes.size())});
-}
-
 } // namespace
 
 void RecentFileList::add(const QString& path)

@@ -129,6 +129,15 @@ public:
     /// own vertical position, which the vertical scroll bar shows (itself where the content
     /// fits the bar, else in proportion).
     DocPoint scrollPosition() const;
+    /// Scrolls so that the top-left corner is at `pos`, held to the scroll range.
+    void setScrollPosition(DocPoint pos)
+    {
+        updateScrollSizes();
+        scrollTo(pos);
+    }
+    /// Places the caret and anchor digits at `caret` and `anchor`, each held to the digits
+    /// of its character in the edit format (0 in the text formats).
+    void setDigitsHeld(int caret, int anchor);
     /// Client pixels of the document point `p`.
     QPoint clientPoint(DocPoint p) const { return (p - scrollPosition()).toPoint(); }
     /// Whole-line page size: the client size rounded down to cells.

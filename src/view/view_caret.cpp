@@ -63,6 +63,29 @@ void CNorviaView::scrollCaretIntoView(bool keepStarts)
     repaintChanged({});
 }
 
+void CNorviaView::setDigitsHeld(int caret, int anchor)
+{
+    const auto held = [this](int64_t ch, int digit) {
+        if (isTextFormat(editFormat_) || ch >= doc_.charCount())
+            return 0;
+        int64_t last = 0;
+        switch (editFormat_) {
+        case EditFormat::Utf8: last = 2 * tables_.charToUnits(ch).second - 1; break;
+        case EditFormat::Utf16: last = 4 * tables_.charToUnits(ch).second - 1; break;
+        case EditFormat::Utf32: last = 7; break;
+        default: {
+            int64_t length = 0;
+            int64_t offset = 0;
+            doc_.charSpan(ch, length, offset);
+            last = 2 * length - 1;
+        }
+        }
+        return static_cast<int>(std::clamp<int64_t>(digit, 0, std::max<int64_t>(last, 0)));
+    };
+    caretDigit_ = held(doc_.caretChar(), caret);
+    anchorDigit_ = held(doc_.anchorChar(), anchor);
+}
+
 void CNorviaView::scrollTo(DocPoint pos)
 {
     horizontalScrollBar()->setValue(heldToInt(pos.x));

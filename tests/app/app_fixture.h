@@ -25,6 +25,9 @@ protected:
         qputenv("XDG_STATE_HOME", dir.path().toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+        // The tests that restore the files of the last close ask for it; the others restart
+        // with the files they name only.
+        storedSettings()->setValue(QStringLiteral("restoresession"), 0);
         languageTable().loadLanguageText(""); // as in a new process
         app = std::make_unique<CNorviaApp>();
     }
@@ -32,6 +35,14 @@ protected:
     {
         app.reset();
         ensureQtApplication(); // the built-in language table again
+    }
+
+    /// The settings the application reads and writes.
+    static std::unique_ptr<QSettings> storedSettings()
+    {
+        languageTable().setBuiltInValues();
+        return std::make_unique<QSettings>(QString::fromStdU16String(languageText("APP_COMPANY_REGKEY")),
+                                           QString::fromStdU16String(languageText("APP_TITLE")));
     }
 
     QTemporaryDir dir;

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "frame/frame_settings.h"
+#include "frame/path_names.h"
 #include "frame/recent_file_list.h"
+#include "frame/session_state.h"
 
 namespace norvia {
 namespace {
@@ -31,7 +33,9 @@ TEST_F(SettingsStore, FirstRunGivesTheDefaults)
     EXPECT_EQ(editCommandOf(values.defaultEditFormat), 1076);
     EXPECT_TRUE(values.useSkin);
     EXPECT_TRUE(values.font.isEmpty());
+    EXPECT_TRUE(values.restoreSession);
     EXPECT_TRUE(readLanguageFileSetting(*settings).isEmpty());
+    EXPECT_TRUE(readSession(*settings).windows.isEmpty());
 }
 
 TEST_F(SettingsStore, ValuesAreWrittenUnderTheirNamesAndReadBack)
@@ -41,6 +45,7 @@ TEST_F(SettingsStore, ValuesAreWrittenUnderTheirNamesAndReadBack)
     values.defaultReadFormatCodePage = 932;
     values.defaultEditFormat = EditFormat::Utf16;
     values.useSkin = false;
+    values.restoreSession = false;
     values.font = QStringLiteral("DejaVu Sans Mono,12,-1,5,400,0,0,0,0,0,0,0,0,0,0,1");
     {
         auto settings = open();
@@ -57,6 +62,32 @@ TEST_F(SettingsStore, ValuesAreWrittenUnderTheirNamesAndReadBack)
     EXPECT_EQ(back.defaultEditFormat, values.defaultEditFormat);
     EXPECT_EQ(back.useSkin, values.useSkin);
     EXPECT_EQ(back.font, values.font);
+    EXPECT_EQ(settings->value("restoresession").toInt(), 0);
+    EXPECT_FALSE(back.restoreSession);
+}
+
+TEST_F(SettingsStore, TheSessionKeepsNamesThatAreNotUtf8AndLeavesOutEntriesWithoutAName)
+{
+    Session session;
+    session.orientation = 2;
+    SessionWindow window;
+    window.path = qStringFromPath("/tmp/caf\xe9.txt");
+    window.group = 1;
+    window.readFormat = ReadFormat::Codepage;
+    window.codePage = 1251;
+    window.caretChar = 12;
+    window.anchorChar = 3;
+    window.view = {EditFormat::Binary, 1, 0, 16, 480};
+    session.windows = {window};
+    session.activeWindow = 0;
+    {
+        auto settings = open();
+        writeSession(*settings, session);
+        settings->setValue("Session/windows/2/group", 0); // an entry without a name
+        settings->setValue("Session/windows/size", 2);
+    }
+    auto settings = open();
+    EXPECT_EQ(readSession(*settings), session);
 }
 
 TEST_F(SettingsStore, FormatsOutsideTheirRangeAndNonNumbersTakeTheDefaults)

@@ -516,6 +516,8 @@ const std::vector<std::string> kLaterKeys = {
     "RECOVERY_NOT_PRIVATE",
     "RECOVERY_OFF",
     "RECOVERY_TOO_LARGE_NOW",
+    "DLGPREFERENCES_RESTORESESSION",
+    "SESSION_FILES_GONE",
 };
 
 std::string resourceFileBytes()
