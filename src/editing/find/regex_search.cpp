@@ -84,8 +84,10 @@ RegexPattern::RegexPattern(std::u16string_view pattern, RegexOptions options)
         units.insert(units.begin(), kBefore.begin(), kBefore.end());
         units.insert(units.end(), kAfter.begin(), kAfter.end());
     }
-    // ^ and $ stand at the start and the end of every line, as in the text of an editor.
-    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_NO_UTF_CHECK;
+    // ^ and $ stand at the start and the end of every line, as in the text of an editor; ^
+    // also after a line break at the end of the text, so that the end of a window, where more
+    // text follows, answers as the end of the document does.
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX | PCRE2_NO_UTF_CHECK;
     if (!options.matchCase)
         flags |= PCRE2_CASELESS;
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
@@ -204,9 +206,12 @@ RegexMatch RegexSearch::run(int64_t from, int64_t to, uint32_t extraOptions)
             const int64_t index = subjectStart_ + static_cast<int64_t>(ovector[0]);
             if (index >= to)
                 return {};
-            return {index, static_cast<int64_t>(ovector[1] - ovector[0])};
-        }
-        if (rc == PCRE2_ERROR_PARTIAL) {
+            // A match that ends at the end of a window may have been decided by what it could
+            // not see there (a ^ after a line break): it is tried again with the text after it.
+            if (ovector[1] < subject_.size() || end >= count)
+                return {index, static_cast<int64_t>(ovector[1] - ovector[0])};
+            start = index;
+        } else if (rc == PCRE2_ERROR_PARTIAL) {
             start = subjectStart_ + static_cast<int64_t>(ovector[0]);
             if (start >= to)
                 return {};
